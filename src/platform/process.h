@@ -1,0 +1,10 @@
+// Process-wide set-up that differs between operating systems.
+#pragma once
+
+namespace orlith::platform {
+
+// Called once at start-up: on POSIX a closed pipe must not kill the process
+// (SIGPIPE is ignored, writes fail instead); on Windows the console speaks UTF-8.
+void init_process();
+
+}  // namespace orlith::platform

@@ -1,0 +1,30 @@
+// UTF-8 decoding and encoding. Invalid or truncated sequences decode to
+// U+FFFD and consume one byte, so a decoder never reads past the text.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace orlith::utf8 {
+
+inline constexpr char32_t kReplacement = 0xFFFD;
+
+// Decodes the code point starting at text[pos] and advances pos past it.
+// Precondition: pos < text.size().
+char32_t decode(std::string_view text, std::size_t& pos);
+
+// Appends the UTF-8 form of `cp` (U+FFFD for surrogates and values past U+10FFFF).
+void append(std::string& out, char32_t cp);
+std::string encode(char32_t cp);
+
+// Number of code points in `text` (each invalid byte counts as one).
+std::size_t length(std::string_view text);
+
+// True when `text` is well-formed UTF-8.
+bool is_valid(std::string_view text);
+
+// Replaces every invalid sequence by U+FFFD.
+std::string sanitize(std::string_view text);
+
+}  // namespace orlith::utf8

@@ -1,0 +1,54 @@
+#include "platform/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace orlith;
+
+namespace {
+
+std::vector<char32_t> decode_all(std::string_view s) {
+    std::vector<char32_t> out;
+    for (std::size_t pos = 0; pos < s.size();) out.push_back(utf8::decode(s, pos));
+    return out;
+}
+
+}  // namespace
+
+TEST(Utf8, DecodesEveryWidth) {
+    EXPECT_EQ(decode_all("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"),
+              (std::vector<char32_t>{U'a', 0xE9, 0x20AC, 0x1F600}));
+}
+
+TEST(Utf8, InvalidSequencesBecomeReplacementOneByteAtATime) {
+    struct Case {
+        std::string text;
+        std::vector<char32_t> expected;
+    };
+    const std::vector<Case> cases = {
+        {"\x80", {0xFFFD}},                            // lone continuation byte
+        {"\xC3", {0xFFFD}},                            // truncated at end
+        {"\xE2\x82", {0xFFFD, 0xFFFD}},                // truncated three-byte form
+        {"\xC3(", {0xFFFD, U'('}},                     // bad continuation
+        {"\xC0\xAF", {0xFFFD, 0xFFFD}},                // overlong
+        {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},    // surrogate
+        {"\xF4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},  // past U+10FFFF
+        {"\xFF", {0xFFFD}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(decode_all(c.text), c.expected) << c.text;
+}
+
+TEST(Utf8, EncodeRoundTripsAndLengthCountsCodePoints) {
+    for (char32_t cp : {U'a', char32_t(0xE9), char32_t(0x20AC), char32_t(0x1F600)}) {
+        const std::string s = utf8::encode(cp);
+        std::size_t pos = 0;
+        EXPECT_EQ(utf8::decode(s, pos), cp);
+        EXPECT_EQ(pos, s.size());
+    }
+    EXPECT_EQ(utf8::encode(0xD800), "\xEF\xBF\xBD");
+    EXPECT_EQ(utf8::length("h\xC3\xA9llo"), 5u);
+    EXPECT_TRUE(utf8::is_valid("h\xC3\xA9llo \xEF\xBF\xBD"));
+    EXPECT_FALSE(utf8::is_valid("h\xC3"));
+    EXPECT_EQ(utf8::sanitize("a\xFFz"), "a\xEF\xBF\xBDz");
+}
