@@ -1,0 +1,72 @@
+#include "lexer/token.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace orlith {
+
+namespace lexer {
+
+namespace {
+
+constexpr std::array<std::string_view, kTokenTypeCount> kNames = {
+#define ORLITH_TOKEN_NAME(kind, text) text,
+    ORLITH_TOKEN_TYPES(ORLITH_TOKEN_NAME)
+#undef ORLITH_TOKEN_NAME
+};
+
+constexpr std::array<std::string_view, kTokenTypeCount> kDebugNames = {
+#define ORLITH_TOKEN_DEBUG_NAME(kind, text) #kind,
+    ORLITH_TOKEN_TYPES(ORLITH_TOKEN_DEBUG_NAME)
+#undef ORLITH_TOKEN_DEBUG_NAME
+};
+
+}  // namespace
+
+std::string_view token_type_name(TokenType type) { return kNames[static_cast<std::size_t>(type)]; }
+
+std::string_view token_type_debug_name(TokenType type) { return kDebugNames[static_cast<std::size_t>(type)]; }
+
+std::string float_text(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+    // Fixed notation of the largest double is 309 digits; leave room for sign and fraction.
+    char buf[400];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    return std::string(buf, res.ptr);
+}
+
+}  // namespace lexer
+
+std::string Token::to_string() const {
+    switch (token_type) {
+        case TokenType::IntLiteral:
+            return std::to_string(int_value);
+        case TokenType::FloatLiteral:
+            return lexer::float_text(float_value);
+        case TokenType::StringLiteral:
+            return "\"" + text + "\"";
+        case TokenType::Identifier:
+            return text;
+        default:
+            return std::string(lexer::token_type_name(token_type));
+    }
+}
+
+bool Token::same_type(const Token& other) const {
+    if (token_type != other.token_type) return false;
+    switch (token_type) {
+        case TokenType::IntLiteral:
+            return int_value == other.int_value;
+        case TokenType::FloatLiteral:
+            return float_value == other.float_value;
+        case TokenType::StringLiteral:
+        case TokenType::Identifier:
+            return text == other.text;
+        default:
+            return true;
+    }
+}
+
+}  // namespace orlith
