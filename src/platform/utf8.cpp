@@ -92,4 +92,29 @@ std::string sanitize(std::string_view text) {
     return out;
 }
 
+bool is_white_space(char32_t cp) {
+    if (cp <= 0x20) return cp == 0x20 || (cp >= 0x09 && cp <= 0x0D);
+    switch (cp) {
+        case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029:
+        case 0x202F: case 0x205F: case 0x3000:
+            return true;
+        default:
+            return cp >= 0x2000 && cp <= 0x200A;
+    }
+}
+
+std::string_view trim(std::string_view text) {
+    std::size_t begin = text.size();
+    std::size_t end = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t start = pos;
+        if (!is_white_space(decode(text, pos))) {
+            if (begin == text.size()) begin = start;
+            end = pos;
+        }
+    }
+    if (begin == text.size()) return text.substr(0, 0);
+    return text.substr(begin, end - begin);
+}
+
 }  // namespace orlith::utf8

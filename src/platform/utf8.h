@@ -27,4 +27,11 @@ bool is_valid(std::string_view text);
 // Replaces every invalid sequence by U+FFFD.
 std::string sanitize(std::string_view text);
 
+// True for the code points of Unicode's White_Space property.
+bool is_white_space(char32_t cp);
+
+// `text` without Unicode white space at either end (a byte-order mark is not
+// white space and stays).
+std::string_view trim(std::string_view text);
+
 }  // namespace orlith::utf8

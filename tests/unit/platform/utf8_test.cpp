@@ -52,3 +52,11 @@ TEST(Utf8, EncodeRoundTripsAndLengthCountsCodePoints) {
     EXPECT_FALSE(utf8::is_valid("h\xC3"));
     EXPECT_EQ(utf8::sanitize("a\xFFz"), "a\xEF\xBF\xBDz");
 }
+
+TEST(Utf8, TrimRemovesUnicodeWhiteSpaceOnly) {
+    EXPECT_EQ(utf8::trim(" \t\r\n x y \xC2\xA0\xE3\x80\x80"), "x y");  // NBSP, ideographic space
+    EXPECT_EQ(utf8::trim("\xEF\xBB\xBFx "), "\xEF\xBB\xBFx");           // BOM is not white space
+    EXPECT_EQ(utf8::trim(" \xE2\x80\x8A "), "");
+    EXPECT_EQ(utf8::trim(""), "");
+    EXPECT_EQ(utf8::trim("\xFF "), "\xFF");
+}

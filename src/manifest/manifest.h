@@ -1,0 +1,74 @@
+// The project manifest "orlith.toml": a small line-based subset of TOML with
+// a [package] section and the project's dependencies.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/result.h"
+
+namespace orlith {
+
+// The [package] section. A default-constructed value holds the defaults a
+// manifest without the section has.
+struct PackageConfig {
+    std::string name = "unnamed-project";
+    std::string version = "0.1.0";
+    std::vector<std::string> authors;
+    std::string entrypoint = "src/main.ol";  // relative to the manifest's folder
+    std::optional<std::string> description;
+    std::optional<std::string> license = "MIT";
+    std::optional<std::string> repository;
+
+    bool operator==(const PackageConfig&) const = default;
+};
+
+// One dependency; which fields are set says what kind it is.
+struct DependencyConfig {
+    std::optional<std::string> version;
+    std::optional<std::filesystem::path> path;
+    std::optional<std::string> git;
+    std::optional<std::string> tag;
+    std::optional<std::string> branch;
+
+    static DependencyConfig from_version(std::string version);
+    static DependencyConfig from_path(std::filesystem::path path);
+
+    bool operator==(const DependencyConfig&) const = default;
+};
+
+struct OrlithManifest {
+    PackageConfig package;
+    // Keyed by dependency name; std::map keeps byte order, which the writer needs.
+    std::map<std::string, DependencyConfig> dependencies;
+
+    static Result<OrlithManifest> parse(std::string_view text);
+    static Result<OrlithManifest> from_file(const std::filesystem::path& path);
+
+    // The manifest as text; values are written between double quotes as they are.
+    std::string to_toml_string() const;
+
+    // The first regular file "orlith.toml" in `dir` or one of its ancestors.
+    static std::optional<std::filesystem::path> find_in_dir_or_ancestors(
+        const std::filesystem::path& dir);
+
+    std::optional<std::filesystem::path> get_dependency_path(std::string_view name) const;
+    std::optional<std::string> get_dependency_version(std::string_view name) const;
+
+    bool operator==(const OrlithManifest&) const = default;
+};
+
+namespace manifest {
+
+inline constexpr std::string_view kManifestFileName = "orlith.toml";
+
+// A value between matching single or double quotes, without the quotes.
+Result<std::string> parse_string_val(std::string_view text);
+
+}  // namespace manifest
+
+}  // namespace orlith

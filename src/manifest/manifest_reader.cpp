@@ -1,0 +1,224 @@
+// Reading "orlith.toml". The format is line based: section headers, and
+// key = value lines whose values are quoted strings, a one-line `authors`
+// list, or (under [dependencies]) one-line brace tables.
+#include <string>
+#include <string_view>
+
+#include "manifest/manifest.h"
+#include "platform/fs.h"
+#include "platform/utf8.h"
+
+namespace orlith {
+
+namespace {
+
+bool starts_with(std::string_view s, char c) { return !s.empty() && s.front() == c; }
+bool ends_with(std::string_view s, char c) { return !s.empty() && s.back() == c; }
+
+// Sets the field named `key` from an already unquoted value; false for keys
+// that name no field.
+bool set_dependency_field(DependencyConfig& dep, std::string_view key, std::string value) {
+    if (key == "version") dep.version = std::move(value);
+    else if (key == "path") dep.path = platform::path_from_utf8(value);
+    else if (key == "git") dep.git = std::move(value);
+    else if (key == "tag") dep.tag = std::move(value);
+    else if (key == "branch") dep.branch = std::move(value);
+    else return false;
+    return true;
+}
+
+bool is_dependency_field(std::string_view key) {
+    return key == "version" || key == "path" || key == "git" || key == "tag" || key == "branch";
+}
+
+Result<std::vector<std::string>> parse_authors(std::string_view value) {
+    if (!starts_with(value, '[') || !ends_with(value, ']') || value.size() < 2) {
+        return err("Expected list starting with '[' and ending with ']', found: " +
+                   std::string(value));
+    }
+    std::vector<std::string> authors;
+    const std::string_view inner = utf8::trim(value.substr(1, value.size() - 2));
+    if (inner.empty()) return authors;
+    std::size_t start = 0;
+    while (start <= inner.size()) {
+        std::size_t comma = inner.find(',', start);
+        if (comma == std::string_view::npos) comma = inner.size();
+        const std::string_view piece = utf8::trim(inner.substr(start, comma - start));
+        if (!piece.empty()) {
+            auto author = manifest::parse_string_val(piece);
+            if (!author) return err(std::move(author).error());
+            authors.push_back(std::move(*author));
+        }
+        start = comma + 1;
+    }
+    return authors;
+}
+
+Result<void> apply_package_key(PackageConfig& pkg, std::string_view key, std::string_view value) {
+    std::string* plain = nullptr;
+    std::optional<std::string>* optional = nullptr;
+    if (key == "name") plain = &pkg.name;
+    else if (key == "version") plain = &pkg.version;
+    else if (key == "entrypoint") plain = &pkg.entrypoint;
+    else if (key == "description") optional = &pkg.description;
+    else if (key == "license") optional = &pkg.license;
+    else if (key == "repository") optional = &pkg.repository;
+    else if (key == "authors") {
+        auto authors = parse_authors(value);
+        if (!authors) return err(std::move(authors).error());
+        pkg.authors = std::move(*authors);
+        return Ok{};
+    } else {
+        return Ok{};
+    }
+    auto text = manifest::parse_string_val(value);
+    if (!text) return err(std::move(text).error());
+    if (plain) *plain = std::move(*text);
+    else *optional = std::move(*text);
+    return Ok{};
+}
+
+std::string version_or_table_error(std::string_view value) {
+    return "Expected string version or { inline table }, found: " + std::string(value);
+}
+
+Result<DependencyConfig> parse_inline_table(std::string_view value) {
+    if (!ends_with(value, '}') || value.size() < 2) return err(version_or_table_error(value));
+    DependencyConfig dep;
+    const std::string_view inner = utf8::trim(value.substr(1, value.size() - 2));
+    std::size_t start = 0;
+    while (start <= inner.size()) {
+        std::size_t comma = inner.find(',', start);
+        if (comma == std::string_view::npos) comma = inner.size();
+        const std::string_view piece = utf8::trim(inner.substr(start, comma - start));
+        start = comma + 1;
+        if (piece.empty()) continue;
+        const std::size_t eq = piece.find('=');
+        if (eq == std::string_view::npos) {
+            return err("Malformed dependency table entry: '" + std::string(piece) + "'");
+        }
+        auto text = manifest::parse_string_val(piece.substr(eq + 1));
+        if (!text) return err(std::move(text).error());
+        set_dependency_field(dep, utf8::trim(piece.substr(0, eq)), std::move(*text));
+    }
+    return dep;
+}
+
+Result<DependencyConfig> parse_dependency_value(std::string_view raw) {
+    const std::string_view value = utf8::trim(raw);
+    if (value.empty()) return err(version_or_table_error(value));
+    const char first = value.front();
+    if ((first == '\'' || first == '"') && value.back() == first) {
+        auto version = manifest::parse_string_val(value);
+        if (!version) return err(std::move(version).error());
+        return DependencyConfig::from_version(std::move(*version));
+    }
+    if (first == '{') return parse_inline_table(value);
+    return err(version_or_table_error(value));
+}
+
+constexpr std::string_view kDependencySectionPrefix = "dependencies.";
+
+struct ParseState {
+    OrlithManifest manifest;
+    std::string section;
+};
+
+Result<void> apply_key_line(ParseState& state, std::string_view key, std::string_view value) {
+    const std::string_view section = state.section;
+    if (section == "package") return apply_package_key(state.manifest.package, key, value);
+    if (section == "dependencies") {
+        auto dep = parse_dependency_value(value);
+        if (!dep) return err(std::move(dep).error());
+        state.manifest.dependencies[std::string(key)] = std::move(*dep);
+        return Ok{};
+    }
+    if (section.substr(0, kDependencySectionPrefix.size()) == kDependencySectionPrefix) {
+        const std::string name(utf8::trim(section.substr(kDependencySectionPrefix.size())));
+        DependencyConfig& dep = state.manifest.dependencies[name];
+        if (!is_dependency_field(key)) return Ok{};
+        auto text = manifest::parse_string_val(value);
+        if (!text) return err(std::move(text).error());
+        set_dependency_field(dep, key, std::move(*text));
+    }
+    return Ok{};
+}
+
+Result<void> parse_line(ParseState& state, std::string_view raw, std::size_t line_number) {
+    const std::string_view line = utf8::trim(raw);
+    if (line.empty() || line.front() == '#') return Ok{};
+    if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+        state.section = std::string(utf8::trim(line.substr(1, line.size() - 2)));
+        return Ok{};
+    }
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) {
+        return err("Syntax error in orlith.toml at line " + std::to_string(line_number) + ": '" +
+                   std::string(raw) + "'");
+    }
+    return apply_key_line(state, utf8::trim(line.substr(0, eq)), utf8::trim(line.substr(eq + 1)));
+}
+
+}  // namespace
+
+Result<std::string> manifest::parse_string_val(std::string_view text) {
+    const std::string_view t = utf8::trim(text);
+    if (!t.empty() && (t.front() == '\'' || t.front() == '"') && t.back() == t.front()) {
+        if (t.size() == 1) return std::string();
+        return std::string(t.substr(1, t.size() - 2));
+    }
+    return err("Expected quoted string, found: " + std::string(text));
+}
+
+DependencyConfig DependencyConfig::from_version(std::string version) {
+    DependencyConfig dep;
+    dep.version = std::move(version);
+    return dep;
+}
+
+DependencyConfig DependencyConfig::from_path(std::filesystem::path path) {
+    DependencyConfig dep;
+    dep.path = std::move(path);
+    return dep;
+}
+
+Result<OrlithManifest> OrlithManifest::parse(std::string_view text) {
+    ParseState state;
+    std::size_t line_number = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t end = text.find('\n', pos);
+        const bool has_line_feed = end != std::string_view::npos;
+        if (!has_line_feed) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        if (has_line_feed && ends_with(line, '\r')) line.remove_suffix(1);
+        pos = end + 1;
+        auto parsed = parse_line(state, line, ++line_number);
+        if (!parsed) return err(std::move(parsed).error());
+    }
+    return std::move(state.manifest);
+}
+
+Result<OrlithManifest> OrlithManifest::from_file(const std::filesystem::path& path) {
+    auto text = platform::read_file(path);
+    if (text && !utf8::is_valid(*text)) text = err("file is not valid UTF-8 text");
+    if (!text) {
+        return err("Could not read manifest at '" + platform::path_to_utf8(path) + "': " +
+                   text.error());
+    }
+    return parse(*text);
+}
+
+std::optional<std::filesystem::path> OrlithManifest::get_dependency_path(
+    std::string_view name) const {
+    const auto it = dependencies.find(std::string(name));
+    if (it == dependencies.end()) return std::nullopt;
+    return it->second.path;
+}
+
+std::optional<std::string> OrlithManifest::get_dependency_version(std::string_view name) const {
+    const auto it = dependencies.find(std::string(name));
+    if (it == dependencies.end()) return std::nullopt;
+    return it->second.version;
+}
+
+}  // namespace orlith
