@@ -1,0 +1,2 @@
+fn sq(x: Int) -> Int
+    return x * x

@@ -1,0 +1,3 @@
+# café 😀
+fn up(s: String) -> String
+    return s
