@@ -1,0 +1,61 @@
+#include "json/json_value.h"
+
+#include <cmath>
+#include <limits>
+
+namespace orlith {
+
+std::optional<bool> JsonValue::as_bool() const {
+    if (const bool* b = std::get_if<1>(&payload_)) return *b;
+    return std::nullopt;
+}
+
+std::optional<double> JsonValue::as_number() const {
+    if (const double* n = std::get_if<2>(&payload_)) return *n;
+    return std::nullopt;
+}
+
+const JsonValue* JsonValue::get(std::string_view key) const {
+    const Object* members = as_object();
+    if (!members) return nullptr;
+    for (const auto& [k, v] : *members) {
+        if (k == key) return &v;
+    }
+    return nullptr;
+}
+
+std::optional<std::string_view> JsonValue::get_str(std::string_view key) const {
+    const JsonValue* v = get(key);
+    if (!v) return std::nullopt;
+    if (const std::string* s = v->as_string()) return std::string_view(*s);
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> JsonValue::get_i64(std::string_view key) const {
+    const JsonValue* v = get(key);
+    if (!v) return std::nullopt;
+    if (auto n = v->as_number()) return json::number_to_i64(*n);
+    return std::nullopt;
+}
+
+namespace json {
+
+JsonValue obj(std::vector<std::pair<std::string, JsonValue>> members) {
+    return JsonValue::object(std::move(members));
+}
+
+JsonValue str_val(std::string_view text) { return JsonValue::string(std::string(text)); }
+
+JsonValue num_val(double n) { return JsonValue::number(n); }
+
+std::int64_t number_to_i64(double n) {
+    if (std::isnan(n)) return 0;
+    // 2^63 is exactly representable; anything at or above it saturates.
+    constexpr double kTwo63 = 9223372036854775808.0;
+    if (n >= kTwo63) return std::numeric_limits<std::int64_t>::max();
+    if (n < -kTwo63) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(n);  // truncates toward zero
+}
+
+}  // namespace json
+}  // namespace orlith

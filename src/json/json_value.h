@@ -1,0 +1,102 @@
+// JsonValue: the one JSON document model shared by the engines' JSON
+// built-ins, the package manager's registry client and the language server.
+// Objects are ordered lists of members: duplicate keys are kept and every
+// lookup by key takes the first member with that key.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "common/result.h"
+
+namespace orlith {
+
+class JsonValue {
+public:
+    // The tag order is part of the model: Null is 0 ... Object is 5.
+    enum class Kind : std::uint8_t { Null = 0, Bool = 1, Number = 2, String = 3, Array = 4, Object = 5 };
+
+    using Array = std::vector<JsonValue>;
+    using Member = std::pair<std::string, JsonValue>;
+    using Object = std::vector<Member>;
+
+    // Nesting deeper than this is refused by the reader with a message
+    // instead of exhausting the stack.
+    static constexpr std::size_t kMaxDepth = 512;
+
+    JsonValue() = default;  // Null
+    static JsonValue null() { return JsonValue(); }
+    static JsonValue boolean(bool b) { return JsonValue(Payload(std::in_place_index<1>, b)); }
+    static JsonValue number(double n) { return JsonValue(Payload(std::in_place_index<2>, n)); }
+    static JsonValue string(std::string s) { return JsonValue(Payload(std::in_place_index<3>, std::move(s))); }
+    static JsonValue array(Array items) { return JsonValue(Payload(std::in_place_index<4>, std::move(items))); }
+    static JsonValue object(Object members) { return JsonValue(Payload(std::in_place_index<5>, std::move(members))); }
+
+    // Reads one whole document; the error is one of the reader's messages.
+    static Result<JsonValue> parse(std::string_view text);
+
+    Kind kind() const { return static_cast<Kind>(payload_.index()); }
+    bool is_null() const { return kind() == Kind::Null; }
+    bool is_bool() const { return kind() == Kind::Bool; }
+    bool is_number() const { return kind() == Kind::Number; }
+    bool is_string() const { return kind() == Kind::String; }
+    bool is_array() const { return kind() == Kind::Array; }
+    bool is_object() const { return kind() == Kind::Object; }
+
+    // Typed access: none (or nullptr) when the value is of another kind.
+    std::optional<bool> as_bool() const;
+    std::optional<double> as_number() const;
+    const std::string* as_string() const { return std::get_if<3>(&payload_); }
+    const Array* as_array() const { return std::get_if<4>(&payload_); }
+    Array* as_array() { return std::get_if<4>(&payload_); }
+    const Object* as_object() const { return std::get_if<5>(&payload_); }
+    Object* as_object() { return std::get_if<5>(&payload_); }
+
+    // Member lookup on an Object (first member with the key); none otherwise.
+    const JsonValue* get(std::string_view key) const;
+    std::optional<std::string_view> get_str(std::string_view key) const;
+    std::optional<std::int64_t> get_i64(std::string_view key) const;
+
+    // Dotted path query: "a.b[0][2].c"; an empty path addresses the value itself.
+    const JsonValue* query(std::string_view path) const;
+    std::optional<bool> query_bool(std::string_view path) const;
+    std::optional<double> query_f64(std::string_view path) const;
+    std::optional<std::int64_t> query_i64(std::string_view path) const;
+    // A String's own text; any other addressed value as its compact JSON text.
+    std::optional<std::string> query_str(std::string_view path) const;
+
+    // Appends the compact JSON text; never fails, at any depth.
+    void write_json(std::string& out) const;
+    std::string to_json_string() const;
+
+    friend bool operator==(const JsonValue& a, const JsonValue& b) { return a.payload_ == b.payload_; }
+
+private:
+    using Payload = std::variant<std::monostate, bool, double, std::string, Array, Object>;
+    explicit JsonValue(Payload p) : payload_(std::move(p)) {}
+
+    Payload payload_;
+};
+
+// The display form is the compact JSON text.
+std::ostream& operator<<(std::ostream& os, const JsonValue& value);
+
+namespace json {
+
+// Builders: an Object holding the pairs in the given order, a String, a Number.
+JsonValue obj(std::vector<std::pair<std::string, JsonValue>> members);
+JsonValue str_val(std::string_view text);
+JsonValue num_val(double n);
+
+// Truncates toward zero and saturates to the signed 64-bit range; NaN gives 0.
+std::int64_t number_to_i64(double n);
+
+}  // namespace json
+}  // namespace orlith

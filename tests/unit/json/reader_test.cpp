@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "json/json_value.h"
+
+namespace orlith {
+namespace {
+
+struct ReadCase {
+    std::string input;
+    std::string written;  // compact text of the value read
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << "input '" << c.input << "'"; }
+
+class ReadsValid : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadsValid, ParsesAndWritesBackCompactly) {
+    const auto& c = GetParam();
+    auto v = JsonValue::parse(c.input);
+    ASSERT_TRUE(v.ok()) << "input: " << c.input << " error: " << v.error();
+    EXPECT_EQ(v->to_json_string(), c.written) << "input: " << c.input;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Json, ReadsValid,
+    ::testing::Values(
+        // Literals and blanks, including the wider Unicode set.
+        ReadCase{"null", "null"}, ReadCase{" true ", "true"}, ReadCase{"\n\tfalse\r\n", "false"},
+        ReadCase{"\xC2\xA0" "1" "\xE3\x80\x80", "1"},               // U+00A0 and U+3000
+        ReadCase{"\xE2\x80\xA8[\xC2\x85" "1]", "[1]"},               // U+2028, U+0085
+        // Numbers use the lenient float syntax.
+        ReadCase{"0", "0"}, ReadCase{"-0", "-0"}, ReadCase{"3.0", "3"}, ReadCase{"1.", "1"},
+        ReadCase{"-.5", "-0.5"}, ReadCase{"007", "7"}, ReadCase{"1e2", "100"}, ReadCase{"1E+2", "100"},
+        ReadCase{"2.5e-1", "0.25"}, ReadCase{"0.1", "0.1"}, ReadCase{"1e-7", "0.0000001"},
+        ReadCase{"1e21", "1000000000000000000000"}, ReadCase{"1e400", "inf"}, ReadCase{"-1e400", "-inf"},
+        ReadCase{"1e-400", "0"}, ReadCase{"-1e-400", "-0"}, ReadCase{"0e99999999999999999999", "0"},
+        ReadCase{"1e99999999999999999999", "inf"}, ReadCase{"0.000001e-99999999999", "0"},
+        ReadCase{"123456789012345678901234567890", "123456789012345677877719597056"},
+        ReadCase{"9007199254740993", "9007199254740992"},  // beyond 2^53 rounds like the float
+        // Strings and escapes.
+        ReadCase{R"("")", R"("")"}, ReadCase{R"("a\u0041\u00e9")", "\"aA\xC3\xA9\""},
+        ReadCase{R"("\"\\\/\b\f\n\r\t")", R"("\"\\/\b\f\n\r\t")"}, ReadCase{R"("\x\q")", R"("xq")"},
+        ReadCase{"\"\\\xC3\xA9\"", "\"\xC3\xA9\""},                    // backslash before a non-ASCII letter
+        ReadCase{R"("\ud83d\ude00")", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},  // surrogates never pair up
+        ReadCase{R"("\u0000")", R"("\u0000")"}, ReadCase{"\"a\tb\"", R"("a\tb")"},
+        ReadCase{"\"\xFF\"", "\"\xEF\xBF\xBD\""},  // invalid UTF-8 reads as U+FFFD
+        ReadCase{"\"caf\xC3\xA9 \xF0\x9F\x98\x80\"", "\"caf\xC3\xA9 \xF0\x9F\x98\x80\""},
+        // Containers.
+        ReadCase{"[ ]", "[]"}, ReadCase{"{ }", "{}"}, ReadCase{" [ 1 , [ 2 , [ ] ] , { } ] ", "[1,[2,[]],{}]"},
+        ReadCase{R"({ "a" : 1 , "b" : [true, null] })", R"({"a":1,"b":[true,null]})"},
+        ReadCase{R"({"a":1,"a":2,"b":3,"a":4})", R"({"a":1,"a":2,"b":3,"a":4})"},
+        ReadCase{R"([true,false,null])", R"([true,false,null])"}));
+
+struct FailCase {
+    std::string input;
+    std::string message;
+};
+
+void PrintTo(const FailCase& c, std::ostream* os) { *os << "input '" << c.input << "'"; }
+
+class ReadsInvalid : public ::testing::TestWithParam<FailCase> {};
+
+TEST_P(ReadsInvalid, FailsWithExactMessage) {
+    const auto& c = GetParam();
+    auto v = JsonValue::parse(c.input);
+    ASSERT_FALSE(v.ok()) << "input: " << c.input << " read as " << v->to_json_string();
+    EXPECT_EQ(v.error(), c.message) << "input: " << c.input;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Json, ReadsInvalid,
+    ::testing::Values(
+        FailCase{"", "Unexpected end of JSON input"}, FailCase{"  \n", "Unexpected end of JSON input"},
+        FailCase{"\xC2\xA0\xE3\x80\x80", "Unexpected end of JSON input"},
+        FailCase{"1 2", "Trailing characters after JSON value"},
+        FailCase{"{}{}", "Trailing characters after JSON value"},
+        FailCase{"12abc", "Trailing characters after JSON value"},
+        FailCase{"truex", "Trailing characters after JSON value"},
+        FailCase{"[1,]", "Unexpected character in JSON: ']'"},
+        FailCase{R"({"a":1,})", "Expected string key in object, found '}'"},
+        FailCase{"[1 2]", "Expected ',' or ']' in array, found '2'"},
+        FailCase{"[truex]", "Expected ',' or ']' in array, found 'x'"},
+        FailCase{"-", "Failed to parse number '-': invalid float literal"},
+        FailCase{"1.2.3", "Failed to parse number '1.2.3': invalid float literal"},
+        FailCase{"1e", "Failed to parse number '1e': invalid float literal"},
+        FailCase{"1e+", "Failed to parse number '1e+': invalid float literal"},
+        FailCase{"1-2", "Failed to parse number '1-2': invalid float literal"},
+        FailCase{"-e5", "Failed to parse number '-e5': invalid float literal"},
+        FailCase{"--1", "Failed to parse number '--1': invalid float literal"},
+        FailCase{"[-]", "Failed to parse number '-': invalid float literal"},
+        FailCase{"tru", "Invalid boolean literal (expected 'true')"},
+        FailCase{"trUe", "Invalid boolean literal (expected 'true')"},
+        FailCase{"fals", "Invalid boolean literal (expected 'false')"},
+        FailCase{"nul", "Invalid null literal"}, FailCase{"nulL", "Invalid null literal"},
+        FailCase{"True", "Unexpected character in JSON: 'T'"},
+        FailCase{"+1", "Unexpected character in JSON: '+'"}, FailCase{".5", "Unexpected character in JSON: '.'"},
+        FailCase{"]", "Unexpected character in JSON: ']'"},
+        FailCase{"\xC3\xA9", "Unexpected character in JSON: '\xC3\xA9'"},
+        FailCase{"\xFF", "Unexpected character in JSON: '\xEF\xBF\xBD'"},
+        FailCase{"\"abc", "Unterminated string literal"}, FailCase{"\"ab\\", "Unterminated string escape"},
+        FailCase{"\"\\u12", "Incomplete unicode escape"}, FailCase{"\"\\u", "Incomplete unicode escape"},
+        FailCase{"\"\\u1g", "Invalid hex in unicode escape"},
+        FailCase{"\"\\u12345\"x", "Trailing characters after JSON value"},
+        FailCase{"\"\\uZZZZ\"", "Invalid hex in unicode escape"},
+        FailCase{"[", "Unexpected end of JSON input"}, FailCase{"[1", "Unterminated array"},
+        FailCase{"[1,", "Unexpected end of JSON input"}, FailCase{"{", "Unterminated object"},
+        FailCase{"{\"a\":1,", "Unterminated object"}, FailCase{"{\"a\"", "Expected ':' after object key"},
+        FailCase{"{\"a\" 1}", "Expected ':' after object key"}, FailCase{"{\"a\":1", "Unterminated object"},
+        FailCase{"{\"a\":1 \"b\":2}", "Expected ',' or '}' in object, found '\"'"},
+        FailCase{"{1:2}", "Expected string key in object, found '1'"},
+        FailCase{"{\"a\":}", "Unexpected character in JSON: '}'"},
+        FailCase{"{\"a", "Unterminated string literal"}));
+
+TEST(JsonReader, DuplicateKeysKeepEveryPairAndLookupsTakeTheFirst) {
+    auto v = JsonValue::parse(R"({"k":"first","x":0,"k":"second"})");
+    ASSERT_TRUE(v.ok());
+    ASSERT_NE(v->as_object(), nullptr);
+    EXPECT_EQ(v->as_object()->size(), 3u);
+    EXPECT_EQ(v->get_str("k"), "first");
+    EXPECT_EQ(v->query_str("k"), "first");
+    EXPECT_EQ((*v->as_object())[2].second, json::str_val("second"));
+}
+
+TEST(JsonReader, KindsFollowTheTagOrder) {
+    const char* docs[] = {"null", "true", "1", "\"s\"", "[]", "{}"};
+    for (int tag = 0; tag < 6; ++tag) {
+        auto v = JsonValue::parse(docs[tag]);
+        ASSERT_TRUE(v.ok());
+        EXPECT_EQ(static_cast<int>(v->kind()), tag) << docs[tag];
+    }
+}
+
+std::string nested_arrays(std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+TEST(JsonReader, NestingIsBoundedWithAClearError) {
+    const std::size_t limit = JsonValue::kMaxDepth;
+    EXPECT_TRUE(JsonValue::parse(nested_arrays(limit)).ok());
+    const std::string message = "JSON nesting exceeds the maximum depth of " + std::to_string(limit);
+    auto too_deep = JsonValue::parse(nested_arrays(limit + 1));
+    ASSERT_FALSE(too_deep.ok());
+    EXPECT_EQ(too_deep.error(), message);
+
+    // Far deeper hostile input, arrays and objects mixed, stops at the limit
+    // rather than exhausting the stack.
+    std::string hostile;
+    for (int i = 0; i < 200000; ++i) hostile += (i % 2) ? "{\"k\":" : "[";
+    auto hostile_result = JsonValue::parse(hostile);
+    ASSERT_FALSE(hostile_result.ok());
+    EXPECT_EQ(hostile_result.error(), message);
+}
+
+TEST(JsonReader, DepthCountsOnlyOpenContainers) {
+    // Many siblings at a shallow depth are not nesting.
+    std::string wide = "[";
+    for (std::size_t i = 0; i < 2 * JsonValue::kMaxDepth; ++i) wide += "[[]],";
+    wide += "[]]";
+    EXPECT_TRUE(JsonValue::parse(wide).ok());
+}
+
+}  // namespace
+}  // namespace orlith
