@@ -80,7 +80,19 @@ public:
     bool is_index_assignment() const;
 
 private:
-    class NestingGuard;
+    // Restores the nesting depth when a recursive parse step returns,
+    // whether it succeeded or not.
+    class NestingGuard {
+    public:
+        explicit NestingGuard(Parser& parser) : parser_(parser), saved_(parser.depth_) {}
+        ~NestingGuard() { parser_.depth_ = saved_; }
+        NestingGuard(const NestingGuard&) = delete;
+        NestingGuard& operator=(const NestingGuard&) = delete;
+
+    private:
+        Parser& parser_;
+        int saved_;
+    };
 
     Result<void, ParseError> enter_nesting();
     ParseError error_here(std::string message) const;
