@@ -1,0 +1,31 @@
+#include <windows.h>
+
+#include "platform/env.h"
+#include "platform/wide_text_win32.h"
+
+namespace orlith::platform {
+
+std::optional<std::string> get_env(std::string_view name) {
+    if (!is_valid_env_name(name)) return std::nullopt;
+    const std::wstring key = widen(name);
+    auto lock = lock_environment();
+    SetLastError(ERROR_SUCCESS);
+    DWORD size = GetEnvironmentVariableW(key.c_str(), nullptr, 0);
+    if (size == 0) return GetLastError() == ERROR_ENVVAR_NOT_FOUND ? std::nullopt : std::optional<std::string>("");
+    std::wstring value(size, L'\0');
+    size = GetEnvironmentVariableW(key.c_str(), value.data(), size);
+    value.resize(size);
+    return narrow_strict(value);
+}
+
+Result<void> set_env(std::string_view name, std::string_view value) {
+    if (!is_valid_env_name(name)) return err("invalid environment variable name");
+    if (value.find('\0') != std::string_view::npos) return err("environment variable value contains a NUL character");
+    const std::wstring key = widen(name);
+    const std::wstring text = widen(value);
+    auto lock = lock_environment();
+    if (!SetEnvironmentVariableW(key.c_str(), text.c_str())) return err("cannot set environment variable");
+    return Ok{};
+}
+
+}  // namespace orlith::platform

@@ -1,0 +1,30 @@
+// Facts about the running program and the system it runs on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orlith::platform {
+
+// "linux" (or the POSIX system's name) / "windows".
+std::string_view os_name();
+// "unix" / "windows".
+std::string_view os_family();
+// The processor architecture the program was built for: "x86_64",
+// "aarch64", "x86", "arm", "riscv64", ...
+std::string_view os_arch();
+// "/" / "\".
+std::string_view path_separator();
+// "\n" / "\r\n".
+std::string_view line_separator();
+
+std::int64_t process_id();
+
+// The command line the process was started with, program path first, each
+// argument exactly as passed (POSIX: its bytes; Windows: converted to UTF-8,
+// unpaired surrogates as U+FFFD). Empty when the system cannot tell.
+std::vector<std::string> command_line_args();
+
+}  // namespace orlith::platform

@@ -1,0 +1,40 @@
+// Starting child processes with an argument vector: no shell stands between
+// the caller and the program, so no text is ever re-parsed as a command.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/result.h"
+
+namespace orlith::platform {
+
+struct SpawnOptions {
+    // Collect the child's standard output and error instead of letting it
+    // write to ours. Standard input is always inherited.
+    bool capture_output = false;
+    // Folder the child starts in (UTF-8); empty: ours.
+    std::string working_dir;
+};
+
+struct SpawnResult {
+    // The child's exit status. On POSIX a child ended by signal N gives 128 + N.
+    int exit_code = 0;
+    std::string out;  // captured standard output (capture_output only)
+    std::string err;  // captured standard error (capture_output only)
+};
+
+// Runs argv[0] with the arguments argv[1..] and waits for it to end. A
+// program name without a folder is looked up on PATH. Fails, with the
+// operating system's reason, when the program cannot be started; an
+// argument holding a NUL character is refused.
+Result<SpawnResult> run_process(const std::vector<std::string>& argv, const SpawnOptions& options = {});
+
+// The argument vector that runs `command_line` through the platform's
+// command interpreter: {"/bin/sh", "-c", command_line} on POSIX, the
+// system folder's "cmd.exe" (an absolute path) with "/C" and the command
+// line on Windows.
+std::vector<std::string> shell_command(std::string_view command_line);
+
+}  // namespace orlith::platform

@@ -1,0 +1,132 @@
+#include <windows.h>
+
+#include <thread>
+
+#include "platform/env.h"
+#include "platform/spawn.h"
+#include "platform/wide_text_win32.h"
+
+namespace orlith::platform {
+
+namespace {
+
+// Quotes one argument so that the child's command-line parser (the
+// Microsoft C runtime's rules) gives back exactly this text.
+void append_quoted(std::wstring& line, const std::wstring& arg) {
+    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+        line += arg;
+        return;
+    }
+    line.push_back(L'"');
+    for (auto it = arg.begin();; ++it) {
+        std::size_t backslashes = 0;
+        while (it != arg.end() && *it == L'\\') {
+            ++it;
+            ++backslashes;
+        }
+        if (it == arg.end()) {
+            line.append(backslashes * 2, L'\\');
+            break;
+        }
+        if (*it == L'"') {
+            line.append(backslashes * 2 + 1, L'\\');
+        } else {
+            line.append(backslashes, L'\\');
+        }
+        line.push_back(*it);
+    }
+    line.push_back(L'"');
+}
+
+std::string last_error_text() {
+    const DWORD code = GetLastError();
+    wchar_t* buffer = nullptr;
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::string text = n ? narrow(std::wstring_view(buffer, n)) : "error " + std::to_string(code);
+    if (buffer) LocalFree(buffer);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.')) text.pop_back();
+    return text;
+}
+
+struct Handle {
+    HANDLE h = nullptr;
+    ~Handle() { reset(); }
+    void reset() {
+        if (h && h != INVALID_HANDLE_VALUE) CloseHandle(h);
+        h = nullptr;
+    }
+};
+
+void read_all(HANDLE pipe, std::string& into) {
+    char buf[65536];
+    DWORD n = 0;
+    while (ReadFile(pipe, buf, sizeof buf, &n, nullptr) && n > 0) into.append(buf, n);
+}
+
+}  // namespace
+
+Result<SpawnResult> run_process(const std::vector<std::string>& argv, const SpawnOptions& options) {
+    if (argv.empty()) return err("no program given");
+    std::wstring line;
+    for (const std::string& arg : argv) {
+        if (arg.find('\0') != std::string::npos) return err("argument contains a NUL character");
+        if (!line.empty()) line.push_back(L' ');
+        append_quoted(line, widen(arg));
+    }
+    const std::wstring dir = widen(options.working_dir);
+
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    Handle out_read, out_write, err_read, err_write;
+    if (options.capture_output) {
+        SECURITY_ATTRIBUTES sa{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        if (!CreatePipe(&out_read.h, &out_write.h, &sa, 0) || !CreatePipe(&err_read.h, &err_write.h, &sa, 0)) {
+            return err(last_error_text());
+        }
+        SetHandleInformation(out_read.h, HANDLE_FLAG_INHERIT, 0);
+        SetHandleInformation(err_read.h, HANDLE_FLAG_INHERIT, 0);
+        si.hStdOutput = out_write.h;
+        si.hStdError = err_write.h;
+    }
+    PROCESS_INFORMATION pi{};
+    BOOL started;
+    {
+        auto lock = lock_environment();
+        started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT, nullptr,
+                                 dir.empty() ? nullptr : dir.c_str(), &si, &pi);
+    }
+    if (!started) return err(last_error_text());
+    Handle process, thread;
+    process.h = pi.hProcess;
+    thread.h = pi.hThread;
+    out_write.reset();
+    err_write.reset();
+
+    SpawnResult result;
+    if (options.capture_output) {
+        std::thread err_reader([&] { read_all(err_read.h, result.err); });
+        read_all(out_read.h, result.out);
+        err_reader.join();
+    }
+    WaitForSingleObject(process.h, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.h, &code);
+    result.exit_code = static_cast<int>(code);
+    return result;
+}
+
+std::vector<std::string> shell_command(std::string_view command_line) {
+    wchar_t system_dir[MAX_PATH];
+    const UINT n = GetSystemDirectoryW(system_dir, MAX_PATH);
+    std::string interpreter = (n > 0 && n < MAX_PATH) ? narrow(std::wstring_view(system_dir, n)) + "\\cmd.exe"
+                                                       : std::string("C:\\Windows\\System32\\cmd.exe");
+    return {std::move(interpreter), "/C", std::string(command_line)};
+}
+
+}  // namespace orlith::platform

@@ -1,0 +1,48 @@
+#include "runtime/messages.h"
+
+namespace orlith::runtime::msg {
+
+namespace {
+std::string quoted(std::string_view name) {
+    std::string out = "'";
+    out.append(name);
+    out.push_back('\'');
+    return out;
+}
+}  // namespace
+
+std::string range_expects_int(std::string_view type) { return "'range' expects Int, got " + quoted(type); }
+
+std::string range_expects_ints(std::string_view type1, std::string_view type2) {
+    return "'range' expects Ints, got (" + quoted(type1) + ", " + quoted(type2) + ")";
+}
+
+std::string range_expects_three_ints() { return "'range' expects (Int, Int, Int)"; }
+std::string range_step_zero() { return "'range' step cannot be zero"; }
+
+std::string range_argument_count(std::size_t count) {
+    return "'range' expects 1 to 3 arguments, got " + std::to_string(count);
+}
+
+std::string cannot_allocate(std::string_view builtin, std::uint64_t count) {
+    return quoted(builtin) + " cannot allocate " + std::to_string(count) + " elements";
+}
+
+std::string fs_expects_path(std::string_view builtin) { return quoted(builtin) + " expects 1 argument (path)"; }
+
+std::string fs_expects_path_and_content(std::string_view builtin) {
+    return quoted(builtin) + " expects 2 arguments: (path, content)";
+}
+
+std::string fs_path_type(std::string_view builtin, std::string_view type) {
+    return quoted(builtin) + " path must be String, got " + quoted(type);
+}
+
+std::string fs_content_type(std::string_view builtin, std::string_view type) {
+    return quoted(builtin) + " content must be String, got " + quoted(type);
+}
+
+std::string os_sleep_expects_ms() { return "'os_sleep_ms' expects 1 argument (ms)"; }
+std::string os_sleep_ms_type(std::string_view type) { return "'os_sleep_ms' ms must be Int, got " + quoted(type); }
+
+}  // namespace orlith::runtime::msg

@@ -1,0 +1,75 @@
+#include "runtime/system.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "platform/env.h"
+#include "platform/fs.h"
+#include "platform/host.h"
+#include "platform/spawn.h"
+#include "platform/utf8.h"
+
+namespace orlith::runtime {
+
+std::string_view os_name() { return platform::os_name(); }
+std::string_view os_family() { return platform::os_family(); }
+std::string_view os_arch() { return platform::os_arch(); }
+std::string_view path_sep() { return platform::path_separator(); }
+std::string_view line_sep() { return platform::line_separator(); }
+
+std::string os_get_cwd() {
+    try {
+        std::error_code ec;
+        const auto cwd = std::filesystem::current_path(ec);
+        if (ec) return std::string();
+        return utf8::sanitize(platform::path_to_utf8(cwd));
+    } catch (const std::exception&) {
+        return std::string();
+    }
+}
+
+std::string os_get_env(std::string_view name) {
+    auto value = platform::get_env(name);
+    if (!value || !utf8::is_valid(*value)) return std::string();
+    return std::move(*value);
+}
+
+bool os_set_env(std::string_view name, std::string_view value) { return platform::set_env(name, value).ok(); }
+
+namespace {
+void flush_standard_streams() {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+}
+}  // namespace
+
+std::int64_t os_exec(std::string_view command_line) {
+    flush_standard_streams();
+    try {
+        auto result = platform::run_process(platform::shell_command(command_line));
+        if (!result) return -1;
+        return static_cast<std::int32_t>(result->exit_code);
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+std::int64_t os_get_pid() { return platform::process_id(); }
+
+void os_exit(std::int64_t code) {
+    flush_standard_streams();
+    std::_Exit(static_cast<int>(static_cast<std::int32_t>(static_cast<std::uint32_t>(code))));
+}
+
+std::vector<std::string> os_get_args() {
+    std::vector<std::string> args = platform::command_line_args();
+    for (std::string& arg : args) {
+        if (!utf8::is_valid(arg)) arg = utf8::sanitize(arg);
+    }
+    return args;
+}
+
+}  // namespace orlith::runtime

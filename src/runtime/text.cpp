@@ -1,0 +1,113 @@
+#include "runtime/text.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "platform/utf8.h"
+#include "runtime/unicode.h"
+
+namespace orlith::runtime {
+
+namespace {
+
+// The byte offsets at which each character of `text` starts, plus the end.
+// An invalid byte counts as one character.
+std::vector<std::size_t> char_starts(std::string_view text) {
+    std::vector<std::size_t> starts;
+    starts.reserve(text.size() + 1);
+    for (std::size_t pos = 0; pos < text.size(); utf8::decode(text, pos)) starts.push_back(pos);
+    starts.push_back(text.size());
+    return starts;
+}
+
+// Moves `offset` (at most text.size()) back to the first byte of the
+// character that contains it; offsets already on a boundary stay.
+std::size_t char_boundary_at_or_before(std::string_view text, std::size_t offset) {
+    if (offset == 0 || offset >= text.size()) return offset;
+    for (std::size_t back = 1; back <= 3 && back <= offset; ++back) {
+        const std::size_t lead = offset - back;
+        const unsigned char b = static_cast<unsigned char>(text[lead]);
+        if ((b & 0xC0) == 0x80) continue;  // still a continuation byte
+        std::size_t end = lead;
+        utf8::decode(text, end);
+        return end > offset ? lead : offset;
+    }
+    return offset;
+}
+
+std::size_t clamp_offset(std::int64_t value, std::size_t length) {
+    if (value <= 0) return 0;
+    return static_cast<std::uint64_t>(value) >= length ? length : static_cast<std::size_t>(value);
+}
+
+}  // namespace
+
+std::vector<std::string> str_split(std::string_view text, std::string_view separator) {
+    std::vector<std::string> pieces;
+    if (separator.empty()) {
+        const std::vector<std::size_t> starts = char_starts(text);
+        pieces.reserve(starts.size() + 1);
+        pieces.emplace_back();
+        for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+            pieces.emplace_back(text.substr(starts[i], starts[i + 1] - starts[i]));
+        }
+        pieces.emplace_back();
+        return pieces;
+    }
+    std::size_t from = 0;
+    for (std::size_t hit; (hit = text.find(separator, from)) != std::string_view::npos;
+         from = hit + separator.size()) {
+        pieces.emplace_back(text.substr(from, hit - from));
+    }
+    pieces.emplace_back(text.substr(from));
+    return pieces;
+}
+
+std::string str_trim(std::string_view text) { return std::string(utf8::trim(text)); }
+
+std::string str_replace(std::string_view text, std::string_view from, std::string_view to) {
+    std::string out;
+    if (from.empty()) {
+        const std::vector<std::size_t> starts = char_starts(text);
+        out.reserve(text.size() + to.size() * starts.size());
+        for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+            out.append(to);
+            out.append(text.substr(starts[i], starts[i + 1] - starts[i]));
+        }
+        out.append(to);
+        return out;
+    }
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    for (std::size_t hit; (hit = text.find(from, pos)) != std::string_view::npos; pos = hit + from.size()) {
+        out.append(text.substr(pos, hit - pos));
+        out.append(to);
+    }
+    out.append(text.substr(pos));
+    return out;
+}
+
+bool str_starts_with(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
+bool str_ends_with(std::string_view text, std::string_view suffix) { return text.ends_with(suffix); }
+bool str_contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+std::int64_t str_index_of(std::string_view text, std::string_view part) {
+    const std::size_t hit = text.find(part);
+    return hit == std::string_view::npos ? -1 : static_cast<std::int64_t>(hit);
+}
+
+std::string str_to_upper(std::string_view text) { return unicode::to_upper(text); }
+std::string str_to_lower(std::string_view text) { return unicode::to_lower(text); }
+
+std::string str_substring(std::string_view text, std::int64_t start, std::optional<std::int64_t> end) {
+    const std::size_t length = text.size();
+    const std::size_t first = clamp_offset(start, length);
+    const std::size_t last = std::max(end ? clamp_offset(*end, length) : length, first);
+    const std::size_t from = char_boundary_at_or_before(text, first);
+    const std::size_t to = std::max(char_boundary_at_or_before(text, last), from);
+    return std::string(text.substr(from, to - from));
+}
+
+}  // namespace orlith::runtime

@@ -1,0 +1,157 @@
+#include "runtime/unicode.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+
+#include "platform/utf8.h"
+
+namespace orlith::runtime::unicode {
+
+namespace {
+
+struct SimpleCase {
+    char32_t from;
+    char32_t to;
+};
+struct FullCase {
+    char32_t from;
+    char32_t to[3];  // unused slots are 0
+};
+struct CodeRange {
+    char32_t first;
+    char32_t last;
+};
+
+#include "runtime/unicode_data.inc"
+
+template <std::size_t N>
+bool in_ranges(const CodeRange (&ranges)[N], char32_t cp) {
+    const auto* it = std::upper_bound(std::begin(ranges), std::end(ranges), cp,
+                                      [](char32_t c, const CodeRange& r) { return c < r.first; });
+    return it != std::begin(ranges) && cp <= std::prev(it)->last;
+}
+
+template <typename Entry, std::size_t N>
+const Entry* find_entry(const Entry (&table)[N], char32_t cp) {
+    const auto* it = std::lower_bound(std::begin(table), std::end(table), cp,
+                                      [](const Entry& e, char32_t c) { return e.from < c; });
+    return (it != std::end(table) && it->from == cp) ? it : nullptr;
+}
+
+// Appends the full mapping of `cp` from the two tables of one direction.
+template <std::size_t NS, std::size_t NF>
+void append_mapped(std::string& out, char32_t cp, const SimpleCase (&simple)[NS],
+                   const FullCase (&full)[NF]) {
+    if (const SimpleCase* s = find_entry(simple, cp)) {
+        utf8::append(out, s->to);
+        return;
+    }
+    if (const FullCase* f = find_entry(full, cp)) {
+        for (char32_t c : f->to) {
+            if (c != 0) utf8::append(out, c);
+        }
+        return;
+    }
+    utf8::append(out, cp);
+}
+
+// Decodes one character; `raw` is set when the bytes were not valid UTF-8
+// (a genuine U+FFFD in the text takes three bytes and is not raw).
+char32_t next_char(std::string_view text, std::size_t& pos, bool& raw) {
+    const std::size_t start = pos;
+    const char32_t cp = utf8::decode(text, pos);
+    raw = cp == utf8::kReplacement && pos - start != 3;
+    return cp;
+}
+
+char32_t char_before(std::string_view text, std::size_t& end) {
+    // Step back to the start of the character that ends at `end`.
+    std::size_t start = end - 1;
+    for (int i = 0; i < 3 && start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80; ++i) {
+        --start;
+    }
+    std::size_t pos = start;
+    char32_t cp = utf8::decode(text, pos);
+    if (pos != end) {  // not one well-formed character: treat the last byte alone
+        start = end - 1;
+        cp = utf8::kReplacement;
+    }
+    end = start;
+    return cp;
+}
+
+// Final_Sigma: a cased letter (skipping case-ignorables) comes before the
+// sigma at [pos, after), and no cased letter (skipping case-ignorables) follows.
+bool is_final_sigma(std::string_view text, std::size_t pos, std::size_t after) {
+    bool cased_before = false;
+    for (std::size_t end = pos; end > 0;) {
+        const char32_t c = char_before(text, end);
+        if (is_case_ignorable(c)) continue;
+        cased_before = is_cased(c);
+        break;
+    }
+    if (!cased_before) return false;
+    for (std::size_t p = after; p < text.size();) {
+        const char32_t c = utf8::decode(text, p);
+        if (is_case_ignorable(c)) continue;
+        return !is_cased(c);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool is_white_space(char32_t cp) { return in_ranges(kWhiteSpace, cp); }
+bool is_cased(char32_t cp) { return in_ranges(kCased, cp); }
+bool is_case_ignorable(char32_t cp) { return in_ranges(kCaseIgnorable, cp); }
+
+std::string to_upper(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const unsigned char b = static_cast<unsigned char>(text[pos]);
+        if (b < 0x80) {
+            out.push_back(static_cast<char>(b >= 'a' && b <= 'z' ? b - 32 : b));
+            ++pos;
+            continue;
+        }
+        const std::size_t start = pos;
+        bool raw = false;
+        const char32_t cp = next_char(text, pos, raw);
+        if (raw) {
+            out.append(text.substr(start, pos - start));
+        } else {
+            append_mapped(out, cp, kUpperSimple, kUpperFull);
+        }
+    }
+    return out;
+}
+
+std::string to_lower(std::string_view text) {
+    constexpr char32_t kCapitalSigma = 0x03A3;
+    constexpr char32_t kFinalSigma = 0x03C2;
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const unsigned char b = static_cast<unsigned char>(text[pos]);
+        if (b < 0x80) {
+            out.push_back(static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b));
+            ++pos;
+            continue;
+        }
+        const std::size_t start = pos;
+        bool raw = false;
+        const char32_t cp = next_char(text, pos, raw);
+        if (raw) {
+            out.append(text.substr(start, pos - start));
+        } else if (cp == kCapitalSigma && is_final_sigma(text, start, pos)) {
+            utf8::append(out, kFinalSigma);
+        } else {
+            append_mapped(out, cp, kLowerSimple, kLowerFull);
+        }
+    }
+    return out;
+}
+
+}  // namespace orlith::runtime::unicode
