@@ -1,6 +1,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
+// CommandLineToArgvW lives in shell32.
+#pragma comment(lib, "shell32.lib")
+
 #include "platform/host.h"
 #include "platform/wide_text_win32.h"
 

@@ -10,14 +10,15 @@ namespace orlith::runtime {
 
 namespace {
 
-// The byte offsets at which each character of `text` starts, plus the end.
-// An invalid byte counts as one character.
-std::vector<std::size_t> char_starts(std::string_view text) {
-    std::vector<std::size_t> starts;
-    starts.reserve(text.size() + 1);
-    for (std::size_t pos = 0; pos < text.size(); utf8::decode(text, pos)) starts.push_back(pos);
-    starts.push_back(text.size());
-    return starts;
+// Calls `each` with every character of `text` as a view (an invalid byte
+// counts as one character).
+template <typename Each>
+void for_each_char(std::string_view text, Each each) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t start = pos;
+        utf8::decode(text, pos);
+        each(text.substr(start, pos - start));
+    }
 }
 
 // Moves `offset` (at most text.size()) back to the first byte of the
@@ -45,12 +46,8 @@ std::size_t clamp_offset(std::int64_t value, std::size_t length) {
 std::vector<std::string> str_split(std::string_view text, std::string_view separator) {
     std::vector<std::string> pieces;
     if (separator.empty()) {
-        const std::vector<std::size_t> starts = char_starts(text);
-        pieces.reserve(starts.size() + 1);
         pieces.emplace_back();
-        for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
-            pieces.emplace_back(text.substr(starts[i], starts[i + 1] - starts[i]));
-        }
+        for_each_char(text, [&](std::string_view c) { pieces.emplace_back(c); });
         pieces.emplace_back();
         return pieces;
     }
@@ -68,12 +65,10 @@ std::string str_trim(std::string_view text) { return std::string(utf8::trim(text
 std::string str_replace(std::string_view text, std::string_view from, std::string_view to) {
     std::string out;
     if (from.empty()) {
-        const std::vector<std::size_t> starts = char_starts(text);
-        out.reserve(text.size() + to.size() * starts.size());
-        for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+        for_each_char(text, [&](std::string_view c) {
             out.append(to);
-            out.append(text.substr(starts[i], starts[i + 1] - starts[i]));
-        }
+            out.append(c);
+        });
         out.append(to);
         return out;
     }

@@ -100,6 +100,32 @@ bool is_final_sigma(std::string_view text, std::size_t pos, std::size_t after) {
     return true;
 }
 
+// Walks the text: ASCII letters from `first` to `last` flip case directly,
+// invalid bytes are copied, every other character goes to `map` with its
+// byte range.
+template <typename Map>
+std::string map_case(std::string_view text, char first, char last, Map map) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char b = text[pos];
+        if (static_cast<unsigned char>(b) < 0x80) {
+            out.push_back(b >= first && b <= last ? static_cast<char>(b ^ 0x20) : b);
+            ++pos;
+            continue;
+        }
+        const std::size_t start = pos;
+        bool raw = false;
+        const char32_t cp = next_char(text, pos, raw);
+        if (raw) {
+            out.append(text.substr(start, pos - start));
+        } else {
+            map(out, cp, start, pos);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 bool is_white_space(char32_t cp) { return in_ranges(kWhiteSpace, cp); }
@@ -107,51 +133,21 @@ bool is_cased(char32_t cp) { return in_ranges(kCased, cp); }
 bool is_case_ignorable(char32_t cp) { return in_ranges(kCaseIgnorable, cp); }
 
 std::string to_upper(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const unsigned char b = static_cast<unsigned char>(text[pos]);
-        if (b < 0x80) {
-            out.push_back(static_cast<char>(b >= 'a' && b <= 'z' ? b - 32 : b));
-            ++pos;
-            continue;
-        }
-        const std::size_t start = pos;
-        bool raw = false;
-        const char32_t cp = next_char(text, pos, raw);
-        if (raw) {
-            out.append(text.substr(start, pos - start));
-        } else {
-            append_mapped(out, cp, kUpperSimple, kUpperFull);
-        }
-    }
-    return out;
+    return map_case(text, 'a', 'z', [](std::string& out, char32_t cp, std::size_t, std::size_t) {
+        append_mapped(out, cp, kUpperSimple, kUpperFull);
+    });
 }
 
 std::string to_lower(std::string_view text) {
     constexpr char32_t kCapitalSigma = 0x03A3;
     constexpr char32_t kFinalSigma = 0x03C2;
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const unsigned char b = static_cast<unsigned char>(text[pos]);
-        if (b < 0x80) {
-            out.push_back(static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b));
-            ++pos;
-            continue;
-        }
-        const std::size_t start = pos;
-        bool raw = false;
-        const char32_t cp = next_char(text, pos, raw);
-        if (raw) {
-            out.append(text.substr(start, pos - start));
-        } else if (cp == kCapitalSigma && is_final_sigma(text, start, pos)) {
+    return map_case(text, 'A', 'Z', [text](std::string& out, char32_t cp, std::size_t start, std::size_t end) {
+        if (cp == kCapitalSigma && is_final_sigma(text, start, end)) {
             utf8::append(out, kFinalSigma);
         } else {
             append_mapped(out, cp, kLowerSimple, kLowerFull);
         }
-    }
-    return out;
+    });
 }
 
 }  // namespace orlith::runtime::unicode
