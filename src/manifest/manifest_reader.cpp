@@ -3,6 +3,7 @@
 // list, or (under [dependencies]) one-line brace tables.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "manifest/manifest.h"
 #include "platform/fs.h"
@@ -14,6 +15,21 @@ namespace {
 
 bool starts_with(std::string_view s, char c) { return !s.empty() && s.front() == c; }
 bool ends_with(std::string_view s, char c) { return !s.empty() && s.back() == c; }
+
+// The trimmed, non-empty pieces of `text` between commas. Commas inside
+// quotes split too: the format has no escaping.
+std::vector<std::string_view> split_pieces(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t comma = text.find(',', start);
+        if (comma == std::string_view::npos) comma = text.size();
+        const std::string_view piece = utf8::trim(text.substr(start, comma - start));
+        if (!piece.empty()) pieces.push_back(piece);
+        start = comma + 1;
+    }
+    return pieces;
+}
 
 // Sets the field named `key` from an already unquoted value; false for keys
 // that name no field.
@@ -37,19 +53,10 @@ Result<std::vector<std::string>> parse_authors(std::string_view value) {
                    std::string(value));
     }
     std::vector<std::string> authors;
-    const std::string_view inner = utf8::trim(value.substr(1, value.size() - 2));
-    if (inner.empty()) return authors;
-    std::size_t start = 0;
-    while (start <= inner.size()) {
-        std::size_t comma = inner.find(',', start);
-        if (comma == std::string_view::npos) comma = inner.size();
-        const std::string_view piece = utf8::trim(inner.substr(start, comma - start));
-        if (!piece.empty()) {
-            auto author = manifest::parse_string_val(piece);
-            if (!author) return err(std::move(author).error());
-            authors.push_back(std::move(*author));
-        }
-        start = comma + 1;
+    for (std::string_view piece : split_pieces(value.substr(1, value.size() - 2))) {
+        auto author = manifest::parse_string_val(piece);
+        if (!author) return err(std::move(author).error());
+        authors.push_back(std::move(*author));
     }
     return authors;
 }
@@ -85,14 +92,7 @@ std::string version_or_table_error(std::string_view value) {
 Result<DependencyConfig> parse_inline_table(std::string_view value) {
     if (!ends_with(value, '}') || value.size() < 2) return err(version_or_table_error(value));
     DependencyConfig dep;
-    const std::string_view inner = utf8::trim(value.substr(1, value.size() - 2));
-    std::size_t start = 0;
-    while (start <= inner.size()) {
-        std::size_t comma = inner.find(',', start);
-        if (comma == std::string_view::npos) comma = inner.size();
-        const std::string_view piece = utf8::trim(inner.substr(start, comma - start));
-        start = comma + 1;
-        if (piece.empty()) continue;
+    for (std::string_view piece : split_pieces(value.substr(1, value.size() - 2))) {
         const std::size_t eq = piece.find('=');
         if (eq == std::string_view::npos) {
             return err("Malformed dependency table entry: '" + std::string(piece) + "'");

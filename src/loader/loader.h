@@ -1,0 +1,73 @@
+// The program loader: one entry point (a source file or a standard-library
+// module) to one self-contained Program with every include expanded.
+//
+// Each file and module is expanded at its first include only; includes
+// already loaded in the same load contribute nothing, and an include of
+// something whose expansion is still under way is a cycle. Every failure is
+// one message text that callers print unchanged.
+//
+// The module set parameter defaults to the standard library built into the
+// program; tests pass their own.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "ast/ast.h"
+#include "common/result.h"
+#include "stdlib/embedded_text.h"
+
+namespace orlith::loader {
+
+// Normalised paths of the files loaded so far, plus "<std:NAME>" keys for the
+// standard-library modules pulled in by includes. Paths compare component by
+// component.
+using VisitedSet = std::set<std::filesystem::path>;
+// The files and module keys whose includes are being expanded, outermost first.
+using IncludeStack = std::vector<std::filesystem::path>;
+
+// Loads a source file, or a module when the (trimmed) text begins with
+// "std:" or "std/", with all its includes.
+Result<Program> load_program(const std::filesystem::path& path,
+                             stdlib::ModuleTexts modules = stdlib::builtin_module_texts());
+
+// Loads one normalised file and expands its includes, sharing `visited` and `stack`.
+Result<Program> load_program_recursive(const std::filesystem::path& path, VisitedSet& visited,
+                                       IncludeStack& stack,
+                                       stdlib::ModuleTexts modules = stdlib::builtin_module_texts());
+
+// A new Program in which every include item of `program` is replaced by the
+// items it names; relative includes resolve against `base_dir`.
+Result<Program> expand_program_items(const Program& program, const std::filesystem::path& base_dir,
+                                     VisitedSet& visited, IncludeStack& stack,
+                                     stdlib::ModuleTexts modules = stdlib::builtin_module_texts());
+
+// Expands a Program the caller parsed itself (an editor's open document).
+Result<Program> resolve_includes(const Program& program, const std::filesystem::path& base_dir,
+                                 stdlib::ModuleTexts modules = stdlib::builtin_module_texts());
+
+// Every file a load of `path` reads (normalised) and the key of every module
+// it includes; keys are not files.
+Result<VisitedSet> collect_included_files(
+    const std::filesystem::path& path, stdlib::ModuleTexts modules = stdlib::builtin_module_texts());
+
+// The absolute canonical form of `path` when the file system can resolve it,
+// else `path` unchanged.
+std::filesystem::path normalize_path(const std::filesystem::path& path);
+
+// The folder of the package an "ext:" include names.
+Result<std::filesystem::path> resolve_ext_package_dir(std::string_view package,
+                                                      const std::filesystem::path& base_dir);
+
+// The file inside a package folder that an "ext:" include loads.
+Result<std::filesystem::path> resolve_ext_target_file(const std::filesystem::path& package_dir,
+                                                      std::string_view package,
+                                                      std::optional<std::string_view> submodule);
+
+// Includes nested deeper than this fail rather than exhaust the stack.
+inline constexpr std::size_t kMaxIncludeDepth = 200;
+
+}  // namespace orlith::loader

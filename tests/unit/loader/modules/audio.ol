@@ -1,0 +1,3 @@
+include "std:hw"
+fn audio_thing() -> Int:
+    return 5

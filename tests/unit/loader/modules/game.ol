@@ -1,0 +1,3 @@
+include "local:helper.ol"
+fn game_thing() -> Int:
+    return 6

@@ -1,0 +1,2 @@
+fn gui_thing() -> Int:
+    return 1

@@ -1,0 +1,3 @@
+include "std:audio"
+fn hw_thing() -> Int:
+    return 4

@@ -1,0 +1,3 @@
+include "std:gui"
+fn icons_thing() -> Int:
+    return 2

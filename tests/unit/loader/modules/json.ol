@@ -1,0 +1,2 @@
+fn json_broken(:
+    return 7

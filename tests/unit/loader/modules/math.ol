@@ -1,0 +1,2 @@
+fn math_sq(x: Int) -> Int:
+    return x * x

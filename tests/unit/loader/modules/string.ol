@@ -1,0 +1,2 @@
+fn string_up(s: String) -> String:
+    return s

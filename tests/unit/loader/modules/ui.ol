@@ -1,0 +1,5 @@
+include "std:gui"
+include "std:string"
+include "std:icons"
+fn ui_thing() -> Int:
+    return 3
