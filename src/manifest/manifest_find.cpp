@@ -31,7 +31,9 @@ std::optional<std::filesystem::path> OrlithManifest::find_in_dir_or_ancestors(
         fs::path candidate = dir / manifest::kManifestFileName;
         std::error_code ec;
         if (fs::is_regular_file(candidate, ec)) return candidate;
-        if (dir.empty()) return std::nullopt;
+        // Stop after the root (or, for a relative start, after the empty path,
+        // which stands for the working directory).
+        if (!dir.has_relative_path()) return std::nullopt;
         fs::path parent = dir.parent_path();
         if (parent == dir) return std::nullopt;
         dir = std::move(parent);
