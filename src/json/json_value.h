@@ -35,9 +35,15 @@ public:
     static JsonValue null() { return JsonValue(); }
     static JsonValue boolean(bool b) { return JsonValue(Payload(std::in_place_index<1>, b)); }
     static JsonValue number(double n) { return JsonValue(Payload(std::in_place_index<2>, n)); }
-    static JsonValue string(std::string s) { return JsonValue(Payload(std::in_place_index<3>, std::move(s))); }
-    static JsonValue array(Array items) { return JsonValue(Payload(std::in_place_index<4>, std::move(items))); }
-    static JsonValue object(Object members) { return JsonValue(Payload(std::in_place_index<5>, std::move(members))); }
+    static JsonValue string(std::string s) {
+        return JsonValue(Payload(std::in_place_index<3>, std::move(s)));
+    }
+    static JsonValue array(Array items) {
+        return JsonValue(Payload(std::in_place_index<4>, std::move(items)));
+    }
+    static JsonValue object(Object members) {
+        return JsonValue(Payload(std::in_place_index<5>, std::move(members)));
+    }
 
     // Reads one whole document; the error is one of the reader's messages.
     static Result<JsonValue> parse(std::string_view text);

@@ -1,3 +1,5 @@
+#include "json/reader.h"
+
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -5,7 +7,6 @@
 #include <system_error>
 
 #include "json/json_value.h"
-#include "json/reader.h"
 #include "json/whitespace.h"
 #include "platform/utf8.h"
 
@@ -111,7 +112,8 @@ Result<JsonValue> parse_number(CharStream& in) {
     if (ec == std::errc::result_out_of_range) {
         const bool negative = text[0] == '-';
         if (magnitude_overflows(text)) {
-            value = negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+            value =
+                negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
         } else {
             value = negative ? -0.0 : 0.0;
         }
@@ -203,14 +205,28 @@ Result<JsonValue> nested(CharStream& in, ParseFn parse) {
 Result<bool> parse_escape(CharStream& in, std::string& out) {
     const char32_t c = in.next();
     switch (c) {
-        case CharStream::kEnd: return err("Unterminated string escape");
-        case 'b': out.push_back('\b'); return true;
-        case 'f': out.push_back('\f'); return true;
-        case 'n': out.push_back('\n'); return true;
-        case 'r': out.push_back('\r'); return true;
-        case 't': out.push_back('\t'); return true;
-        case 'u': break;
-        default: utf8::append(out, c); return true;  // also " \ and /
+        case CharStream::kEnd:
+            return err("Unterminated string escape");
+        case 'b':
+            out.push_back('\b');
+            return true;
+        case 'f':
+            out.push_back('\f');
+            return true;
+        case 'n':
+            out.push_back('\n');
+            return true;
+        case 'r':
+            out.push_back('\r');
+            return true;
+        case 't':
+            out.push_back('\t');
+            return true;
+        case 'u':
+            break;
+        default:
+            utf8::append(out, c);
+            return true;  // also " \ and /
     }
     char32_t cp = 0;
     for (int i = 0; i < 4; ++i) {
@@ -262,14 +278,17 @@ Result<JsonValue> parse_value(CharStream& in) {
     skip_ws(in);
     const char32_t c = in.peek();
     switch (c) {
-        case CharStream::kEnd: return err("Unexpected end of JSON input");
+        case CharStream::kEnd:
+            return err("Unexpected end of JSON input");
         case '"': {
             auto s = parse_string(in);
             if (!s) return err(std::move(s).error());
             return JsonValue::string(std::move(s).value());
         }
-        case '[': return nested(in, parse_array);
-        case '{': return nested(in, parse_object);
+        case '[':
+            return nested(in, parse_array);
+        case '{':
+            return nested(in, parse_object);
         case 't':
             in.next();
             if (!expect_word(in, U"rue")) return err("Invalid boolean literal (expected 'true')");

@@ -45,13 +45,27 @@ void write_string(std::string_view s, std::string& out) {
         out.append(s.data() + plain_start, i - plain_start);
         plain_start = i + 1;
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\f': out += "\\f"; break;
-            case '\r': out += "\\r"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
             default:
                 out += "\\u00";
                 out.push_back(kHex[c >> 4]);
@@ -73,10 +87,18 @@ void JsonValue::write_json(std::string& out) const {
     std::vector<Frame> stack;
     auto begin = [&](const JsonValue& v) {
         switch (v.kind()) {
-            case Kind::Null: out += "null"; break;
-            case Kind::Bool: out += *v.as_bool() ? "true" : "false"; break;
-            case Kind::Number: write_number(*v.as_number(), out); break;
-            case Kind::String: write_string(*v.as_string(), out); break;
+            case Kind::Null:
+                out += "null";
+                break;
+            case Kind::Bool:
+                out += *v.as_bool() ? "true" : "false";
+                break;
+            case Kind::Number:
+                write_number(*v.as_number(), out);
+                break;
+            case Kind::String:
+                write_string(*v.as_string(), out);
+                break;
             case Kind::Array:
                 out.push_back('[');
                 stack.push_back({&v, 0});

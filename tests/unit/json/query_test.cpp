@@ -37,7 +37,8 @@ TEST_P(QueriesPaths, AddressesTheExpectedValue) {
     const JsonValue v = doc();
     const JsonValue* hit = v.query(GetParam().path);
     if (!GetParam().found) {
-        EXPECT_EQ(hit, nullptr) << "path '" << GetParam().path << "' found " << (hit ? hit->to_json_string() : "");
+        EXPECT_EQ(hit, nullptr) << "path '" << GetParam().path << "' found "
+                                << (hit ? hit->to_json_string() : "");
         return;
     }
     ASSERT_NE(hit, nullptr) << "path '" << GetParam().path << "'";
@@ -49,16 +50,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         QueryCase{"a.b[0]", "10"}, QueryCase{"a.b[+1].c", R"("x")"}, QueryCase{"a.b[2][1]", "2"},
         QueryCase{"a..b[0]", "10"}, QueryCase{".a.b[0].", "10"}, QueryCase{" \t a.b[0] \n", "10"},
-        QueryCase{"\xC2\xA0" "a.b[0]" "\xE3\x80\x80", "10"},  // Unicode blanks are trimmed too
-        QueryCase{"items[0]x[1]", "6"},                      // text between groups is ignored
+        QueryCase{"\xC2\xA0"
+                  "a.b[0]"
+                  "\xE3\x80\x80",
+                  "10"},                 // Unicode blanks are trimmed too
+        QueryCase{"items[0]x[1]", "6"},  // text between groups is ignored
         QueryCase{"items[0][1]junk", "6"}, QueryCase{"a.b[002][0]", "1"},
-        QueryCase{"a", R"({"b":[10,{"c":"x"},[1,2]]})"},     // the first of the duplicated keys
-        QueryCase{"a.b[-1]", std::nullopt}, QueryCase{"a.b[3]", std::nullopt}, QueryCase{"a.b[]", std::nullopt},
-        QueryCase{"a.b[+]", std::nullopt}, QueryCase{"a.b[ 1]", std::nullopt}, QueryCase{"a.b[1 ]", std::nullopt},
-        QueryCase{"a.b]0[", std::nullopt}, QueryCase{"a.b[0", std::nullopt}, QueryCase{"a.b[0][", std::nullopt},
-        QueryCase{"a.b.c", std::nullopt},  // a key step on an Array
-        QueryCase{"a.b[0].x", std::nullopt}, QueryCase{"k.d", std::nullopt}, QueryCase{"missing", std::nullopt},
-        QueryCase{"a[0]", std::nullopt},  // an index step on an Object
+        QueryCase{"a", R"({"b":[10,{"c":"x"},[1,2]]})"},  // the first of the duplicated keys
+        QueryCase{"a.b[-1]", std::nullopt}, QueryCase{"a.b[3]", std::nullopt},
+        QueryCase{"a.b[]", std::nullopt}, QueryCase{"a.b[+]", std::nullopt},
+        QueryCase{"a.b[ 1]", std::nullopt}, QueryCase{"a.b[1 ]", std::nullopt},
+        QueryCase{"a.b]0[", std::nullopt}, QueryCase{"a.b[0", std::nullopt},
+        QueryCase{"a.b[0][", std::nullopt}, QueryCase{"a.b.c", std::nullopt},  // a key step on an Array
+        QueryCase{"a.b[0].x", std::nullopt}, QueryCase{"k.d", std::nullopt},
+        QueryCase{"missing", std::nullopt}, QueryCase{"a[0]", std::nullopt},  // an index step on an Object
         QueryCase{"a.b[18446744073709551615]", std::nullopt},
         QueryCase{"a.b[18446744073709551616]", std::nullopt}, QueryCase{"A.b[0]", std::nullopt}));
 
@@ -146,7 +151,8 @@ TEST(JsonLookup, GetStrViewsTheValuesOwnText) {
 TEST(JsonBuilders, KeepOrderAndCopyTheirInput) {
     std::string key = "k";
     std::string text = "v";
-    JsonValue v = json::obj({{key, json::str_val(text)}, {"n", json::num_val(1.5)}, {key, JsonValue::null()}});
+    JsonValue v =
+        json::obj({{key, json::str_val(text)}, {"n", json::num_val(1.5)}, {key, JsonValue::null()}});
     key = "changed";
     text = "changed";
     EXPECT_EQ(v.to_json_string(), R"({"k":"v","n":1.5,"k":null})");

@@ -28,8 +28,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Literals and blanks, including the wider Unicode set.
         ReadCase{"null", "null"}, ReadCase{" true ", "true"}, ReadCase{"\n\tfalse\r\n", "false"},
-        ReadCase{"\xC2\xA0" "1" "\xE3\x80\x80", "1"},               // U+00A0 and U+3000
-        ReadCase{"\xE2\x80\xA8[\xC2\x85" "1]", "[1]"},               // U+2028, U+0085
+        ReadCase{"\xC2\xA0"
+                 "1"
+                 "\xE3\x80\x80",
+                 "1"},  // U+00A0 and U+3000
+        ReadCase{"\xE2\x80\xA8[\xC2\x85"
+                 "1]",
+                 "[1]"},  // U+2028, U+0085
         // Numbers use the lenient float syntax.
         ReadCase{"0", "0"}, ReadCase{"-0", "-0"}, ReadCase{"3.0", "3"}, ReadCase{"1.", "1"},
         ReadCase{"-.5", "-0.5"}, ReadCase{"007", "7"}, ReadCase{"1e2", "100"}, ReadCase{"1E+2", "100"},
@@ -42,13 +47,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Strings and escapes.
         ReadCase{R"("")", R"("")"}, ReadCase{R"("a\u0041\u00e9")", "\"aA\xC3\xA9\""},
         ReadCase{R"("\"\\\/\b\f\n\r\t")", R"("\"\\/\b\f\n\r\t")"}, ReadCase{R"("\x\q")", R"("xq")"},
-        ReadCase{"\"\\\xC3\xA9\"", "\"\xC3\xA9\""},                    // backslash before a non-ASCII letter
+        ReadCase{"\"\\\xC3\xA9\"", "\"\xC3\xA9\""},                     // backslash before a non-ASCII letter
         ReadCase{R"("\ud83d\ude00")", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},  // surrogates never pair up
         ReadCase{R"("\u0000")", R"("\u0000")"}, ReadCase{"\"a\tb\"", R"("a\tb")"},
         ReadCase{"\"\xFF\"", "\"\xEF\xBF\xBD\""},  // invalid UTF-8 reads as U+FFFD
         ReadCase{"\"caf\xC3\xA9 \xF0\x9F\x98\x80\"", "\"caf\xC3\xA9 \xF0\x9F\x98\x80\""},
         // Containers.
-        ReadCase{"[ ]", "[]"}, ReadCase{"{ }", "{}"}, ReadCase{" [ 1 , [ 2 , [ ] ] , { } ] ", "[1,[2,[]],{}]"},
+        ReadCase{"[ ]", "[]"}, ReadCase{"{ }", "{}"},
+        ReadCase{" [ 1 , [ 2 , [ ] ] , { } ] ", "[1,[2,[]],{}]"},
         ReadCase{R"({ "a" : 1 , "b" : [true, null] })", R"({"a":1,"b":[true,null]})"},
         ReadCase{R"({"a":1,"a":2,"b":3,"a":4})", R"({"a":1,"a":2,"b":3,"a":4})"},
         ReadCase{R"([true,false,null])", R"([true,false,null])"}));
@@ -95,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"fals", "Invalid boolean literal (expected 'false')"},
         FailCase{"nul", "Invalid null literal"}, FailCase{"nulL", "Invalid null literal"},
         FailCase{"True", "Unexpected character in JSON: 'T'"},
-        FailCase{"+1", "Unexpected character in JSON: '+'"}, FailCase{".5", "Unexpected character in JSON: '.'"},
+        FailCase{"+1", "Unexpected character in JSON: '+'"},
+        FailCase{".5", "Unexpected character in JSON: '.'"},
         FailCase{"]", "Unexpected character in JSON: ']'"},
         FailCase{"\xC3\xA9", "Unexpected character in JSON: '\xC3\xA9'"},
         FailCase{"\xFF", "Unexpected character in JSON: '\xEF\xBF\xBD'"},
@@ -132,9 +139,7 @@ TEST(JsonReader, KindsFollowTheTagOrder) {
     }
 }
 
-std::string nested_arrays(std::size_t depth) {
-    return std::string(depth, '[') + std::string(depth, ']');
-}
+std::string nested_arrays(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
 TEST(JsonReader, NestingIsBoundedWithAClearError) {
     const std::size_t limit = JsonValue::kMaxDepth;

@@ -29,10 +29,10 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Json, WritesNumbers,
-    ::testing::Values(NumberCase{3.0, "3"}, NumberCase{-0.0, "-0"}, NumberCase{0.0, "0"}, NumberCase{0.5, "0.5"},
-                      NumberCase{-2.5, "-2.5"}, NumberCase{0.1, "0.1"}, NumberCase{1e-7, "0.0000001"},
-                      NumberCase{-32601.0, "-32601"}, NumberCase{123456.789, "123456.789"},
-                      NumberCase{1e21, "1000000000000000000000"},
+    ::testing::Values(NumberCase{3.0, "3"}, NumberCase{-0.0, "-0"}, NumberCase{0.0, "0"},
+                      NumberCase{0.5, "0.5"}, NumberCase{-2.5, "-2.5"}, NumberCase{0.1, "0.1"},
+                      NumberCase{1e-7, "0.0000001"}, NumberCase{-32601.0, "-32601"},
+                      NumberCase{123456.789, "123456.789"}, NumberCase{1e21, "1000000000000000000000"},
                       NumberCase{9007199254740993.0, "9007199254740992"},
                       NumberCase{-9223372036854775808.0, "-9223372036854775808"},
                       NumberCase{1e15, "1000000000000000"}, NumberCase{999999999999999.0, "999999999999999"},
@@ -72,15 +72,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StringCase{"", R"("")"}, StringCase{"plain", R"("plain")"},
                       StringCase{"\x1f", R"("\u001f")"}, StringCase{"\x1b", R"("\u001b")"},
                       StringCase{"\x0b", R"("\u000b")"}, StringCase{std::string("\0", 1), R"("\u0000")"},
-                      StringCase{"\b\t\n\f\r", R"("\b\t\n\f\r")"}, StringCase{"say \"hi\"", R"("say \"hi\"")"},
-                      StringCase{"a\\b", R"("a\\b")"}, StringCase{"/", R"("/")"}, StringCase{"\x7f", "\"\x7f\""},
+                      StringCase{"\b\t\n\f\r", R"("\b\t\n\f\r")"},
+                      StringCase{"say \"hi\"", R"("say \"hi\"")"}, StringCase{"a\\b", R"("a\\b")"},
+                      StringCase{"/", R"("/")"}, StringCase{"\x7f", "\"\x7f\""},
                       StringCase{"\xC3\xA9\xE2\x82\xAC", "\"\xC3\xA9\xE2\x82\xAC\""}));
 
 TEST(JsonWriter, ContainersAreCompactInStoredOrder) {
-    JsonValue v = json::obj({{"z", json::num_val(1)},
-                             {"a", JsonValue::array({JsonValue::null(), JsonValue::boolean(true), json::str_val("x")})},
-                             {"z", JsonValue::object({})},
-                             {"we\"ird", JsonValue::array({})}});
+    JsonValue v =
+        json::obj({{"z", json::num_val(1)},
+                   {"a", JsonValue::array({JsonValue::null(), JsonValue::boolean(true), json::str_val("x")})},
+                   {"z", JsonValue::object({})},
+                   {"we\"ird", JsonValue::array({})}});
     EXPECT_EQ(v.to_json_string(), R"({"z":1,"a":[null,true,"x"],"z":{},"we\"ird":[]})");
 }
 
@@ -113,7 +115,8 @@ TEST(JsonWriter, DeepTreesBuiltInCodeAreWrittenWithoutRecursion) {
         }
     }
     const std::string text = v.to_json_string();
-    EXPECT_EQ(text.size(), static_cast<std::size_t>(kDepth / 2) * 2 + static_cast<std::size_t>(kDepth / 2) * 6 + 1);
+    EXPECT_EQ(text.size(),
+              static_cast<std::size_t>(kDepth / 2) * 2 + static_cast<std::size_t>(kDepth / 2) * 6 + 1);
     EXPECT_EQ(text.substr(0, 7), "[{\"k\":[");
     // Take the tree apart one level at a time so no destructor recurses deeply.
     while (true) {
@@ -151,7 +154,8 @@ TEST(JsonRoundTrip, ReadingWrittenTextGivesTheSameValue) {
 }
 
 TEST(JsonRoundTrip, CompactTextIsAFixedPoint) {
-    const char* texts[] = {R"({"a":[1,2,{"b":null}],"c":"d\n"})", R"([0.25,-0,100,"\u0007"])", R"({})", R"("")"};
+    const char* texts[] = {R"({"a":[1,2,{"b":null}],"c":"d\n"})", R"([0.25,-0,100,"\u0007"])", R"({})",
+                           R"("")"};
     for (const char* text : texts) {
         auto v = JsonValue::parse(text);
         ASSERT_TRUE(v.ok()) << text;

@@ -1,0 +1,52 @@
+// Operating-system threads with an explicit stack size. The engines recurse
+// once per call of the running program, so their threads need far more stack
+// than the system default; std::thread cannot ask for it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "common/result.h"
+
+namespace orlith::platform {
+
+// Stack reserved for every thread that runs a program (address space only:
+// pages are committed as the stack grows).
+inline constexpr std::size_t kProgramThreadStackSize = std::size_t{64} << 20;
+
+// A started thread. Unlike std::thread, destroying or overwriting one that was
+// never joined detaches it instead of ending the process, so a handle may sit
+// anywhere, including in a registry that outlives main.
+class NativeThread {
+public:
+    NativeThread() = default;
+    // Takes over the operating system's handle of a started thread.
+    explicit NativeThread(std::uintptr_t handle) : handle_(handle) {}
+    NativeThread(NativeThread&& other) noexcept;
+    NativeThread& operator=(NativeThread&& other) noexcept;
+    ~NativeThread();
+
+    bool joinable() const { return handle_.has_value(); }
+
+    // Waits for the thread to end; afterwards the handle is empty.
+    // Does nothing on an empty handle.
+    void join();
+
+private:
+    void detach();
+    // The operating-system halves, one per platform file.
+    static void join_handle(std::uintptr_t handle);
+    static void detach_handle(std::uintptr_t handle);
+
+    std::optional<std::uintptr_t> handle_;
+};
+
+// Starts `body` on a new thread with at least `stack_size` bytes of stack.
+// An exception escaping `body` is swallowed there (it ends only that thread).
+// The error is the operating system's reason when no thread could be started.
+Result<NativeThread> start_thread(std::function<void()> body,
+                                  std::size_t stack_size = kProgramThreadStackSize);
+
+}  // namespace orlith::platform

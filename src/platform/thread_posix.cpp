@@ -1,0 +1,60 @@
+#include <cxxabi.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/thread.h"
+
+namespace orlith::platform {
+namespace {
+
+void* thread_entry(void* arg) {
+    std::unique_ptr<std::function<void()>> body(static_cast<std::function<void()>*>(arg));
+    try {
+        (*body)();
+    } catch (abi::__forced_unwind&) {
+        throw;  // thread cancellation must finish unwinding
+    } catch (...) {
+        // Nothing may leave a thread's entry; the body reports its own faults.
+    }
+    return nullptr;
+}
+
+std::size_t round_to_pages(std::size_t size) {
+    const long page = sysconf(_SC_PAGESIZE);
+    const std::size_t p = page > 0 ? static_cast<std::size_t>(page) : 4096;
+    return (size + p - 1) / p * p;
+}
+
+}  // namespace
+
+void NativeThread::join_handle(std::uintptr_t handle) {
+    pthread_join(std::bit_cast<pthread_t>(handle), nullptr);
+}
+
+void NativeThread::detach_handle(std::uintptr_t handle) { pthread_detach(std::bit_cast<pthread_t>(handle)); }
+
+Result<NativeThread> start_thread(std::function<void()> body, std::size_t stack_size) {
+    pthread_attr_t attr;
+    int rc = pthread_attr_init(&attr);
+    if (rc != 0) return err(std::string(std::strerror(rc)));
+    if (stack_size < static_cast<std::size_t>(PTHREAD_STACK_MIN)) stack_size = PTHREAD_STACK_MIN;
+    rc = pthread_attr_setstacksize(&attr, round_to_pages(stack_size));
+    if (rc != 0) {
+        pthread_attr_destroy(&attr);
+        return err(std::string(std::strerror(rc)));
+    }
+    auto owned = std::make_unique<std::function<void()>>(std::move(body));
+    pthread_t id;
+    rc = pthread_create(&id, &attr, thread_entry, owned.get());
+    pthread_attr_destroy(&attr);
+    if (rc != 0) return err(std::string(std::strerror(rc)));
+    owned.release();  // the new thread owns the body now
+    return NativeThread(std::bit_cast<std::uintptr_t>(id));
+}
+
+}  // namespace orlith::platform
