@@ -34,6 +34,12 @@ std::string_view unary_op_symbol(UnaryOp op) { return op == UnaryOp::Neg ? "-" :
 
 namespace {
 
+// Copies are built in place, child by child, so each level of a deep tree
+// costs one small frame.
+void clone_into(const Expr& src, Expr& dst);
+void clone_into(const Stmt& src, Stmt& dst);
+void clone_into(const Block& src, Block& dst);
+
 template <typename T>
 std::vector<T> clone_all(const std::vector<T>& nodes) {
     std::vector<T> out;
@@ -43,90 +49,171 @@ std::vector<T> clone_all(const std::vector<T>& nodes) {
 }
 
 template <typename T>
+void clone_all_into(const std::vector<T>& src, std::vector<T>& dst) {
+    dst.reserve(src.size());
+    for (const auto& n : src) clone_into(n, dst.emplace_back());
+}
+
+template <typename T>
 std::optional<T> clone_opt(const std::optional<T>& node) {
     if (!node) return std::nullopt;
     return node->clone();
 }
 
-ExprPtr clone_ptr(const ExprPtr& e) { return e ? make_expr(e->clone()) : nullptr; }
-
-std::vector<MapEntry> clone_entries(const std::vector<MapEntry>& entries) {
-    std::vector<MapEntry> out;
-    out.reserve(entries.size());
-    for (const auto& e : entries) out.push_back(MapEntry{e.key.clone(), e.value.clone(), e.span});
+ExprPtr clone_ptr(const ExprPtr& e) {
+    if (!e) return nullptr;
+    auto out = std::make_unique<Expr>();
+    clone_into(*e, *out);
     return out;
 }
 
-std::vector<ElifBranch> clone_branches(const std::vector<ElifBranch>& branches) {
-    std::vector<ElifBranch> out;
-    out.reserve(branches.size());
-    for (const auto& b : branches) out.push_back(ElifBranch{b.condition.clone(), b.body.clone(), b.span});
-    return out;
+void clone_into(const Expr& src, Expr& dst) {
+    dst.span = src.span;
+    switch (src.kind()) {
+        case ExprKind::Literal: dst.node.emplace<Literal>(*src.as<Literal>()); return;
+        case ExprKind::Identifier: dst.node.emplace<IdentifierExpr>(*src.as<IdentifierExpr>()); return;
+        case ExprKind::Binary: {
+            const auto& s = *src.as<BinaryExpr>();
+            auto& d = dst.node.emplace<BinaryExpr>();
+            d.left = clone_ptr(s.left);
+            d.op = s.op;
+            d.right = clone_ptr(s.right);
+            return;
+        }
+        case ExprKind::Unary: {
+            const auto& s = *src.as<UnaryExpr>();
+            auto& d = dst.node.emplace<UnaryExpr>();
+            d.op = s.op;
+            d.operand = clone_ptr(s.operand);
+            return;
+        }
+        case ExprKind::Call: {
+            const auto& s = *src.as<CallExpr>();
+            auto& d = dst.node.emplace<CallExpr>();
+            d.callee = clone_ptr(s.callee);
+            clone_all_into(s.args, d.args);
+            return;
+        }
+        case ExprKind::Member: {
+            const auto& s = *src.as<MemberExpr>();
+            auto& d = dst.node.emplace<MemberExpr>();
+            d.object = clone_ptr(s.object);
+            d.field = s.field;
+            return;
+        }
+        case ExprKind::List: clone_all_into(src.as<ListExpr>()->elements, dst.node.emplace<ListExpr>().elements); return;
+        case ExprKind::Map: {
+            auto& d = dst.node.emplace<MapExpr>();
+            d.entries.reserve(src.as<MapExpr>()->entries.size());
+            for (const auto& e : src.as<MapExpr>()->entries) {
+                auto& entry = d.entries.emplace_back();
+                clone_into(e.key, entry.key);
+                clone_into(e.value, entry.value);
+                entry.span = e.span;
+            }
+            return;
+        }
+        case ExprKind::Tuple:
+            clone_all_into(src.as<TupleExpr>()->elements, dst.node.emplace<TupleExpr>().elements);
+            return;
+        case ExprKind::Index: {
+            const auto& s = *src.as<IndexExpr>();
+            auto& d = dst.node.emplace<IndexExpr>();
+            d.object = clone_ptr(s.object);
+            d.index = clone_ptr(s.index);
+            return;
+        }
+        case ExprKind::Grouping: dst.node.emplace<GroupingExpr>().inner = clone_ptr(src.as<GroupingExpr>()->inner); return;
+    }
 }
 
-Expr::Node clone_node(const Expr::Node& node) {
-    return std::visit(
-        [](const auto& n) -> Expr::Node {
-            using T = std::decay_t<decltype(n)>;
-            if constexpr (std::is_same_v<T, Literal> || std::is_same_v<T, IdentifierExpr>) {
-                return n;
-            } else if constexpr (std::is_same_v<T, BinaryExpr>) {
-                return BinaryExpr{clone_ptr(n.left), n.op, clone_ptr(n.right)};
-            } else if constexpr (std::is_same_v<T, UnaryExpr>) {
-                return UnaryExpr{n.op, clone_ptr(n.operand)};
-            } else if constexpr (std::is_same_v<T, CallExpr>) {
-                return CallExpr{clone_ptr(n.callee), clone_all(n.args)};
-            } else if constexpr (std::is_same_v<T, MemberExpr>) {
-                return MemberExpr{clone_ptr(n.object), n.field};
-            } else if constexpr (std::is_same_v<T, ListExpr>) {
-                return ListExpr{clone_all(n.elements)};
-            } else if constexpr (std::is_same_v<T, MapExpr>) {
-                return MapExpr{clone_entries(n.entries)};
-            } else if constexpr (std::is_same_v<T, TupleExpr>) {
-                return TupleExpr{clone_all(n.elements)};
-            } else if constexpr (std::is_same_v<T, IndexExpr>) {
-                return IndexExpr{clone_ptr(n.object), clone_ptr(n.index)};
-            } else {
-                static_assert(std::is_same_v<T, GroupingExpr>);
-                return GroupingExpr{clone_ptr(n.inner)};
-            }
-        },
-        node);
+void clone_into(const Block& src, Block& dst) {
+    dst.span = src.span;
+    clone_all_into(src.statements, dst.statements);
 }
 
-Stmt::Node clone_node(const Stmt::Node& node) {
-    return std::visit(
-        [](const auto& n) -> Stmt::Node {
-            using T = std::decay_t<decltype(n)>;
-            if constexpr (std::is_same_v<T, LetStmt>) {
-                return LetStmt{n.name, clone_opt(n.type_annotation), n.value.clone()};
-            } else if constexpr (std::is_same_v<T, AssignStmt>) {
-                return AssignStmt{n.name, n.value.clone()};
-            } else if constexpr (std::is_same_v<T, MemberAssignStmt>) {
-                return MemberAssignStmt{n.object.clone(), n.field, n.value.clone()};
-            } else if constexpr (std::is_same_v<T, IndexAssignStmt>) {
-                return IndexAssignStmt{n.object.clone(), n.index.clone(), n.value.clone()};
-            } else if constexpr (std::is_same_v<T, IfStmt>) {
-                return IfStmt{n.condition.clone(), n.then_block.clone(), clone_branches(n.elif_branches),
-                              clone_opt(n.else_block)};
-            } else if constexpr (std::is_same_v<T, WhileStmt>) {
-                return WhileStmt{n.condition.clone(), n.body.clone()};
-            } else if constexpr (std::is_same_v<T, ForStmt>) {
-                return ForStmt{n.variable, n.iterable.clone(), n.body.clone()};
-            } else if constexpr (std::is_same_v<T, ReturnStmt>) {
-                return ReturnStmt{clone_opt(n.value)};
-            } else if constexpr (std::is_same_v<T, ExprStmt>) {
-                return ExprStmt{n.expr.clone()};
-            } else if constexpr (std::is_same_v<T, BreakStmt> || std::is_same_v<T, ContinueStmt>) {
-                return n;
-            } else if constexpr (std::is_same_v<T, TryStmt>) {
-                return TryStmt{n.body.clone(), n.catch_variable, n.catch_body.clone()};
-            } else {
-                static_assert(std::is_same_v<T, ThrowStmt>);
-                return ThrowStmt{n.value.clone()};
-            }
-        },
-        node);
+void clone_if(const IfStmt& s, IfStmt& d) {
+    clone_into(s.condition, d.condition);
+    clone_into(s.then_block, d.then_block);
+    d.elif_branches.reserve(s.elif_branches.size());
+    for (const auto& b : s.elif_branches) {
+        auto& branch = d.elif_branches.emplace_back();
+        clone_into(b.condition, branch.condition);
+        clone_into(b.body, branch.body);
+        branch.span = b.span;
+    }
+    if (s.else_block) clone_into(*s.else_block, d.else_block.emplace());
+}
+
+void clone_into(const Stmt& src, Stmt& dst) {
+    dst.span = src.span;
+    switch (src.kind()) {
+        case StmtKind::Let: {
+            const auto& s = *src.as<LetStmt>();
+            auto& d = dst.node.emplace<LetStmt>();
+            d.name = s.name;
+            d.type_annotation = clone_opt(s.type_annotation);
+            clone_into(s.value, d.value);
+            return;
+        }
+        case StmtKind::Assign: {
+            const auto& s = *src.as<AssignStmt>();
+            auto& d = dst.node.emplace<AssignStmt>();
+            d.name = s.name;
+            clone_into(s.value, d.value);
+            return;
+        }
+        case StmtKind::MemberAssign: {
+            const auto& s = *src.as<MemberAssignStmt>();
+            auto& d = dst.node.emplace<MemberAssignStmt>();
+            clone_into(s.object, d.object);
+            d.field = s.field;
+            clone_into(s.value, d.value);
+            return;
+        }
+        case StmtKind::IndexAssign: {
+            const auto& s = *src.as<IndexAssignStmt>();
+            auto& d = dst.node.emplace<IndexAssignStmt>();
+            clone_into(s.object, d.object);
+            clone_into(s.index, d.index);
+            clone_into(s.value, d.value);
+            return;
+        }
+        case StmtKind::If: clone_if(*src.as<IfStmt>(), dst.node.emplace<IfStmt>()); return;
+        case StmtKind::While: {
+            const auto& s = *src.as<WhileStmt>();
+            auto& d = dst.node.emplace<WhileStmt>();
+            clone_into(s.condition, d.condition);
+            clone_into(s.body, d.body);
+            return;
+        }
+        case StmtKind::For: {
+            const auto& s = *src.as<ForStmt>();
+            auto& d = dst.node.emplace<ForStmt>();
+            d.variable = s.variable;
+            clone_into(s.iterable, d.iterable);
+            clone_into(s.body, d.body);
+            return;
+        }
+        case StmtKind::Return: {
+            const auto& s = *src.as<ReturnStmt>();
+            auto& d = dst.node.emplace<ReturnStmt>();
+            if (s.value) clone_into(*s.value, d.value.emplace());
+            return;
+        }
+        case StmtKind::Expr: clone_into(src.as<ExprStmt>()->expr, dst.node.emplace<ExprStmt>().expr); return;
+        case StmtKind::Break: dst.node.emplace<BreakStmt>(); return;
+        case StmtKind::Continue: dst.node.emplace<ContinueStmt>(); return;
+        case StmtKind::Try: {
+            const auto& s = *src.as<TryStmt>();
+            auto& d = dst.node.emplace<TryStmt>();
+            clone_into(s.body, d.body);
+            d.catch_variable = s.catch_variable;
+            clone_into(s.catch_body, d.catch_body);
+            return;
+        }
+        case StmtKind::Throw: clone_into(src.as<ThrowStmt>()->value, dst.node.emplace<ThrowStmt>().value); return;
+    }
 }
 
 }  // namespace
@@ -145,11 +232,23 @@ std::string TypeAnnotation::to_string() const {
 
 TypeAnnotation TypeAnnotation::clone() const { return TypeAnnotation{name, clone_all(args), span}; }
 
-Expr Expr::clone() const { return Expr{clone_node(node), span}; }
+Expr Expr::clone() const {
+    Expr out;
+    clone_into(*this, out);
+    return out;
+}
 
-Block Block::clone() const { return Block{clone_all(statements), span}; }
+Block Block::clone() const {
+    Block out;
+    clone_into(*this, out);
+    return out;
+}
 
-Stmt Stmt::clone() const { return Stmt{clone_node(node), span}; }
+Stmt Stmt::clone() const {
+    Stmt out;
+    clone_into(*this, out);
+    return out;
+}
 
 Param Param::clone() const { return Param{name, type_annotation.clone(), span}; }
 

@@ -1,11 +1,12 @@
 // Expressions: precedence climbing over one binding-power table.
-#include "parser/parse_support.h"
+#include "parser/grammar.h"
 
-namespace orlith {
+namespace orlith::parser {
 
 namespace {
 
 constexpr std::uint8_t kUnaryPower = 7;
+constexpr std::uint8_t kPostfixPower = 8;
 
 struct InfixInfo {
     std::uint8_t power;
@@ -29,178 +30,194 @@ InfixInfo infix_info(TokenType type) {
         case TokenType::Slash: return {6, BinaryOp::Div};
         case TokenType::Percent: return {6, BinaryOp::Mod};
         case TokenType::LeftParen:
-        case TokenType::LeftBracket: return {8, BinaryOp::Add};
+        case TokenType::LeftBracket: return {kPostfixPower, BinaryOp::Add};
         case TokenType::Dot: return {9, BinaryOp::Add};
         default: return {0, BinaryOp::Add};
     }
 }
 
-Expr literal(Literal value, const Span& span) { return Expr{std::move(value), span}; }
-
 }  // namespace
 
-ParseResult<Expr> Parser::parse_expr(std::uint8_t min_binding_power) {
-    NestingGuard guard(*this);
-    ORLITH_PARSE_CHECK(enter_nesting());
-    ORLITH_PARSE_TRY(left, parse_prefix());
-    while (pos_ < tokens_.size()) {
-        const std::uint8_t power = infix_info(current_token().token_type).power;
+bool Grammar::expr(Expr& out, std::uint8_t min_binding_power) {
+    Nesting nesting(p_);
+    if (!enter_nesting() || !prefix(out)) return false;
+    while (p_.pos_ < p_.tokens_.size()) {
+        const std::uint8_t power = infix_info(p_.current_token().token_type).power;
         if (power == 0 || power <= min_binding_power) break;
         // Each operator applied makes the tree one level deeper on the left,
         // so a long chain counts as deep nesting too.
-        ORLITH_PARSE_CHECK(enter_nesting());
-        ORLITH_PARSE_TRY(combined, parse_infix(std::move(left)));
-        left = std::move(combined);
+        if (!enter_nesting() || !infix(out)) return false;
     }
-    return left;
+    return true;
 }
 
-ParseResult<Expr> Parser::parse_prefix() {
-    const Token& token = advance();
+bool Grammar::prefix(Expr& out) {
+    const Token& token = p_.advance();
+    out.span = token.span;
     switch (token.token_type) {
-        case TokenType::True: return literal(Literal::make_bool(true), token.span);
-        case TokenType::False: return literal(Literal::make_bool(false), token.span);
-        case TokenType::Null: return literal(Literal::make_null(), token.span);
-        case TokenType::IntLiteral: return literal(Literal::make_int(token.int_value), token.span);
-        case TokenType::FloatLiteral: return literal(Literal::make_float(token.float_value), token.span);
-        case TokenType::StringLiteral: return literal(Literal::make_string(token.text), token.span);
-        case TokenType::Identifier: return Expr{IdentifierExpr{token.text}, token.span};
+        case TokenType::True: out.node = Literal::make_bool(true); return true;
+        case TokenType::False: out.node = Literal::make_bool(false); return true;
+        case TokenType::Null: out.node = Literal::make_null(); return true;
+        case TokenType::IntLiteral: out.node = Literal::make_int(token.int_value); return true;
+        case TokenType::FloatLiteral: out.node = Literal::make_float(token.float_value); return true;
+        case TokenType::StringLiteral: out.node = Literal::make_string(token.text); return true;
+        case TokenType::Identifier: out.node = IdentifierExpr{token.text}; return true;
         case TokenType::Not:
         case TokenType::Minus: {
-            const UnaryOp op = token.is(TokenType::Not) ? UnaryOp::Not : UnaryOp::Neg;
-            const Span start = token.span;
-            ORLITH_PARSE_TRY(operand, parse_expr(kUnaryPower));
-            const Span span = Span::covering(start, operand.span);
-            return Expr{UnaryExpr{op, make_expr(std::move(operand))}, span};
+            auto& unary = out.node.emplace<UnaryExpr>();
+            unary.op = token.is(TokenType::Not) ? UnaryOp::Not : UnaryOp::Neg;
+            unary.operand = std::make_unique<Expr>();
+            if (!expr(*unary.operand, kUnaryPower)) return false;
+            out.span = Span::covering(token.span, unary.operand->span);
+            return true;
         }
-        case TokenType::LeftParen: return parse_parenthesized(token);
-        case TokenType::LeftBracket: return parse_list(token);
-        case TokenType::LeftBrace: return parse_map(token);
-        default: return err(parser::expected("Expected expression", token));
+        case TokenType::LeftParen: return parenthesized(out, token.span);
+        case TokenType::LeftBracket: return list(out, token.span);
+        case TokenType::LeftBrace: return map(out, token.span);
+        default: return fail_expected("Expected expression", token);
     }
 }
 
-ParseResult<Expr> Parser::parse_infix(Expr left) {
-    const Token& op_token = advance();
-    const Span start = left.span;
+bool Grammar::infix(Expr& inout) {
+    const Token& op_token = p_.advance();
+    const Span start = inout.span;
+    ExprPtr left = make_expr(std::move(inout));
     switch (op_token.token_type) {
         case TokenType::Dot: {
-            const Token& field = advance();
+            const Token& field = p_.advance();
             std::string name;
             if (field.is(TokenType::Identifier)) {
                 name = field.text;
             } else if (field.is(TokenType::IntLiteral)) {
                 name = std::to_string(field.int_value);
             } else {
-                return err(parser::expected("Expected field name or tuple index after '.'", field));
+                return fail_expected("Expected field name or tuple index after '.'", field);
             }
-            return Expr{MemberExpr{make_expr(std::move(left)), std::move(name)}, Span::covering(start, field.span)};
+            inout.node = MemberExpr{std::move(left), std::move(name)};
+            inout.span = Span::covering(start, field.span);
+            return true;
         }
         case TokenType::LeftParen: {
-            std::vector<Expr> args;
-            if (!check(TokenType::RightParen)) {
+            auto& call = inout.node.emplace<CallExpr>();
+            call.callee = std::move(left);
+            if (!p_.check(TokenType::RightParen)) {
                 for (;;) {
-                    ORLITH_PARSE_TRY(arg, parse_expr(0));
-                    args.push_back(std::move(arg));
-                    if (!check(TokenType::Comma)) break;
-                    advance();
+                    if (!expr(call.args.emplace_back(), 0)) return false;
+                    if (!p_.check(TokenType::Comma)) break;
+                    p_.advance();
                 }
             }
-            ORLITH_PARSE_TRY(close, consume(TokenType::RightParen, "Expected ')' after argument list"));
-            return Expr{CallExpr{make_expr(std::move(left)), std::move(args)}, Span::covering(start, close.span)};
+            Span close;
+            if (!expect(TokenType::RightParen, "Expected ')' after argument list", &close)) return false;
+            inout.span = Span::covering(start, close);
+            return true;
         }
         case TokenType::LeftBracket: {
-            ORLITH_PARSE_TRY(index, parse_expr(0));
-            ORLITH_PARSE_TRY(close, consume(TokenType::RightBracket, "Expected ']' after index"));
-            return Expr{IndexExpr{make_expr(std::move(left)), make_expr(std::move(index))},
-                        Span::covering(start, close.span)};
+            auto& index = inout.node.emplace<IndexExpr>();
+            index.object = std::move(left);
+            index.index = std::make_unique<Expr>();
+            Span close;
+            if (!expr(*index.index, 0) || !expect(TokenType::RightBracket, "Expected ']' after index", &close)) {
+                return false;
+            }
+            inout.span = Span::covering(start, close);
+            return true;
         }
         default: {
             const InfixInfo info = infix_info(op_token.token_type);
-            if (info.power == 0 || info.power >= 8) {
-                return err(ParseError{"Token '" + op_token.to_string() + "' is not a binary operator", op_token.span});
+            if (info.power == 0 || info.power >= kPostfixPower) {
+                return fail("Token '" + op_token.to_string() + "' is not a binary operator", op_token.span);
             }
-            ORLITH_PARSE_TRY(right, parse_expr(info.power));
-            const Span span = Span::covering(start, right.span);
-            return Expr{BinaryExpr{make_expr(std::move(left)), info.op, make_expr(std::move(right))}, span};
+            auto& binary = inout.node.emplace<BinaryExpr>();
+            binary.left = std::move(left);
+            binary.op = info.op;
+            binary.right = std::make_unique<Expr>();
+            if (!expr(*binary.right, info.power)) return false;
+            inout.span = Span::covering(start, binary.right->span);
+            return true;
         }
     }
 }
 
 // After "(": the empty tuple, a grouping, or a tuple (a trailing comma makes
 // a one-element tuple). Line ends are allowed between the parts.
-ParseResult<Expr> Parser::parse_parenthesized(const Token& open) {
-    const Span start = open.span;
-    skip_newlines();
-    if (check(TokenType::RightParen)) {
-        const Span close = advance().span;
-        return Expr{TupleExpr{}, Span::covering(start, close)};
+bool Grammar::parenthesized(Expr& out, const Span& open) {
+    p_.skip_newlines();
+    if (p_.check(TokenType::RightParen)) {
+        out.node = TupleExpr{};
+        out.span = Span::covering(open, p_.advance().span);
+        return true;
     }
-    ORLITH_PARSE_TRY(first, parse_expr(0));
-    skip_newlines();
-    if (!check(TokenType::Comma)) {
-        ORLITH_PARSE_TRY(close, consume(TokenType::RightParen, "Expected ')' after expression"));
-        return Expr{GroupingExpr{make_expr(std::move(first))}, Span::covering(start, close.span)};
+    auto first = std::make_unique<Expr>();
+    if (!expr(*first, 0)) return false;
+    p_.skip_newlines();
+    Span close;
+    if (!p_.check(TokenType::Comma)) {
+        if (!expect(TokenType::RightParen, "Expected ')' after expression", &close)) return false;
+        out.node = GroupingExpr{std::move(first)};
+        out.span = Span::covering(open, close);
+        return true;
     }
-    advance();
-    skip_newlines();
-    std::vector<Expr> elements;
-    elements.push_back(std::move(first));
-    while (!check(TokenType::RightParen)) {
-        skip_newlines();
-        ORLITH_PARSE_TRY(element, parse_expr(0));
-        elements.push_back(std::move(element));
-        skip_newlines();
-        if (!check(TokenType::Comma)) break;
-        advance();
-        skip_newlines();
+    p_.advance();
+    p_.skip_newlines();
+    auto& tuple = out.node.emplace<TupleExpr>();
+    tuple.elements.push_back(std::move(*first));
+    first.reset();
+    while (!p_.check(TokenType::RightParen)) {
+        p_.skip_newlines();
+        if (!expr(tuple.elements.emplace_back(), 0)) return false;
+        p_.skip_newlines();
+        if (!p_.check(TokenType::Comma)) break;
+        p_.advance();
+        p_.skip_newlines();
     }
-    ORLITH_PARSE_TRY(close, consume(TokenType::RightParen, "Expected ')' after tuple elements"));
-    return Expr{TupleExpr{std::move(elements)}, Span::covering(start, close.span)};
+    if (!expect(TokenType::RightParen, "Expected ')' after tuple elements", &close)) return false;
+    out.span = Span::covering(open, close);
+    return true;
 }
 
-ParseResult<Expr> Parser::parse_list(const Token& open) {
-    const Span start = open.span;
-    std::vector<Expr> elements;
-    skip_newlines();
-    if (!check(TokenType::RightBracket)) {
+bool Grammar::list(Expr& out, const Span& open) {
+    auto& list = out.node.emplace<ListExpr>();
+    p_.skip_newlines();
+    if (!p_.check(TokenType::RightBracket)) {
         for (;;) {
-            skip_newlines();
-            ORLITH_PARSE_TRY(element, parse_expr(0));
-            elements.push_back(std::move(element));
-            skip_newlines();
-            if (!check(TokenType::Comma)) break;
-            advance();
-            skip_newlines();
-            if (check(TokenType::RightBracket)) break;
+            p_.skip_newlines();
+            if (!expr(list.elements.emplace_back(), 0)) return false;
+            p_.skip_newlines();
+            if (!p_.check(TokenType::Comma)) break;
+            p_.advance();
+            p_.skip_newlines();
+            if (p_.check(TokenType::RightBracket)) break;
         }
     }
-    ORLITH_PARSE_TRY(close, consume(TokenType::RightBracket, "Expected ']' after array elements"));
-    return Expr{ListExpr{std::move(elements)}, Span::covering(start, close.span)};
+    Span close;
+    if (!expect(TokenType::RightBracket, "Expected ']' after array elements", &close)) return false;
+    out.span = Span::covering(open, close);
+    return true;
 }
 
-ParseResult<Expr> Parser::parse_map(const Token& open) {
-    const Span start = open.span;
-    std::vector<MapEntry> entries;
-    skip_newlines();
-    if (!check(TokenType::RightBrace)) {
+bool Grammar::map(Expr& out, const Span& open) {
+    auto& map = out.node.emplace<MapExpr>();
+    p_.skip_newlines();
+    if (!p_.check(TokenType::RightBrace)) {
         for (;;) {
-            skip_newlines();
-            ORLITH_PARSE_TRY(key, parse_expr(0));
-            ORLITH_PARSE_CHECK(consume(TokenType::Colon, "Expected ':' after map key"));
-            skip_newlines();
-            ORLITH_PARSE_TRY(value, parse_expr(0));
-            const Span span = Span::covering(key.span, value.span);
-            entries.push_back(MapEntry{std::move(key), std::move(value), span});
-            skip_newlines();
-            if (!check(TokenType::Comma)) break;
-            advance();
-            skip_newlines();
-            if (check(TokenType::RightBrace)) break;
+            p_.skip_newlines();
+            MapEntry& entry = map.entries.emplace_back();
+            if (!expr(entry.key, 0) || !expect(TokenType::Colon, "Expected ':' after map key")) return false;
+            p_.skip_newlines();
+            if (!expr(entry.value, 0)) return false;
+            entry.span = Span::covering(entry.key.span, entry.value.span);
+            p_.skip_newlines();
+            if (!p_.check(TokenType::Comma)) break;
+            p_.advance();
+            p_.skip_newlines();
+            if (p_.check(TokenType::RightBrace)) break;
         }
     }
-    ORLITH_PARSE_TRY(close, consume(TokenType::RightBrace, "Expected '}' after map entries"));
-    return Expr{MapExpr{std::move(entries)}, Span::covering(start, close.span)};
+    Span close;
+    if (!expect(TokenType::RightBrace, "Expected '}' after map entries", &close)) return false;
+    out.span = Span::covering(open, close);
+    return true;
 }
 
-}  // namespace orlith
+}  // namespace orlith::parser

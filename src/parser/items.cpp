@@ -1,116 +1,121 @@
 // Top-level items: functions, structs, extern declarations, includes and
 // top-level statements.
-#include "parser/parse_support.h"
+#include "parser/grammar.h"
 
-namespace orlith {
+namespace orlith::parser {
 
-ParseResult<Item> Parser::parse_top_level_item() {
-    skip_newlines();
-    switch (current_token().token_type) {
-        case TokenType::Fn: return parse_function();
-        case TokenType::Struct: return parse_struct();
-        case TokenType::Extern: return parse_extern();
-        case TokenType::Include: return parse_include();
-        default: {
-            ORLITH_PARSE_TRY(stmt, parse_statement());
-            return Item{std::move(stmt)};
-        }
+bool Grammar::top_level_item(Item& out) {
+    p_.skip_newlines();
+    switch (p_.current_token().token_type) {
+        case TokenType::Fn: return function(out);
+        case TokenType::Struct: return struct_decl(out);
+        case TokenType::Extern: return extern_decl(out);
+        case TokenType::Include: return include(out);
+        default: return statement(out.node.emplace<Stmt>());
     }
 }
 
 // Parameters up to (not including) ")": `name: Type`, comma-separated, no
 // trailing comma.
-ParseResult<std::vector<Param>> Parser::parse_params() {
-    std::vector<Param> params;
-    if (check(TokenType::RightParen)) return params;
+bool Grammar::params(std::vector<Param>& out) {
+    if (p_.check(TokenType::RightParen)) return true;
     for (;;) {
-        const Token& name = advance();
-        if (!name.is(TokenType::Identifier)) return err(parser::expected("Expected parameter name", name));
-        ORLITH_PARSE_CHECK(consume(TokenType::Colon, "Expected ':' after parameter name"));
-        ORLITH_PARSE_TRY(type, parse_type_annotation());
-        const Span span = Span::covering(name.span, type.span);
-        params.push_back(Param{name.text, std::move(type), span});
-        if (!check(TokenType::Comma)) break;
-        advance();
-    }
-    return params;
-}
-
-ParseResult<Item> Parser::parse_function() {
-    ORLITH_PARSE_TRY(keyword, consume(TokenType::Fn, "Expected 'fn'"));
-    const Token& name = advance();
-    if (!name.is(TokenType::Identifier)) return err(parser::expected("Expected function name", name));
-    ORLITH_PARSE_CHECK(consume(TokenType::LeftParen, "Expected '(' after function name"));
-    ORLITH_PARSE_TRY(params, parse_params());
-    ORLITH_PARSE_CHECK(consume(TokenType::RightParen, "Expected ')' after function parameters"));
-    std::optional<TypeAnnotation> return_type;
-    if (check(TokenType::Arrow)) {
-        advance();
-        ORLITH_PARSE_TRY(type, parse_type_annotation());
-        return_type = std::move(type);
-    }
-    ORLITH_PARSE_CHECK(consume(TokenType::Colon, "Expected ':' after function signature"));
-    ORLITH_PARSE_TRY(body, parse_block());
-    const Span span = Span::covering(keyword.span, body.span);
-    return Item{FunctionDecl{name.text, std::move(params), std::move(return_type), std::move(body), span}};
-}
-
-ParseResult<Item> Parser::parse_struct() {
-    ORLITH_PARSE_TRY(keyword, consume(TokenType::Struct, "Expected 'struct'"));
-    const Token& name = advance();
-    if (!name.is(TokenType::Identifier)) return err(parser::expected("Expected struct name", name));
-    ORLITH_PARSE_CHECK(consume(TokenType::Colon, "Expected ':' after struct name"));
-    ORLITH_PARSE_CHECK(consume(TokenType::Newline, "Expected newline before indented struct fields"));
-    ORLITH_PARSE_CHECK(consume(TokenType::Indent, "Expected indentation block for struct fields"));
-    std::vector<StructField> fields;
-    skip_newlines();
-    while (!check(TokenType::Dedent) && !check(TokenType::Eof)) {
-        const Token& field = advance();
-        if (!field.is(TokenType::Identifier)) {
-            return err(parser::expected("Expected field name in struct '" + name.text + "'", field));
+        const Token& name = p_.advance();
+        if (!name.is(TokenType::Identifier)) return fail_expected("Expected parameter name", name);
+        Param& param = out.emplace_back();
+        param.name = name.text;
+        if (!expect(TokenType::Colon, "Expected ':' after parameter name") ||
+            !type_annotation(param.type_annotation)) {
+            return false;
         }
-        ORLITH_PARSE_CHECK(consume(TokenType::Colon, "Expected ':' after field name"));
-        ORLITH_PARSE_TRY(type, parse_type_annotation());
-        const Span span = Span::covering(field.span, type.span);
-        fields.push_back(StructField{field.text, std::move(type), span});
-        ORLITH_PARSE_CHECK(consume_statement_terminator());
-        skip_newlines();
+        param.span = Span::covering(name.span, param.type_annotation.span);
+        if (!p_.check(TokenType::Comma)) return true;
+        p_.advance();
     }
-    const Span end = check(TokenType::Dedent) ? advance().span : previous_span();
-    return Item{StructDecl{name.text, std::move(fields), Span::covering(keyword.span, end)}};
 }
 
-ParseResult<Item> Parser::parse_extern() {
-    ORLITH_PARSE_TRY(keyword, consume(TokenType::Extern, "Expected 'extern'"));
-    ExternFunctionDecl decl;
-    if (check(TokenType::StringLiteral)) decl.abi = advance().text;
-    ORLITH_PARSE_CHECK(consume(TokenType::Fn, "Expected 'fn' in extern function declaration"));
-    const Token& name = advance();
-    if (!name.is(TokenType::Identifier)) return err(parser::expected("Expected extern function name", name));
+bool Grammar::function(Item& out) {
+    Span start;
+    if (!expect(TokenType::Fn, "Expected 'fn'", &start)) return false;
+    const Token& name = p_.advance();
+    if (!name.is(TokenType::Identifier)) return fail_expected("Expected function name", name);
+    auto& fn = out.node.emplace<FunctionDecl>();
+    fn.name = name.text;
+    if (!expect(TokenType::LeftParen, "Expected '(' after function name") || !params(fn.params) ||
+        !expect(TokenType::RightParen, "Expected ')' after function parameters")) {
+        return false;
+    }
+    if (p_.check(TokenType::Arrow)) {
+        p_.advance();
+        if (!type_annotation(fn.return_type.emplace())) return false;
+    }
+    if (!expect(TokenType::Colon, "Expected ':' after function signature") || !block(fn.body)) return false;
+    fn.span = Span::covering(start, fn.body.span);
+    return true;
+}
+
+bool Grammar::struct_decl(Item& out) {
+    Span start;
+    if (!expect(TokenType::Struct, "Expected 'struct'", &start)) return false;
+    const Token& name = p_.advance();
+    if (!name.is(TokenType::Identifier)) return fail_expected("Expected struct name", name);
+    auto& decl = out.node.emplace<StructDecl>();
     decl.name = name.text;
-    ORLITH_PARSE_CHECK(consume(TokenType::LeftParen, "Expected '(' after extern function name"));
-    ORLITH_PARSE_TRY(params, parse_params());
-    decl.params = std::move(params);
-    ORLITH_PARSE_CHECK(consume(TokenType::RightParen, "Expected ')' after extern function parameters"));
-    if (check(TokenType::Arrow)) {
-        advance();
-        ORLITH_PARSE_TRY(type, parse_type_annotation());
-        decl.return_type = std::move(type);
+    if (!expect(TokenType::Colon, "Expected ':' after struct name") ||
+        !expect(TokenType::Newline, "Expected newline before indented struct fields") ||
+        !expect(TokenType::Indent, "Expected indentation block for struct fields")) {
+        return false;
     }
-    decl.span = Span::covering(keyword.span, previous_span());
-    ORLITH_PARSE_CHECK(consume_statement_terminator());
-    return Item{std::move(decl)};
+    p_.skip_newlines();
+    while (!p_.check(TokenType::Dedent) && !p_.check(TokenType::Eof)) {
+        const Token& field_name = p_.advance();
+        if (!field_name.is(TokenType::Identifier)) {
+            return fail_expected("Expected field name in struct '" + decl.name + "'", field_name);
+        }
+        StructField& field = decl.fields.emplace_back();
+        field.name = field_name.text;
+        if (!expect(TokenType::Colon, "Expected ':' after field name") || !type_annotation(field.type_annotation)) {
+            return false;
+        }
+        field.span = Span::covering(field_name.span, field.type_annotation.span);
+        if (!terminator()) return false;
+        p_.skip_newlines();
+    }
+    const Span end = p_.check(TokenType::Dedent) ? p_.advance().span : p_.previous_span();
+    decl.span = Span::covering(start, end);
+    return true;
 }
 
-ParseResult<Item> Parser::parse_include() {
-    ORLITH_PARSE_TRY(keyword, consume(TokenType::Include, "Expected 'include'"));
-    const Token& path = advance();
+bool Grammar::extern_decl(Item& out) {
+    Span start;
+    if (!expect(TokenType::Extern, "Expected 'extern'", &start)) return false;
+    auto& decl = out.node.emplace<ExternFunctionDecl>();
+    if (p_.check(TokenType::StringLiteral)) decl.abi = p_.advance().text;
+    if (!expect(TokenType::Fn, "Expected 'fn' in extern function declaration")) return false;
+    const Token& name = p_.advance();
+    if (!name.is(TokenType::Identifier)) return fail_expected("Expected extern function name", name);
+    decl.name = name.text;
+    if (!expect(TokenType::LeftParen, "Expected '(' after extern function name") || !params(decl.params) ||
+        !expect(TokenType::RightParen, "Expected ')' after extern function parameters")) {
+        return false;
+    }
+    if (p_.check(TokenType::Arrow)) {
+        p_.advance();
+        if (!type_annotation(decl.return_type.emplace())) return false;
+    }
+    decl.span = Span::covering(start, p_.previous_span());
+    return terminator();
+}
+
+bool Grammar::include(Item& out) {
+    Span start;
+    if (!expect(TokenType::Include, "Expected 'include'", &start)) return false;
+    const Token& path = p_.advance();
     if (!path.is(TokenType::StringLiteral)) {
-        return err(parser::expected("Expected string literal path after 'include'", path));
+        return fail_expected("Expected string literal path after 'include'", path);
     }
-    const Span span = Span::covering(keyword.span, path.span);
-    ORLITH_PARSE_CHECK(consume_statement_terminator());
-    return Item{IncludeDecl{path.text, span}};
+    out.node = IncludeDecl{path.text, Span::covering(start, path.span)};
+    return terminator();
 }
 
-}  // namespace orlith
+}  // namespace orlith::parser

@@ -19,6 +19,10 @@
 
 namespace orlith {
 
+namespace parser {
+class Grammar;
+}
+
 struct ParseError {
     std::string message;
     Span span;
@@ -80,38 +84,7 @@ public:
     bool is_index_assignment() const;
 
 private:
-    // Restores the nesting depth when a recursive parse step returns,
-    // whether it succeeded or not.
-    class NestingGuard {
-    public:
-        explicit NestingGuard(Parser& parser) : parser_(parser), saved_(parser.depth_) {}
-        ~NestingGuard() { parser_.depth_ = saved_; }
-        NestingGuard(const NestingGuard&) = delete;
-        NestingGuard& operator=(const NestingGuard&) = delete;
-
-    private:
-        Parser& parser_;
-        int saved_;
-    };
-
-    Result<void, ParseError> enter_nesting();
-    ParseError error_here(std::string message) const;
-    const Token& peek(std::size_t offset) const;
-
-    ParseResult<Expr> parse_prefix();
-    ParseResult<Expr> parse_parenthesized(const Token& open);
-    ParseResult<Expr> parse_list(const Token& open);
-    ParseResult<Expr> parse_map(const Token& open);
-    ParseResult<std::vector<Param>> parse_params();
-    ParseResult<Item> parse_function();
-    ParseResult<Item> parse_struct();
-    ParseResult<Item> parse_extern();
-    ParseResult<Item> parse_include();
-    ParseResult<Stmt> parse_let_stmt();
-    ParseResult<Stmt> parse_if_stmt();
-    ParseResult<Stmt> parse_while_stmt();
-    ParseResult<Stmt> parse_for_stmt();
-    ParseResult<Stmt> parse_try_stmt();
+    friend class parser::Grammar;
 
     std::vector<Token> tokens_;
     std::size_t pos_ = 0;

@@ -1,47 +1,51 @@
 // Type annotations: `Name`, `Name[Arg, ...]`, `[Elem]` and `(A, B)`.
-#include "parser/parse_support.h"
+#include "parser/grammar.h"
 
-namespace orlith {
+namespace orlith::parser {
 
-ParseResult<TypeAnnotation> Parser::parse_type_annotation() {
-    NestingGuard guard(*this);
-    ORLITH_PARSE_CHECK(enter_nesting());
+bool Grammar::type_annotation(TypeAnnotation& out) {
+    Nesting nesting(p_);
+    if (!enter_nesting()) return false;
+    Span close;
 
-    if (check(TokenType::LeftParen)) {
-        const Span start = advance().span;
-        std::vector<TypeAnnotation> elements;
-        while (!check(TokenType::RightParen)) {
-            ORLITH_PARSE_TRY(element, parse_type_annotation());
-            elements.push_back(std::move(element));
-            if (!check(TokenType::Comma)) break;
-            advance();
+    if (p_.check(TokenType::LeftParen)) {
+        const Span open = p_.advance().span;
+        out.name = "Tuple";
+        while (!p_.check(TokenType::RightParen)) {
+            if (!type_annotation(out.args.emplace_back())) return false;
+            if (!p_.check(TokenType::Comma)) break;
+            p_.advance();
         }
-        ORLITH_PARSE_TRY(close, consume(TokenType::RightParen, "Expected ')' after tuple type arguments"));
-        return TypeAnnotation{"Tuple", std::move(elements), Span::covering(start, close.span)};
+        if (!expect(TokenType::RightParen, "Expected ')' after tuple type arguments", &close)) return false;
+        out.span = Span::covering(open, close);
+        return true;
     }
 
-    if (check(TokenType::LeftBracket)) {
-        const Span start = advance().span;
-        ORLITH_PARSE_TRY(element, parse_type_annotation());
-        ORLITH_PARSE_TRY(close, consume(TokenType::RightBracket, "Expected ']' after array type"));
-        std::vector<TypeAnnotation> args;
-        args.push_back(std::move(element));
-        return TypeAnnotation{"List", std::move(args), Span::covering(start, close.span)};
+    if (p_.check(TokenType::LeftBracket)) {
+        const Span open = p_.advance().span;
+        out.name = "List";
+        if (!type_annotation(out.args.emplace_back()) ||
+            !expect(TokenType::RightBracket, "Expected ']' after array type", &close)) {
+            return false;
+        }
+        out.span = Span::covering(open, close);
+        return true;
     }
 
-    const Token& name = advance();
-    if (!name.is(TokenType::Identifier)) return err(parser::expected("Expected type name", name));
-    if (!check(TokenType::LeftBracket)) return TypeAnnotation{name.text, {}, name.span};
-    advance();
-    std::vector<TypeAnnotation> args;
+    const Token& name = p_.advance();
+    if (!name.is(TokenType::Identifier)) return fail_expected("Expected type name", name);
+    out.name = name.text;
+    out.span = name.span;
+    if (!p_.check(TokenType::LeftBracket)) return true;
+    p_.advance();
     for (;;) {
-        ORLITH_PARSE_TRY(arg, parse_type_annotation());
-        args.push_back(std::move(arg));
-        if (!check(TokenType::Comma)) break;
-        advance();
+        if (!type_annotation(out.args.emplace_back())) return false;
+        if (!p_.check(TokenType::Comma)) break;
+        p_.advance();
     }
-    ORLITH_PARSE_TRY(close, consume(TokenType::RightBracket, "Expected ']' after generic type arguments"));
-    return TypeAnnotation{name.text, std::move(args), Span::covering(name.span, close.span)};
+    if (!expect(TokenType::RightBracket, "Expected ']' after generic type arguments", &close)) return false;
+    out.span = Span::covering(name.span, close);
+    return true;
 }
 
-}  // namespace orlith
+}  // namespace orlith::parser

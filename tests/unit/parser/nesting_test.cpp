@@ -1,0 +1,89 @@
+// Deeply nested input fails with a parse error instead of exhausting the stack.
+#include <gtest/gtest.h>
+
+#include "tree_dump.h"
+
+namespace orlith {
+namespace {
+
+using testing::parse;
+
+std::string repeat(const std::string& s, std::size_t n) {
+    std::string out;
+    out.reserve(s.size() * n);
+    for (std::size_t i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+std::string error_of(const std::string& source) {
+    auto program = parse(source);
+    return program.ok() ? "parsed" : program.error();
+}
+
+constexpr std::size_t kMillion = 1000000;
+constexpr std::size_t kDeep = 100000;
+
+TEST(ParserNesting, MillionOpenParentheses) {
+    EXPECT_EQ(error_of(repeat("(", kMillion)), "Parse error at 1:201: Expression nested too deeply");
+}
+
+TEST(ParserNesting, DeepBracketsAndUnaryOperators) {
+    const std::string cases[] = {
+        repeat("not ", kDeep) + "x",
+        repeat("-", kDeep) + "x",
+        repeat("[", kDeep),
+        repeat("{", kDeep),
+        "x = " + repeat("f(", kDeep),
+        "x = a" + repeat("[a", kDeep),
+    };
+    for (const auto& source : cases) {
+        EXPECT_NE(error_of(source).find("Expression nested too deeply"), std::string::npos) << source.substr(0, 20);
+    }
+}
+
+// Operator and postfix chains build trees as deep as they are long.
+TEST(ParserNesting, LongChains) {
+    const std::string cases[] = {
+        "x = 1" + repeat(" + 1", 100000),
+        "x = a" + repeat(".b", 100000),
+        "x = f" + repeat("()", 100000),
+        "x = a" + repeat("[0]", 100000),
+        "x = a" + repeat(" or a", 100000),
+    };
+    for (const auto& source : cases) {
+        EXPECT_NE(error_of(source).find("Expression nested too deeply"), std::string::npos) << source.substr(0, 20);
+    }
+}
+
+TEST(ParserNesting, DeepTypes) {
+    EXPECT_NE(error_of("let x: " + repeat("List[", kDeep)).find("Expression nested too deeply"), std::string::npos);
+    EXPECT_NE(error_of("let x: " + repeat("[", kDeep)).find("Expression nested too deeply"), std::string::npos);
+    EXPECT_NE(error_of("let x: " + repeat("(", kDeep)).find("Expression nested too deeply"), std::string::npos);
+}
+
+TEST(ParserNesting, DeepBlocks) {
+    std::string source;
+    for (std::size_t i = 0; i < 1000; ++i) source += std::string(i * 2, ' ') + "if x:\n";
+    source += std::string(2000, ' ') + "y\n";
+    EXPECT_NE(error_of(source).find("Expression nested too deeply"), std::string::npos);
+}
+
+TEST(ParserNesting, ModerateNestingParses) {
+    EXPECT_EQ(error_of("x = " + repeat("(", 150) + "1" + repeat(")", 150)), "parsed");
+    EXPECT_EQ(error_of("x = " + repeat("not ", 150) + "y"), "parsed");
+    EXPECT_EQ(error_of("x = 1" + repeat(" + 1", 150)), "parsed");
+    std::string source;
+    for (std::size_t i = 0; i < 100; ++i) source += std::string(i * 2, ' ') + "while x:\n";
+    source += std::string(200, ' ') + "y\n";
+    EXPECT_EQ(error_of(source), "parsed");
+}
+
+// Nesting is counted per statement: many shallow statements never add up.
+TEST(ParserNesting, DepthIsRestoredBetweenStatements) {
+    std::string source;
+    for (int i = 0; i < 1000; ++i) source += "x = " + repeat("(", 100) + "1" + repeat(")", 100) + "\n";
+    EXPECT_EQ(error_of(source), "parsed");
+}
+
+}  // namespace
+}  // namespace orlith
