@@ -1,0 +1,123 @@
+// The type checker. Used whole (construct, check_program once, report the
+// first TypeError) or, by the compilers, as a type oracle: fill it with
+// check_program, mirror the scopes of the code being compiled with
+// enter_scope / define_variable / exit_scope (resolving parameter annotations
+// with semantics::resolve_type_annotation), and ask check_expr for the static
+// type of any expression. check_expr never changes the checker; a filled
+// checker is a plain value and copies deeply.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ast/ast.h"
+#include "semantics/signatures.h"
+#include "semantics/string_map.h"
+#include "semantics/type.h"
+#include "semantics/type_error.h"
+
+namespace orlith {
+
+class TypeChecker {
+public:
+    // One empty global scope, no return type, loop depth 0, and the built-in
+    // signature table in the function table.
+    TypeChecker();
+
+    // Checks a whole include-expanded program: structs, then function and
+    // extern signatures, then bodies and top-level statements in source order.
+    // Stops at the first error. On success only the global scope remains, with
+    // the variables top-level `let`s defined.
+    Result<void, TypeError> check_program(const Program& program);
+
+    // Checks one statement in the current scopes (a `let` defines its variable
+    // in the innermost scope).
+    Result<void, TypeError> check_statement(const Stmt& statement);
+
+    // The static type of an expression in the current state. Reads the scopes
+    // and the two tables and changes nothing.
+    TypeResult<Type> check_expr(const Expr& expression) const;
+
+    void enter_scope();
+    // Removes the innermost scope; the global scope is never removed.
+    void exit_scope();
+    // Binds `name` in the innermost scope, replacing a binding of that scope.
+    void define_variable(std::string name, Type type);
+    // The type of the innermost binding of `name`; functions are not looked at.
+    std::optional<Type> lookup_variable(std::string_view name) const;
+
+    // May a value of type `actual` be used where `expected` is required?
+    // Equal types, Any on either side, null into a struct type, and lists,
+    // maps and tuples element by element. Reads no checker state.
+    static bool types_compatible(const Type& expected, const Type& actual);
+
+    // The function that the method call `object.method(...)` on a struct value
+    // runs: "S_method" if it exists and its first parameter takes an S, else
+    // "method" on the same terms; nothing when neither fits (the call is then
+    // checked as a call of the member read as a value).
+    std::optional<std::string> struct_method_target(const Type& object, std::string_view method) const;
+
+    // Read access to the tables and the state.
+    const FunctionSignature* function(std::string_view name) const;
+    const StructSignature* struct_signature(std::string_view name) const;
+    std::size_t function_count() const { return functions_.size(); }
+    std::size_t struct_count() const { return structs_.size(); }
+    std::size_t scope_count() const { return scopes_.size(); }
+    const std::optional<Type>& current_return_type() const { return current_return_type_; }
+    std::size_t loop_depth() const { return loop_depth_; }
+
+    // How deeply statements and expressions may nest before checking stops
+    // with an error instead of recursing further. The parser refuses nesting
+    // beyond 200 levels, so parsed programs stay below; this guards trees built
+    // by other means.
+    static constexpr unsigned kMaxNesting = 256;
+    // How deeply a type may nest before the expression making it is refused.
+    static constexpr std::size_t kMaxTypeDepth = 256;
+
+private:
+    class ExprChecker;
+
+    void register_builtins();
+
+    Result<void, TypeError> register_struct(const StructDecl& decl);
+    Result<void, TypeError> register_function(const FunctionDecl& decl);
+    Result<void, TypeError> register_extern(const ExternFunctionDecl& decl);
+    Result<void, TypeError> check_function_body(const FunctionDecl& decl);
+
+    Result<void, TypeError> check_stmt(const Stmt& statement, unsigned depth);
+    Result<void, TypeError> check_block(const Block& block, unsigned depth);
+    Result<void, TypeError> check_block_in_scope(const Block& block, unsigned depth);
+    Result<void, TypeError> check_let(const Stmt& statement, const LetStmt& let, unsigned depth);
+    Result<void, TypeError> check_assign(const Stmt& statement, const AssignStmt& assign, unsigned depth);
+    Result<void, TypeError> check_member_assign(const Stmt& statement, const MemberAssignStmt& assign,
+                                                unsigned depth);
+    Result<void, TypeError> check_index_assign(const Stmt& statement, const IndexAssignStmt& assign,
+                                               unsigned depth);
+    Result<void, TypeError> check_if(const IfStmt& stmt, unsigned depth);
+    Result<void, TypeError> check_while(const WhileStmt& stmt, unsigned depth);
+    Result<void, TypeError> check_for(const ForStmt& stmt, unsigned depth);
+    Result<void, TypeError> check_return(const Stmt& statement, const ReturnStmt& ret, unsigned depth);
+    Result<void, TypeError> check_try(const TryStmt& stmt, unsigned depth);
+
+    TypeResult<Type> expr_type(const Expr& expression, unsigned depth) const;
+    const Type* find_variable(std::string_view name) const;
+
+    std::vector<StringMap<Type>> scopes_;
+    std::optional<Type> current_return_type_;
+    StringMap<FunctionSignature> functions_;
+    StringMap<StructSignature> structs_;
+    std::size_t loop_depth_ = 0;
+};
+
+namespace semantics {
+
+// A written type as a Type: Int, Float, Bool, String, Unit, List[T],
+// Map[K, V], Tuple[...]; any other name is the struct type of that name
+// (declared or not). Reads no checker state.
+TypeResult<Type> resolve_type_annotation(const TypeAnnotation& annotation);
+
+}  // namespace semantics
+}  // namespace orlith

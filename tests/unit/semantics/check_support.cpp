@@ -1,0 +1,54 @@
+#include "check_support.h"
+
+#include <gtest/gtest.h>
+
+#include "lexer/lexer.h"
+#include "parser/parser.h"
+
+namespace orlith::test {
+
+Program parse_program(std::string_view source) {
+    auto tokens = Lexer(std::string(source)).tokenize();
+    if (!tokens) {
+        ADD_FAILURE() << tokens.error().to_string() << "\nin:\n" << source;
+        return Program{};
+    }
+    auto program = Parser(std::move(tokens).value()).parse_program();
+    if (!program) {
+        ADD_FAILURE() << program.error().to_string() << "\nin:\n" << source;
+        return Program{};
+    }
+    return std::move(program).value();
+}
+
+namespace {
+
+std::string describe(const TypeError& error) { return error.span.to_string() + ": " + error.message; }
+
+}  // namespace
+
+std::string check_source(std::string_view source) {
+    Program program = parse_program(source);
+    TypeChecker checker;
+    auto result = checker.check_program(program);
+    return result ? "ok" : describe(result.error());
+}
+
+std::string type_of(const TypeChecker& checker, std::string_view expression) {
+    Program program = parse_program(expression);
+    if (program.items.size() != 1) return "not one item";
+    const Stmt* stmt = program.items[0].as<Stmt>();
+    const ExprStmt* expr_stmt = stmt == nullptr ? nullptr : stmt->as<ExprStmt>();
+    if (expr_stmt == nullptr) return "not an expression";
+    auto type = checker.check_expr(expr_stmt->expr);
+    return type ? type.value().to_string() : describe(type.error());
+}
+
+std::string type_of(std::string_view prelude, std::string_view expression) {
+    TypeChecker checker;
+    auto filled = checker.check_program(parse_program(prelude));
+    if (!filled) return "prelude: " + describe(filled.error());
+    return type_of(checker, expression);
+}
+
+}  // namespace orlith::test

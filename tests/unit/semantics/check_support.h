@@ -1,0 +1,27 @@
+// Helpers for checker tests: parse Orlith source and report the outcome of
+// checking it as one comparable line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ast/ast.h"
+#include "semantics/type_checker.h"
+
+namespace orlith::test {
+
+// Parses `source` into a program; a lexer or parser error fails the test.
+Program parse_program(std::string_view source);
+
+// "ok", or the first error as "{span}: {message}".
+std::string check_source(std::string_view source);
+
+// Checks `prelude` with a fresh checker, then asks check_expr for the type of
+// the single expression `expression` (spans are relative to its own line 1).
+// Gives the type's display, or "{span}: {message}".
+std::string type_of(std::string_view prelude, std::string_view expression);
+
+// The same question asked of an already filled checker.
+std::string type_of(const TypeChecker& checker, std::string_view expression);
+
+}  // namespace orlith::test

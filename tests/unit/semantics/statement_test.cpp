@@ -1,0 +1,195 @@
+// Whole programs through check_program: declarations and statements.
+#include <gtest/gtest.h>
+
+#include "check_support.h"
+
+namespace orlith {
+namespace {
+
+struct Case {
+    const char* source;
+    const char* expected;  // "ok" or "{span}: {message}"
+};
+
+void run_cases(std::initializer_list<Case> cases) {
+    for (const Case& c : cases) EXPECT_EQ(test::check_source(c.source), c.expected) << c.source;
+}
+
+const char* const kPoint = "struct Point:\n    x: Int\n    y: Int\n";
+
+TEST(CheckProgram, Declarations) {
+    run_cases({
+        {"", "ok"},
+        {"# only a comment\n", "ok"},
+        // Signatures are known before any body or statement is checked.
+        {"let x: Int = f()\nfn f() -> Int:\n    return g()\nfn g() -> Int:\n    return f()\n", "ok"},
+        {"fn sin(x: Float) -> Float:\n    return x\n",
+         "1:1-3:1: Duplicate function declaration 'sin'; previously declared at 1:1-1:1"},
+        {"extern fn sin(x: Int) -> Int\nlet y: Int = sin(3)\n", "ok"},
+        {"extern fn sqrt(x: Int) -> Int\nlet y = sqrt(2.0)\n",
+         "2:14-2:16: Type mismatch in argument 1: expected Int, found Float"},
+        {"extern fn foo(x: Int)\nextern fn foo(x: Int)\n",
+         "2:1-2:21: Duplicate function declaration 'foo'; previously declared at 1:1-1:21"},
+        {"fn foo():\n    return\nextern fn foo()\n",
+         "3:1-3:15: Duplicate function declaration 'foo'; previously declared at 1:1-3:1"},
+        {"extern fn foo()\nfn foo():\n    return\n",
+         "2:1-4:1: Duplicate function declaration 'foo'; previously declared at 1:1-1:15"},
+        // The six extern-only built-ins are unknown until declared.
+        {"puts(\"x\")\n", "1:1-1:4: Undefined variable 'puts'"},
+        {"extern fn puts(s: String) -> Int\nlet n: Int = puts(\"x\")\n", "ok"},
+        // A struct silently takes over a built-in's name; an extern cannot replace a struct.
+        {"struct sin:\n    x: Int\nlet s: sin = sin(1)\n", "ok"},
+        {"struct sin:\n    x: Int\nextern fn sin(x: Float) -> Float\n",
+         "3:1-3:32: Duplicate function declaration 'sin'; previously declared at 1:1-3:1"},
+        {"struct P:\n    x: Int\nfn P() -> Int:\n    return 1\n",
+         "3:1-5:1: Duplicate function declaration 'P'; previously declared at 1:1-3:1"},
+        {"struct P:\n    x: Int\nstruct P:\n    y: Int\n",
+         "3:1-5:1: Duplicate struct declaration 'P'; previously declared at 1:1-3:1"},
+        {"struct P:\n    x: Int\n    y: Int\n    x: Float\n", "4:5-4:12: Duplicate field 'x' in struct 'P'"},
+        {"struct P:\n    x: List\n", "2:8-2:11: Type 'List' expects 1 generic type argument, found 0"},
+        {"fn f(a: Map[Int]) -> Int:\n    return 1\n",
+         "1:9-1:16: Type 'Map' expects 2 generic type arguments, found 1"},
+        {"fn f() -> Int[Int]:\n    return 1\n", "1:11-1:18: Type 'Int' does not take generic type arguments"},
+        // A function sees the globals defined above it, not those below.
+        {"let g = 1\nfn f() -> Int:\n    return g\n", "ok"},
+        {"fn f() -> Int:\n    return g\nlet g = 1\n", "2:12-2:12: Undefined variable 'g'"},
+        // Parameters: a repeated name keeps the last type.
+        {"fn f(a: Int, a: String) -> String:\n    return a\n", "ok"},
+        // Include items are left to the loader.
+        {"include \"std:math\"\nlet x = 1\n", "ok"},
+    });
+}
+
+TEST(CheckProgram, LetAndAssign) {
+    run_cases({
+        {"let x: Float = 1\n",
+         "1:1-1:16: Type mismatch: variable 'x' declared as Float, but initialized with Int"},
+        {std::string(kPoint).append("let p: Point = null\nlet q: Point = p\n").c_str(), "ok"},
+        {"let x = 1\nlet x = \"now a string\"\nlet y: String = x\n", "ok"},
+        {"let a: Any = 1\n",
+         "1:1-1:14: Type mismatch: variable 'a' declared as Any, but initialized with Int"},
+        {"let a: List[Int] = []\nlet m: Map[String, Int] = {}\nlet v: Int = map_get(m, \"k\")\n", "ok"},
+        {"x = 1\n", "1:1-1:5: Cannot assign to undeclared variable 'x'; use 'let x = ...' to declare it"},
+        // The name is looked up before the value is checked.
+        {"x = nope\n", "1:1-1:8: Cannot assign to undeclared variable 'x'; use 'let x = ...' to declare it"},
+        {"sin = 1\n",
+         "1:1-1:7: Cannot assign to undeclared variable 'sin'; use 'let sin = ...' to declare it"},
+        {"let x = 1\nx = 2.5\n", "2:1-2:7: Type mismatch in assignment to 'x': expected Int, found Float"},
+        {"let x = 1\nx = map_get({}, 1)\nx = 3\n", "ok"},
+        {"if true:\n    let inner = 1\ninner = 2\n",
+         "3:1-3:9: Cannot assign to undeclared variable 'inner'; use 'let inner = ...' to declare it"},
+    });
+}
+
+TEST(CheckProgram, FieldAndIndexAssignment) {
+    const std::string point = kPoint;
+    run_cases({
+        {(point + "let p = Point(1, 2)\np.x = 3\n").c_str(), "ok"},
+        {(point + "let p = Point(1, 2)\np.x = \"s\"\n").c_str(),
+         "5:1-5:9: Type mismatch in field assignment: cannot assign String to field 'x' of type Int"},
+        {(point + "let p = Point(1, 2)\np.z = 1\n").c_str(), "5:1-5:7: Struct 'Point' has no field 'z'"},
+        {"let n = 1\nn.x = 1\n", "2:1-2:7: Cannot assign field 'x' on non-struct type Int"},
+        {"let f: Foo = null\nf.x = 1\n", "2:1-2:7: Unknown struct 'Foo'"},
+        // The object is checked before the value.
+        {"q.x = nope\n", "1:1-1:1: Undefined variable 'q'"},
+        {"let l = [1, 2]\nl[0] = 5\n", "ok"},
+        {"let l = [1, 2]\nl[0] = \"s\"\n",
+         "2:1-2:10: Type mismatch in index assignment: cannot assign String to array of Int"},
+        {"let l = [1, 2]\nl[map_get({}, 0)] = 5\n", "2:3-2:16: Array index must be Int, found Any"},
+        {"let m = {\"a\": 1}\nm[\"b\"] = 2\n", "ok"},
+        {"let m = {\"a\": 1}\nm[map_get({}, 0)] = 2\n", "ok"},
+        {"let m = {\"a\": 1}\nm[1] = 2\n", "2:3-2:3: Type mismatch in map key: expected String, found Int"},
+        {"let m = {\"a\": 1}\nm[\"b\"] = true\n",
+         "2:1-2:13: Type mismatch in map value assignment: cannot assign Bool to map of value type Int"},
+        {"let s = \"abc\"\ns[0] = \"x\"\n", "2:1-2:10: Cannot index-assign into non-collection type String"},
+        {"let t = (1, 2)\nt[0] = 3\n", "2:1-2:8: Cannot index-assign into non-collection type (Int, Int)"},
+        {"let a = map_get({}, 0)\na[0] = 3\n", "2:1-2:8: Cannot index-assign into non-collection type Any"},
+        // Object, index and value are all checked before the target's type is looked at.
+        {"let s = \"abc\"\ns[0] = nope\n", "2:8-2:11: Undefined variable 'nope'"},
+    });
+}
+
+TEST(CheckProgram, Conditions) {
+    run_cases({
+        {"if map_get({}, 1):\n    print(1)\n", "1:4-1:17: Condition for 'if' must be Bool, found Any"},
+        {"if 1 < 2:\n    print(1)\nelif 3:\n    print(2)\nelse:\n    print(3)\n",
+         "3:6-3:6: Condition for 'elif' must be Bool, found Int"},
+        {"while 1:\n    print(1)\n", "1:7-1:7: Condition for 'while' must be Bool, found Int"},
+        {"let b = true\nwhile b:\n    b = false\n", "ok"},
+        // Each branch has its own scope.
+        {"if true:\n    let a = 1\nelif false:\n    let a = \"s\"\nelse:\n    let a = 2.0\nprint(a)\n",
+         "7:7-7:7: Undefined variable 'a'"},
+        {"while false:\n    let w = 1\nprint(w)\n", "3:7-3:7: Undefined variable 'w'"},
+    });
+}
+
+TEST(CheckProgram, Loops) {
+    run_cases({
+        {"for c in \"abc\":\n    let s: String = c\n", "ok"},
+        {"for x in [1, 2]:\n    let i: Int = x\n", "ok"},
+        {"for x in []:\n    let i: Int = x\n    let s: String = x\n", "ok"},
+        {"for x in map_get({}, 1):\n    print(x)\n", "ok"},
+        {"for k in {\"a\": 1}:\n    print(k)\n",
+         "1:10-1:17: 'for' loop iterable must be List or String, found Map[String, Int]"},
+        {"for k in (1, 2):\n    print(k)\n",
+         "1:10-1:15: 'for' loop iterable must be List or String, found (Int, Int)"},
+        {"for k in 5:\n    print(k)\n", "1:10-1:10: 'for' loop iterable must be List or String, found Int"},
+        {"for x in [1]:\n    print(x)\nprint(x)\n", "3:7-3:7: Undefined variable 'x'"},
+        {"break\n", "1:1-1:5: 'break' outside of loop"},
+        {"continue\n", "1:1-1:8: 'continue' outside of loop"},
+        {"fn f():\n    break\n", "2:5-2:9: 'break' outside of loop"},
+        {"while true:\n    try:\n        break\n    catch e:\n        continue\n", "ok"},
+        {"for x in [1]:\n    if x > 0:\n        continue\n    break\n", "ok"},
+        // Leaving a loop ends its allowance.
+        {"while true:\n    break\nbreak\n", "3:1-3:5: 'break' outside of loop"},
+        {"fn f():\n    while true:\n        break\nfn g():\n    continue\n",
+         "5:5-5:12: 'continue' outside of loop"},
+    });
+}
+
+TEST(CheckProgram, Returns) {
+    run_cases({
+        {"return 0\n", "ok"},
+        {"return\n", "ok"},
+        {"return \"done\"\n", "1:1-1:13: Top-level return must be Int or Unit, found String"},
+        {"return map_get({}, 1)\n", "1:1-1:21: Top-level return must be Int or Unit, found Any"},
+        {std::string(kPoint).append("fn f() -> Point:\n    return null\n").c_str(),
+         "5:5-5:15: Return type mismatch: function expects Point, found null"},
+        {"fn f():\n    return 1\n", "2:5-2:12: Return type mismatch: function expects Unit, found Int"},
+        {"fn f() -> Int:\n    return map_get({}, 1)\n",
+         "2:5-2:25: Return type mismatch: function expects Int, found Any"},
+        {"fn f() -> Int:\n    return\n", "2:5-2:10: Return type mismatch: function expects Int, found Unit"},
+        {"fn f() -> List[Int]:\n    return []\n",
+         "2:5-2:13: Return type mismatch: function expects List[Int], found List[Any]"},
+        {"fn f(n: Int) -> Int:\n    if n > 0:\n        return n\n    return 0\n", "ok"},
+        // No check that every path returns.
+        {"fn f() -> Int:\n    print(1)\n", "ok"},
+        // The function's return type ends with its body.
+        {"fn f() -> String:\n    return \"s\"\nreturn 1\n", "ok"},
+    });
+}
+
+TEST(CheckProgram, TryAndThrow) {
+    run_cases({
+        {"try:\n    throw \"bad\"\ncatch e:\n    let m: String = e\n", "ok"},
+        {"try:\n    throw 42\ncatch:\n    print(1)\n", "ok"},
+        {"try:\n    print(1)\ncatch e:\n    print(e)\nprint(e)\n", "5:7-5:7: Undefined variable 'e'"},
+        {"try:\n    print(e)\ncatch e:\n    print(e)\n", "2:11-2:11: Undefined variable 'e'"},
+        {"try:\n    let t = 1\ncatch e:\n    print(t)\n", "4:11-4:11: Undefined variable 't'"},
+        {"throw nope\n", "1:7-1:10: Undefined variable 'nope'"},
+    });
+}
+
+TEST(CheckProgram, StopsAtTheFirstError) {
+    run_cases({
+        {"let a = x\nlet b = y\n", "1:9-1:9: Undefined variable 'x'"},
+        // Pass order: structs, then signatures, then bodies and statements.
+        {"let a = x\nfn f(p: List) -> Int:\n    return 1\n",
+         "2:9-2:12: Type 'List' expects 1 generic type argument, found 0"},
+        {"fn f(p: List) -> Int:\n    return 1\nstruct S:\n    a: Map\n",
+         "4:8-4:10: Type 'Map' expects 2 generic type arguments, found 0"},
+    });
+}
+
+}  // namespace
+}  // namespace orlith
