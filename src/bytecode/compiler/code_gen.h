@@ -1,0 +1,99 @@
+// One code unit being compiled: the top-level code, or one function body.
+// It owns the unit's code, locals, enclosing loops and block depth, and
+// emits into the shared ProgramState (pool, checker, function table).
+//
+// Errors go to ProgramState::fail; a unit stops at the next statement once an
+// error is recorded, and what it emitted is abandoned with the compile.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ast/ast.h"
+#include "bytecode/compiler/program_state.h"
+#include "bytecode/opcode.h"
+
+namespace orlith::compiler {
+
+class CodeGen {
+public:
+    // `unit` names the code in messages ("function 'f'", "the top-level code").
+    CodeGen(ProgramState& state, std::string unit, unsigned scope_depth);
+
+    // The statements of a block in order, without opening a scope.
+    void compile_statements(const Block& block);
+    void compile_statement(const Stmt& statement);
+    void compile_expr(const Expr& expression);
+
+    // A new local at the current depth; returns its slot.
+    std::size_t add_local(std::string name);
+
+    void emit(Opcode op);
+    // An instruction whose u16 operand indexes the pool (the pool checks its size).
+    void emit_constant_op(Opcode op, std::size_t index);
+
+    const std::vector<std::uint8_t>& code() const { return code_; }
+    std::vector<std::uint8_t> take_code() && { return std::move(code_); }
+
+private:
+    struct Local {
+        std::string name;
+        unsigned depth;
+    };
+    struct LoopContext {
+        std::vector<std::size_t> breaks;  // jump operands to patch with the loop's exit
+        std::size_t start;                // where `continue` goes
+        unsigned try_depth;               // try bodies open around the loop
+    };
+
+    // ---- emission helpers (code_gen.cpp)
+    void emit_slot_op(Opcode op, std::size_t slot);
+    void emit_count_op(Opcode op, std::size_t count, std::string_view what, const Span& span);
+    void emit_call(std::size_t argument_count, const Span& span);
+    void emit_call_builtin(std::string_view name, std::size_t argument_count, const Span& span);
+    std::size_t emit_jump(Opcode op);
+    void emit_jump_to(std::size_t target);
+    void patch_jump(std::size_t operand_offset);
+    void emit_load_int(std::int64_t value);
+    void emit_pop_tries(unsigned down_to);
+
+    void enter_scope();
+    void exit_scope();
+    std::optional<std::size_t> resolve_local(std::string_view name) const;
+    // StoreLocal and Pop into a new local: the value on the stack becomes it.
+    std::size_t store_new_local(std::string name);
+
+    // ---- statements (statements.cpp)
+    void compile_block(const Block& block);  // in a scope of its own
+    void compile_let(const LetStmt& let);
+    void compile_assign(const AssignStmt& assign);
+    void compile_if(const IfStmt& stmt);
+    void compile_while(const WhileStmt& stmt);
+    void compile_for(const ForStmt& stmt);
+    void compile_break();
+    void compile_continue();
+    void compile_try(const TryStmt& stmt);
+    void compile_loop_body(const Block& body, std::size_t start);
+
+    // ---- expressions and calls (expressions.cpp, calls.cpp)
+    void compile_identifier(const IdentifierExpr& identifier);
+    void compile_binary(const BinaryExpr& binary);
+    void compile_short_circuit(const BinaryExpr& binary, Opcode jump, Opcode shortcut_value);
+    void compile_elements(const std::vector<Expr>& elements);
+    void compile_call(const Expr& expression, const CallExpr& call);
+    void compile_method_call(const Expr& expression, const CallExpr& call, const MemberExpr& member);
+
+    ProgramState& state_;
+    std::string unit_;
+    std::vector<std::uint8_t> code_;
+    std::vector<Local> locals_;
+    std::vector<LoopContext> loops_;
+    unsigned scope_depth_;
+    unsigned try_depth_ = 0;
+};
+
+}  // namespace orlith::compiler

@@ -1,0 +1,23 @@
+#include "bytecode/compiler/program_state.h"
+
+#include <utility>
+
+#include "builtins/builtins.h"
+#include "bytecode/compiler/compile_messages.h"
+#include "bytecode/compiler/compiler.h"
+
+namespace orlith::compiler {
+
+std::size_t ProgramState::constant(Constant c) {
+    const std::size_t index = pool.add(std::move(c));
+    if (index >= Compiler::kMaxConstants) fail(messages::too_many_constants());
+    return index;
+}
+
+bool ProgramState::is_builtin_call(std::string_view callee) const {
+    // Extern-only built-ins are reached only through a declaration.
+    if (auto id = builtins::lookup(callee); id && !builtins::extern_only(*id)) return true;
+    return externs.find(callee) != externs.end();
+}
+
+}  // namespace orlith::compiler

@@ -1,0 +1,260 @@
+// Statements: each leaves the value stack as it found it.
+#include <string>
+#include <utility>
+
+#include "bytecode/compiler/code_gen.h"
+#include "bytecode/compiler/compile_messages.h"
+
+namespace orlith::compiler {
+
+namespace {
+
+// The type a `let` gives its name: the annotation when it resolves, else the
+// value's static type, else Any.
+Type let_type(const TypeChecker& checker, const LetStmt& let) {
+    if (let.type_annotation) {
+        auto declared = semantics::resolve_type_annotation(*let.type_annotation);
+        if (declared) return std::move(declared).value();
+    }
+    auto inferred = checker.check_expr(let.value);
+    return inferred ? std::move(inferred).value() : Type::Any();
+}
+
+}  // namespace
+
+void CodeGen::compile_statements(const Block& block) {
+    for (const Stmt& statement : block.statements) {
+        if (state_.failed()) return;
+        compile_statement(statement);
+    }
+}
+
+void CodeGen::compile_block(const Block& block) {
+    enter_scope();
+    compile_statements(block);
+    exit_scope();
+}
+
+void CodeGen::compile_statement(const Stmt& statement) {
+    switch (statement.kind()) {
+        case StmtKind::Let:
+            compile_let(*statement.as<LetStmt>());
+            break;
+        case StmtKind::Assign:
+            compile_assign(*statement.as<AssignStmt>());
+            break;
+        case StmtKind::MemberAssign: {
+            const auto& assign = *statement.as<MemberAssignStmt>();
+            compile_expr(assign.object);
+            compile_expr(assign.value);
+            emit_constant_op(Opcode::SetField, state_.name(assign.field));
+            break;
+        }
+        case StmtKind::IndexAssign: {
+            const auto& assign = *statement.as<IndexAssignStmt>();
+            compile_expr(assign.object);
+            compile_expr(assign.index);
+            compile_expr(assign.value);
+            emit(Opcode::SetIndex);
+            break;
+        }
+        case StmtKind::If:
+            compile_if(*statement.as<IfStmt>());
+            break;
+        case StmtKind::While:
+            compile_while(*statement.as<WhileStmt>());
+            break;
+        case StmtKind::For:
+            compile_for(*statement.as<ForStmt>());
+            break;
+        case StmtKind::Return: {
+            const auto& ret = *statement.as<ReturnStmt>();
+            if (ret.value) {
+                compile_expr(*ret.value);
+            } else {
+                emit(Opcode::PushUnit);
+            }
+            emit(Opcode::Return);
+            break;
+        }
+        case StmtKind::Expr:
+            compile_expr(statement.as<ExprStmt>()->expr);
+            emit(Opcode::Pop);
+            break;
+        case StmtKind::Break:
+            compile_break();
+            break;
+        case StmtKind::Continue:
+            compile_continue();
+            break;
+        case StmtKind::Try:
+            compile_try(*statement.as<TryStmt>());
+            break;
+        case StmtKind::Throw:
+            compile_expr(statement.as<ThrowStmt>()->value);
+            emit(Opcode::Throw);
+            break;
+    }
+}
+
+void CodeGen::compile_let(const LetStmt& let) {
+    Type type = let_type(state_.checker, let);
+    // The value is compiled before the name exists, for the code (a
+    // same-named outer variable is what it reads) and for the checker (so a
+    // method call in it resolves as the checker resolved it).
+    compile_expr(let.value);
+    state_.checker.define_variable(let.name, std::move(type));
+    if (scope_depth_ == 0) {
+        emit_constant_op(Opcode::DefineGlobal, state_.name(let.name));
+    } else {
+        store_new_local(let.name);
+    }
+}
+
+void CodeGen::compile_assign(const AssignStmt& assign) {
+    compile_expr(assign.value);
+    if (auto slot = resolve_local(assign.name)) {
+        emit_slot_op(Opcode::StoreLocal, *slot);
+    } else {
+        emit_constant_op(Opcode::StoreGlobal, state_.name(assign.name));
+    }
+    emit(Opcode::Pop);
+}
+
+void CodeGen::compile_if(const IfStmt& stmt) {
+    std::vector<std::size_t> ends;
+    auto branch = [&](const Expr& condition, const Block& body) {
+        compile_expr(condition);
+        const std::size_t skip = emit_jump(Opcode::JumpIfFalse);
+        compile_block(body);
+        ends.push_back(emit_jump(Opcode::Jump));
+        patch_jump(skip);
+    };
+    branch(stmt.condition, stmt.then_block);
+    for (const ElifBranch& elif : stmt.elif_branches) {
+        if (state_.failed()) return;
+        branch(elif.condition, elif.body);
+    }
+    if (stmt.else_block) compile_block(*stmt.else_block);
+    for (std::size_t end : ends) patch_jump(end);
+}
+
+void CodeGen::compile_loop_body(const Block& body, std::size_t start) {
+    loops_.push_back(LoopContext{{}, start, try_depth_});
+    compile_statements(body);
+}
+
+void CodeGen::compile_while(const WhileStmt& stmt) {
+    const std::size_t start = code_.size();
+    compile_expr(stmt.condition);
+    const std::size_t exit = emit_jump(Opcode::JumpIfFalse);
+    enter_scope();
+    compile_loop_body(stmt.body, start);
+    exit_scope();
+    emit_jump_to(start);
+    patch_jump(exit);
+    for (std::size_t jump : loops_.back().breaks) patch_jump(jump);
+    loops_.pop_back();
+}
+
+// The loop walks an index over the iterable, kept in three hidden locals.
+// Over a String it walks the text's characters: "str_split" with the empty
+// separator gives an empty piece, every character (multi-byte ones whole)
+// and another empty piece, so the index runs from 1 to the piece count - 1.
+// "len" of the text itself would count bytes, and indexing the text would
+// rescan it from the start for every character.
+void CodeGen::compile_for(const ForStmt& stmt) {
+    Type element = Type::Any();
+    bool over_text = false;
+    if (auto iterable = state_.checker.check_expr(stmt.iterable)) {
+        const Type& type = iterable.value();
+        if (type.is(Type::Kind::List)) element = type.element();
+        over_text = type.is(Type::Kind::String);
+        if (over_text) element = Type::String();
+    }
+
+    enter_scope();
+    compile_expr(stmt.iterable);
+    if (over_text) {
+        emit_constant_op(Opcode::LoadConst, state_.name(""));
+        emit_call_builtin("str_split", 2, stmt.iterable.span);
+    }
+    const std::size_t iter = store_new_local("__iter_" + std::to_string(locals_.size()));
+    emit_slot_op(Opcode::LoadLocal, iter);
+    emit_call_builtin("len", 1, stmt.iterable.span);
+    if (over_text) {
+        emit_load_int(1);
+        emit(Opcode::Sub);
+    }
+    const std::size_t len = store_new_local("__len_" + std::to_string(locals_.size()));
+    emit_load_int(over_text ? 1 : 0);
+    const std::size_t idx = store_new_local("__idx_" + std::to_string(locals_.size()));
+
+    const std::size_t top = code_.size();
+    emit_slot_op(Opcode::LoadLocal, idx);
+    emit_slot_op(Opcode::LoadLocal, len);
+    emit(Opcode::Less);
+    const std::size_t exit = emit_jump(Opcode::JumpIfFalse);
+
+    enter_scope();
+    emit_slot_op(Opcode::LoadLocal, iter);
+    emit_slot_op(Opcode::LoadLocal, idx);
+    emit(Opcode::Index);
+    store_new_local(stmt.variable);
+    state_.checker.define_variable(stmt.variable, std::move(element));
+    // The index moves on before the body runs, so `continue` goes straight to the top.
+    emit_slot_op(Opcode::LoadLocal, idx);
+    emit_load_int(1);
+    emit(Opcode::Add);
+    emit_slot_op(Opcode::StoreLocal, idx);
+    emit(Opcode::Pop);
+    compile_loop_body(stmt.body, top);
+    exit_scope();
+    emit_jump_to(top);
+    patch_jump(exit);
+    for (std::size_t jump : loops_.back().breaks) patch_jump(jump);
+    loops_.pop_back();
+    exit_scope();
+}
+
+// Leaving a try body by break or continue drops its handler, so a later
+// failure is not caught by a try block that is no longer running.
+void CodeGen::compile_break() {
+    if (loops_.empty()) {
+        state_.fail(messages::break_outside_loop());
+        return;
+    }
+    emit_pop_tries(loops_.back().try_depth);
+    loops_.back().breaks.push_back(emit_jump(Opcode::Jump));
+}
+
+void CodeGen::compile_continue() {
+    if (loops_.empty()) {
+        state_.fail(messages::continue_outside_loop());
+        return;
+    }
+    emit_pop_tries(loops_.back().try_depth);
+    emit_jump_to(loops_.back().start);
+}
+
+void CodeGen::compile_try(const TryStmt& stmt) {
+    const std::size_t setup = emit_jump(Opcode::SetupTry);
+    ++try_depth_;
+    compile_block(stmt.body);
+    --try_depth_;
+    emit(Opcode::PopTry);
+    const std::size_t skip_catch = emit_jump(Opcode::Jump);
+    patch_jump(setup);
+    enter_scope();
+    if (stmt.catch_variable) {
+        state_.checker.define_variable(*stmt.catch_variable, Type::String());
+        store_new_local(*stmt.catch_variable);
+    } else {
+        emit(Opcode::Pop);  // the failure's message is not wanted
+    }
+    compile_statements(stmt.catch_body);
+    exit_scope();
+    patch_jump(skip_catch);
+}
+
+}  // namespace orlith::compiler
