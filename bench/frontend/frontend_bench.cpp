@@ -18,7 +18,8 @@ const std::string& source() {
             const std::string n = std::to_string(i);
             s += "# unit " + n + "\n";
             s += "struct Point" + n + ":\n    x: Int\n    y: Float\n    tags: List[String]\n\n";
-            s += "fn step" + n + "(p: Point" + n + ", scale: Float, names: Map[String, Int]) -> (Int, Bool):\n";
+            s += "fn step" + n + "(p: Point" + n +
+                 ", scale: Float, names: Map[String, Int]) -> (Int, Bool):\n";
             s += "    let total: Int = p.x * 3 + len(p.tags) - " + n + " % 7\n";
             s += "    let items = [1, 2, 3, \"four\", 5.25, null, true]\n";
             s += "    for name in names:\n";
@@ -74,7 +75,8 @@ void BM_Parse(benchmark::State& state) {
         if (!program) std::abort();
         benchmark::DoNotOptimize(program->items.size());
         state.PauseTiming();
-        program = orlith::ParseResult<orlith::Program>(orlith::Program{});  // free the tree outside the timing
+        program =
+            orlith::ParseResult<orlith::Program>(orlith::Program{});  // free the tree outside the timing
         state.ResumeTiming();
     }
     set_counters(state);

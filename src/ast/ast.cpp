@@ -70,8 +70,12 @@ ExprPtr clone_ptr(const ExprPtr& e) {
 void clone_into(const Expr& src, Expr& dst) {
     dst.span = src.span;
     switch (src.kind()) {
-        case ExprKind::Literal: dst.node.emplace<Literal>(*src.as<Literal>()); return;
-        case ExprKind::Identifier: dst.node.emplace<IdentifierExpr>(*src.as<IdentifierExpr>()); return;
+        case ExprKind::Literal:
+            dst.node.emplace<Literal>(*src.as<Literal>());
+            return;
+        case ExprKind::Identifier:
+            dst.node.emplace<IdentifierExpr>(*src.as<IdentifierExpr>());
+            return;
         case ExprKind::Binary: {
             const auto& s = *src.as<BinaryExpr>();
             auto& d = dst.node.emplace<BinaryExpr>();
@@ -101,7 +105,9 @@ void clone_into(const Expr& src, Expr& dst) {
             d.field = s.field;
             return;
         }
-        case ExprKind::List: clone_all_into(src.as<ListExpr>()->elements, dst.node.emplace<ListExpr>().elements); return;
+        case ExprKind::List:
+            clone_all_into(src.as<ListExpr>()->elements, dst.node.emplace<ListExpr>().elements);
+            return;
         case ExprKind::Map: {
             auto& d = dst.node.emplace<MapExpr>();
             d.entries.reserve(src.as<MapExpr>()->entries.size());
@@ -123,7 +129,9 @@ void clone_into(const Expr& src, Expr& dst) {
             d.index = clone_ptr(s.index);
             return;
         }
-        case ExprKind::Grouping: dst.node.emplace<GroupingExpr>().inner = clone_ptr(src.as<GroupingExpr>()->inner); return;
+        case ExprKind::Grouping:
+            dst.node.emplace<GroupingExpr>().inner = clone_ptr(src.as<GroupingExpr>()->inner);
+            return;
     }
 }
 
@@ -179,7 +187,9 @@ void clone_into(const Stmt& src, Stmt& dst) {
             clone_into(s.value, d.value);
             return;
         }
-        case StmtKind::If: clone_if(*src.as<IfStmt>(), dst.node.emplace<IfStmt>()); return;
+        case StmtKind::If:
+            clone_if(*src.as<IfStmt>(), dst.node.emplace<IfStmt>());
+            return;
         case StmtKind::While: {
             const auto& s = *src.as<WhileStmt>();
             auto& d = dst.node.emplace<WhileStmt>();
@@ -201,9 +211,15 @@ void clone_into(const Stmt& src, Stmt& dst) {
             if (s.value) clone_into(*s.value, d.value.emplace());
             return;
         }
-        case StmtKind::Expr: clone_into(src.as<ExprStmt>()->expr, dst.node.emplace<ExprStmt>().expr); return;
-        case StmtKind::Break: dst.node.emplace<BreakStmt>(); return;
-        case StmtKind::Continue: dst.node.emplace<ContinueStmt>(); return;
+        case StmtKind::Expr:
+            clone_into(src.as<ExprStmt>()->expr, dst.node.emplace<ExprStmt>().expr);
+            return;
+        case StmtKind::Break:
+            dst.node.emplace<BreakStmt>();
+            return;
+        case StmtKind::Continue:
+            dst.node.emplace<ContinueStmt>();
+            return;
         case StmtKind::Try: {
             const auto& s = *src.as<TryStmt>();
             auto& d = dst.node.emplace<TryStmt>();
@@ -212,7 +228,9 @@ void clone_into(const Stmt& src, Stmt& dst) {
             clone_into(s.catch_body, d.catch_body);
             return;
         }
-        case StmtKind::Throw: clone_into(src.as<ThrowStmt>()->value, dst.node.emplace<ThrowStmt>().value); return;
+        case StmtKind::Throw:
+            clone_into(src.as<ThrowStmt>()->value, dst.node.emplace<ThrowStmt>().value);
+            return;
     }
 }
 

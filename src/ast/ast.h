@@ -160,7 +160,19 @@ struct GroupingExpr {
 };
 
 // In variant order of Expr::node.
-enum class ExprKind : std::uint8_t { Literal, Identifier, Binary, Unary, Call, Member, List, Map, Tuple, Index, Grouping };
+enum class ExprKind : std::uint8_t {
+    Literal,
+    Identifier,
+    Binary,
+    Unary,
+    Call,
+    Member,
+    List,
+    Map,
+    Tuple,
+    Index,
+    Grouping
+};
 
 struct Expr {
     using Node = std::variant<Literal, IdentifierExpr, BinaryExpr, UnaryExpr, CallExpr, MemberExpr, ListExpr,
@@ -170,11 +182,17 @@ struct Expr {
 
     ExprKind kind() const { return static_cast<ExprKind>(node.index()); }
     template <typename T>
-    bool is() const { return std::holds_alternative<T>(node); }
+    bool is() const {
+        return std::holds_alternative<T>(node);
+    }
     template <typename T>
-    T* as() { return std::get_if<T>(&node); }
+    T* as() {
+        return std::get_if<T>(&node);
+    }
     template <typename T>
-    const T* as() const { return std::get_if<T>(&node); }
+    const T* as() const {
+        return std::get_if<T>(&node);
+    }
 
     Expr clone() const;
 };
@@ -286,18 +304,24 @@ enum class StmtKind : std::uint8_t {
 };
 
 struct Stmt {
-    using Node = std::variant<LetStmt, AssignStmt, MemberAssignStmt, IndexAssignStmt, IfStmt, WhileStmt, ForStmt,
-                              ReturnStmt, ExprStmt, BreakStmt, ContinueStmt, TryStmt, ThrowStmt>;
+    using Node = std::variant<LetStmt, AssignStmt, MemberAssignStmt, IndexAssignStmt, IfStmt, WhileStmt,
+                              ForStmt, ReturnStmt, ExprStmt, BreakStmt, ContinueStmt, TryStmt, ThrowStmt>;
     Node node;
     Span span;
 
     StmtKind kind() const { return static_cast<StmtKind>(node.index()); }
     template <typename T>
-    bool is() const { return std::holds_alternative<T>(node); }
+    bool is() const {
+        return std::holds_alternative<T>(node);
+    }
     template <typename T>
-    T* as() { return std::get_if<T>(&node); }
+    T* as() {
+        return std::get_if<T>(&node);
+    }
     template <typename T>
-    const T* as() const { return std::get_if<T>(&node); }
+    const T* as() const {
+        return std::get_if<T>(&node);
+    }
 
     Stmt clone() const;
 };
@@ -357,11 +381,17 @@ struct Item {
 
     ItemKind kind() const { return static_cast<ItemKind>(node.index()); }
     template <typename T>
-    bool is() const { return std::holds_alternative<T>(node); }
+    bool is() const {
+        return std::holds_alternative<T>(node);
+    }
     template <typename T>
-    T* as() { return std::get_if<T>(&node); }
+    T* as() {
+        return std::get_if<T>(&node);
+    }
     template <typename T>
-    const T* as() const { return std::get_if<T>(&node); }
+    const T* as() const {
+        return std::get_if<T>(&node);
+    }
 
     // The span of whichever declaration or statement this item holds.
     const Span& span() const;

@@ -178,7 +178,8 @@ void Scanner::newline() {
 
 void Scanner::comment() {
     const void* nl = std::memchr(src_.data() + pos_, '\n', src_.size() - pos_);
-    const std::size_t end = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - src_.data()) : src_.size();
+    const std::size_t end =
+        nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - src_.data()) : src_.size();
     column_ += utf8::length(src_.substr(pos_, end - pos_));
     pos_ = end;
 }
@@ -220,18 +221,31 @@ bool Scanner::string_literal() {
         const std::uint64_t esc_column = column_;
         const char32_t e = bump();
         switch (e) {
-            case 'n': value += '\n'; break;
-            case 'r': value += '\r'; break;
-            case 't': value += '\t'; break;
-            case '\\': value += '\\'; break;
-            case '"': value += '"'; break;
-            case '\'': value += '\''; break;
+            case 'n':
+                value += '\n';
+                break;
+            case 'r':
+                value += '\r';
+                break;
+            case 't':
+                value += '\t';
+                break;
+            case '\\':
+                value += '\\';
+                break;
+            case '"':
+                value += '"';
+                break;
+            case '\'':
+                value += '\'';
+                break;
             default:
                 return fail("Unknown escape sequence '\\" + utf8::encode(e) + "' in string literal", esc_line,
                             esc_column);
         }
     }
-    Token tok{TokenType::StringLiteral, Span{open_line, open_column, line_, column_ - 1}, std::move(value), 0, 0.0};
+    Token tok{TokenType::StringLiteral, Span{open_line, open_column, line_, column_ - 1}, std::move(value), 0,
+              0.0};
     tokens_.push_back(std::move(tok));
     return true;
 }
@@ -276,7 +290,8 @@ bool Scanner::number() {
         const bool large = text.find_first_not_of('0') < text.find('.');
         value = large ? std::numeric_limits<double>::infinity() : 0.0;
     } else if (res.ec != std::errc() || res.ptr != text.data() + text.size()) {
-        return fail("Invalid float literal '" + std::string(text) + "': invalid float literal", line_, start_column);
+        return fail("Invalid float literal '" + std::string(text) + "': invalid float literal", line_,
+                    start_column);
     }
     Token tok{TokenType::FloatLiteral, span, {}, 0, value};
     tokens_.push_back(std::move(tok));
@@ -302,19 +317,45 @@ bool Scanner::operator_token() {
     TokenType type;
     std::size_t len = 1;
     switch (c) {
-        case '(': type = TokenType::LeftParen; break;
-        case ')': type = TokenType::RightParen; break;
-        case '[': type = TokenType::LeftBracket; break;
-        case ']': type = TokenType::RightBracket; break;
-        case '{': type = TokenType::LeftBrace; break;
-        case '}': type = TokenType::RightBrace; break;
-        case ',': type = TokenType::Comma; break;
-        case '.': type = TokenType::Dot; break;
-        case ':': type = TokenType::Colon; break;
-        case '+': type = TokenType::Plus; break;
-        case '*': type = TokenType::Star; break;
-        case '/': type = TokenType::Slash; break;
-        case '%': type = TokenType::Percent; break;
+        case '(':
+            type = TokenType::LeftParen;
+            break;
+        case ')':
+            type = TokenType::RightParen;
+            break;
+        case '[':
+            type = TokenType::LeftBracket;
+            break;
+        case ']':
+            type = TokenType::RightBracket;
+            break;
+        case '{':
+            type = TokenType::LeftBrace;
+            break;
+        case '}':
+            type = TokenType::RightBrace;
+            break;
+        case ',':
+            type = TokenType::Comma;
+            break;
+        case '.':
+            type = TokenType::Dot;
+            break;
+        case ':':
+            type = TokenType::Colon;
+            break;
+        case '+':
+            type = TokenType::Plus;
+            break;
+        case '*':
+            type = TokenType::Star;
+            break;
+        case '/':
+            type = TokenType::Slash;
+            break;
+        case '%':
+            type = TokenType::Percent;
+            break;
         case '=':
             type = next == '=' ? TokenType::EqualEqual : TokenType::Equal;
             break;
@@ -328,7 +369,8 @@ bool Scanner::operator_token() {
             type = next == '>' ? TokenType::Arrow : TokenType::Minus;
             break;
         case '!':
-            if (next != '=') return fail("Unexpected character '!'; did you mean '!=' or 'not'?", line_, column_);
+            if (next != '=')
+                return fail("Unexpected character '!'; did you mean '!=' or 'not'?", line_, column_);
             type = TokenType::NotEqual;
             break;
         default:

@@ -16,23 +16,39 @@ struct InfixInfo {
 // Binding power of the token as an infix operator; 0 ends an expression.
 InfixInfo infix_info(TokenType type) {
     switch (type) {
-        case TokenType::Or: return {1, BinaryOp::Or};
-        case TokenType::And: return {2, BinaryOp::And};
-        case TokenType::EqualEqual: return {3, BinaryOp::Eq};
-        case TokenType::NotEqual: return {3, BinaryOp::NotEq};
-        case TokenType::Less: return {4, BinaryOp::Lt};
-        case TokenType::LessEqual: return {4, BinaryOp::LtEq};
-        case TokenType::Greater: return {4, BinaryOp::Gt};
-        case TokenType::GreaterEqual: return {4, BinaryOp::GtEq};
-        case TokenType::Plus: return {5, BinaryOp::Add};
-        case TokenType::Minus: return {5, BinaryOp::Sub};
-        case TokenType::Star: return {6, BinaryOp::Mul};
-        case TokenType::Slash: return {6, BinaryOp::Div};
-        case TokenType::Percent: return {6, BinaryOp::Mod};
+        case TokenType::Or:
+            return {1, BinaryOp::Or};
+        case TokenType::And:
+            return {2, BinaryOp::And};
+        case TokenType::EqualEqual:
+            return {3, BinaryOp::Eq};
+        case TokenType::NotEqual:
+            return {3, BinaryOp::NotEq};
+        case TokenType::Less:
+            return {4, BinaryOp::Lt};
+        case TokenType::LessEqual:
+            return {4, BinaryOp::LtEq};
+        case TokenType::Greater:
+            return {4, BinaryOp::Gt};
+        case TokenType::GreaterEqual:
+            return {4, BinaryOp::GtEq};
+        case TokenType::Plus:
+            return {5, BinaryOp::Add};
+        case TokenType::Minus:
+            return {5, BinaryOp::Sub};
+        case TokenType::Star:
+            return {6, BinaryOp::Mul};
+        case TokenType::Slash:
+            return {6, BinaryOp::Div};
+        case TokenType::Percent:
+            return {6, BinaryOp::Mod};
         case TokenType::LeftParen:
-        case TokenType::LeftBracket: return {kPostfixPower, BinaryOp::Add};
-        case TokenType::Dot: return {9, BinaryOp::Add};
-        default: return {0, BinaryOp::Add};
+        case TokenType::LeftBracket:
+            return {kPostfixPower, BinaryOp::Add};
+        case TokenType::Dot:
+            return {9, BinaryOp::Add};
+        default:
+            return {0, BinaryOp::Add};
     }
 }
 
@@ -55,13 +71,27 @@ bool Grammar::prefix(Expr& out) {
     const Token& token = p_.advance();
     out.span = token.span;
     switch (token.token_type) {
-        case TokenType::True: out.node = Literal::make_bool(true); return true;
-        case TokenType::False: out.node = Literal::make_bool(false); return true;
-        case TokenType::Null: out.node = Literal::make_null(); return true;
-        case TokenType::IntLiteral: out.node = Literal::make_int(token.int_value); return true;
-        case TokenType::FloatLiteral: out.node = Literal::make_float(token.float_value); return true;
-        case TokenType::StringLiteral: out.node = Literal::make_string(token.text); return true;
-        case TokenType::Identifier: out.node = IdentifierExpr{token.text}; return true;
+        case TokenType::True:
+            out.node = Literal::make_bool(true);
+            return true;
+        case TokenType::False:
+            out.node = Literal::make_bool(false);
+            return true;
+        case TokenType::Null:
+            out.node = Literal::make_null();
+            return true;
+        case TokenType::IntLiteral:
+            out.node = Literal::make_int(token.int_value);
+            return true;
+        case TokenType::FloatLiteral:
+            out.node = Literal::make_float(token.float_value);
+            return true;
+        case TokenType::StringLiteral:
+            out.node = Literal::make_string(token.text);
+            return true;
+        case TokenType::Identifier:
+            out.node = IdentifierExpr{token.text};
+            return true;
         case TokenType::Not:
         case TokenType::Minus: {
             auto& unary = out.node.emplace<UnaryExpr>();
@@ -71,10 +101,14 @@ bool Grammar::prefix(Expr& out) {
             out.span = Span::covering(token.span, unary.operand->span);
             return true;
         }
-        case TokenType::LeftParen: return parenthesized(out, token.span);
-        case TokenType::LeftBracket: return list(out, token.span);
-        case TokenType::LeftBrace: return map(out, token.span);
-        default: return fail_expected("Expected expression", token);
+        case TokenType::LeftParen:
+            return parenthesized(out, token.span);
+        case TokenType::LeftBracket:
+            return list(out, token.span);
+        case TokenType::LeftBrace:
+            return map(out, token.span);
+        default:
+            return fail_expected("Expected expression", token);
     }
 }
 
@@ -117,7 +151,8 @@ bool Grammar::infix(Expr& inout) {
             index.object = std::move(left);
             index.index = std::make_unique<Expr>();
             Span close;
-            if (!expr(*index.index, 0) || !expect(TokenType::RightBracket, "Expected ']' after index", &close)) {
+            if (!expr(*index.index, 0) ||
+                !expect(TokenType::RightBracket, "Expected ']' after index", &close)) {
                 return false;
             }
             inout.span = Span::covering(start, close);

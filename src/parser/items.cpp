@@ -7,11 +7,16 @@ namespace orlith::parser {
 bool Grammar::top_level_item(Item& out) {
     p_.skip_newlines();
     switch (p_.current_token().token_type) {
-        case TokenType::Fn: return function(out);
-        case TokenType::Struct: return struct_decl(out);
-        case TokenType::Extern: return extern_decl(out);
-        case TokenType::Include: return include(out);
-        default: return statement(out.node.emplace<Stmt>());
+        case TokenType::Fn:
+            return function(out);
+        case TokenType::Struct:
+            return struct_decl(out);
+        case TokenType::Extern:
+            return extern_decl(out);
+        case TokenType::Include:
+            return include(out);
+        default:
+            return statement(out.node.emplace<Stmt>());
     }
 }
 
@@ -74,7 +79,8 @@ bool Grammar::struct_decl(Item& out) {
         }
         StructField& field = decl.fields.emplace_back();
         field.name = field_name.text;
-        if (!expect(TokenType::Colon, "Expected ':' after field name") || !type_annotation(field.type_annotation)) {
+        if (!expect(TokenType::Colon, "Expected ':' after field name") ||
+            !type_annotation(field.type_annotation)) {
             return false;
         }
         field.span = Span::covering(field_name.span, field.type_annotation.span);

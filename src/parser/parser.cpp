@@ -10,8 +10,9 @@ std::string ParseError::to_string() const {
 
 Parser::Parser(std::vector<Token> tokens) : tokens_(std::move(tokens)) {
     if (tokens_.empty() || !tokens_.back().is(TokenType::Eof)) {
-        const Span end =
-            tokens_.empty() ? Span{} : Span::at(tokens_.back().span.end_line, tokens_.back().span.end_column + 1);
+        const Span end = tokens_.empty()
+                             ? Span{}
+                             : Span::at(tokens_.back().span.end_line, tokens_.back().span.end_column + 1);
         tokens_.push_back(Token{TokenType::Eof, end, {}, 0, 0.0});
     }
 }
@@ -50,13 +51,16 @@ Span Parser::previous_span() const {
 // ---------------------------------------------------------------- lookahead
 
 bool Parser::is_assignment() const {
-    return check(TokenType::Identifier) && pos_ + 1 < tokens_.size() && tokens_[pos_ + 1].is(TokenType::Equal);
+    return check(TokenType::Identifier) && pos_ + 1 < tokens_.size() &&
+           tokens_[pos_ + 1].is(TokenType::Equal);
 }
 
 // name (. name)+ =
 bool Parser::is_member_assignment() const {
     if (!check(TokenType::Identifier)) return false;
-    auto is_at = [this](std::size_t at, TokenType type) { return at < tokens_.size() && tokens_[at].is(type); };
+    auto is_at = [this](std::size_t at, TokenType type) {
+        return at < tokens_.size() && tokens_[at].is(type);
+    };
     std::size_t at = pos_ + 1;
     bool has_field = false;
     while (is_at(at, TokenType::Dot) && is_at(at + 1, TokenType::Identifier)) {
@@ -71,15 +75,21 @@ bool Parser::is_index_assignment() const {
     long depth = 0;
     for (std::size_t at = pos_; at < tokens_.size(); ++at) {
         switch (tokens_[at].token_type) {
-            case TokenType::LeftBracket: ++depth; break;
-            case TokenType::RightBracket: --depth; break;
+            case TokenType::LeftBracket:
+                ++depth;
+                break;
+            case TokenType::RightBracket:
+                --depth;
+                break;
             case TokenType::Equal:
                 if (depth == 0) return at > pos_ && tokens_[at - 1].is(TokenType::RightBracket);
                 break;
             case TokenType::Newline:
             case TokenType::Dedent:
-            case TokenType::Eof: return false;
-            default: break;
+            case TokenType::Eof:
+                return false;
+            default:
+                break;
         }
     }
     return false;
@@ -115,7 +125,8 @@ ParseResult<Expr> Parser::parse_infix(Expr left) {
 }
 
 ParseResult<TypeAnnotation> Parser::parse_type_annotation() {
-    return run<TypeAnnotation>(*this, [](parser::Grammar& g, TypeAnnotation& out) { return g.type_annotation(out); });
+    return run<TypeAnnotation>(
+        *this, [](parser::Grammar& g, TypeAnnotation& out) { return g.type_annotation(out); });
 }
 
 ParseResult<Item> Parser::parse_top_level_item() {
@@ -136,9 +147,9 @@ Result<void, ParseError> Parser::consume_statement_terminator() {
     return Ok{};
 }
 
-#define ORLITH_STMT_ENTRY(method, rule)                                                              \
-    ParseResult<Stmt> Parser::method() {                                                             \
-        return run<Stmt>(*this, [](parser::Grammar& g, Stmt& out) { return g.rule(out); });          \
+#define ORLITH_STMT_ENTRY(method, rule)                                                     \
+    ParseResult<Stmt> Parser::method() {                                                    \
+        return run<Stmt>(*this, [](parser::Grammar& g, Stmt& out) { return g.rule(out); }); \
     }
 ORLITH_STMT_ENTRY(parse_assign_stmt, assign_stmt)
 ORLITH_STMT_ENTRY(parse_member_assign_stmt, member_assign_stmt)
@@ -179,7 +190,8 @@ bool Grammar::expect(TokenType type, std::string_view message, Span* span) {
 }
 
 bool Grammar::enter_nesting() {
-    if (++p_.depth_ > Parser::kMaxNesting) return fail("Expression nested too deeply", p_.current_token().span);
+    if (++p_.depth_ > Parser::kMaxNesting)
+        return fail("Expression nested too deeply", p_.current_token().span);
     return true;
 }
 

@@ -32,16 +32,26 @@ bool Grammar::block(Block& out) {
 bool Grammar::statement(Stmt& out) {
     p_.skip_newlines();
     switch (p_.current_token().token_type) {
-        case TokenType::Let: return let_stmt(out);
-        case TokenType::If: return if_stmt(out);
-        case TokenType::While: return while_stmt(out);
-        case TokenType::For: return for_stmt(out);
-        case TokenType::Try: return try_stmt(out);
-        case TokenType::Throw: return throw_stmt(out);
-        case TokenType::Break: return break_stmt(out);
-        case TokenType::Continue: return continue_stmt(out);
-        case TokenType::Return: return return_stmt(out);
-        default: break;
+        case TokenType::Let:
+            return let_stmt(out);
+        case TokenType::If:
+            return if_stmt(out);
+        case TokenType::While:
+            return while_stmt(out);
+        case TokenType::For:
+            return for_stmt(out);
+        case TokenType::Try:
+            return try_stmt(out);
+        case TokenType::Throw:
+            return throw_stmt(out);
+        case TokenType::Break:
+            return break_stmt(out);
+        case TokenType::Continue:
+            return continue_stmt(out);
+        case TokenType::Return:
+            return return_stmt(out);
+        default:
+            break;
     }
     if (p_.is_assignment()) return assign_stmt(out);
     if (p_.is_member_assignment()) return member_assign_stmt(out);
@@ -60,7 +70,8 @@ bool Grammar::let_stmt(Stmt& out) {
         p_.advance();
         if (!type_annotation(let.type_annotation.emplace())) return false;
     }
-    if (!expect(TokenType::Equal, "Expected '=' in variable declaration") || !expr(let.value, 0)) return false;
+    if (!expect(TokenType::Equal, "Expected '=' in variable declaration") || !expr(let.value, 0))
+        return false;
     out.span = Span::covering(start, let.value.span);
     return terminator();
 }
@@ -88,7 +99,8 @@ bool Grammar::if_stmt(Stmt& out) {
     }
     if (p_.check(TokenType::Else)) {
         p_.advance();
-        if (!expect(TokenType::Colon, "Expected ':' after 'else'") || !block(node.else_block.emplace())) return false;
+        if (!expect(TokenType::Colon, "Expected ':' after 'else'") || !block(node.else_block.emplace()))
+            return false;
         end = node.else_block->span;
     }
     out.span = Span::covering(start, end);
@@ -111,7 +123,8 @@ bool Grammar::for_stmt(Stmt& out) {
     Span start;
     if (!expect(TokenType::For, "Expected 'for'", &start)) return false;
     const Token& variable = p_.advance();
-    if (!variable.is(TokenType::Identifier)) return fail_expected("Expected variable name after 'for'", variable);
+    if (!variable.is(TokenType::Identifier))
+        return fail_expected("Expected variable name after 'for'", variable);
     auto& node = out.node.emplace<ForStmt>();
     node.variable = variable.text;
     if (!expect(TokenType::In, "Expected 'in' after for variable") || !expr(node.iterable, 0) ||
@@ -159,7 +172,8 @@ bool Grammar::continue_stmt(Stmt& out) {
 bool Grammar::return_stmt(Stmt& out) {
     if (!expect(TokenType::Return, "Expected 'return'", &out.span)) return false;
     auto& node = out.node.emplace<ReturnStmt>();
-    if (p_.check(TokenType::Newline) || p_.check(TokenType::Dedent) || p_.check(TokenType::Eof)) return terminator();
+    if (p_.check(TokenType::Newline) || p_.check(TokenType::Dedent) || p_.check(TokenType::Eof))
+        return terminator();
     if (!expr(node.value.emplace(), 0)) return false;
     out.span = Span::covering(out.span, node.value->span);
     return terminator();

@@ -73,14 +73,17 @@ TEST(Lexer, TokenKinds) {
         {"a => b", "Identifier(a) Equal Greater Identifier(b) Newline Eof"},
         {"a // b", "Identifier(a) Slash Slash Identifier(b) Newline Eof"},
         {"<= >= < > == = : , . ( ) [ ] { } + - * / %",
-         "LessEqual GreaterEqual Less Greater EqualEqual Equal Colon Comma Dot LeftParen RightParen LeftBracket "
+         "LessEqual GreaterEqual Less Greater EqualEqual Equal Colon Comma Dot LeftParen RightParen "
+         "LeftBracket "
          "RightBracket LeftBrace RightBrace Plus Minus Star Slash Percent Newline Eof"},
         {"let fn return if elif else while for in break continue true false and or not include struct extern "
          "null try catch throw",
-         "Let Fn Return If Elif Else While For In Break Continue True False And Or Not Include Struct Extern Null "
+         "Let Fn Return If Elif Else While For In Break Continue True False And Or Not Include Struct Extern "
+         "Null "
          "Try Catch Throw Newline Eof"},
-        {"True Null Fn NULL _x x_1 elifx", "Identifier(True) Identifier(Null) Identifier(Fn) Identifier(NULL) "
-                                           "Identifier(_x) Identifier(x_1) Identifier(elifx) Newline Eof"},
+        {"True Null Fn NULL _x x_1 elifx",
+         "Identifier(True) Identifier(Null) Identifier(Fn) Identifier(NULL) "
+         "Identifier(_x) Identifier(x_1) Identifier(elifx) Newline Eof"},
         // Numbers: no exponent, sign or radix; a point needs a digit after it.
         {"1e3", "IntLiteral(1) Identifier(e3) Newline Eof"},
         {"1.2.3", "FloatLiteral(1.2) Dot IntLiteral(3) Newline Eof"},
@@ -114,7 +117,8 @@ TEST(Lexer, TokenKinds) {
         {"a\tb", "Identifier(a) Identifier(b) Newline Eof"},
         // The lexer does not track brackets.
         {"x = [1,\n    2]\n",
-         "Identifier(x) Equal LeftBracket IntLiteral(1) Comma Newline Indent IntLiteral(2) RightBracket Newline "
+         "Identifier(x) Equal LeftBracket IntLiteral(1) Comma Newline Indent IntLiteral(2) RightBracket "
+         "Newline "
          "Dedent Eof"},
     };
     for (const Case& c : cases) EXPECT_EQ(kinds_of(c.source), c.expected) << "source: " << c.source;
@@ -127,27 +131,35 @@ TEST(Lexer, Spans) {
         {"\n\n", "Eof@3:1-3:1"},
         {"x", "Identifier@1:1-1:1 Newline@1:2-1:2 Eof@1:2-1:2"},
         {"x\n", "Identifier@1:1-1:1 Newline@1:2-1:2 Eof@2:1-2:1"},
-        {"abc = 12.5", "Identifier@1:1-1:3 Equal@1:5-1:5 FloatLiteral@1:7-1:10 Newline@1:11-1:11 Eof@1:11-1:11"},
+        {"abc = 12.5",
+         "Identifier@1:1-1:3 Equal@1:5-1:5 FloatLiteral@1:7-1:10 Newline@1:11-1:11 Eof@1:11-1:11"},
         {"a->b", "Identifier@1:1-1:1 Arrow@1:2-1:3 Identifier@1:4-1:4 Newline@1:5-1:5 Eof@1:5-1:5"},
         {"'hi' x", "StringLiteral@1:1-1:4 Identifier@1:6-1:6 Newline@1:7-1:7 Eof@1:7-1:7"},
         {"x # c\n", "Identifier@1:1-1:1 Newline@1:6-1:6 Eof@2:1-2:1"},
         // Non-ASCII characters count one column each, in strings and comments.
-        {"\"\xC3\xA9\xE2\x82\xAC\" x # \xF0\x9F\x98\x80", "StringLiteral@1:1-1:4 Identifier@1:6-1:6 Newline@1:11-1:11 Eof@1:11-1:11"},
+        {"\"\xC3\xA9\xE2\x82\xAC\" x # \xF0\x9F\x98\x80",
+         "StringLiteral@1:1-1:4 Identifier@1:6-1:6 Newline@1:11-1:11 Eof@1:11-1:11"},
         {"\"\t\" x", "StringLiteral@1:1-1:3 Identifier@1:5-1:5 Newline@1:6-1:6 Eof@1:6-1:6"},
         // Block ending at end of source: NEWLINE and DEDENTs all at the end position.
         {"a\n  b\n    c",
-         "Identifier@1:1-1:1 Newline@1:2-1:2 Indent@2:1-2:2 Identifier@2:3-2:3 Newline@2:4-2:4 Indent@3:1-3:4 "
+         "Identifier@1:1-1:1 Newline@1:2-1:2 Indent@2:1-2:2 Identifier@2:3-2:3 Newline@2:4-2:4 "
+         "Indent@3:1-3:4 "
          "Identifier@3:5-3:5 Newline@3:6-3:6 Dedent@3:6-3:6 Dedent@3:6-3:6 Eof@3:6-3:6"},
         {"a\n    b\nc",
-         "Identifier@1:1-1:1 Newline@1:2-1:2 Indent@2:1-2:4 Identifier@2:5-2:5 Newline@2:6-2:6 Dedent@3:1-3:1 "
+         "Identifier@1:1-1:1 Newline@1:2-1:2 Indent@2:1-2:4 Identifier@2:5-2:5 Newline@2:6-2:6 "
+         "Dedent@3:1-3:1 "
          "Identifier@3:1-3:1 Newline@3:2-3:2 Eof@3:2-3:2"},
         {"a\n    b\n        c\n  \nd",
-         "Identifier@1:1-1:1 Newline@1:2-1:2 Indent@2:1-2:4 Identifier@2:5-2:5 Newline@2:6-2:6 Indent@3:1-3:8 "
-         "Identifier@3:9-3:9 Newline@3:10-3:10 Dedent@5:1-5:1 Dedent@5:1-5:1 Identifier@5:1-5:1 Newline@5:2-5:2 "
+         "Identifier@1:1-1:1 Newline@1:2-1:2 Indent@2:1-2:4 Identifier@2:5-2:5 Newline@2:6-2:6 "
+         "Indent@3:1-3:8 "
+         "Identifier@3:9-3:9 Newline@3:10-3:10 Dedent@5:1-5:1 Dedent@5:1-5:1 Identifier@5:1-5:1 "
+         "Newline@5:2-5:2 "
          "Eof@5:2-5:2"},
         {"a\n    b\n        c\n    d",
-         "Identifier@1:1-1:1 Newline@1:2-1:2 Indent@2:1-2:4 Identifier@2:5-2:5 Newline@2:6-2:6 Indent@3:1-3:8 "
-         "Identifier@3:9-3:9 Newline@3:10-3:10 Dedent@4:1-4:4 Identifier@4:5-4:5 Newline@4:6-4:6 Dedent@4:6-4:6 "
+         "Identifier@1:1-1:1 Newline@1:2-1:2 Indent@2:1-2:4 Identifier@2:5-2:5 Newline@2:6-2:6 "
+         "Indent@3:1-3:8 "
+         "Identifier@3:9-3:9 Newline@3:10-3:10 Dedent@4:1-4:4 Identifier@4:5-4:5 Newline@4:6-4:6 "
+         "Dedent@4:6-4:6 "
          "Eof@4:6-4:6"},
     };
     for (const Case& c : cases) EXPECT_EQ(spans_of(c.source), c.expected) << "source: " << c.source;
@@ -179,10 +191,12 @@ TEST(Lexer, Errors) {
         {"x = '", "Lexer error at 1:5: Unterminated string literal at end of file"},
         {"x = 'ab\\", "Lexer error at 1:9: Unterminated escape sequence in string literal"},
         {"'\\x'", "Lexer error at 1:3: Unknown escape sequence '\\x' in string literal"},
-        {"'\xC3\xA9\\\xC3\xA9'", "Lexer error at 1:4: Unknown escape sequence '\\\xC3\xA9' in string literal"},
+        {"'\xC3\xA9\\\xC3\xA9'",
+         "Lexer error at 1:4: Unknown escape sequence '\\\xC3\xA9' in string literal"},
         {"'abc\\\ndef'", "Lexer error at 1:6: Unknown escape sequence '\\\n' in string literal"},
         {"9223372036854775808",
-         "Lexer error at 1:1: Invalid integer literal '9223372036854775808': number too large to fit in target "
+         "Lexer error at 1:1: Invalid integer literal '9223372036854775808': number too large to fit in "
+         "target "
          "type"},
         {"x = 99999999999999999999999",
          "Lexer error at 1:5: Invalid integer literal '99999999999999999999999': number too large to fit in "
@@ -222,7 +236,8 @@ TEST(Lexer, IntegerPayloads) {
 }
 
 TEST(Lexer, NulByteIsUnexpected) {
-    EXPECT_EQ(error_of(std::string("a\0b", 3)), std::string("Lexer error at 1:2: Unexpected character: '\0'", 45));
+    EXPECT_EQ(error_of(std::string("a\0b", 3)),
+              std::string("Lexer error at 1:2: Unexpected character: '\0'", 45));
 }
 
 TEST(Lexer, DeepIndentation) {

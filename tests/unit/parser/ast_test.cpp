@@ -45,8 +45,12 @@ TEST(Ast, DeepCopySharesNothing) {
     const Expr member = let.value.as<TupleExpr>()->elements[2].as<MapExpr>()->entries[0].value.clone();
     ASSERT_TRUE(member.is<MemberExpr>());
     EXPECT_EQ(member.as<MemberExpr>()->field, "0");
-    EXPECT_NE(member.as<MemberExpr>()->object.get(),
-              let.value.as<TupleExpr>()->elements[2].as<MapExpr>()->entries[0].value.as<MemberExpr>()->object.get());
+    EXPECT_NE(member.as<MemberExpr>()->object.get(), let.value.as<TupleExpr>()
+                                                         ->elements[2]
+                                                         .as<MapExpr>()
+                                                         ->entries[0]
+                                                         .value.as<MemberExpr>()
+                                                         ->object.get());
 }
 
 TEST(Ast, CloneEveryStatementAndExpressionForm) {
@@ -83,9 +87,9 @@ TEST(Ast, TypeAnnotationTextForm) {
 
 TEST(Ast, BinaryOpNames) {
     const std::pair<BinaryOp, const char*> names[] = {
-        {BinaryOp::Add, "Add"}, {BinaryOp::Sub, "Sub"},     {BinaryOp::Mul, "Mul"}, {BinaryOp::Div, "Div"},
-        {BinaryOp::Mod, "Mod"}, {BinaryOp::Eq, "Eq"},       {BinaryOp::NotEq, "NotEq"}, {BinaryOp::Lt, "Lt"},
-        {BinaryOp::LtEq, "LtEq"}, {BinaryOp::Gt, "Gt"},     {BinaryOp::GtEq, "GtEq"}, {BinaryOp::And, "And"},
+        {BinaryOp::Add, "Add"},   {BinaryOp::Sub, "Sub"}, {BinaryOp::Mul, "Mul"},     {BinaryOp::Div, "Div"},
+        {BinaryOp::Mod, "Mod"},   {BinaryOp::Eq, "Eq"},   {BinaryOp::NotEq, "NotEq"}, {BinaryOp::Lt, "Lt"},
+        {BinaryOp::LtEq, "LtEq"}, {BinaryOp::Gt, "Gt"},   {BinaryOp::GtEq, "GtEq"},   {BinaryOp::And, "And"},
         {BinaryOp::Or, "Or"},
     };
     for (const auto& [op, name] : names) EXPECT_EQ(ast::binary_op_name(op), name);

@@ -122,7 +122,8 @@ TEST(ParserTypes, AnnotationsAndTheirTextForms) {
         {"Whatever[A, B, C, D]", "Whatever[A, B, C, D]"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(parse_dump(std::string("let x: ") + c.source + " = 1"), std::string("let x: ") + c.expected + " = 1")
+        EXPECT_EQ(parse_dump(std::string("let x: ") + c.source + " = 1"),
+                  std::string("let x: ") + c.expected + " = 1")
             << "type: " << c.source;
     }
 }
@@ -132,7 +133,8 @@ TEST(ParserTypes, Errors) {
         {"let x: Map[String, Int,] = 1", "Parse error at 1:24: Expected type name, found ']'"},
         {"let x: 5 = 1", "Parse error at 1:8: Expected type name, found '5'"},
         {"let x: = 1", "Parse error at 1:8: Expected type name, found '='"},
-        {"let x: (Int String) = 1", "Parse error at 1:13: Expected ')' after tuple type arguments, found 'String'"},
+        {"let x: (Int String) = 1",
+         "Parse error at 1:13: Expected ')' after tuple type arguments, found 'String'"},
         {"let x: [Int String] = 1", "Parse error at 1:13: Expected ']' after array type, found 'String'"},
         {"let x: Map[String Int] = 1",
          "Parse error at 1:19: Expected ']' after generic type arguments, found 'Int'"},
@@ -154,18 +156,9 @@ TEST(ParserTypes, Spans) {
 
 TEST(ParserExpressions, Spans) {
     const Case cases[] = {
-        {"a + b * c", "1:1-1:9"},
-        {"-x", "1:1-1:2"},
-        {"not  x", "1:1-1:6"},
-        {"f(a, b)", "1:1-1:7"},
-        {"a.b.c", "1:1-1:5"},
-        {"t.0", "1:1-1:3"},
-        {"a[1]", "1:1-1:4"},
-        {"[1, 2]", "1:1-1:6"},
-        {"{1: 2}", "1:1-1:6"},
-        {"(1, 2)", "1:1-1:6"},
-        {"( 1 )", "1:1-1:5"},
-        {"'str'", "1:1-1:5"},
+        {"a + b * c", "1:1-1:9"},       {"-x", "1:1-1:2"},     {"not  x", "1:1-1:6"}, {"f(a, b)", "1:1-1:7"},
+        {"a.b.c", "1:1-1:5"},           {"t.0", "1:1-1:3"},    {"a[1]", "1:1-1:4"},   {"[1, 2]", "1:1-1:6"},
+        {"{1: 2}", "1:1-1:6"},          {"(1, 2)", "1:1-1:6"}, {"( 1 )", "1:1-1:5"},  {"'str'", "1:1-1:5"},
         {"x = [\n1,\n2\n]", "1:5-4:1"},
     };
     for (const Case& c : cases) {

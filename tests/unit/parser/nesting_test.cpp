@@ -29,36 +29,34 @@ TEST(ParserNesting, MillionOpenParentheses) {
 
 TEST(ParserNesting, DeepBracketsAndUnaryOperators) {
     const std::string cases[] = {
-        repeat("not ", kDeep) + "x",
-        repeat("-", kDeep) + "x",
-        repeat("[", kDeep),
-        repeat("{", kDeep),
-        "x = " + repeat("f(", kDeep),
-        "x = a" + repeat("[a", kDeep),
+        repeat("not ", kDeep) + "x", repeat("-", kDeep) + "x",     repeat("[", kDeep),
+        repeat("{", kDeep),          "x = " + repeat("f(", kDeep), "x = a" + repeat("[a", kDeep),
     };
     for (const auto& source : cases) {
-        EXPECT_NE(error_of(source).find("Expression nested too deeply"), std::string::npos) << source.substr(0, 20);
+        EXPECT_NE(error_of(source).find("Expression nested too deeply"), std::string::npos)
+            << source.substr(0, 20);
     }
 }
 
 // Operator and postfix chains build trees as deep as they are long.
 TEST(ParserNesting, LongChains) {
     const std::string cases[] = {
-        "x = 1" + repeat(" + 1", 100000),
-        "x = a" + repeat(".b", 100000),
-        "x = f" + repeat("()", 100000),
-        "x = a" + repeat("[0]", 100000),
-        "x = a" + repeat(" or a", 100000),
+        "x = 1" + repeat(" + 1", 100000), "x = a" + repeat(".b", 100000),    "x = f" + repeat("()", 100000),
+        "x = a" + repeat("[0]", 100000),  "x = a" + repeat(" or a", 100000),
     };
     for (const auto& source : cases) {
-        EXPECT_NE(error_of(source).find("Expression nested too deeply"), std::string::npos) << source.substr(0, 20);
+        EXPECT_NE(error_of(source).find("Expression nested too deeply"), std::string::npos)
+            << source.substr(0, 20);
     }
 }
 
 TEST(ParserNesting, DeepTypes) {
-    EXPECT_NE(error_of("let x: " + repeat("List[", kDeep)).find("Expression nested too deeply"), std::string::npos);
-    EXPECT_NE(error_of("let x: " + repeat("[", kDeep)).find("Expression nested too deeply"), std::string::npos);
-    EXPECT_NE(error_of("let x: " + repeat("(", kDeep)).find("Expression nested too deeply"), std::string::npos);
+    EXPECT_NE(error_of("let x: " + repeat("List[", kDeep)).find("Expression nested too deeply"),
+              std::string::npos);
+    EXPECT_NE(error_of("let x: " + repeat("[", kDeep)).find("Expression nested too deeply"),
+              std::string::npos);
+    EXPECT_NE(error_of("let x: " + repeat("(", kDeep)).find("Expression nested too deeply"),
+              std::string::npos);
 }
 
 TEST(ParserNesting, DeepBlocks) {

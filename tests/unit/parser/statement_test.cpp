@@ -80,17 +80,20 @@ TEST(ParserStatements, Errors) {
         {"let in = 1", "Parse error at 1:5: Expected variable name after 'let', found 'in'"},
         // if / elif / else
         {"if x\n", "Parse error at 1:5: Expected ':' after if condition, found '<newline>'"},
-        {"if x:\n    a\nelif y\n", "Parse error at 3:7: Expected ':' after elif condition, found '<newline>'"},
+        {"if x:\n    a\nelif y\n",
+         "Parse error at 3:7: Expected ':' after elif condition, found '<newline>'"},
         {"if x:\n    a\nelse if y:\n    b\n", "Parse error at 3:6: Expected ':' after 'else', found 'if'"},
         {"if a:\n    b\n    else:\n        c\n", "Parse error at 3:5: Expected expression, found 'else'"},
-        {"while x:\n    if b:\n        c\nelse:\n    d\n", "Parse error at 4:1: Expected expression, found 'else'"},
+        {"while x:\n    if b:\n        c\nelse:\n    d\n",
+         "Parse error at 4:1: Expected expression, found 'else'"},
         {"elif x:\n    y\n", "Parse error at 1:1: Expected expression, found 'elif'"},
         // while / for
         {"while x\n", "Parse error at 1:8: Expected ':' after while condition, found '<newline>'"},
         {"for 1 in x:\n    y\n", "Parse error at 1:5: Expected variable name after 'for', found '1'"},
         {"for x of y:\n    z\n", "Parse error at 1:7: Expected 'in' after for variable, found 'of'"},
         {"for x, y in z:\n    z\n", "Parse error at 1:6: Expected 'in' after for variable, found ','"},
-        {"for x in y\n", "Parse error at 1:11: Expected ':' after for iterable expression, found '<newline>'"},
+        {"for x in y\n",
+         "Parse error at 1:11: Expected ':' after for iterable expression, found '<newline>'"},
         // try / catch
         {"try\n", "Parse error at 1:4: Expected ':' after 'try', found '<newline>'"},
         {"try:\n    a\nx = 1\n", "Parse error at 3:1: Expected 'catch' block after 'try', found 'x'"},
@@ -108,7 +111,8 @@ TEST(ParserStatements, Errors) {
         {"fn f()\n", "Parse error at 1:7: Expected ':' after function signature, found '<newline>'"},
         {"fn f() -> :\n", "Parse error at 1:11: Expected type name, found ':'"},
         {"fn f():\n    fn g():\n        x\n", "Parse error at 2:5: Expected expression, found 'fn'"},
-        {"fn f():\n    struct S:\n        x: Int\n", "Parse error at 2:5: Expected expression, found 'struct'"},
+        {"fn f():\n    struct S:\n        x: Int\n",
+         "Parse error at 2:5: Expected expression, found 'struct'"},
         {"fn f():\n    include \"x\"\n", "Parse error at 2:5: Expected expression, found 'include'"},
         {"fn f():\n    extern fn g()\n", "Parse error at 2:5: Expected expression, found 'extern'"},
         // Structs.
@@ -118,13 +122,15 @@ TEST(ParserStatements, Errors) {
         {"struct P:\nx: Int", "Parse error at 2:1: Expected indentation block for struct fields, found 'x'"},
         {"struct P:\n    5: Int\n", "Parse error at 2:5: Expected field name in struct 'P', found '5'"},
         {"struct P:\n    x Int\n", "Parse error at 2:7: Expected ':' after field name, found 'Int'"},
-        {"struct P:\n    x: Int y: Int\n", "Parse error at 2:12: Expected newline after statement, found 'y'"},
+        {"struct P:\n    x: Int y: Int\n",
+         "Parse error at 2:12: Expected newline after statement, found 'y'"},
         {"struct P:\n    x: Int = 1\n", "Parse error at 2:12: Expected newline after statement, found '='"},
         // extern
         {"extern puts()", "Parse error at 1:8: Expected 'fn' in extern function declaration, found 'puts'"},
         {"extern fn 5()", "Parse error at 1:11: Expected extern function name, found '5'"},
         {"extern fn f x", "Parse error at 1:13: Expected '(' after extern function name, found 'x'"},
-        {"extern fn f(a: Int", "Parse error at 1:19: Expected ')' after extern function parameters, found '<newline>'"},
+        {"extern fn f(a: Int",
+         "Parse error at 1:19: Expected ')' after extern function parameters, found '<newline>'"},
         {"extern fn f() -> Int x", "Parse error at 1:22: Expected newline after statement, found 'x'"},
         {"extern fn f():\n    x\n", "Parse error at 1:14: Expected newline after statement, found ':'"},
         // include
@@ -147,13 +153,16 @@ TEST(ParserStatements, AssignmentHelperErrors) {
         auto result = (parser.*method)();
         return result.ok() ? std::string("ok") : result.error().to_string();
     };
-    EXPECT_EQ(run("x + 1", &Parser::parse_assign_stmt), "Parse error at 1:3: Expected '=' in assignment, found '+'");
-    EXPECT_EQ(run("x = 1", &Parser::parse_member_assign_stmt), "Parse error at 1:1: Invalid field assignment target");
+    EXPECT_EQ(run("x + 1", &Parser::parse_assign_stmt),
+              "Parse error at 1:3: Expected '=' in assignment, found '+'");
+    EXPECT_EQ(run("x = 1", &Parser::parse_member_assign_stmt),
+              "Parse error at 1:1: Invalid field assignment target");
     EXPECT_EQ(run("a.b 1", &Parser::parse_member_assign_stmt),
               "Parse error at 1:5: Expected '=' in field assignment, found '1'");
     EXPECT_EQ(run("a[0] 1", &Parser::parse_index_assign_stmt),
               "Parse error at 1:6: Expected '=' in index assignment, found '1'");
-    EXPECT_EQ(run("a.b = 1", &Parser::parse_index_assign_stmt), "Parse error at 1:1: Invalid index assignment target");
+    EXPECT_EQ(run("a.b = 1", &Parser::parse_index_assign_stmt),
+              "Parse error at 1:1: Invalid index assignment target");
 }
 
 TEST(ParserStatements, LookaheadTests) {
@@ -190,7 +199,7 @@ TEST(ParserStatements, LookaheadTests) {
 
 TEST(ParserStatements, Spans) {
     auto program = parse(
-        "fn f(a: Int) -> Int:\n"  // 1
+        "fn f(a: Int) -> Int:\n"    // 1
         "    let x: Int = a + 1\n"  // 2
         "    if x:\n"               // 3
         "        return x\n"        // 4

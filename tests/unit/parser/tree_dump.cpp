@@ -18,7 +18,9 @@ std::string join(const std::vector<T>& nodes, const char* sep = " ") {
     return out;
 }
 
-std::string dump_type(const std::optional<TypeAnnotation>& type) { return type ? ": " + type->to_string() : ""; }
+std::string dump_type(const std::optional<TypeAnnotation>& type) {
+    return type ? ": " + type->to_string() : "";
+}
 
 std::string dump_params(const std::vector<Param>& params) {
     std::string out;
@@ -31,11 +33,16 @@ std::string dump_params(const std::vector<Param>& params) {
 
 std::string dump_literal(const Literal& lit) {
     switch (lit.kind()) {
-        case LiteralKind::Int: return std::to_string(lit.as_int());
-        case LiteralKind::Float: return lexer::float_text(lit.as_float()) + "f";
-        case LiteralKind::String: return "\"" + lit.as_string() + "\"";
-        case LiteralKind::Bool: return lit.as_bool() ? "true" : "false";
-        case LiteralKind::Null: return "null";
+        case LiteralKind::Int:
+            return std::to_string(lit.as_int());
+        case LiteralKind::Float:
+            return lexer::float_text(lit.as_float()) + "f";
+        case LiteralKind::String:
+            return "\"" + lit.as_string() + "\"";
+        case LiteralKind::Bool:
+            return lit.as_bool() ? "true" : "false";
+        case LiteralKind::Null:
+            return "null";
     }
     return "?";
 }
@@ -51,7 +58,8 @@ std::string dump(const Expr& expr) {
             } else if constexpr (std::is_same_v<T, IdentifierExpr>) {
                 return n.name;
             } else if constexpr (std::is_same_v<T, BinaryExpr>) {
-                return "(" + std::string(ast::binary_op_name(n.op)) + " " + dump(*n.left) + " " + dump(*n.right) + ")";
+                return "(" + std::string(ast::binary_op_name(n.op)) + " " + dump(*n.left) + " " +
+                       dump(*n.right) + ")";
             } else if constexpr (std::is_same_v<T, UnaryExpr>) {
                 return std::string(n.op == UnaryOp::Neg ? "(Neg " : "(Not ") + dump(*n.operand) + ")";
             } else if constexpr (std::is_same_v<T, CallExpr>) {
@@ -62,7 +70,8 @@ std::string dump(const Expr& expr) {
                 return "[" + join(n.elements) + "]";
             } else if constexpr (std::is_same_v<T, MapExpr>) {
                 std::string out;
-                for (const auto& e : n.entries) out += (out.empty() ? "" : " ") + dump(e.key) + ":" + dump(e.value);
+                for (const auto& e : n.entries)
+                    out += (out.empty() ? "" : " ") + dump(e.key) + ":" + dump(e.value);
                 return "{" + out + "}";
             } else if constexpr (std::is_same_v<T, TupleExpr>) {
                 return "(tuple" + std::string(n.elements.empty() ? "" : " ") + join(n.elements) + ")";
@@ -91,7 +100,8 @@ std::string dump(const Stmt& stmt) {
                 return dump(n.object) + "[" + dump(n.index) + "] = " + dump(n.value);
             } else if constexpr (std::is_same_v<T, IfStmt>) {
                 std::string out = "if " + dump(n.condition) + " " + dump(n.then_block);
-                for (const auto& b : n.elif_branches) out += " elif " + dump(b.condition) + " " + dump(b.body);
+                for (const auto& b : n.elif_branches)
+                    out += " elif " + dump(b.condition) + " " + dump(b.body);
                 if (n.else_block) out += " else " + dump(*n.else_block);
                 return out;
             } else if constexpr (std::is_same_v<T, WhileStmt>) {
@@ -107,8 +117,8 @@ std::string dump(const Stmt& stmt) {
             } else if constexpr (std::is_same_v<T, ContinueStmt>) {
                 return "continue";
             } else if constexpr (std::is_same_v<T, TryStmt>) {
-                return "try " + dump(n.body) + " catch" + (n.catch_variable ? " " + *n.catch_variable : "") + " " +
-                       dump(n.catch_body);
+                return "try " + dump(n.body) + " catch" + (n.catch_variable ? " " + *n.catch_variable : "") +
+                       " " + dump(n.catch_body);
             } else {
                 return "throw " + dump(n.value);
             }
