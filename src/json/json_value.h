@@ -33,17 +33,11 @@ public:
 
     JsonValue() = default;  // Null
     static JsonValue null() { return JsonValue(); }
-    static JsonValue boolean(bool b) { return JsonValue(Payload(std::in_place_index<1>, b)); }
-    static JsonValue number(double n) { return JsonValue(Payload(std::in_place_index<2>, n)); }
-    static JsonValue string(std::string s) {
-        return JsonValue(Payload(std::in_place_index<3>, std::move(s)));
-    }
-    static JsonValue array(Array items) {
-        return JsonValue(Payload(std::in_place_index<4>, std::move(items)));
-    }
-    static JsonValue object(Object members) {
-        return JsonValue(Payload(std::in_place_index<5>, std::move(members)));
-    }
+    static JsonValue boolean(bool b) { return JsonValue(std::in_place_index<1>, b); }
+    static JsonValue number(double n) { return JsonValue(std::in_place_index<2>, n); }
+    static JsonValue string(std::string s) { return JsonValue(std::in_place_index<3>, std::move(s)); }
+    static JsonValue array(Array items) { return JsonValue(std::in_place_index<4>, std::move(items)); }
+    static JsonValue object(Object members) { return JsonValue(std::in_place_index<5>, std::move(members)); }
 
     // Reads one whole document; the error is one of the reader's messages.
     static Result<JsonValue> parse(std::string_view text);
@@ -86,7 +80,9 @@ public:
 
 private:
     using Payload = std::variant<std::monostate, bool, double, std::string, Array, Object>;
-    explicit JsonValue(Payload p) : payload_(std::move(p)) {}
+    // Builds the payload in place (no temporary variant to move from).
+    template <std::size_t I, typename Arg>
+    JsonValue(std::in_place_index_t<I> index, Arg&& arg) : payload_(index, std::forward<Arg>(arg)) {}
 
     Payload payload_;
 };
