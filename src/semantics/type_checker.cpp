@@ -172,32 +172,29 @@ TypeResult<FunctionSignature> resolve_signature(const std::vector<Param>& params
     return sig;
 }
 
-Err<TypeError> duplicate_function(const std::string& name, const Span& at,
-                                  const FunctionSignature& existing) {
-    return type_error(
-        at, message("Duplicate function declaration '", name, "'; previously declared at ", existing.span));
-}
-
 }  // namespace
 
 Result<void, TypeError> TypeChecker::register_function(const FunctionDecl& decl) {
-    if (const FunctionSignature* existing = function(decl.name)) {
-        return duplicate_function(decl.name, decl.span, *existing);
-    }
-    auto sig = resolve_signature(decl.params, decl.return_type, decl.span);
-    if (!sig) return err(std::move(sig).error());
-    functions_.insert_or_assign(decl.name, std::move(sig).value());
-    return Ok{};
+    return register_signature(decl.name, decl.params, decl.return_type, decl.span, false);
 }
 
 Result<void, TypeError> TypeChecker::register_extern(const ExternFunctionDecl& decl) {
     // An extern may give a built-in its signature; anything else of that name clashes.
-    if (const FunctionSignature* existing = function(decl.name); existing != nullptr && !existing->builtin) {
-        return duplicate_function(decl.name, decl.span, *existing);
+    return register_signature(decl.name, decl.params, decl.return_type, decl.span, true);
+}
+
+Result<void, TypeError> TypeChecker::register_signature(const std::string& name,
+                                                        const std::vector<Param>& params,
+                                                        const std::optional<TypeAnnotation>& return_type,
+                                                        const Span& span, bool may_replace_builtin) {
+    if (const FunctionSignature* existing = function(name);
+        existing != nullptr && !(may_replace_builtin && existing->builtin)) {
+        return type_error(span, message("Duplicate function declaration '", name,
+                                        "'; previously declared at ", existing->span));
     }
-    auto sig = resolve_signature(decl.params, decl.return_type, decl.span);
+    auto sig = resolve_signature(params, return_type, span);
     if (!sig) return err(std::move(sig).error());
-    functions_.insert_or_assign(decl.name, std::move(sig).value());
+    functions_.insert_or_assign(name, std::move(sig).value());
     return Ok{};
 }
 

@@ -85,6 +85,9 @@ private:
     Result<void, TypeError> register_struct(const StructDecl& decl);
     Result<void, TypeError> register_function(const FunctionDecl& decl);
     Result<void, TypeError> register_extern(const ExternFunctionDecl& decl);
+    Result<void, TypeError> register_signature(const std::string& name, const std::vector<Param>& params,
+                                               const std::optional<TypeAnnotation>& return_type,
+                                               const Span& span, bool may_replace_builtin);
     Result<void, TypeError> check_function_body(const FunctionDecl& decl);
 
     Result<void, TypeError> check_stmt(const Stmt& statement, unsigned depth);

@@ -7,15 +7,6 @@
 namespace orlith {
 namespace {
 
-struct Case {
-    const char* expression;
-    const char* expected;  // the type's display, or "{span}: {message}"
-};
-
-void run_cases(const char* prelude, std::initializer_list<Case> cases) {
-    for (const Case& c : cases) EXPECT_EQ(test::type_of(prelude, c.expression), c.expected) << c.expression;
-}
-
 const char* const kPrelude =
     "struct Point:\n"
     "    x: Int\n"
@@ -46,30 +37,31 @@ const char* const kPrelude =
     "let ft = (sin, 2)\n";
 
 TEST(SpecialCalls, PrintLenRange) {
-    run_cases(kPrelude,
-              {
-                  {"print()", "Unit"},
-                  {"show(1, \"a\", p, l, a)", "Unit"},
-                  {"print(nope)", "1:7-1:10: Undefined variable 'nope'"},
-                  {"len(\"abc\")", "Int"},
-                  {"len(l)", "Int"},
-                  {"len(m)", "Int"},
-                  {"len(t)", "Int"},
-                  {"len(i)", "1:5-1:5: 'len' requires List, String, Map, or Tuple, found Int"},
-                  {"len(a)", "1:5-1:5: 'len' requires List, String, Map, or Tuple, found Any"},
-                  {"len(l, l)", "1:1-1:9: 'len' expects 1 argument, but 2 were provided"},
-                  {"len()", "1:1-1:5: 'len' expects 1 argument, but 0 were provided"},
-                  {"range(3)", "List[Int]"},
-                  {"range(1, 10, 2)", "List[Int]"},
-                  {"range(a)", "List[Int]"},
-                  {"range(1, 2, 3, 4)", "1:1-1:17: 'range' expects 1 to 3 arguments, but 4 were provided"},
-                  {"range()", "1:1-1:7: 'range' expects 1 to 3 arguments, but 0 were provided"},
-                  {"range(1, 2.0)", "1:10-1:12: 'range' arguments must be Int, found Float"},
-              });
+    test::expect_types(
+        kPrelude,
+        {
+            {"print()", "Unit"},
+            {"show(1, \"a\", p, l, a)", "Unit"},
+            {"print(nope)", "1:7-1:10: Undefined variable 'nope'"},
+            {"len(\"abc\")", "Int"},
+            {"len(l)", "Int"},
+            {"len(m)", "Int"},
+            {"len(t)", "Int"},
+            {"len(i)", "1:5-1:5: 'len' requires List, String, Map, or Tuple, found Int"},
+            {"len(a)", "1:5-1:5: 'len' requires List, String, Map, or Tuple, found Any"},
+            {"len(l, l)", "1:1-1:9: 'len' expects 1 argument, but 2 were provided"},
+            {"len()", "1:1-1:5: 'len' expects 1 argument, but 0 were provided"},
+            {"range(3)", "List[Int]"},
+            {"range(1, 10, 2)", "List[Int]"},
+            {"range(a)", "List[Int]"},
+            {"range(1, 2, 3, 4)", "1:1-1:17: 'range' expects 1 to 3 arguments, but 4 were provided"},
+            {"range()", "1:1-1:7: 'range' expects 1 to 3 arguments, but 0 were provided"},
+            {"range(1, 2.0)", "1:10-1:12: 'range' arguments must be Int, found Float"},
+        });
 }
 
 TEST(SpecialCalls, InputPanicAssert) {
-    run_cases(
+    test::expect_types(
         kPrelude,
         {
             {"input()", "String"},
@@ -101,7 +93,7 @@ TEST(SpecialCalls, InputPanicAssert) {
 }
 
 TEST(SpecialCalls, ArraysAndThreads) {
-    run_cases(
+    test::expect_types(
         kPrelude,
         {
             {"array_new(3, 0)", "List[Int]"},
@@ -139,7 +131,7 @@ TEST(SpecialCalls, TakePrecedenceOverVariablesAndFunctions) {
 }
 
 TEST(MethodCalls, Strings) {
-    run_cases(
+    test::expect_types(
         kPrelude,
         {
             {"s.len()", "Int"},
@@ -171,45 +163,47 @@ TEST(MethodCalls, Strings) {
 }
 
 TEST(MethodCalls, ListsAndMaps) {
-    run_cases(kPrelude, {
-                            {"l.len()", "Int"},
-                            {"l.length(1)", "1:1-1:11: 'length' expects 0 arguments, got 1"},
-                            {"l.push(1)", "1:1-1:6: List has no method 'push'"},
-                            {"m.get(\"a\")", "Int"},
-                            {"m.get(1)", "1:7-1:7: 'get' key mismatch: expected String, got Int"},
-                            {"m.get()", "1:1-1:7: 'get' expects 1 argument (key), got 0"},
-                            {"m.remove(\"a\")", "Int"},
-                            {"m.remove(1)", "1:10-1:10: 'remove' key mismatch: expected String, got Int"},
-                            {"m.has(\"a\")", "Bool"},
-                            {"m.contains(2)", "1:12-1:12: 'contains' key mismatch: expected String, got Int"},
-                            {"m.has()", "1:1-1:7: 'has' expects 1 argument (key), got 0"},
-                            {"m.keys()", "List[String]"},
-                            {"m.values()", "List[Int]"},
-                            {"m.values(1)", "1:1-1:11: 'values' expects 0 arguments, got 1"},
-                            {"m.size()", "Int"},
-                            {"m.len()", "Int"},
-                            {"m.length()", "1:1-1:8: Map has no method 'length'"},
-                            {"{}.keys()", "List[Any]"},
-                        });
+    test::expect_types(kPrelude,
+                       {
+                           {"l.len()", "Int"},
+                           {"l.length(1)", "1:1-1:11: 'length' expects 0 arguments, got 1"},
+                           {"l.push(1)", "1:1-1:6: List has no method 'push'"},
+                           {"m.get(\"a\")", "Int"},
+                           {"m.get(1)", "1:7-1:7: 'get' key mismatch: expected String, got Int"},
+                           {"m.get()", "1:1-1:7: 'get' expects 1 argument (key), got 0"},
+                           {"m.remove(\"a\")", "Int"},
+                           {"m.remove(1)", "1:10-1:10: 'remove' key mismatch: expected String, got Int"},
+                           {"m.has(\"a\")", "Bool"},
+                           {"m.contains(2)", "1:12-1:12: 'contains' key mismatch: expected String, got Int"},
+                           {"m.has()", "1:1-1:7: 'has' expects 1 argument (key), got 0"},
+                           {"m.keys()", "List[String]"},
+                           {"m.values()", "List[Int]"},
+                           {"m.values(1)", "1:1-1:11: 'values' expects 0 arguments, got 1"},
+                           {"m.size()", "Int"},
+                           {"m.len()", "Int"},
+                           {"m.length()", "1:1-1:8: Map has no method 'length'"},
+                           {"{}.keys()", "List[Any]"},
+                       });
 }
 
 TEST(MethodCalls, Structs) {
-    run_cases(kPrelude, {
-                            {"p.dist(q)", "Float"},
-                            {"p.dist(null)", "Float"},
-                            {"p.dist()", "1:1-1:8: Method 'dist' expects 1 arguments, but 0 were provided"},
-                            {"p.dist(1)", "1:8-1:8: Type mismatch in argument 1: expected Point, found Int"},
-                            // Without Point_shift the bare function name is the candidate.
-                            {"p.shift(2)", "Point"},
-                            {"p.shift(2).shift(3).dist(q)", "Float"},
-                            // Other_dist does not accept an Other first: path 3 reads the
-                            // member as a value and calls it with all its parameters.
-                            {"o.dist(1)", "Float"},
-                            {"o.dist(o)", "1:8-1:8: Type mismatch in argument 1: expected Int, found Other"},
-                            {"o.dist()", "1:1-1:8: Function expects 1 arguments, but 0 were provided"},
-                            {"o.v()", "1:1-1:5: Cannot call non-function of type 'Int'"},
-                            {"o.nothing()", "1:1-1:9: Struct 'Other' has no field 'nothing'"},
-                        });
+    test::expect_types(kPrelude,
+                       {
+                           {"p.dist(q)", "Float"},
+                           {"p.dist(null)", "Float"},
+                           {"p.dist()", "1:1-1:8: Method 'dist' expects 1 arguments, but 0 were provided"},
+                           {"p.dist(1)", "1:8-1:8: Type mismatch in argument 1: expected Point, found Int"},
+                           // Without Point_shift the bare function name is the candidate.
+                           {"p.shift(2)", "Point"},
+                           {"p.shift(2).shift(3).dist(q)", "Float"},
+                           // Other_dist does not accept an Other first: path 3 reads the
+                           // member as a value and calls it with all its parameters.
+                           {"o.dist(1)", "Float"},
+                           {"o.dist(o)", "1:8-1:8: Type mismatch in argument 1: expected Int, found Other"},
+                           {"o.dist()", "1:1-1:8: Function expects 1 arguments, but 0 were provided"},
+                           {"o.v()", "1:1-1:5: Cannot call non-function of type 'Int'"},
+                           {"o.nothing()", "1:1-1:9: Struct 'Other' has no field 'nothing'"},
+                       });
     // The struct need not be declared for a method to be found.
     EXPECT_EQ(test::type_of("fn Ghost_hi(g: Ghost) -> Int:\n    return 1\nlet g: Ghost = null\n", "g.hi()"),
               "Int");
@@ -222,74 +216,75 @@ TEST(MethodCalls, Structs) {
 }
 
 TEST(OrdinaryCalls, FunctionsConstructorsAndValues) {
-    run_cases(kPrelude,
-              {
-                  {"Point(1, 2)", "Point"},
-                  {"Point(1)", "1:1-1:8: Function expects 2 arguments, but 1 were provided"},
-                  {"Point(1, \"2\")", "1:10-1:12: Type mismatch in argument 2: expected Int, found String"},
-                  {"shift(p, 1)", "Point"},
-                  {"shift(null, 1)", "Point"},
-                  {"i()", "1:1-1:3: Cannot call non-function of type 'Int'"},
-                  {"a()", "1:1-1:3: Cannot call non-function of type 'Any'"},
-                  {"ft.0(1.0)", "Float"},
-                  {"ft.0(1)", "1:6-1:6: Type mismatch in argument 1: expected Float, found Int"},
-                  {"(sin)(1.0)", "Float"},
-                  {"(print)(1)", "1:2-1:6: Undefined variable 'print'"},
-                  {"nope(1)", "1:1-1:4: Undefined variable 'nope'"},
-                  {"sin(1.0, 2.0)", "1:1-1:13: Function expects 1 arguments, but 2 were provided"},
-              });
+    test::expect_types(
+        kPrelude,
+        {
+            {"Point(1, 2)", "Point"},
+            {"Point(1)", "1:1-1:8: Function expects 2 arguments, but 1 were provided"},
+            {"Point(1, \"2\")", "1:10-1:12: Type mismatch in argument 2: expected Int, found String"},
+            {"shift(p, 1)", "Point"},
+            {"shift(null, 1)", "Point"},
+            {"i()", "1:1-1:3: Cannot call non-function of type 'Int'"},
+            {"a()", "1:1-1:3: Cannot call non-function of type 'Any'"},
+            {"ft.0(1.0)", "Float"},
+            {"ft.0(1)", "1:6-1:6: Type mismatch in argument 1: expected Float, found Int"},
+            {"(sin)(1.0)", "Float"},
+            {"(print)(1)", "1:2-1:6: Undefined variable 'print'"},
+            {"nope(1)", "1:1-1:4: Undefined variable 'nope'"},
+            {"sin(1.0, 2.0)", "1:1-1:13: Function expects 1 arguments, but 2 were provided"},
+        });
 }
 
 // At least one call per family of the signature table.
 TEST(OrdinaryCalls, SignatureTableFamilies) {
-    run_cases(kPrelude,
-              {
-                  {"os_name()", "String"},
-                  {"os_get_env(\"HOME\")", "String"},
-                  {"os_set_env(\"A\", \"b\")", "Bool"},
-                  {"os_exit(1)", "Unit"},
-                  {"mem_read_u8(0)", "Int"},
-                  {"outb(1016, 65)", "Unit"},
-                  {"cpu_halt()", "Unit"},
-                  {"gui_init_window(640, 480, \"t\")", "Int"},
-                  {"gui_clear(c)", "Unit"},
-                  {"gui_clear(null)", "Unit"},
-                  {"gui_clear(p)", "1:11-1:11: Type mismatch in argument 1: expected Color, found Point"},
-                  {"gui_draw_text(\"hi\", 1, 2, 3, c)", "Unit"},
-                  {"gui_draw_text(1, 1, 2, 3, c)",
-                   "1:15-1:15: Type mismatch in argument 1: expected String, found Int"},
-                  {"gui_is_key_down(32)", "Bool"},
-                  {"time_get_time_sec()", "Float"},
-                  {"time_now_sec()", "Int"},
-                  {"gui_get_delta_time()", "Float"},
-                  {"audio_play_tone(440, 100)", "Unit"},
-                  {"gui_get_window_width()", "Int"},
-                  {"ui_button(1, 2, 3, 4, \"ok\")", "Bool"},
-                  {"gui_draw_rounded_rect(1, 2, 3, 4, 5, c)", "Unit"},
-                  {"ui_toggle_switch(1, 2, true)", "Bool"},
-                  {"to_float(1)", "Float"},
-                  {"to_int(1.5)", "Int"},
-                  {"sin(1.0)", "Float"},
-                  {"sin(1)", "1:5-1:5: Type mismatch in argument 1: expected Float, found Int"},
-                  {"ui_switch_animated(1, 2, 3, 4, true, 0.5)", "Bool"},
-                  {"map_get(1, \"x\")", "Any"},
-                  {"map_keys(m)", "List[Any]"},
-                  {"map_remove(m, \"a\")", "Unit"},
-                  {"str_split(\"a,b\", \",\")", "List[String]"},
-                  {"net_udp_recv_from(3, 512)", "(String, String, Int)"},
-                  {"net_http_get(\"http://x\")", "String"},
-                  {"io_read_char()", "String"},
-                  {"fs_list_dir(\".\")", "List[String]"},
-                  {"os_get_args()", "List[String]"},
-                  {"thread_join(1)", "Int"},
-                  {"channel_send_string(1, \"x\")", "Bool"},
-                  {"json_get_float(\"{}\", \"a\")", "Float"},
-                  {"fs_file_size(\"f\")", "Int"},
-                  {"net_url_encode(\"a b\")", "String"},
-                  {"math_atan2(1.0, 2.0)", "Float"},
-                  {"math_rand_int(1, 6)", "Int"},
-                  {"time_now_ms()", "Int"},
-              });
+    test::expect_types(
+        kPrelude, {
+                      {"os_name()", "String"},
+                      {"os_get_env(\"HOME\")", "String"},
+                      {"os_set_env(\"A\", \"b\")", "Bool"},
+                      {"os_exit(1)", "Unit"},
+                      {"mem_read_u8(0)", "Int"},
+                      {"outb(1016, 65)", "Unit"},
+                      {"cpu_halt()", "Unit"},
+                      {"gui_init_window(640, 480, \"t\")", "Int"},
+                      {"gui_clear(c)", "Unit"},
+                      {"gui_clear(null)", "Unit"},
+                      {"gui_clear(p)", "1:11-1:11: Type mismatch in argument 1: expected Color, found Point"},
+                      {"gui_draw_text(\"hi\", 1, 2, 3, c)", "Unit"},
+                      {"gui_draw_text(1, 1, 2, 3, c)",
+                       "1:15-1:15: Type mismatch in argument 1: expected String, found Int"},
+                      {"gui_is_key_down(32)", "Bool"},
+                      {"time_get_time_sec()", "Float"},
+                      {"time_now_sec()", "Int"},
+                      {"gui_get_delta_time()", "Float"},
+                      {"audio_play_tone(440, 100)", "Unit"},
+                      {"gui_get_window_width()", "Int"},
+                      {"ui_button(1, 2, 3, 4, \"ok\")", "Bool"},
+                      {"gui_draw_rounded_rect(1, 2, 3, 4, 5, c)", "Unit"},
+                      {"ui_toggle_switch(1, 2, true)", "Bool"},
+                      {"to_float(1)", "Float"},
+                      {"to_int(1.5)", "Int"},
+                      {"sin(1.0)", "Float"},
+                      {"sin(1)", "1:5-1:5: Type mismatch in argument 1: expected Float, found Int"},
+                      {"ui_switch_animated(1, 2, 3, 4, true, 0.5)", "Bool"},
+                      {"map_get(1, \"x\")", "Any"},
+                      {"map_keys(m)", "List[Any]"},
+                      {"map_remove(m, \"a\")", "Unit"},
+                      {"str_split(\"a,b\", \",\")", "List[String]"},
+                      {"net_udp_recv_from(3, 512)", "(String, String, Int)"},
+                      {"net_http_get(\"http://x\")", "String"},
+                      {"io_read_char()", "String"},
+                      {"fs_list_dir(\".\")", "List[String]"},
+                      {"os_get_args()", "List[String]"},
+                      {"thread_join(1)", "Int"},
+                      {"channel_send_string(1, \"x\")", "Bool"},
+                      {"json_get_float(\"{}\", \"a\")", "Float"},
+                      {"fs_file_size(\"f\")", "Int"},
+                      {"net_url_encode(\"a b\")", "String"},
+                      {"math_atan2(1.0, 2.0)", "Float"},
+                      {"math_rand_int(1, 6)", "Int"},
+                      {"time_now_ms()", "Int"},
+                  });
     // Any results fit anywhere compatibility is asked.
     EXPECT_EQ(test::check_source("let x: Int = map_get({}, 1)\nlet y: List[String] = map_keys({})\n"), "ok");
     // Without a declared Color, a Color parameter takes only null.

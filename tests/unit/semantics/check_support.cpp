@@ -51,4 +51,12 @@ std::string type_of(std::string_view prelude, std::string_view expression) {
     return type_of(checker, expression);
 }
 
+void expect_outcomes(std::initializer_list<ProgramCase> cases) {
+    for (const ProgramCase& c : cases) EXPECT_EQ(check_source(c.source), c.expected) << c.source;
+}
+
+void expect_types(std::string_view prelude, std::initializer_list<TypeCase> cases) {
+    for (const TypeCase& c : cases) EXPECT_EQ(type_of(prelude, c.expression), c.expected) << c.expression;
+}
+
 }  // namespace orlith::test

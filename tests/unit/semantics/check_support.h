@@ -2,6 +2,7 @@
 // checking it as one comparable line.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -23,5 +24,19 @@ std::string type_of(std::string_view prelude, std::string_view expression);
 
 // The same question asked of an already filled checker.
 std::string type_of(const TypeChecker& checker, std::string_view expression);
+
+// A program and the outcome of checking it: "ok" or "{span}: {message}".
+struct ProgramCase {
+    std::string source;
+    std::string expected;
+};
+void expect_outcomes(std::initializer_list<ProgramCase> cases);
+
+// An expression and its type's display, or "{span}: {message}".
+struct TypeCase {
+    const char* expression;
+    const char* expected;
+};
+void expect_types(std::string_view prelude, std::initializer_list<TypeCase> cases);
 
 }  // namespace orlith::test

@@ -6,15 +6,6 @@
 namespace orlith {
 namespace {
 
-struct Case {
-    const char* expression;
-    const char* expected;  // the type's display, or "{span}: {message}"
-};
-
-void run_cases(const char* prelude, std::initializer_list<Case> cases) {
-    for (const Case& c : cases) EXPECT_EQ(test::type_of(prelude, c.expression), c.expected) << c.expression;
-}
-
 const char* const kPrelude =
     "struct Point:\n"
     "    x: Int\n"
@@ -38,31 +29,31 @@ const char* const kPrelude =
     "let fs = [sin]\n";
 
 TEST(CheckExpr, LiteralsAndIdentifiers) {
-    run_cases(kPrelude, {
-                            {"42", "Int"},
-                            {"4.2", "Float"},
-                            {"\"s\"", "String"},
-                            {"false", "Bool"},
-                            {"null", "null"},
-                            {"((((i))))", "Int"},
-                            {"p", "Point"},
-                            {"nope", "1:1-1:4: Undefined variable 'nope'"},
-                            // Functions, constructors and built-ins are values of function type.
-                            {"sin", "fn(Float) -> Float"},
-                            {"Point", "fn(Int, Float) -> Point"},
-                            {"Point_norm", "fn(Point) -> Float"},
-                            {"map_get", "fn(Any, Any) -> Any"},
-                            {"assert_eq", "fn(Int, Int) -> Unit"},
-                            // Names with only call rules of their own are no values.
-                            {"print", "1:1-1:5: Undefined variable 'print'"},
-                            {"len", "1:1-1:3: Undefined variable 'len'"},
-                        });
+    test::expect_types(kPrelude, {
+                                     {"42", "Int"},
+                                     {"4.2", "Float"},
+                                     {"\"s\"", "String"},
+                                     {"false", "Bool"},
+                                     {"null", "null"},
+                                     {"((((i))))", "Int"},
+                                     {"p", "Point"},
+                                     {"nope", "1:1-1:4: Undefined variable 'nope'"},
+                                     // Functions, constructors and built-ins are values of function type.
+                                     {"sin", "fn(Float) -> Float"},
+                                     {"Point", "fn(Int, Float) -> Point"},
+                                     {"Point_norm", "fn(Point) -> Float"},
+                                     {"map_get", "fn(Any, Any) -> Any"},
+                                     {"assert_eq", "fn(Int, Int) -> Unit"},
+                                     // Names with only call rules of their own are no values.
+                                     {"print", "1:1-1:5: Undefined variable 'print'"},
+                                     {"len", "1:1-1:3: Undefined variable 'len'"},
+                                 });
     // A variable hides a function of the same name.
     EXPECT_EQ(test::type_of("let sin = 3\n", "sin"), "Int");
 }
 
 TEST(CheckExpr, Operators) {
-    run_cases(
+    test::expect_types(
         kPrelude,
         {
             {"1 + 2", "Int"},
@@ -103,35 +94,35 @@ TEST(CheckExpr, Operators) {
 }
 
 TEST(CheckExpr, Members) {
-    run_cases(kPrelude,
-              {
-                  {"s.len", "fn() -> Int"},
-                  {"s.split", "fn(String) -> List[String]"},
-                  {"s.replace", "fn(String, String) -> String"},
-                  {"s.substring", "fn(Int, Int) -> String"},
-                  {"s.size", "1:1-1:6: String has no method 'size'"},
-                  {"l.length", "fn() -> Int"},
-                  {"l.push", "1:1-1:6: List has no method 'push'"},
-                  {"m.keys", "fn() -> List[String]"},
-                  {"m.values", "fn() -> List[Int]"},
-                  {"m.get", "fn(String) -> Int"},
-                  {"m.has", "fn(String) -> Bool"},
-                  {"m.length", "1:1-1:8: Map has no method 'length'"},
-                  {"t.0", "Int"},
-                  {"t.1", "String"},
-                  {"t.2", "1:1-1:3: Tuple index out of bounds: index 2 for 2-element tuple"},
-                  {"p.x", "Int"},
-                  {"p.y", "Float"},
-                  {"p.norm", "fn(Point) -> Float"},
-                  // The bare-name candidate, with its whole parameter list.
-                  {"p.scale", "fn(Point, Int) -> Point"},
-                  {"p.z", "1:1-1:3: Struct 'Point' has no field 'z'"},
-                  {"foo.x", "1:1-1:5: Unknown struct 'Foo'"},
-                  {"i.x", "1:1-1:3: Cannot access field 'x' on non-struct type Int"},
-                  {"a.x", "1:1-1:3: Cannot access field 'x' on non-struct type Any"},
-                  {"sin.x", "1:1-1:5: Cannot access field 'x' on non-struct type fn(Float) -> Float"},
-                  {"null.x", "1:1-1:6: Cannot access field 'x' on non-struct type null"},
-              });
+    test::expect_types(
+        kPrelude, {
+                      {"s.len", "fn() -> Int"},
+                      {"s.split", "fn(String) -> List[String]"},
+                      {"s.replace", "fn(String, String) -> String"},
+                      {"s.substring", "fn(Int, Int) -> String"},
+                      {"s.size", "1:1-1:6: String has no method 'size'"},
+                      {"l.length", "fn() -> Int"},
+                      {"l.push", "1:1-1:6: List has no method 'push'"},
+                      {"m.keys", "fn() -> List[String]"},
+                      {"m.values", "fn() -> List[Int]"},
+                      {"m.get", "fn(String) -> Int"},
+                      {"m.has", "fn(String) -> Bool"},
+                      {"m.length", "1:1-1:8: Map has no method 'length'"},
+                      {"t.0", "Int"},
+                      {"t.1", "String"},
+                      {"t.2", "1:1-1:3: Tuple index out of bounds: index 2 for 2-element tuple"},
+                      {"p.x", "Int"},
+                      {"p.y", "Float"},
+                      {"p.norm", "fn(Point) -> Float"},
+                      // The bare-name candidate, with its whole parameter list.
+                      {"p.scale", "fn(Point, Int) -> Point"},
+                      {"p.z", "1:1-1:3: Struct 'Point' has no field 'z'"},
+                      {"foo.x", "1:1-1:5: Unknown struct 'Foo'"},
+                      {"i.x", "1:1-1:3: Cannot access field 'x' on non-struct type Int"},
+                      {"a.x", "1:1-1:3: Cannot access field 'x' on non-struct type Any"},
+                      {"sin.x", "1:1-1:5: Cannot access field 'x' on non-struct type fn(Float) -> Float"},
+                      {"null.x", "1:1-1:6: Cannot access field 'x' on non-struct type null"},
+                  });
 }
 
 // Tuple members are read from the field text, which trees from other tools
@@ -162,7 +153,7 @@ TEST(CheckExpr, TupleMemberNamesAreDigitsOnly) {
 }
 
 TEST(CheckExpr, Collections) {
-    run_cases(
+    test::expect_types(
         kPrelude,
         {
             {"[]", "List[Any]"},
@@ -188,20 +179,20 @@ TEST(CheckExpr, Collections) {
 }
 
 TEST(CheckExpr, Indexing) {
-    run_cases(kPrelude, {
-                            {"s[0]", "String"},
-                            {"s[a]", "1:3-1:3: String index must be Int, found Any"},
-                            {"l[0]", "Int"},
-                            {"l[\"x\"]", "1:3-1:5: Index must be Int, found String"},
-                            {"m[\"a\"]", "Int"},
-                            {"m[1]", "1:3-1:3: Map key mismatch: expected String, found Int"},
-                            {"m[a]", "Int"},
-                            {"t[0]", "Any"},
-                            {"t[a]", "1:3-1:3: Tuple index must be Int, found Any"},
-                            {"5[0]", "1:1-1:4: Cannot index into type Int"},
-                            {"a[0]", "1:1-1:4: Cannot index into type Any"},
-                            {"fs[0](1.0)", "Float"},
-                        });
+    test::expect_types(kPrelude, {
+                                     {"s[0]", "String"},
+                                     {"s[a]", "1:3-1:3: String index must be Int, found Any"},
+                                     {"l[0]", "Int"},
+                                     {"l[\"x\"]", "1:3-1:5: Index must be Int, found String"},
+                                     {"m[\"a\"]", "Int"},
+                                     {"m[1]", "1:3-1:3: Map key mismatch: expected String, found Int"},
+                                     {"m[a]", "Int"},
+                                     {"t[0]", "Any"},
+                                     {"t[a]", "1:3-1:3: Tuple index must be Int, found Any"},
+                                     {"5[0]", "1:1-1:4: Cannot index into type Int"},
+                                     {"a[0]", "1:1-1:4: Cannot index into type Any"},
+                                     {"fs[0](1.0)", "Float"},
+                                 });
 }
 
 TEST(CheckExpr, NeverChangesTheChecker) {

@@ -6,19 +6,10 @@
 namespace orlith {
 namespace {
 
-struct Case {
-    const char* source;
-    const char* expected;  // "ok" or "{span}: {message}"
-};
-
-void run_cases(std::initializer_list<Case> cases) {
-    for (const Case& c : cases) EXPECT_EQ(test::check_source(c.source), c.expected) << c.source;
-}
-
 const char* const kPoint = "struct Point:\n    x: Int\n    y: Int\n";
 
 TEST(CheckProgram, Declarations) {
-    run_cases({
+    test::expect_outcomes({
         {"", "ok"},
         {"# only a comment\n", "ok"},
         // Signatures are known before any body or statement is checked.
@@ -61,10 +52,10 @@ TEST(CheckProgram, Declarations) {
 }
 
 TEST(CheckProgram, LetAndAssign) {
-    run_cases({
+    test::expect_outcomes({
         {"let x: Float = 1\n",
          "1:1-1:16: Type mismatch: variable 'x' declared as Float, but initialized with Int"},
-        {std::string(kPoint).append("let p: Point = null\nlet q: Point = p\n").c_str(), "ok"},
+        {std::string(kPoint).append("let p: Point = null\nlet q: Point = p\n"), "ok"},
         {"let x = 1\nlet x = \"now a string\"\nlet y: String = x\n", "ok"},
         {"let a: Any = 1\n",
          "1:1-1:14: Type mismatch: variable 'a' declared as Any, but initialized with Int"},
@@ -83,11 +74,11 @@ TEST(CheckProgram, LetAndAssign) {
 
 TEST(CheckProgram, FieldAndIndexAssignment) {
     const std::string point = kPoint;
-    run_cases({
-        {(point + "let p = Point(1, 2)\np.x = 3\n").c_str(), "ok"},
-        {(point + "let p = Point(1, 2)\np.x = \"s\"\n").c_str(),
+    test::expect_outcomes({
+        {(point + "let p = Point(1, 2)\np.x = 3\n"), "ok"},
+        {(point + "let p = Point(1, 2)\np.x = \"s\"\n"),
          "5:1-5:9: Type mismatch in field assignment: cannot assign String to field 'x' of type Int"},
-        {(point + "let p = Point(1, 2)\np.z = 1\n").c_str(), "5:1-5:7: Struct 'Point' has no field 'z'"},
+        {(point + "let p = Point(1, 2)\np.z = 1\n"), "5:1-5:7: Struct 'Point' has no field 'z'"},
         {"let n = 1\nn.x = 1\n", "2:1-2:7: Cannot assign field 'x' on non-struct type Int"},
         {"let f: Foo = null\nf.x = 1\n", "2:1-2:7: Unknown struct 'Foo'"},
         // The object is checked before the value.
@@ -110,7 +101,7 @@ TEST(CheckProgram, FieldAndIndexAssignment) {
 }
 
 TEST(CheckProgram, Conditions) {
-    run_cases({
+    test::expect_outcomes({
         {"if map_get({}, 1):\n    print(1)\n", "1:4-1:17: Condition for 'if' must be Bool, found Any"},
         {"if 1 < 2:\n    print(1)\nelif 3:\n    print(2)\nelse:\n    print(3)\n",
          "3:6-3:6: Condition for 'elif' must be Bool, found Int"},
@@ -124,7 +115,7 @@ TEST(CheckProgram, Conditions) {
 }
 
 TEST(CheckProgram, Loops) {
-    run_cases({
+    test::expect_outcomes({
         {"for c in \"abc\":\n    let s: String = c\n", "ok"},
         {"for x in [1, 2]:\n    let i: Int = x\n", "ok"},
         {"for x in []:\n    let i: Int = x\n    let s: String = x\n", "ok"},
@@ -148,12 +139,12 @@ TEST(CheckProgram, Loops) {
 }
 
 TEST(CheckProgram, Returns) {
-    run_cases({
+    test::expect_outcomes({
         {"return 0\n", "ok"},
         {"return\n", "ok"},
         {"return \"done\"\n", "1:1-1:13: Top-level return must be Int or Unit, found String"},
         {"return map_get({}, 1)\n", "1:1-1:21: Top-level return must be Int or Unit, found Any"},
-        {std::string(kPoint).append("fn f() -> Point:\n    return null\n").c_str(),
+        {std::string(kPoint).append("fn f() -> Point:\n    return null\n"),
          "5:5-5:15: Return type mismatch: function expects Point, found null"},
         {"fn f():\n    return 1\n", "2:5-2:12: Return type mismatch: function expects Unit, found Int"},
         {"fn f() -> Int:\n    return map_get({}, 1)\n",
@@ -170,7 +161,7 @@ TEST(CheckProgram, Returns) {
 }
 
 TEST(CheckProgram, TryAndThrow) {
-    run_cases({
+    test::expect_outcomes({
         {"try:\n    throw \"bad\"\ncatch e:\n    let m: String = e\n", "ok"},
         {"try:\n    throw 42\ncatch:\n    print(1)\n", "ok"},
         {"try:\n    print(1)\ncatch e:\n    print(e)\nprint(e)\n", "5:7-5:7: Undefined variable 'e'"},
@@ -181,7 +172,7 @@ TEST(CheckProgram, TryAndThrow) {
 }
 
 TEST(CheckProgram, StopsAtTheFirstError) {
-    run_cases({
+    test::expect_outcomes({
         {"let a = x\nlet b = y\n", "1:9-1:9: Undefined variable 'x'"},
         // Pass order: structs, then signatures, then bodies and statements.
         {"let a = x\nfn f(p: List) -> Int:\n    return 1\n",
