@@ -35,6 +35,9 @@ public:
     void emit(Opcode op);
     // An instruction whose u16 operand indexes the pool (the pool checks its size).
     void emit_constant_op(Opcode op, std::size_t index);
+    // An instruction whose u16 operand is a local slot (add_local checks it).
+    void emit_slot_op(Opcode op, std::size_t slot);
+    void emit_call(std::size_t argument_count, const Span& span);
 
     const std::vector<std::uint8_t>& code() const { return code_; }
     std::vector<std::uint8_t> take_code() && { return std::move(code_); }
@@ -51,9 +54,7 @@ private:
     };
 
     // ---- emission helpers (code_gen.cpp)
-    void emit_slot_op(Opcode op, std::size_t slot);
     void emit_count_op(Opcode op, std::size_t count, std::string_view what, const Span& span);
-    void emit_call(std::size_t argument_count, const Span& span);
     void emit_call_builtin(std::string_view name, std::size_t argument_count, const Span& span);
     std::size_t emit_jump(Opcode op);
     void emit_jump_to(std::size_t target);

@@ -1,0 +1,139 @@
+// Expressions: each leaves exactly one value on the stack.
+#include "bytecode/compiler/code_gen.h"
+
+namespace orlith::compiler {
+
+namespace {
+
+Opcode binary_opcode(BinaryOp op) {
+    switch (op) {
+        case BinaryOp::Add: return Opcode::Add;
+        case BinaryOp::Sub: return Opcode::Sub;
+        case BinaryOp::Mul: return Opcode::Mul;
+        case BinaryOp::Div: return Opcode::Div;
+        case BinaryOp::Mod: return Opcode::Mod;
+        case BinaryOp::Eq: return Opcode::Eq;
+        case BinaryOp::NotEq: return Opcode::NotEq;
+        case BinaryOp::Lt: return Opcode::Less;
+        case BinaryOp::LtEq: return Opcode::LessEq;
+        case BinaryOp::Gt: return Opcode::Greater;
+        case BinaryOp::GtEq: return Opcode::GreaterEq;
+        case BinaryOp::And:
+        case BinaryOp::Or: break;  // short-circuit forms, compiled with jumps
+    }
+    return Opcode::Halt;
+}
+
+}  // namespace
+
+void CodeGen::compile_expr(const Expr& expression) {
+    switch (expression.kind()) {
+        case ExprKind::Literal: {
+            const Literal& literal = *expression.as<Literal>();
+            switch (literal.kind()) {
+                case LiteralKind::Int:
+                    emit_load_int(literal.as_int());
+                    break;
+                case LiteralKind::Float:
+                    emit_constant_op(Opcode::LoadConst, state_.constant(Constant::make_float(literal.as_float())));
+                    break;
+                case LiteralKind::String:
+                    emit_constant_op(Opcode::LoadConst, state_.name(literal.as_string()));
+                    break;
+                case LiteralKind::Bool:
+                    emit(literal.as_bool() ? Opcode::PushTrue : Opcode::PushFalse);
+                    break;
+                case LiteralKind::Null:
+                    emit(Opcode::PushNull);
+                    break;
+            }
+            break;
+        }
+        case ExprKind::Identifier:
+            compile_identifier(*expression.as<IdentifierExpr>());
+            break;
+        case ExprKind::Binary:
+            compile_binary(*expression.as<BinaryExpr>());
+            break;
+        case ExprKind::Unary: {
+            const auto& unary = *expression.as<UnaryExpr>();
+            compile_expr(*unary.operand);
+            emit(unary.op == UnaryOp::Neg ? Opcode::Negate : Opcode::Not);
+            break;
+        }
+        case ExprKind::Call:
+            compile_call(expression, *expression.as<CallExpr>());
+            break;
+        case ExprKind::Member: {
+            const auto& member = *expression.as<MemberExpr>();
+            compile_expr(*member.object);
+            emit_constant_op(Opcode::GetField, state_.name(member.field));
+            break;
+        }
+        case ExprKind::List: {
+            const auto& list = *expression.as<ListExpr>();
+            compile_elements(list.elements);
+            emit_count_op(Opcode::MakeArray, list.elements.size(), "elements in list literal", expression.span);
+            break;
+        }
+        case ExprKind::Map: {
+            const auto& map = *expression.as<MapExpr>();
+            for (const MapEntry& entry : map.entries) {
+                compile_expr(entry.key);
+                compile_expr(entry.value);
+            }
+            emit_count_op(Opcode::MakeMap, map.entries.size(), "entries in map literal", expression.span);
+            break;
+        }
+        case ExprKind::Tuple: {
+            const auto& tuple = *expression.as<TupleExpr>();
+            compile_elements(tuple.elements);
+            emit_count_op(Opcode::MakeTuple, tuple.elements.size(), "elements in tuple literal", expression.span);
+            break;
+        }
+        case ExprKind::Index: {
+            const auto& index = *expression.as<IndexExpr>();
+            compile_expr(*index.object);
+            compile_expr(*index.index);
+            emit(Opcode::Index);
+            break;
+        }
+        case ExprKind::Grouping:
+            compile_expr(*expression.as<GroupingExpr>()->inner);
+            break;
+    }
+}
+
+void CodeGen::compile_elements(const std::vector<Expr>& elements) {
+    for (const Expr& element : elements) compile_expr(element);
+}
+
+void CodeGen::compile_identifier(const IdentifierExpr& identifier) {
+    if (auto slot = resolve_local(identifier.name)) {
+        emit_slot_op(Opcode::LoadLocal, *slot);
+    } else {
+        emit_constant_op(Opcode::LoadGlobal, state_.name(identifier.name));
+    }
+}
+
+void CodeGen::compile_binary(const BinaryExpr& binary) {
+    if (binary.op == BinaryOp::And) return compile_short_circuit(binary, Opcode::JumpIfFalse, Opcode::PushFalse);
+    if (binary.op == BinaryOp::Or) return compile_short_circuit(binary, Opcode::JumpIfTrue, Opcode::PushTrue);
+    compile_expr(*binary.left);
+    compile_expr(*binary.right);
+    emit(binary_opcode(binary.op));
+}
+
+// `and` / `or`: a left side that decides the outcome gives it (false / true)
+// without evaluating the right side; otherwise the right side's value.
+void CodeGen::compile_short_circuit(const BinaryExpr& binary, Opcode jump, Opcode shortcut_value) {
+    compile_expr(*binary.left);
+    const std::size_t decided = emit_jump(jump);
+    compile_expr(*binary.right);
+    const std::size_t end = emit_jump(Opcode::Jump);
+    patch_jump(decided);
+    emit(shortcut_value);
+    patch_jump(end);
+}
+
+}  // namespace orlith::compiler
