@@ -1,6 +1,28 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite; fails when any test fails.
+# Then rebuilds the tests of the components that take outside input or run
+# threads under AddressSanitizer and ThreadSanitizer and runs them too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+# sanitizer_job <build folder> <sanitizer> <components...>: builds and runs
+# tests/unit/<component>'s <component>_tests executable under the sanitizer.
+sanitizer_job() {
+  local dir=$1 sanitizer=$2
+  shift 2
+  local targets=()
+  for component in "$@"; do
+    [ -f "tests/unit/$component/CMakeLists.txt" ] && targets+=("${component}_tests")
+  done
+  [ ${#targets[@]} -gt 0 ] || return 0
+  echo "== ${sanitizer} sanitizer: ${targets[*]}"
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORLITH_SANITIZE="$sanitizer" >/dev/null
+  cmake --build "$dir" --target "${targets[@]}" >/dev/null
+  for t in "${targets[@]}"; do
+    "$dir/tests/unit/${t%_tests}/$t" --gtest_brief=1
+  done
+}
+sanitizer_job build-asan address vm bytecode json lexer parser
+sanitizer_job build-tsan thread concurrency
