@@ -1,0 +1,170 @@
+// Instruction sequences of the statements.
+#include <gtest/gtest.h>
+
+#include "compile_support.h"
+
+namespace orlith::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines top_level(std::string_view source) {
+    const BytecodeProgram program = compile_ok(source);
+    return listing(program.code, program.constants);
+}
+
+Lines body_of_f(std::string_view source) { return function_listing(compile_ok(source), "f"); }
+
+TEST(Statements, TopLevelLetDefinesAGlobalButInsideABlockALocalOfTheScript) {
+    EXPECT_EQ(top_level("let a = 1\nif true:\n    let b = 2\n"),
+              (Lines{"LoadConst 1", "DefineGlobal \"a\"", "PushTrue", "JumpIfFalse @24", "LoadConst 2", "StoreLocal 0",
+                     "Pop", "Jump @24", "PushUnit", "Halt"}));
+}
+
+TEST(Statements, LetValueReadsTheOuterVariableOfTheSameName) {
+    EXPECT_EQ(body_of_f("fn f(x: Int):\n    if true:\n        let x = x + 1\n        print(x)\n"),
+              (Lines{"PushTrue", "JumpIfFalse @30", "LoadLocal 0", "LoadConst 1", "Add", "StoreLocal 1", "Pop",
+                     "LoadLocal 1", "CallBuiltin \"print\" 1", "Pop", "Jump @30", "PushUnit", "Return"}));
+}
+
+TEST(Statements, LeavingABlockFreesItsSlotsForLaterLocals) {
+    EXPECT_EQ(body_of_f("fn f():\n    if true:\n        let a = 1\n    let b = 2\n"),
+              (Lines{"PushTrue", "JumpIfFalse @18", "LoadConst 1", "StoreLocal 0", "Pop", "Jump @18", "LoadConst 2",
+                     "StoreLocal 0", "Pop", "PushUnit", "Return"}));
+}
+
+TEST(Statements, AssignmentStoresToALocalOrAGlobal) {
+    EXPECT_EQ(body_of_f("let g = 0\nfn f(p: Int):\n    p = 5\n    g = 6\n"),
+              (Lines{"LoadConst 5", "StoreLocal 0", "Pop", "LoadConst 6", "StoreGlobal \"g\"", "Pop", "PushUnit",
+                     "Return"}));
+}
+
+TEST(Statements, MemberAndIndexAssignment) {
+    EXPECT_EQ(body_of_f("struct Point:\n    x: Int\nfn f(p: Point, l: [Int]):\n    p.x = 1\n    l[0] = 2\n"),
+              (Lines{"LoadLocal 0", "LoadConst 1", "SetField \"x\"", "LoadLocal 1", "LoadConst 0", "LoadConst 2",
+                     "SetIndex", "PushUnit", "Return"}));
+}
+
+TEST(Statements, IfElifElseJumpToACommonEnd) {
+    EXPECT_EQ(body_of_f("fn f(n: Int):\n    if n < 0:\n        print(1)\n    elif n == 0:\n        print(2)\n"
+                        "    else:\n        print(3)\n"),
+              (Lines{"LoadLocal 0", "LoadConst 0", "Less", "JumpIfFalse @25", "LoadConst 1", "CallBuiltin \"print\" 1",
+                     "Pop", "Jump @58", "LoadLocal 0", "LoadConst 0", "Eq", "JumpIfFalse @50", "LoadConst 2",
+                     "CallBuiltin \"print\" 1", "Pop", "Jump @58", "LoadConst 3", "CallBuiltin \"print\" 1", "Pop",
+                     "PushUnit", "Return"}));
+}
+
+TEST(Statements, WhileWithBreakAndContinue) {
+    EXPECT_EQ(body_of_f("fn f():\n    while true:\n        break\n        continue\n"),
+              (Lines{"PushTrue", "JumpIfFalse @21", "Jump @21", "Jump @0", "Jump @0", "PushUnit", "Return"}));
+}
+
+TEST(Statements, ForOverAListWalksAnIndexInHiddenLocals) {
+    EXPECT_EQ(body_of_f("fn f(items: [Int]):\n    for x in items:\n        print(x)\n"),
+              (Lines{"LoadLocal 0", "StoreLocal 1", "Pop", "LoadLocal 1", "CallBuiltin \"len\" 1", "StoreLocal 2",
+                     "Pop", "LoadConst 0", "StoreLocal 3", "Pop",
+                     // loop top, offset 25
+                     "LoadLocal 3", "LoadLocal 2", "Less", "JumpIfFalse @72", "LoadLocal 1", "LoadLocal 3", "Index",
+                     "StoreLocal 4", "Pop", "LoadLocal 3", "LoadConst 1", "Add", "StoreLocal 3", "Pop",
+                     // body
+                     "LoadLocal 4", "CallBuiltin \"print\" 1", "Pop", "Jump @25", "PushUnit", "Return"}));
+}
+
+TEST(Statements, ForOverAStringWalksItsCharacters) {
+    EXPECT_EQ(body_of_f("fn f(s: String):\n    for c in s:\n        print(c)\n"),
+              (Lines{"LoadLocal 0", "LoadConst \"\"", "CallBuiltin \"str_split\" 2", "StoreLocal 1", "Pop",
+                     "LoadLocal 1", "CallBuiltin \"len\" 1", "LoadConst 1", "Sub", "StoreLocal 2", "Pop",
+                     "LoadConst 1", "StoreLocal 3", "Pop",
+                     // loop top, offset 36
+                     "LoadLocal 3", "LoadLocal 2", "Less", "JumpIfFalse @83", "LoadLocal 1", "LoadLocal 3", "Index",
+                     "StoreLocal 4", "Pop", "LoadLocal 3", "LoadConst 1", "Add", "StoreLocal 3", "Pop",
+                     "LoadLocal 4", "CallBuiltin \"print\" 1", "Pop", "Jump @36", "PushUnit", "Return"}));
+}
+
+TEST(Statements, ForLoopHiddenLocalsAreOrdinaryLocals) {
+    const Lines body = body_of_f("fn f(items: [Int]):\n    for x in items:\n        print(__idx_3)\n");
+    EXPECT_NE(std::find(body.begin(), body.end(), "LoadLocal 3"), body.end());
+    EXPECT_EQ(std::find(body.begin(), body.end(), "LoadGlobal \"__idx_3\""), body.end());
+}
+
+// The loop variable has the element's static type, so methods on it
+// compile as the checker resolved them.
+struct LoopVariableCase {
+    const char* name;
+    const char* source;
+    const char* expected_call;
+};
+
+class ForLoopVariableType : public testing::TestWithParam<LoopVariableCase> {};
+
+TEST_P(ForLoopVariableType, MethodCallsOnTheVariableUseItsElementType) {
+    const Lines body = body_of_f(GetParam().source);
+    EXPECT_NE(std::find(body.begin(), body.end(), GetParam().expected_call), body.end()) << testing::PrintToString(body);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForLoopVariableType,
+    testing::Values(
+        LoopVariableCase{"ListOfStrings", "fn f(words: [String]):\n    for w in words:\n        print(w.to_upper())\n",
+                         "CallBuiltin \"str_to_upper\" 1"},
+        LoopVariableCase{"Characters", "fn f(s: String):\n    for c in s:\n        print(c.len())\n",
+                         "CallBuiltin \"len\" 1"},
+        LoopVariableCase{"ListOfLists", "fn f(rows: [[Int]]):\n    for r in rows:\n        print(r.length())\n",
+                         "CallBuiltin \"len\" 1"},
+        LoopVariableCase{"ListOfStructs",
+                         "struct P:\n    x: Int\nfn Q_norm(q: Int) -> Int:\n    return q\n"
+                         "fn P_norm(p: P) -> Int:\n    return p.x\n"
+                         "fn f(ps: [P]):\n    for p in ps:\n        print(p.norm())\n",
+                         "LoadGlobal \"P_norm\""}),
+    [](const testing::TestParamInfo<LoopVariableCase>& info) { return std::string(info.param.name); });
+
+TEST(Statements, ReturnWithAndWithoutValue) {
+    EXPECT_EQ(body_of_f("fn f():\n    return\n"), (Lines{"PushUnit", "Return", "PushUnit", "Return"}));
+    EXPECT_EQ(body_of_f("fn f() -> Int:\n    return 7\n"), (Lines{"LoadConst 7", "Return", "PushUnit", "Return"}));
+}
+
+TEST(Statements, TryWithoutCatchVariableDropsTheMessage) {
+    EXPECT_EQ(body_of_f("fn f():\n    try:\n        throw \"x\"\n    catch:\n        print(1)\n"),
+              (Lines{"SetupTry @15", "LoadConst \"x\"", "Throw", "PopTry", "Jump @24", "Pop", "LoadConst 1",
+                     "CallBuiltin \"print\" 1", "Pop", "PushUnit", "Return"}));
+}
+
+TEST(Statements, TryWithCatchVariableStoresTheMessageInALocal) {
+    EXPECT_EQ(body_of_f("fn f():\n    try:\n        throw 42\n    catch e:\n        print(e.len())\n"),
+              (Lines{"SetupTry @15", "LoadConst 42", "Throw", "PopTry", "Jump @31", "StoreLocal 0", "Pop",
+                     "LoadLocal 0", "CallBuiltin \"len\" 1", "CallBuiltin \"print\" 1", "Pop", "PushUnit",
+                     "Return"}));
+}
+
+TEST(Statements, BreakAndContinuePopTheHandlersOfTheTryBodiesTheyLeave) {
+    EXPECT_EQ(body_of_f("fn f():\n"
+                        "    while true:\n"
+                        "        try:\n"
+                        "            try:\n"
+                        "                break\n"
+                        "            catch:\n"
+                        "                continue\n"
+                        "        catch e:\n"
+                        "            break\n"),
+              (Lines{"PushTrue", "JumpIfFalse @56", "SetupTry @42", "SetupTry @29",
+                     // break inside both try bodies: two handlers to drop
+                     "PopTry", "PopTry", "Jump @56", "PopTry", "Jump @36",
+                     // inner catch: only the outer try body is still open
+                     "Pop", "PopTry", "Jump @0", "PopTry", "Jump @51",
+                     // outer catch: no try body open
+                     "StoreLocal 0", "Pop", "Jump @56", "Jump @0", "PushUnit", "Return"}));
+}
+
+TEST(Statements, BreakInALoopInsideATryKeepsTheOuterHandler) {
+    EXPECT_EQ(body_of_f("fn f():\n    try:\n        while true:\n            break\n    catch:\n        return\n"),
+              (Lines{"SetupTry @27", "PushTrue", "JumpIfFalse @21", "Jump @21", "Jump @5", "PopTry", "Jump @30",
+                     "Pop", "PushUnit", "Return", "PushUnit", "Return"}));
+}
+
+TEST(Statements, ThrowAndExpressionStatements) {
+    EXPECT_EQ(body_of_f("fn f():\n    throw 1\n    2\n"),
+              (Lines{"LoadConst 1", "Throw", "LoadConst 2", "Pop", "PushUnit", "Return"}));
+}
+
+}  // namespace
+}  // namespace orlith::test
