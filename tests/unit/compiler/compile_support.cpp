@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "bytecode/compiler/compiler.h"
 #include "bytecode/instruction.h"
 #include "lexer/lexer.h"
@@ -43,64 +45,30 @@ std::string compile_error(const Program& program) {
 
 std::string compile_error(std::string_view source) { return compile_error(parse(source)); }
 
-namespace {
-
-std::string show_constant(const std::vector<Constant>& pool, std::uint32_t index) {
-    if (index >= pool.size()) return "<bad index " + std::to_string(index) + ">";
-    const Constant& c = pool[index];
-    switch (c.tag()) {
-        case Constant::Tag::Int: return std::to_string(*c.as_int());
-        case Constant::Tag::Float: {
-            std::string text = std::to_string(*c.as_float());
-            return text + "f";
-        }
-        case Constant::Tag::String: return "\"" + *c.as_string() + "\"";
-        case Constant::Tag::Bool: return *c.as_bool() ? "true" : "false";
-        case Constant::Tag::Unit: return "()";
-        case Constant::Tag::Function:
-            return "<fn " + c.as_function()->name + "/" + std::to_string(c.as_function()->arity) + ">";
-        case Constant::Tag::StructDef: return "<struct " + c.as_struct_def()->name + ">";
-    }
-    return "?";
-}
-
-bool constant_operand(Opcode op) {
-    switch (op) {
-        case Opcode::LoadConst:
-        case Opcode::LoadGlobal:
-        case Opcode::StoreGlobal:
-        case Opcode::DefineGlobal:
-        case Opcode::MakeStruct:
-        case Opcode::GetField:
-        case Opcode::SetField:
-        case Opcode::CallBuiltin: return true;
-        default: return false;
-    }
-}
-
-}  // namespace
-
 std::vector<std::string> listing(const std::vector<std::uint8_t>& code, const std::vector<Constant>& pool) {
+    // Rewrites the disassembler's "0012 CallBuiltin 5 1 ; \"len\"" as
+    // "CallBuiltin \"len\" 1", and "0007 Jump 21" as "Jump @21".
     std::vector<std::string> lines;
-    std::size_t offset = 0;
-    while (offset < code.size()) {
-        const auto d = bytecode::decode_instruction(code, offset);
-        if (!d.op || d.truncated) {
-            lines.push_back("<bad byte " + std::to_string(d.byte) + ">");
-            break;
+    std::istringstream text(bytecode::disassemble(code, &pool));
+    for (std::string line; std::getline(text, line);) {
+        std::string constant;
+        if (auto mark = line.find(" ; "); mark != std::string::npos) {
+            constant = line.substr(mark + 3);
+            line.resize(mark);
         }
-        std::string line(bytecode::opcode_name(*d.op));
-        const OperandLayout layout = bytecode::operand_layout(*d.op);
-        if (constant_operand(*d.op)) {
-            line += " " + show_constant(pool, d.a);
-        } else if (layout == OperandLayout::U32) {
-            line += " @" + std::to_string(d.a);
-        } else if (layout != OperandLayout::None) {
-            line += " " + std::to_string(d.a);
+        std::istringstream words(line);
+        std::string offset, mnemonic, a, b;
+        words >> offset >> mnemonic >> a >> b;
+        const bool jump = mnemonic == "Jump" || mnemonic == "JumpIfFalse" || mnemonic == "JumpIfTrue" ||
+                          mnemonic == "SetupTry";
+        std::string shown = mnemonic;
+        if (!constant.empty()) {
+            shown += " " + constant;
+        } else if (!a.empty()) {
+            shown += (jump ? " @" : " ") + a;
         }
-        if (layout == OperandLayout::U16U8) line += " " + std::to_string(d.b);
-        lines.push_back(std::move(line));
-        offset += d.length;
+        if (!b.empty()) shown += " " + b;
+        lines.push_back(std::move(shown));
     }
     return lines;
 }

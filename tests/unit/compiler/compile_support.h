@@ -24,8 +24,8 @@ std::string compile_error(std::string_view source);
 std::string compile_error(const Program& program);
 
 // One line per instruction: the mnemonic, then its operands. A constant
-// operand shows the constant ("1", "\"x\"", "<fn f/2>", "<struct P>"), a slot
-// or count its number, a jump "@" and its target offset.
+// operand shows the constant ("1", "2.5", "\"x\"", "<fn f/2>", "<struct P>"),
+// a slot or count its number, a jump "@" and its target offset.
 std::vector<std::string> listing(const std::vector<std::uint8_t>& code, const std::vector<Constant>& pool);
 
 // The code of the pool's Function constant named `name` (fails the test when absent).

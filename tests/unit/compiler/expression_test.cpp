@@ -45,7 +45,7 @@ std::string case_name(const testing::TestParamInfo<ExpressionCase>& info) { retu
 INSTANTIATE_TEST_SUITE_P(
     Literals, Expressions,
     testing::Values(ExpressionCase{"Int", "42", {"LoadConst 42"}},
-                    ExpressionCase{"Float", "2.5", {"LoadConst 2.500000f"}},
+                    ExpressionCase{"Float", "2.5", {"LoadConst 2.5"}},
                     ExpressionCase{"String", "\"hi\"", {"LoadConst \"hi\""}},
                     ExpressionCase{"True", "true", {"PushTrue"}},
                     ExpressionCase{"False", "false", {"PushFalse"}},
