@@ -1,0 +1,23 @@
+#include "vm/builtin_table.h"
+
+#include <array>
+#include <atomic>
+
+namespace orlith::vm {
+namespace {
+
+// Atomic so that machines on spawned threads read a fully written pointer;
+// loads happen once per name per run, never per call.
+std::array<std::atomic<VmBuiltinHandler>, builtins::kCount> g_handlers{};
+
+}  // namespace
+
+void register_builtin(BuiltinId id, VmBuiltinHandler handler) noexcept {
+    g_handlers[builtins::index(id)].store(handler, std::memory_order_release);
+}
+
+VmBuiltinHandler builtin_handler(BuiltinId id) noexcept {
+    return g_handlers[builtins::index(id)].load(std::memory_order_acquire);
+}
+
+}  // namespace orlith::vm

@@ -1,0 +1,174 @@
+// OrlithVM: construction, loading, entry points and the stack helpers. The
+// run loop and the instructions are in executor.cpp.
+#include "vm/machine.h"
+
+#include <algorithm>
+
+#include "vm/prepared_program.h"
+
+namespace orlith {
+namespace {
+
+std::string overflow_message() {
+    return "Value stack overflow (max depth " + std::to_string(OrlithVM::kMaxStackDepth) + " values)";
+}
+
+}  // namespace
+
+OrlithVM::OrlithVM() : stack_(std::make_unique<VmValue[]>(kInitialStack)), stack_capacity_(kInitialStack) {
+    frames_.reserve(kMaxFrames);
+    locals_.reserve(64);
+}
+
+OrlithVM::~OrlithVM() {
+    // Frames point into the prepared program; drop them first.
+    reset_run_state();
+}
+
+OrlithVM::OrlithVM(OrlithVM&&) noexcept = default;
+OrlithVM& OrlithVM::operator=(OrlithVM&&) noexcept = default;
+
+OrlithVM& OrlithVM::with_output_sink(VmOutputSink sink) {
+    output_sink_ = std::move(sink);
+    return *this;
+}
+
+OrlithVM& OrlithVM::with_input_sink(VmInputSink sink) {
+    input_sink_ = std::move(sink);
+    return *this;
+}
+
+OrlithVM& OrlithVM::set_cycle_limit(std::optional<std::uint64_t> limit) {
+    cycle_limit_ = limit;
+    return *this;
+}
+
+const std::vector<Constant>& OrlithVM::constants() const {
+    static const std::vector<Constant> kNone;
+    return program_ ? program_->constants : kNone;
+}
+
+void OrlithVM::truncate_stack(std::size_t len) noexcept {
+    if (!stack_) {  // moved from
+        sp_ = 0;
+        return;
+    }
+    while (sp_ > len) stack_[--sp_] = VmValue();
+}
+
+void OrlithVM::reset_run_state() {
+    truncate_stack(0);
+    frames_.clear();
+    locals_.clear();
+    handlers_.clear();
+    cycle_count_ = 0;
+}
+
+void OrlithVM::load(const BytecodeProgram& program) {
+    reset_run_state();
+    prepared_.reset();
+    program_ = std::make_shared<const BytecodeProgram>(program);
+    prepared_ = std::make_unique<vm::detail::PreparedProgram>(*program_);
+}
+
+void OrlithVM::push_frame(const vm::detail::PreparedFunction* fn, std::size_t stack_base) {
+    frames_.push_back(CallFrame{fn, 0, stack_base, static_cast<std::uint32_t>(locals_.size()), 0});
+}
+
+void OrlithVM::pop_frames_to(std::size_t count) {
+    if (frames_.size() <= count) return;
+    locals_.resize(frames_[count].locals_base);
+    frames_.resize(count);
+}
+
+Result<std::int64_t, VmError> OrlithVM::execute(const BytecodeProgram& program) {
+    load(program);
+    push_frame(&prepared_->script, 0);
+    auto result = run_loop();
+    if (!result) return err(std::move(result).error());
+    const VmValue& v = result.value();
+    return v.is_int() ? v.as_int() : std::int64_t{0};
+}
+
+Result<VmValue, VmError> OrlithVM::execute_function(const BytecodeProgram& program, std::string_view name,
+                                                    std::optional<VmValue> argument) {
+    std::size_t index = program.constants.size();
+    for (std::size_t i = 0; i < program.constants.size(); ++i) {
+        const FunctionProto* f = program.constants[i].as_function();
+        if (f != nullptr && f->name == name) {
+            index = i;
+            break;
+        }
+    }
+    if (index == program.constants.size()) {
+        return err(VmError{"Function '" + std::string(name) + "' not found in bytecode program"});
+    }
+    load(program);
+    const vm::detail::PreparedFunction* fn = prepared_->function_at(*program_, index);
+    push_frame(fn, 0);
+    if (fn->arity >= 1) {
+        locals_.push_back(argument ? std::move(*argument) : VmValue());
+        frames_.back().locals_count = 1;
+    }
+    return run_loop();
+}
+
+Result<VmValue, VmError> OrlithVM::run_loop() {
+    std::string failure;
+    return cycle_limit_ ? run<true>(failure) : run<false>(failure);
+}
+
+bool OrlithVM::ensure_stack_room() {
+    if (sp_ < stack_capacity_) return true;
+    if (stack_capacity_ >= kMaxStackDepth) return false;
+    const std::size_t capacity = std::min(stack_capacity_ * 2, kMaxStackDepth);
+    auto grown = std::make_unique<VmValue[]>(capacity);
+    for (std::size_t i = 0; i < sp_; ++i) grown[i] = std::move(stack_[i]);
+    stack_ = std::move(grown);
+    stack_capacity_ = capacity;
+    return true;
+}
+
+Result<void, std::string> OrlithVM::push(VmValue value) {
+    if (!ensure_stack_room()) return err(overflow_message());
+    stack_[sp_++] = std::move(value);
+    return Ok{};
+}
+
+Result<VmValue, std::string> OrlithVM::pop() {
+    if (sp_ == 0) return err("Stack underflow");
+    return std::move(stack_[--sp_]);
+}
+
+Result<VmValue, std::string> OrlithVM::peek() const {
+    if (sp_ == 0) return err("Stack underflow");
+    return stack_[sp_ - 1];
+}
+
+std::uint32_t OrlithVM::global_slot(std::string_view name) {
+    auto it = global_names_.find(name);
+    if (it != global_names_.end()) return it->second;
+    const auto slot = static_cast<std::uint32_t>(globals_.size());
+    globals_.emplace_back();
+    global_names_.emplace(std::string(name), slot);
+    return slot;
+}
+
+std::uint32_t OrlithVM::resolve_global(vm::detail::PreparedConstant& c) {
+    if (c.global_slot == vm::detail::PreparedConstant::kNoSlot) c.global_slot = global_slot(c.value.as_string());
+    return c.global_slot;
+}
+
+const VmValue* OrlithVM::global(std::string_view name) const {
+    auto it = global_names_.find(name);
+    if (it == global_names_.end() || !globals_[it->second].defined) return nullptr;
+    return &globals_[it->second].value;
+}
+
+void OrlithVM::define_global(std::string_view name, VmValue value) {
+    GlobalSlot& g = globals_[global_slot(name)];
+    g.value = std::move(value);
+    g.defined = true;
+}
+
+}  // namespace orlith

@@ -1,0 +1,168 @@
+// OrlithVM: the stack machine that runs a BytecodeProgram.
+//
+//   OrlithVM vm;                                  // empty machine
+//   vm.with_output_sink(lines).set_cycle_limit(10'000'000);
+//   Result<std::int64_t, VmError> code = vm.execute(program);
+//
+// A machine belongs to one thread at a time and may run several programs in
+// turn: each run resets the stack, frames, try handlers and cycle counter and
+// keeps globals, memory, ports, sockets, sinks and frame-buffer state.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "bytecode/program.h"
+#include "common/result.h"
+#include "vm/error.h"
+#include "vm/frame_buffer_state.h"
+#include "vm/sinks.h"
+#include "vm/socket_table.h"
+#include "vm/value.h"
+
+namespace orlith {
+
+namespace vm::detail {
+struct PreparedProgram;
+struct PreparedFunction;
+struct PreparedConstant;
+}  // namespace vm::detail
+
+class OrlithVM {
+public:
+    static constexpr std::size_t kMaxStackDepth = 65536;
+    static constexpr std::size_t kMaxFrames = 1024;
+
+    OrlithVM();
+    ~OrlithVM();
+    OrlithVM(const OrlithVM&) = delete;
+    OrlithVM& operator=(const OrlithVM&) = delete;
+    OrlithVM(OrlithVM&&) noexcept;
+    OrlithVM& operator=(OrlithVM&&) noexcept;
+
+    // Sinks: replace the machine's sink (releasing any previous one).
+    OrlithVM& with_output_sink(VmOutputSink sink);
+    OrlithVM& with_input_sink(VmInputSink sink);
+    const VmOutputSink& output_sink() const { return output_sink_; }
+    const VmInputSink& input_sink() const { return input_sink_; }
+
+    // The most loop cycles one run may take; none means unlimited.
+    OrlithVM& set_cycle_limit(std::optional<std::uint64_t> limit);
+    std::optional<std::uint64_t> cycle_limit() const { return cycle_limit_; }
+    // Cycles of the current (or last) run.
+    std::uint64_t cycle_count() const { return cycle_count_; }
+
+    // Runs the program's top-level code. The result is the Int the run ends
+    // with, or 0 when it ends with any other value.
+    Result<std::int64_t, VmError> execute(const BytecodeProgram& program);
+    // Runs only the first Function constant named `name`, with `argument` (or
+    // Unit) as its first local when it takes parameters.
+    Result<VmValue, VmError> execute_function(const BytecodeProgram& program, std::string_view name,
+                                              std::optional<VmValue> argument = std::nullopt);
+    // Runs the loaded frames until none is left, an instruction ends the run
+    // or a failure is not caught.
+    Result<VmValue, VmError> run_loop();
+
+    // Value stack helpers.
+    Result<void, std::string> push(VmValue value);
+    Result<VmValue, std::string> pop();
+    Result<VmValue, std::string> peek() const;
+    std::size_t stack_size() const { return sp_; }
+    std::size_t frame_count() const { return frames_.size(); }
+    std::size_t handler_count() const { return handlers_.size(); }
+
+    // The program being (or last) run, and its constant pool; null and empty
+    // before the first run.
+    const std::shared_ptr<const BytecodeProgram>& program() const { return program_; }
+    const std::vector<Constant>& constants() const;
+
+    // Globals by name.
+    const VmValue* global(std::string_view name) const;
+    void define_global(std::string_view name, VmValue value);
+
+    // Emulated memory (addresses wrap modulo 2^64) and ports (modulo 2^16),
+    // little-endian, bytes never written read as 0; see memory_ports.cpp.
+    std::uint64_t mem_read(std::uint64_t address, unsigned count) const;
+    void mem_write(std::uint64_t address, std::uint64_t value, unsigned count);
+    std::uint32_t port_in(std::uint16_t port, unsigned count) const;
+    void port_out(std::uint16_t port, std::uint32_t value, unsigned count);
+
+    // State kept for the built-ins.
+    VmFrameBufferState& frame_buffer() { return frame_buffer_; }
+    VmSocketTable& sockets() { return sockets_; }
+
+private:
+    struct CallFrame {
+        const vm::detail::PreparedFunction* function;
+        std::size_t ip;
+        std::size_t stack_base;
+        std::uint32_t locals_base;
+        std::uint32_t locals_count;
+    };
+    struct ExceptionHandler {
+        std::size_t frame_index;
+        std::uint32_t catch_ip;
+        std::size_t stack_len;
+    };
+    struct GlobalSlot {
+        VmValue value;
+        bool defined = false;
+    };
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    static constexpr std::size_t kPageSize = 256;
+    using MemoryPage = std::array<std::uint8_t, kPageSize>;
+
+    void load(const BytecodeProgram& program);
+    void reset_run_state();
+    void push_frame(const vm::detail::PreparedFunction* fn, std::size_t stack_base);
+    void pop_frames_to(std::size_t count);
+    void truncate_stack(std::size_t len) noexcept;
+    // Makes room for one more value; false when the stack is full.
+    bool ensure_stack_room();
+    std::uint32_t global_slot(std::string_view name);
+    std::uint32_t resolve_global(vm::detail::PreparedConstant& c);
+    void output_char(std::uint8_t byte);
+
+    template <bool kLimited>
+    Result<VmValue, VmError> run(std::string& failure);
+
+    std::optional<std::uint64_t> cycle_limit_;
+    std::uint64_t cycle_count_ = 0;
+    std::shared_ptr<const BytecodeProgram> program_;
+    std::unique_ptr<vm::detail::PreparedProgram> prepared_;
+
+    // The value stack: a block that starts with room for kInitialStack
+    // values and doubles up to kMaxStackDepth; slots at or above sp_ never
+    // hold a reference.
+    static constexpr std::size_t kInitialStack = 1024;
+    std::unique_ptr<VmValue[]> stack_;
+    std::size_t stack_capacity_ = 0;
+    std::size_t sp_ = 0;
+    std::vector<CallFrame> frames_;
+    // The locals of every frame, each frame's slots after its caller's.
+    std::vector<VmValue> locals_;
+    std::vector<ExceptionHandler> handlers_;
+    std::vector<VmValue> builtin_args_;
+
+    std::vector<GlobalSlot> globals_;
+    std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> global_names_;
+
+    std::unordered_map<std::uint64_t, std::unique_ptr<MemoryPage>> memory_;
+    std::unique_ptr<std::array<std::uint8_t, 65536>> ports_;
+
+    VmOutputSink output_sink_;
+    VmInputSink input_sink_;
+    VmFrameBufferState frame_buffer_;
+    VmSocketTable sockets_;
+};
+
+}  // namespace orlith

@@ -1,0 +1,68 @@
+#include "vm/prepared_program.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace orlith::vm::detail {
+
+const std::uint8_t* PreparedProgram::store_code(const std::vector<std::uint8_t>& code) {
+    auto block = std::make_unique<std::uint8_t[]>(code.size() + 1);
+    if (!code.empty()) std::memcpy(block.get(), code.data(), code.size());
+    block[code.size()] = kEndOfCode;
+    code_blocks_.push_back(std::move(block));
+    return code_blocks_.back().get();
+}
+
+PreparedProgram::PreparedProgram(const BytecodeProgram& program) {
+    script.code = store_code(program.code);
+    script.size = program.code.size();
+    script.arity = 0;
+    script.name = "<script>";
+
+    const std::size_t n = std::min(program.constants.size(), kAddressable);
+    constants.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Constant& c = program.constants[i];
+        PreparedConstant& p = constants[i];
+        p.tag = c.tag();
+        switch (c.tag()) {
+            case Constant::Tag::Int: p.value = VmValue::make_int(*c.as_int()); break;
+            case Constant::Tag::Float: p.value = VmValue::make_float(*c.as_float()); break;
+            case Constant::Tag::String: p.value = VmValue::make_string(*c.as_string()); break;
+            case Constant::Tag::Bool: p.value = VmValue::make_bool(*c.as_bool()); break;
+            case Constant::Tag::Unit: break;
+            case Constant::Tag::Function:
+                p.value = VmValue::make_function(static_cast<std::uint32_t>(i));
+                p.function = function_at(program, i);
+                break;
+            case Constant::Tag::StructDef: {
+                const StructDefProto& def = *c.as_struct_def();
+                p.struct_type = VmStructType::create(def.name, def.fields);
+                p.field_slots.reserve(def.fields.size());
+                for (const std::string& field : def.fields) {
+                    p.field_slots.push_back(static_cast<std::uint32_t>(p.struct_type->field_index(field)));
+                }
+                p.fields_in_order = p.struct_type->field_count() == def.fields.size();
+                break;
+            }
+        }
+    }
+}
+
+const PreparedFunction* PreparedProgram::function_at(const BytecodeProgram& program, std::size_t index) {
+    if (index < constants.size() && constants[index].function != nullptr) return constants[index].function;
+    if (index >= program.constants.size()) return nullptr;
+    if (auto it = far_functions_.find(index); it != far_functions_.end()) return it->second;
+    const FunctionProto* proto = program.constants[index].as_function();
+    if (proto == nullptr) return nullptr;
+    auto fn = std::make_unique<PreparedFunction>();
+    fn->code = store_code(proto->code);
+    fn->size = proto->code.size();
+    fn->arity = proto->arity;
+    fn->name = proto->name;
+    functions_.push_back(std::move(fn));
+    if (index >= constants.size()) far_functions_.emplace(index, functions_.back().get());
+    return functions_.back().get();
+}
+
+}  // namespace orlith::vm::detail

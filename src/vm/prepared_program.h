@@ -1,0 +1,76 @@
+// What a run needs of its program, built once when the program is loaded:
+// one ready value per constant (so LoadConst is a reference-count bump),
+// function code ending in a sentinel byte (so the executor needs no
+// end-of-code test per instruction), struct types, and per-name slots for
+// globals and built-in handlers, filled on first use.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <string_view>
+#include <vector>
+
+#include "bytecode/program.h"
+#include "vm/builtin_table.h"
+#include "vm/value.h"
+
+namespace orlith::vm::detail {
+
+// Placed after the last byte of every code block. It is no opcode, so a
+// frame reaching it ends (or, met inside the code, is an unknown opcode).
+inline constexpr std::uint8_t kEndOfCode = 0xFF;
+
+struct PreparedFunction {
+    const std::uint8_t* code = nullptr;  // `size` bytes, then kEndOfCode
+    std::size_t size = 0;
+    std::uint32_t arity = 0;
+    std::string_view name;
+};
+
+enum class BuiltinState : std::uint8_t { Unresolved, Handler, Unknown, Unregistered };
+
+struct PreparedConstant {
+    static constexpr std::uint32_t kNoSlot = 0xFFFFFFFF;
+
+    Constant::Tag tag = Constant::Tag::Unit;
+    // What LoadConst pushes (Int, Float, String, Bool, Unit or Function).
+    VmValue value;
+    // A String constant used as a global name: its global slot.
+    std::uint32_t global_slot = kNoSlot;
+    // A String constant used as a built-in name: its handler.
+    BuiltinState builtin_state = BuiltinState::Unresolved;
+    VmBuiltinHandler builtin = nullptr;
+    // A Function constant.
+    const PreparedFunction* function = nullptr;
+    // A StructDef constant: its type, the number of values MakeStruct takes
+    // (one per declared field) and the slot of the type each one fills.
+    VmRef<VmStructType> struct_type;
+    std::vector<std::uint32_t> field_slots;
+    // True when the declared fields are distinct, so slot i is field i.
+    bool fields_in_order = true;
+};
+
+struct PreparedProgram {
+    // Instructions address constants with 16-bit operands, so only the
+    // first 65,536 entries of the pool can be reached.
+    static constexpr std::size_t kAddressable = 65536;
+
+    explicit PreparedProgram(const BytecodeProgram& program);
+    // The function of pool entry `index` (any index of the pool), or null
+    // when that entry is no Function constant.
+    const PreparedFunction* function_at(const BytecodeProgram& program, std::size_t index);
+
+    std::vector<PreparedConstant> constants;
+    PreparedFunction script;
+
+private:
+    const std::uint8_t* store_code(const std::vector<std::uint8_t>& code);
+
+    std::vector<std::unique_ptr<std::uint8_t[]>> code_blocks_;
+    std::vector<std::unique_ptr<PreparedFunction>> functions_;
+    // Functions past the addressable part of the pool, by pool index.
+    std::unordered_map<std::size_t, const PreparedFunction*> far_functions_;
+};
+
+}  // namespace orlith::vm::detail

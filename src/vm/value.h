@@ -1,0 +1,347 @@
+// VmValue: the machine's 16-byte tagged value, and the heap objects it shares.
+//
+// Int, Float, Bool, Unit, Null and Function live in the value itself. String,
+// Tuple, Struct, Array and Map point to a heap object with an intrusive,
+// non-atomic reference count: a machine and its values belong to one thread
+// (values that cross threads are rebuilt on the other side, never shared).
+// Strings and tuples are immutable once built, so sharing one buffer behaves
+// exactly like copying it; structs, arrays and maps are shared and mutable
+// through every holder, as the language defines.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace orlith {
+
+// The eleven variants; the numbers are fixed and order every table.
+enum class VmTag : std::uint8_t {
+    Int = 0,
+    Float = 1,
+    String = 2,
+    Bool = 3,
+    Unit = 4,
+    Null = 5,
+    Function = 6,
+    Struct = 7,
+    Array = 8,
+    Tuple = 9,
+    Map = 10,
+};
+
+class VmObject;
+class VmString;
+class VmArray;
+class VmMap;
+class VmTuple;
+class VmStructInstance;
+class VmStructType;
+
+namespace vm::detail {
+// Frees an object whose count reached zero. Children released on the way are
+// queued and freed in a loop, so a long chain never deepens the C++ stack.
+void free_object(VmObject* obj) noexcept;
+}  // namespace vm::detail
+
+// Header of every heap object.
+class VmObject {
+public:
+    VmObject(const VmObject&) = delete;
+    VmObject& operator=(const VmObject&) = delete;
+
+    void retain() noexcept { ++refs_; }
+    void release() noexcept {
+        if (--refs_ == 0) vm::detail::free_object(this);
+    }
+    std::uintptr_t ref_count() const noexcept { return refs_; }
+    std::uint8_t kind() const noexcept { return kind_; }
+
+protected:
+    explicit VmObject(std::uint8_t kind) noexcept : refs_(1), kind_(kind) {}
+    ~VmObject() = default;
+
+private:
+    friend void vm::detail::free_object(VmObject*) noexcept;
+    // The count while alive; once the count reaches zero it links the object
+    // into the queue of objects waiting to be freed.
+    std::uintptr_t refs_;
+    std::uint8_t kind_;
+};
+
+// Intrusive owning pointer to a heap object.
+template <typename T>
+class VmRef {
+public:
+    VmRef() noexcept = default;
+    // Takes over one reference that the caller already holds.
+    static VmRef adopt(T* p) noexcept {
+        VmRef r;
+        r.p_ = p;
+        return r;
+    }
+    VmRef(const VmRef& o) noexcept : p_(o.p_) {
+        if (p_) p_->retain();
+    }
+    VmRef(VmRef&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    VmRef& operator=(VmRef o) noexcept {
+        std::swap(p_, o.p_);
+        return *this;
+    }
+    ~VmRef() {
+        if (p_) p_->release();
+    }
+    T* get() const noexcept { return p_; }
+    T& operator*() const noexcept { return *p_; }
+    T* operator->() const noexcept { return p_; }
+    explicit operator bool() const noexcept { return p_ != nullptr; }
+
+private:
+    T* p_ = nullptr;
+};
+
+struct VmMapEntry;
+
+class VmValue {
+public:
+    VmValue() noexcept : tag_(VmTag::Unit) { u_.i = 0; }
+
+    static VmValue make_int(std::int64_t v) noexcept {
+        VmValue r(VmTag::Int);
+        r.u_.i = v;
+        return r;
+    }
+    static VmValue make_float(double v) noexcept {
+        VmValue r(VmTag::Float);
+        r.u_.f = v;
+        return r;
+    }
+    static VmValue make_bool(bool v) noexcept {
+        VmValue r(VmTag::Bool);
+        r.u_.b = v;
+        return r;
+    }
+    static VmValue unit() noexcept { return VmValue(); }
+    static VmValue null() noexcept { return VmValue(VmTag::Null); }
+    // A function value: the index of its Function constant.
+    static VmValue make_function(std::uint32_t constant_index) noexcept {
+        VmValue r(VmTag::Function);
+        r.u_.fn = constant_index;
+        return r;
+    }
+    static VmValue make_string(std::string_view text);
+    // The text of `a` followed by the text of `b`, built in one allocation.
+    static VmValue concat(std::string_view a, std::string_view b);
+    static VmValue make_array(std::vector<VmValue> items = {});
+    static VmValue make_map(std::vector<VmMapEntry> entries = {});
+    // The values are moved out of `elements`.
+    static VmValue make_tuple(std::span<VmValue> elements);
+    static VmValue make_tuple(std::vector<VmValue> elements);
+    // A struct of `type`; `values` (moved from) holds one value per field of
+    // the type, in the type's field order.
+    static VmValue make_struct(const VmRef<VmStructType>& type, std::span<VmValue> values);
+    // A struct from (name, value) pairs; a repeated name keeps its last value.
+    static VmValue make_struct(std::string_view name, std::vector<std::pair<std::string, VmValue>> fields);
+
+    VmValue(const VmValue& o) noexcept : u_(o.u_), tag_(o.tag_) {
+        if (is_heap()) u_.obj->retain();
+    }
+    VmValue(VmValue&& o) noexcept : u_(o.u_), tag_(o.tag_) { o.tag_ = VmTag::Unit; }
+    VmValue& operator=(const VmValue& o) noexcept {
+        VmValue old(o);
+        std::swap(u_, old.u_);
+        std::swap(tag_, old.tag_);
+        return *this;
+    }
+    // `o` is left Unit; the old value is released last, so assigning a part
+    // of the old value (an element of an array being replaced) is safe.
+    VmValue& operator=(VmValue&& o) noexcept {
+        VmValue old(std::move(o));
+        std::swap(u_, old.u_);
+        std::swap(tag_, old.tag_);
+        return *this;
+    }
+    ~VmValue() {
+        if (is_heap()) u_.obj->release();
+    }
+
+    VmTag tag() const noexcept { return tag_; }
+    bool is_heap() const noexcept { return (kHeapTags >> static_cast<unsigned>(tag_)) & 1u; }
+    bool is_int() const noexcept { return tag_ == VmTag::Int; }
+    bool is_float() const noexcept { return tag_ == VmTag::Float; }
+    bool is_string() const noexcept { return tag_ == VmTag::String; }
+    bool is_bool() const noexcept { return tag_ == VmTag::Bool; }
+    bool is_unit() const noexcept { return tag_ == VmTag::Unit; }
+    bool is_null() const noexcept { return tag_ == VmTag::Null; }
+    bool is_function() const noexcept { return tag_ == VmTag::Function; }
+    bool is_struct() const noexcept { return tag_ == VmTag::Struct; }
+    bool is_array() const noexcept { return tag_ == VmTag::Array; }
+    bool is_tuple() const noexcept { return tag_ == VmTag::Tuple; }
+    bool is_map() const noexcept { return tag_ == VmTag::Map; }
+
+    // Payload accessors; each requires the matching tag.
+    std::int64_t as_int() const noexcept { return u_.i; }
+    double as_float() const noexcept { return u_.f; }
+    bool as_bool() const noexcept { return u_.b; }
+    std::uint32_t as_function() const noexcept { return u_.fn; }
+    std::string_view as_string() const noexcept;
+    const VmString& string_object() const noexcept { return *reinterpret_cast<const VmString*>(u_.obj); }
+    // Shared objects are mutable through any holder, a const one included.
+    VmArray& as_array() const noexcept { return *reinterpret_cast<VmArray*>(u_.obj); }
+    VmMap& as_map() const noexcept { return *reinterpret_cast<VmMap*>(u_.obj); }
+    VmStructInstance& as_struct() const noexcept { return *reinterpret_cast<VmStructInstance*>(u_.obj); }
+    const VmTuple& as_tuple() const noexcept { return *reinterpret_cast<const VmTuple*>(u_.obj); }
+    // The heap object of a String, Struct, Array, Tuple or Map.
+    const VmObject* object() const noexcept { return is_heap() ? u_.obj : nullptr; }
+
+    // "Int", "Float", "String", ... for messages.
+    std::string_view type_name() const noexcept;
+    static std::string_view type_name(VmTag tag) noexcept;
+
+    // The display text: what printing and string conversion show.
+    std::string display() const;
+    void append_display(std::string& out) const;
+
+    // The language's equality: different variants are never equal, floats by
+    // IEEE rules, aggregates by content.
+    bool equals(const VmValue& other) const;
+    friend bool operator==(const VmValue& a, const VmValue& b) { return a.equals(b); }
+
+private:
+    static constexpr unsigned kHeapTags = (1u << 2) | (1u << 7) | (1u << 8) | (1u << 9) | (1u << 10);
+
+    explicit VmValue(VmTag tag) noexcept : tag_(tag) { u_.i = 0; }
+    // Wraps an object, taking over the caller's reference.
+    VmValue(VmTag tag, VmObject* obj) noexcept : tag_(tag) { u_.obj = obj; }
+
+    union Payload {
+        std::int64_t i;
+        double f;
+        bool b;
+        std::uint32_t fn;
+        VmObject* obj;
+    } u_;
+    VmTag tag_;
+};
+
+static_assert(sizeof(VmValue) == 16, "VmValue must stay two words");
+
+struct VmMapEntry {
+    VmValue key;
+    VmValue value;
+};
+
+// Immutable UTF-8 text, stored right after the header.
+class VmString final : public VmObject {
+public:
+    std::string_view view() const noexcept { return {data(), size_}; }
+    std::size_t size() const noexcept { return size_; }
+    // True when every byte is below 0x80, so characters are bytes.
+    bool is_ascii() const noexcept { return ascii_; }
+    const char* data() const noexcept { return reinterpret_cast<const char*>(this + 1); }
+
+private:
+    friend class VmValue;
+    friend void vm::detail::free_object(VmObject*) noexcept;
+    VmString(std::size_t size, bool ascii) noexcept : VmObject(2), size_(size), ascii_(ascii) {}
+    std::size_t size_;
+    bool ascii_;
+};
+
+// Growable shared list.
+class VmArray final : public VmObject {
+public:
+    std::vector<VmValue> items;
+
+private:
+    friend class VmValue;
+    friend void vm::detail::free_object(VmObject*) noexcept;
+    explicit VmArray(std::vector<VmValue> v) noexcept : VmObject(8), items(std::move(v)) {}
+};
+
+// Shared list of key/value pairs in insertion order; look-ups take the first
+// pair whose key is equal.
+class VmMap final : public VmObject {
+public:
+    std::vector<VmMapEntry> entries;
+
+    VmValue* find(const VmValue& key) noexcept;
+    const VmValue* find(const VmValue& key) const noexcept;
+    // Replaces the value of the first equal key, or appends the pair.
+    void set(VmValue key, VmValue value);
+
+private:
+    friend class VmValue;
+    friend void vm::detail::free_object(VmObject*) noexcept;
+    explicit VmMap(std::vector<VmMapEntry> e) noexcept : VmObject(10), entries(std::move(e)) {}
+};
+
+// Immutable list of values, stored right after the header.
+class VmTuple final : public VmObject {
+public:
+    std::size_t size() const noexcept { return size_; }
+    const VmValue& operator[](std::size_t i) const noexcept { return elements()[i]; }
+    std::span<const VmValue> elements() const noexcept {
+        return {reinterpret_cast<const VmValue*>(this + 1), size_};
+    }
+    const VmValue* begin() const noexcept { return elements().data(); }
+    const VmValue* end() const noexcept { return elements().data() + size_; }
+
+private:
+    friend class VmValue;
+    friend void vm::detail::free_object(VmObject*) noexcept;
+    explicit VmTuple(std::size_t size) noexcept : VmObject(9), size_(size) {}
+    std::size_t size_;
+};
+
+// A struct's name and its distinct field names, shared by its instances.
+class VmStructType final : public VmObject {
+public:
+    // Repeated field names are kept once.
+    static VmRef<VmStructType> create(std::string name, const std::vector<std::string>& fields);
+
+    const std::string& name() const noexcept { return name_; }
+    const std::vector<std::string>& fields() const noexcept { return fields_; }
+    std::size_t field_count() const noexcept { return fields_.size(); }
+    // Position of the field, or -1.
+    std::ptrdiff_t field_index(std::string_view field) const noexcept;
+
+private:
+    friend void vm::detail::free_object(VmObject*) noexcept;
+    VmStructType(std::string name, std::vector<std::string> fields) noexcept
+        : VmObject(kKind), name_(std::move(name)), fields_(std::move(fields)) {}
+    static constexpr std::uint8_t kKind = 11;
+    std::string name_;
+    std::vector<std::string> fields_;
+};
+
+// A struct value: its type and one value per field, stored after the header.
+// Fields keep their declaration order, which is the order they print in.
+class VmStructInstance final : public VmObject {
+public:
+    const VmStructType& type() const noexcept { return *type_; }
+    const std::string& name() const noexcept { return type_->name(); }
+    std::size_t field_count() const noexcept { return type_->field_count(); }
+    std::string_view field_name(std::size_t i) const noexcept { return type_->fields()[i]; }
+    VmValue& field_value(std::size_t i) noexcept { return values()[i]; }
+    const VmValue& field_value(std::size_t i) const noexcept { return values()[i]; }
+    // The field's value, or null when the struct has no such field.
+    VmValue* find_field(std::string_view field) noexcept;
+    const VmValue* find_field(std::string_view field) const noexcept;
+
+private:
+    friend class VmValue;
+    friend void vm::detail::free_object(VmObject*) noexcept;
+    explicit VmStructInstance(VmRef<VmStructType> type) noexcept : VmObject(7), type_(std::move(type)) {}
+    VmValue* values() noexcept { return reinterpret_cast<VmValue*>(this + 1); }
+    const VmValue* values() const noexcept { return reinterpret_cast<const VmValue*>(this + 1); }
+    VmRef<VmStructType> type_;
+};
+
+inline std::string_view VmValue::as_string() const noexcept { return string_object().view(); }
+
+}  // namespace orlith
