@@ -1,0 +1,261 @@
+#include <windows.h>
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <mutex>
+
+#include "platform/socket.h"
+#include "platform/wide_text_win32.h"
+
+#pragma comment(lib, "ws2_32.lib")
+
+namespace orlith::platform {
+
+namespace {
+
+static_assert(sizeof(SOCKADDR_STORAGE) <= sizeof(SocketAddress::storage));
+
+// Winsock must be started once per process before the first call; it stays
+// up until the process ends.
+void ensure_winsock() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 2), &data);
+    });
+}
+
+std::string wsa_text(const char* what) {
+    const int code = WSAGetLastError();
+    wchar_t* buffer = nullptr;
+    const DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::string text = n ? narrow(std::wstring_view(buffer, n)) : "error " + std::to_string(code);
+    if (buffer) LocalFree(buffer);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.'))
+        text.pop_back();
+    return std::string(what) + ": " + text;
+}
+
+SOCKET raw(std::intptr_t native) { return static_cast<SOCKET>(native); }
+
+const sockaddr* as_sockaddr(const SocketAddress& a) {
+    return reinterpret_cast<const sockaddr*>(a.storage.data());
+}
+
+SocketAddress from_sockaddr(const sockaddr* sa, std::size_t len) {
+    SocketAddress a;
+    const std::size_t n = std::min(len, a.storage.size());
+    std::memcpy(a.storage.data(), sa, n);
+    a.length = static_cast<std::uint32_t>(n);
+    return a;
+}
+
+SocketAddress ipv4(ULONG host_order_ip, std::uint16_t port) {
+    sockaddr_in in{};
+    in.sin_family = AF_INET;
+    in.sin_port = htons(port);
+    in.sin_addr.s_addr = htonl(host_order_ip);
+    return from_sockaddr(reinterpret_cast<const sockaddr*>(&in), sizeof in);
+}
+
+// A copy of the address record as the system type T (copied, not cast, so
+// the byte array is never read through another type).
+template <typename T>
+T read_as(const SocketAddress& a) {
+    T t{};
+    std::memcpy(&t, a.storage.data(), std::min<std::size_t>(sizeof t, a.length));
+    return t;
+}
+
+int sa_family_of(const SocketAddress& a) {
+    if (a.length < sizeof(ADDRESS_FAMILY)) return AF_UNSPEC;
+    return read_as<sockaddr>(a).sa_family;
+}
+
+// Sockets are created non-inheritable, so child processes never hold them.
+SOCKET open_socket(int family, int type, int protocol) {
+    ensure_winsock();
+    return WSASocketW(family, type, protocol, nullptr, 0, WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
+}
+
+int chunk_size(std::size_t n) { return static_cast<int>(std::min<std::size_t>(n, INT_MAX)); }
+
+Result<void> set_timeout(std::intptr_t s, int option, std::chrono::milliseconds timeout) {
+    const auto ms = std::clamp<std::chrono::milliseconds::rep>(timeout.count(), 1, MAXDWORD);
+    const DWORD value = static_cast<DWORD>(ms);
+    if (setsockopt(raw(s), SOL_SOCKET, option, reinterpret_cast<const char*>(&value), sizeof value) != 0) {
+        return err(wsa_text("setsockopt"));
+    }
+    return Ok{};
+}
+
+Result<Socket> bound_socket(const SocketAddress& at, int type, int protocol) {
+    Socket s(static_cast<std::intptr_t>(open_socket(sa_family_of(at), type, protocol)));
+    if (!s.valid()) return err(wsa_text("socket"));
+    if (type == SOCK_STREAM) {
+        // Windows lets SO_REUSEADDR steal a port in use; the exclusive
+        // option keeps a second listener out instead.
+        const BOOL on = TRUE;
+        setsockopt(raw(s.native_handle()), SOL_SOCKET, SO_EXCLUSIVEADDRUSE,
+                   reinterpret_cast<const char*>(&on), sizeof on);
+    }
+    if (bind(raw(s.native_handle()), as_sockaddr(at), static_cast<int>(at.length)) != 0)
+        return err(wsa_text("bind"));
+    return s;
+}
+
+}  // namespace
+
+SocketAddress SocketAddress::ipv4_any(std::uint16_t port) { return ipv4(INADDR_ANY, port); }
+SocketAddress SocketAddress::ipv4_loopback(std::uint16_t port) { return ipv4(INADDR_LOOPBACK, port); }
+
+AddressFamily SocketAddress::family() const {
+    switch (sa_family_of(*this)) {
+        case AF_INET:
+            return AddressFamily::ipv4;
+        case AF_INET6:
+            return AddressFamily::ipv6;
+        default:
+            return AddressFamily::any;
+    }
+}
+
+std::string SocketAddress::ip_text() const {
+    char buf[INET6_ADDRSTRLEN] = {};
+    const char* text = nullptr;
+    const int fam = sa_family_of(*this);
+    if (fam == AF_INET && length >= sizeof(sockaddr_in)) {
+        const auto in = read_as<sockaddr_in>(*this);
+        text = inet_ntop(AF_INET, &in.sin_addr, buf, sizeof buf);
+    } else if (fam == AF_INET6 && length >= sizeof(sockaddr_in6)) {
+        const auto in6 = read_as<sockaddr_in6>(*this);
+        text = inet_ntop(AF_INET6, &in6.sin6_addr, buf, sizeof buf);
+    }
+    return text ? std::string(text) : std::string();
+}
+
+std::uint16_t SocketAddress::port() const {
+    const int fam = sa_family_of(*this);
+    if (fam == AF_INET && length >= sizeof(sockaddr_in)) return ntohs(read_as<sockaddr_in>(*this).sin_port);
+    if (fam == AF_INET6 && length >= sizeof(sockaddr_in6))
+        return ntohs(read_as<sockaddr_in6>(*this).sin6_port);
+    return 0;
+}
+
+Result<std::vector<SocketAddress>> resolve(std::string_view host, std::uint16_t port, Transport transport,
+                                           AddressFamily family) {
+    if (host.empty()) return err("empty host name");
+    if (host.find('\0') != std::string_view::npos) return err("host name contains a NUL character");
+    ensure_winsock();
+    ADDRINFOW hints{};
+    hints.ai_family = family == AddressFamily::ipv4   ? AF_INET
+                      : family == AddressFamily::ipv6 ? AF_INET6
+                                                      : AF_UNSPEC;
+    hints.ai_socktype = transport == Transport::tcp ? SOCK_STREAM : SOCK_DGRAM;
+    hints.ai_protocol = transport == Transport::tcp ? IPPROTO_TCP : IPPROTO_UDP;
+    const std::wstring name = widen(host);
+    const std::wstring service = std::to_wstring(port);
+    ADDRINFOW* list = nullptr;
+    if (GetAddrInfoW(name.c_str(), service.c_str(), &hints, &list) != 0) {
+        return err(wsa_text(("cannot resolve '" + std::string(host) + "'").c_str()));
+    }
+    std::vector<SocketAddress> out;
+    for (const ADDRINFOW* ai = list; ai; ai = ai->ai_next) {
+        if (ai->ai_family == AF_INET || ai->ai_family == AF_INET6) {
+            out.push_back(from_sockaddr(ai->ai_addr, ai->ai_addrlen));
+        }
+    }
+    FreeAddrInfoW(list);
+    if (out.empty()) return err("cannot resolve '" + std::string(host) + "': no address");
+    return out;
+}
+
+void Socket::close() {
+    if (valid()) closesocket(raw(native_));
+    native_ = kInvalid;
+}
+
+Result<void> Socket::set_read_timeout(std::chrono::milliseconds timeout) {
+    return set_timeout(native_, SO_RCVTIMEO, timeout);
+}
+
+Result<void> Socket::set_write_timeout(std::chrono::milliseconds timeout) {
+    return set_timeout(native_, SO_SNDTIMEO, timeout);
+}
+
+Result<std::size_t> Socket::send_some(std::string_view data) {
+    const int n = ::send(raw(native_), data.data(), chunk_size(data.size()), 0);
+    if (n == SOCKET_ERROR) return err(wsa_text("send"));
+    return static_cast<std::size_t>(n);
+}
+
+Result<std::size_t> Socket::receive(std::span<char> buffer) {
+    const int n = ::recv(raw(native_), buffer.data(), chunk_size(buffer.size()), 0);
+    if (n == SOCKET_ERROR) return err(wsa_text("recv"));
+    return static_cast<std::size_t>(n);
+}
+
+Result<Socket> Socket::accept() {
+    const SOCKET s = ::accept(raw(native_), nullptr, nullptr);
+    if (s == INVALID_SOCKET) return err(wsa_text("accept"));
+    // An accepted socket inherits the listener's flags, but the handle flag
+    // is cleared again in case the listener came from elsewhere.
+    SetHandleInformation(reinterpret_cast<HANDLE>(s), HANDLE_FLAG_INHERIT, 0);
+    return Socket(static_cast<std::intptr_t>(s));
+}
+
+Result<std::size_t> Socket::send_to(std::string_view data, const SocketAddress& to) {
+    const int n = ::sendto(raw(native_), data.data(), chunk_size(data.size()), 0, as_sockaddr(to),
+                           static_cast<int>(to.length));
+    if (n == SOCKET_ERROR) return err(wsa_text("sendto"));
+    return static_cast<std::size_t>(n);
+}
+
+Result<std::size_t> Socket::receive_from(std::span<char> buffer, SocketAddress& from) {
+    SOCKADDR_STORAGE ss{};
+    int len = sizeof ss;
+    const int size = chunk_size(buffer.size());
+    const int n = ::recvfrom(raw(native_), buffer.data(), size, 0, reinterpret_cast<sockaddr*>(&ss), &len);
+    if (n == SOCKET_ERROR) {
+        // Winsock reports a datagram longer than the buffer as an error after
+        // filling the buffer; POSIX cuts it silently. Keep the POSIX meaning.
+        if (WSAGetLastError() != WSAEMSGSIZE) return err(wsa_text("recvfrom"));
+        from = from_sockaddr(reinterpret_cast<const sockaddr*>(&ss), static_cast<std::size_t>(len));
+        return static_cast<std::size_t>(size);
+    }
+    from = from_sockaddr(reinterpret_cast<const sockaddr*>(&ss), static_cast<std::size_t>(len));
+    return static_cast<std::size_t>(n);
+}
+
+Result<SocketAddress> Socket::local_address() const {
+    SOCKADDR_STORAGE ss{};
+    int len = sizeof ss;
+    if (getsockname(raw(native_), reinterpret_cast<sockaddr*>(&ss), &len) != 0)
+        return err(wsa_text("getsockname"));
+    return from_sockaddr(reinterpret_cast<const sockaddr*>(&ss), static_cast<std::size_t>(len));
+}
+
+Result<Socket> tcp_connect(const SocketAddress& to) {
+    Socket s(static_cast<std::intptr_t>(open_socket(sa_family_of(to), SOCK_STREAM, IPPROTO_TCP)));
+    if (!s.valid()) return err(wsa_text("socket"));
+    if (connect(raw(s.native_handle()), as_sockaddr(to), static_cast<int>(to.length)) != 0) {
+        return err(wsa_text("connect"));
+    }
+    return s;
+}
+
+Result<Socket> tcp_listen(const SocketAddress& at, int backlog) {
+    auto s = bound_socket(at, SOCK_STREAM, IPPROTO_TCP);
+    if (!s) return s;
+    if (listen(raw(s->native_handle()), backlog) != 0) return err(wsa_text("listen"));
+    return s;
+}
+
+Result<Socket> udp_bind(const SocketAddress& at) { return bound_socket(at, SOCK_DGRAM, IPPROTO_UDP); }
+
+}  // namespace orlith::platform
