@@ -35,7 +35,14 @@ using vm::detail::BuiltinState;
 using vm::detail::PreparedConstant;
 using vm::detail::PreparedFunction;
 
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string quoted(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '\'';
+    out += s;
+    out += '\'';
+    return out;
+}
 
 std::string two_types(const char* head, const VmValue& a, const VmValue& b) {
     return head + quoted(a.type_name()) + " and " + quoted(b.type_name());
@@ -226,6 +233,22 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
 // A jump target past the end lands on the end, which ends the frame on the
 // next cycle just as any target beyond it would.
 #define JUMP_TO(target) (ip = code + std::min<std::size_t>((target), frame->function->size))
+// Releases what a slot at or above the stack top still refers to.
+#define DROP(slot)                              \
+    do {                                        \
+        if ((slot).is_heap()) (slot) = VmValue(); \
+    } while (0)
+// Replaces the two operands of a comparison with its Bool result.
+#define SET_BOOL_RESULT(r)                                  \
+    do {                                                    \
+        --sp;                                               \
+        DROP(*sp);                                          \
+        if (sp[-1].is_heap()) {                             \
+            sp[-1] = VmValue::make_bool(r);                 \
+        } else {                                            \
+            sp[-1].overwrite_bool(r);                       \
+        }                                                   \
+    } while (0)
 // The String constant an operand names.
 #define NAME_CONSTANT(index)                                                            \
     do {                                                                                \
@@ -288,7 +311,8 @@ op_PushNull:
     NEXT();
 op_Pop:
     NEED(1);
-    *--sp = VmValue();
+    --sp;
+    DROP(*sp);
     NEXT();
 op_Dup: {
     NEED(1);
@@ -356,12 +380,12 @@ op_Add: {
     VmValue& a = sp[-2];
     const VmValue& b = sp[-1];
     if (a.is_int() && b.is_int()) {
-        a = VmValue::make_int(wrap_add(a.as_int(), b.as_int()));
+        a.overwrite_int(wrap_add(a.as_int(), b.as_int()));
         --sp;
         NEXT();
     }
     if (a.is_float() && b.is_float()) {
-        a = VmValue::make_float(a.as_float() + b.as_float());
+        a.overwrite_float(a.as_float() + b.as_float());
         --sp;
         NEXT();
     }
@@ -378,12 +402,12 @@ op_Sub: {
     VmValue& a = sp[-2];
     const VmValue& b = sp[-1];
     if (a.is_int() && b.is_int()) {
-        a = VmValue::make_int(wrap_sub(a.as_int(), b.as_int()));
+        a.overwrite_int(wrap_sub(a.as_int(), b.as_int()));
         --sp;
         NEXT();
     }
     if (a.is_float() && b.is_float()) {
-        a = VmValue::make_float(a.as_float() - b.as_float());
+        a.overwrite_float(a.as_float() - b.as_float());
         --sp;
         NEXT();
     }
@@ -395,12 +419,12 @@ op_Mul: {
     VmValue& a = sp[-2];
     const VmValue& b = sp[-1];
     if (a.is_int() && b.is_int()) {
-        a = VmValue::make_int(wrap_mul(a.as_int(), b.as_int()));
+        a.overwrite_int(wrap_mul(a.as_int(), b.as_int()));
         --sp;
         NEXT();
     }
     if (a.is_float() && b.is_float()) {
-        a = VmValue::make_float(a.as_float() * b.as_float());
+        a.overwrite_float(a.as_float() * b.as_float());
         --sp;
         NEXT();
     }
@@ -416,12 +440,12 @@ op_Div: {
             failure = "Division by zero";
             goto drop2_fail;
         }
-        a = VmValue::make_int(wrap_div(a.as_int(), b.as_int()));
+        a.overwrite_int(wrap_div(a.as_int(), b.as_int()));
         --sp;
         NEXT();
     }
     if (a.is_float() && b.is_float()) {
-        a = VmValue::make_float(a.as_float() / b.as_float());
+        a.overwrite_float(a.as_float() / b.as_float());
         --sp;
         NEXT();
     }
@@ -437,7 +461,7 @@ op_Mod: {
             failure = "Modulo by zero";
             goto drop2_fail;
         }
-        a = VmValue::make_int(wrap_mod(a.as_int(), b.as_int()));
+        a.overwrite_int(wrap_mod(a.as_int(), b.as_int()));
         --sp;
         NEXT();
     }
@@ -448,11 +472,11 @@ op_Negate: {
     NEED(1);
     VmValue& a = sp[-1];
     if (a.is_int()) {
-        a = VmValue::make_int(wrap_sub(0, a.as_int()));
+        a.overwrite_int(wrap_sub(0, a.as_int()));
         NEXT();
     }
     if (a.is_float()) {
-        a = VmValue::make_float(-a.as_float());
+        a.overwrite_float(-a.as_float());
         NEXT();
     }
     failure = "Cannot negate type " + quoted(a.type_name());
@@ -463,7 +487,7 @@ op_Not: {
     NEED(1);
     VmValue& a = sp[-1];
     if (a.is_bool()) {
-        a = VmValue::make_bool(!a.as_bool());
+        a.overwrite_bool(!a.as_bool());
         NEXT();
     }
     failure = "Cannot invert type " + quoted(a.type_name());
@@ -475,43 +499,37 @@ op_Not: {
 op_Eq: {
     NEED(2);
     const bool r = sp[-2].equals(sp[-1]);
-    *--sp = VmValue();
-    sp[-1] = VmValue::make_bool(r);
+    SET_BOOL_RESULT(r);
 }
     NEXT();
 op_NotEq: {
     NEED(2);
     const bool r = !sp[-2].equals(sp[-1]);
-    *--sp = VmValue();
-    sp[-1] = VmValue::make_bool(r);
+    SET_BOOL_RESULT(r);
 }
     NEXT();
 op_Less: {
     NEED(2);
     const bool r = less_than(sp[-2], sp[-1]);
-    *--sp = VmValue();
-    sp[-1] = VmValue::make_bool(r);
+    SET_BOOL_RESULT(r);
 }
     NEXT();
 op_LessEq: {
     NEED(2);
     const bool r = less_equal(sp[-2], sp[-1]);
-    *--sp = VmValue();
-    sp[-1] = VmValue::make_bool(r);
+    SET_BOOL_RESULT(r);
 }
     NEXT();
 op_Greater: {
     NEED(2);
     const bool r = less_than(sp[-1], sp[-2]);
-    *--sp = VmValue();
-    sp[-1] = VmValue::make_bool(r);
+    SET_BOOL_RESULT(r);
 }
     NEXT();
 op_GreaterEq: {
     NEED(2);
     const bool r = less_equal(sp[-1], sp[-2]);
-    *--sp = VmValue();
-    sp[-1] = VmValue::make_bool(r);
+    SET_BOOL_RESULT(r);
 }
     NEXT();
 
@@ -893,6 +911,8 @@ fail:
 #undef READ_U32
 #undef JUMP_TO
 #undef NAME_CONSTANT
+#undef DROP
+#undef SET_BOOL_RESULT
 }
 
 template Result<VmValue, VmError> OrlithVM::run<true>(std::string&);

@@ -122,7 +122,7 @@ public:
     }
     static VmValue make_bool(bool v) noexcept {
         VmValue r(VmTag::Bool);
-        r.u_.b = v;
+        r.u_.i = v ? 1 : 0;
         return r;
     }
     static VmValue unit() noexcept { return VmValue(); }
@@ -186,7 +186,7 @@ public:
     // Payload accessors; each requires the matching tag.
     std::int64_t as_int() const noexcept { return u_.i; }
     double as_float() const noexcept { return u_.f; }
-    bool as_bool() const noexcept { return u_.b; }
+    bool as_bool() const noexcept { return u_.i != 0; }
     std::uint32_t as_function() const noexcept { return u_.fn; }
     std::string_view as_string() const noexcept;
     const VmString& string_object() const noexcept { return *reinterpret_cast<const VmString*>(u_.obj); }
@@ -212,6 +212,22 @@ public:
     friend bool operator==(const VmValue& a, const VmValue& b) { return a.equals(b); }
 
 private:
+    friend class OrlithVM;
+
+    // For the executor: overwrite a value that holds no reference.
+    void overwrite_int(std::int64_t v) noexcept {
+        u_.i = v;
+        tag_ = VmTag::Int;
+    }
+    void overwrite_float(double v) noexcept {
+        u_.f = v;
+        tag_ = VmTag::Float;
+    }
+    void overwrite_bool(bool v) noexcept {
+        u_.i = v ? 1 : 0;
+        tag_ = VmTag::Bool;
+    }
+
     static constexpr unsigned kHeapTags = (1u << 2) | (1u << 7) | (1u << 8) | (1u << 9) | (1u << 10);
 
     explicit VmValue(VmTag tag) noexcept : tag_(tag) { u_.i = 0; }
@@ -219,9 +235,8 @@ private:
     VmValue(VmTag tag, VmObject* obj) noexcept : tag_(tag) { u_.obj = obj; }
 
     union Payload {
-        std::int64_t i;
+        std::int64_t i;  // also a Bool's flag, as 0 or 1 in the whole word
         double f;
-        bool b;
         std::uint32_t fn;
         VmObject* obj;
     } u_;
