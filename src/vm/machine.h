@@ -20,10 +20,10 @@
 
 #include "bytecode/program.h"
 #include "common/result.h"
+#include "net/socket_table.h"
 #include "vm/error.h"
 #include "vm/frame_buffer_state.h"
 #include "vm/sinks.h"
-#include "vm/socket_table.h"
 #include "vm/value.h"
 
 namespace orlith {
@@ -95,7 +95,7 @@ public:
 
     // State kept for the built-ins.
     VmFrameBufferState& frame_buffer() { return frame_buffer_; }
-    VmSocketTable& sockets() { return sockets_; }
+    net::SocketTable& sockets() { return sockets_; }
 
 private:
     struct CallFrame {
@@ -162,7 +162,8 @@ private:
     VmOutputSink output_sink_;
     VmInputSink input_sink_;
     VmFrameBufferState frame_buffer_;
-    VmSocketTable sockets_;
+    // Every socket still open is closed when the machine is dropped.
+    net::SocketTable sockets_;
 };
 
 }  // namespace orlith
