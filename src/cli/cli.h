@@ -1,9 +1,17 @@
-// The command-line driver: picks a command handler by the first word.
+// The command-line driver: picks a command handler by the first word. Every
+// handler returns the command's status byte, which becomes the process exit
+// status: 0 success, 1 a reported error, or the status of the program `run`
+// ran. Results go to standard output, errors to standard error.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+
+#include "common/result.h"
 
 namespace orlith::cli {
 
@@ -14,5 +22,31 @@ std::uint8_t run_cli(std::span<const std::string> arguments);
 
 void print_help();
 void print_version();
+
+// The input path of run, check, build, compile and package: `explicit_path`
+// unchanged when given, else the entry point of the "orlith.toml" in the
+// working folder, joined to that folder. The error is the message to print.
+Result<std::string> resolve_target_or_entrypoint(std::optional<std::string_view> explicit_path);
+
+// `run`: a ".olbc" image or a source file, on the virtual machine. `native`
+// asks for the native route, which this build does not have yet.
+std::uint8_t execute_file(std::string_view path, bool native);
+// `check`: load and type-check.
+std::uint8_t check_file(std::string_view path);
+// `build` without a target name: writes the bytecode image beside the source.
+std::uint8_t build_file(std::string_view path);
+// The image path `build` writes for `source`: the text without a final ".ol"
+// or else ".oll", plus ".olbc".
+std::string bytecode_output_path(std::string_view source);
+
+// `compile` and `package`, and `build` with a target name.
+std::uint8_t run_compile(std::string_view path, std::span<const std::string> arguments);
+std::uint8_t run_package(std::string_view path, std::span<const std::string> arguments);
+
+// `init`: reads its flags and calls init_project.
+std::uint8_t run_init(std::span<const std::string> arguments);
+// Writes a new project into `folder`; returns the message to print, or the
+// error, which the caller prints after "Init error: ".
+Result<std::string> init_project(const std::filesystem::path& folder, bool library, std::optional<std::string> name);
 
 }  // namespace orlith::cli

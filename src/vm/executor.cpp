@@ -249,6 +249,21 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
             sp[-1].overwrite_bool(r);                       \
         }                                                   \
     } while (0)
+// The Int and Float cases of a binary operator on the operands `a` and `b`:
+// the result replaces `a` in place and the run moves on.
+#define NUMERIC_RESULT(int_op, float_op)                            \
+    do {                                                            \
+        if (a.is_int() && b.is_int()) {                             \
+            a.overwrite_int(int_op(a.as_int(), b.as_int()));        \
+            --sp;                                                   \
+            NEXT();                                                 \
+        }                                                           \
+        if (a.is_float() && b.is_float()) {                         \
+            a.overwrite_float(a.as_float() float_op b.as_float());  \
+            --sp;                                                   \
+            NEXT();                                                 \
+        }                                                           \
+    } while (0)
 // The String constant an operand names.
 #define NAME_CONSTANT(index)                                                            \
     do {                                                                                \
@@ -379,16 +394,7 @@ op_Add: {
     NEED(2);
     VmValue& a = sp[-2];
     const VmValue& b = sp[-1];
-    if (a.is_int() && b.is_int()) {
-        a.overwrite_int(wrap_add(a.as_int(), b.as_int()));
-        --sp;
-        NEXT();
-    }
-    if (a.is_float() && b.is_float()) {
-        a.overwrite_float(a.as_float() + b.as_float());
-        --sp;
-        NEXT();
-    }
+    NUMERIC_RESULT(wrap_add, +);
     if (a.is_string() && b.is_string()) {
         a = VmValue::concat(a.as_string(), b.as_string());
         *--sp = VmValue();
@@ -401,16 +407,7 @@ op_Sub: {
     NEED(2);
     VmValue& a = sp[-2];
     const VmValue& b = sp[-1];
-    if (a.is_int() && b.is_int()) {
-        a.overwrite_int(wrap_sub(a.as_int(), b.as_int()));
-        --sp;
-        NEXT();
-    }
-    if (a.is_float() && b.is_float()) {
-        a.overwrite_float(a.as_float() - b.as_float());
-        --sp;
-        NEXT();
-    }
+    NUMERIC_RESULT(wrap_sub, -);
     failure = two_types("Cannot subtract ", a, b);
     goto drop2_fail;
 }
@@ -418,16 +415,7 @@ op_Mul: {
     NEED(2);
     VmValue& a = sp[-2];
     const VmValue& b = sp[-1];
-    if (a.is_int() && b.is_int()) {
-        a.overwrite_int(wrap_mul(a.as_int(), b.as_int()));
-        --sp;
-        NEXT();
-    }
-    if (a.is_float() && b.is_float()) {
-        a.overwrite_float(a.as_float() * b.as_float());
-        --sp;
-        NEXT();
-    }
+    NUMERIC_RESULT(wrap_mul, *);
     failure = two_types("Cannot multiply ", a, b);
     goto drop2_fail;
 }
@@ -435,20 +423,11 @@ op_Div: {
     NEED(2);
     VmValue& a = sp[-2];
     const VmValue& b = sp[-1];
-    if (a.is_int() && b.is_int()) {
-        if (b.as_int() == 0) {
-            failure = "Division by zero";
-            goto drop2_fail;
-        }
-        a.overwrite_int(wrap_div(a.as_int(), b.as_int()));
-        --sp;
-        NEXT();
+    if (a.is_int() && b.is_int() && b.as_int() == 0) {
+        failure = "Division by zero";
+        goto drop2_fail;
     }
-    if (a.is_float() && b.is_float()) {
-        a.overwrite_float(a.as_float() / b.as_float());
-        --sp;
-        NEXT();
-    }
+    NUMERIC_RESULT(wrap_div, /);
     failure = two_types("Cannot divide ", a, b);
     goto drop2_fail;
 }
@@ -912,6 +891,7 @@ fail:
 #undef JUMP_TO
 #undef NAME_CONSTANT
 #undef DROP
+#undef NUMERIC_RESULT
 #undef SET_BOOL_RESULT
 }
 

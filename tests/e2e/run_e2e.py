@@ -3,51 +3,145 @@
 in comments, checked against the real orlith binary.
 
 Directives (each a whole comment line in the .ol file):
-  #> text          one expected line of standard output ("#>" alone: an empty line)
-  #! text          one expected line of standard error; without any, stderr must be empty
-  #< text          one line fed to standard input
-  # exit: N        expected exit status (default 0)
-  # command: ...   the orlith arguments, {file} standing for the program (default: run {file})
-  # engines: ...   the engines this case runs on (default: all engines)
+  #> text              one expected line of standard output ("#>" alone: an empty line)
+  #! text              one expected line of standard error; without any, stderr must be empty
+  #< text              one line fed to standard input
+  # exit: N            expected exit status of the last command (default 0); with several
+                       commands, "# exit: N1 N2 ..." gives the status of each
+  # command: ...       orlith arguments, {file} standing for the program (default: run {file})
+  # command in DIR: ...  the same, run with DIR (relative to the case folder) as working folder
+  # engines: ...       the engines this case runs on (default: all engines)
+  # file: PATH         after the run PATH holds exactly the text of the "#= text" lines
+                       that follow (each ended by a line feed)
+  # file-hex: PATH HEX after the run PATH holds exactly these bytes (blanks in HEX ignored)
+  # absent: PATH       after the run nothing exists at PATH
+  # listing: DIR = a b the names in DIR after the run are exactly these (sorted)
+  # needs: NAME ...    built-ins the case uses that may not be in this build yet: when a
+                       command reports one of them as not available, the case is skipped
 
-The program runs with its own folder as the working directory and its base
-name as the path, so messages that quote paths are stable.
+Several command lines run in order, sharing standard input (each gets all
+"#<" lines); their outputs are concatenated; unless "# exit:" lists one
+status per command, every command but the last must exit 0.
+
+Each case runs in a fresh temporary copy of its folder, so files a command
+writes never land in the source tree; the program's path is its base name,
+so messages that quote paths are stable. Where a message shows an absolute
+path, the copy's folder appears as "{dir}" in the output compared.
 """
 import argparse
 import os
+import re
 import shlex
+import shutil
 import subprocess
 import sys
+import tempfile
+
+# Exit status that tells CTest a case was skipped (its SKIP_RETURN_CODE).
+SKIPPED = 77
 
 ENGINES = {
     # engine name -> default command line
     "vm": "run {file}",
 }
 
+COMMAND_RE = re.compile(r"^# command(?: in (.+?))?:(.*)$")
+
 
 def parse_case(path):
-    case = {"stdout": [], "stderr": [], "stdin": [], "exit": 0, "command": None, "engines": None}
+    case = {"stdout": [], "stderr": [], "stdin": [], "exit": [0], "commands": [], "engines": None,
+            "files": [], "hex_files": [], "absent": [], "listings": [], "needs": []}
+    current_file = None
     with open(path, encoding="utf-8") as f:
         for raw in f:
             line = raw.rstrip("\n").rstrip("\r").lstrip()
+            if line.startswith("#="):
+                if current_file is None:
+                    raise ValueError(f"{path}: '#=' line without '# file:'")
+                text = line[2:]
+                current_file[1].append(text[1:] if text.startswith(" ") else text)
+                continue
+            current_file = None
             for mark, key in (("#>", "stdout"), ("#!", "stderr"), ("#<", "stdin")):
                 if line.startswith(mark):
                     text = line[len(mark):]
                     case[key].append(text[1:] if text.startswith(" ") else text)
                     break
             else:
-                if line.startswith("# exit:"):
-                    case["exit"] = int(line.split(":", 1)[1])
-                elif line.startswith("# command:"):
-                    case["command"] = line.split(":", 1)[1].strip()
+                m = COMMAND_RE.match(line)
+                if m:
+                    case["commands"].append((m.group(1), m.group(2).strip()))
+                elif line.startswith("# exit:"):
+                    case["exit"] = [int(v) for v in line.split(":", 1)[1].split()]
+                elif line.startswith("# needs:"):
+                    case["needs"] += line.split(":", 1)[1].split()
                 elif line.startswith("# engines:"):
                     case["engines"] = line.split(":", 1)[1].split()
+                elif line.startswith("# file:"):
+                    current_file = (line.split(":", 1)[1].strip(), [])
+                    case["files"].append(current_file)
+                elif line.startswith("# file-hex:"):
+                    target, hexbytes = line.split(":", 1)[1].strip().split(None, 1)
+                    case["hex_files"].append((target, bytes.fromhex(hexbytes.replace(" ", ""))))
+                elif line.startswith("# absent:"):
+                    case["absent"].append(line.split(":", 1)[1].strip())
+                elif line.startswith("# listing:"):
+                    folder, names = line.split(":", 1)[1].split("=", 1)
+                    case["listings"].append((folder.strip(), sorted(names.split())))
     return case
 
 
 def is_case(path):
     c = parse_case(path)
-    return bool(c["stdout"] or c["stderr"] or c["exit"] or c["command"])
+    return bool(c["stdout"] or c["stderr"] or c["exit"] != [0] or c["commands"] or c["files"] or c["hex_files"])
+
+
+def check_files(case, root):
+    problems = []
+    for target, lines in case["files"]:
+        full = os.path.join(root, target)
+        expected = "".join(l + "\n" for l in lines)
+        if not os.path.isfile(full):
+            problems.append(f"file {target} missing")
+            continue
+        with open(full, encoding="utf-8", newline="") as f:
+            got = f.read()
+        if got != expected:
+            problems.append(f"file {target} differs:\n--- expected\n{expected}--- got\n{got}")
+    for target, data in case["hex_files"]:
+        full = os.path.join(root, target)
+        if not os.path.isfile(full):
+            problems.append(f"file {target} missing")
+            continue
+        with open(full, "rb") as f:
+            got = f.read()
+        if got != data:
+            problems.append(f"file {target} differs:\n--- expected\n{data.hex(' ')}\n--- got\n{got.hex(' ')}")
+    for target in case["absent"]:
+        if os.path.lexists(os.path.join(root, target)):
+            problems.append(f"{target} exists but should not")
+    for folder, names in case["listings"]:
+        got = sorted(os.listdir(os.path.join(root, folder)))
+        if got != names:
+            problems.append(f"folder {folder} holds {got}, expected {names}")
+    return problems
+
+
+def run_commands(orlith, case, root, name, engine):
+    commands = case["commands"] or [(None, ENGINES[engine])]
+    stdin = "".join(l + "\n" for l in case["stdin"]).encode()
+    out, err, statuses = "", "", []
+    for subdir, command in commands:
+        argv = [orlith] + [a.replace("{file}", name) for a in shlex.split(command)]
+        cwd = os.path.join(root, subdir) if subdir else root
+        proc = subprocess.run(argv, cwd=cwd, input=stdin, capture_output=True, timeout=120)
+        out += proc.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
+        err += proc.stderr.decode("utf-8", "replace").replace("\r\n", "\n")
+        statuses.append(proc.returncode)
+    expected = case["exit"] if len(case["exit"]) == len(commands) else [0] * (len(commands) - 1) + case["exit"][-1:]
+    problems = [] if statuses == expected else [f"exit statuses {statuses}, expected {expected}"]
+    real = os.path.realpath(root)
+    return out.replace(real, "{dir}"), err.replace(real, "{dir}"), problems
 
 
 def run(orlith, path, engine):
@@ -56,27 +150,27 @@ def run(orlith, path, engine):
         print(f"skipped: not for engine {engine}")
         return 0
     folder, name = os.path.split(os.path.abspath(path))
-    command = case["command"] or ENGINES[engine]
-    argv = [orlith] + [a.replace("{file}", name) for a in shlex.split(command)]
-    stdin = "".join(l + "\n" for l in case["stdin"])
-    try:
-        proc = subprocess.run(argv, cwd=folder, input=stdin.encode(), capture_output=True, timeout=120)
-    except subprocess.TimeoutExpired:
-        print(f"FAIL {path}: timed out")
-        return 1
-    out = proc.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
-    err = proc.stderr.decode("utf-8", "replace").replace("\r\n", "\n")
-    expected_out = "".join(l + "\n" for l in case["stdout"])
-    expected_err = "".join(l + "\n" for l in case["stderr"])
-    problems = []
-    if proc.returncode != case["exit"]:
-        problems.append(f"exit status {proc.returncode}, expected {case['exit']}")
-    if out != expected_out:
-        problems.append("stdout differs:\n--- expected\n" + expected_out + "--- got\n" + out)
-    if err != expected_err:
-        problems.append("stderr differs:\n--- expected\n" + expected_err + "--- got\n" + err)
+    with tempfile.TemporaryDirectory(prefix="orlith-e2e-") as scratch:
+        root = os.path.join(scratch, os.path.basename(folder))
+        shutil.copytree(folder, root, symlinks=True)
+        try:
+            out, err, problems = run_commands(orlith, case, root, name, engine)
+        except subprocess.TimeoutExpired:
+            print(f"FAIL {path}: timed out")
+            return 1
+        for builtin in case["needs"]:
+            if f"Built-in '{builtin}' is not available in this build" in err:
+                print(f"skipped: built-in {builtin} is not in this build yet")
+                return SKIPPED
+        expected_out = "".join(l + "\n" for l in case["stdout"])
+        expected_err = "".join(l + "\n" for l in case["stderr"])
+        if out != expected_out:
+            problems.append("stdout differs:\n--- expected\n" + expected_out + "--- got\n" + out)
+        if err != expected_err:
+            problems.append("stderr differs:\n--- expected\n" + expected_err + "--- got\n" + err)
+        problems += check_files(case, root)
     if problems:
-        print(f"FAIL {path} [{engine}] ({' '.join(argv[1:])})")
+        print(f"FAIL {path} [{engine}]")
         for p in problems:
             print(p)
         return 1
@@ -90,12 +184,14 @@ def main():
     ap.add_argument("--list", action="store_true", help="print the case files among the paths")
     ap.add_argument("paths", nargs="+")
     args = ap.parse_args()
+    orlith = os.path.abspath(args.orlith)
     if args.list:
         for p in args.paths:
             if is_case(p):
                 print(p)
         return 0
-    return max(run(args.orlith, p, args.engine) for p in args.paths)
+    results = [run(orlith, p, args.engine) for p in args.paths]
+    return 1 if 1 in results else max(results)
 
 
 if __name__ == "__main__":

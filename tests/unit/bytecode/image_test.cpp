@@ -5,29 +5,14 @@
 
 #include "bytecode/program.h"
 #include "bytecode/utf8_check.h"
+#include "sample_image.h"
 
 namespace orlith {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes hex(const char* text) {
-    Bytes out;
-    std::string digits;
-    for (const char* p = text; *p; ++p) {
-        if (std::isxdigit(static_cast<unsigned char>(*p))) digits += *p;
-    }
-    for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
-        out.push_back(static_cast<std::uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
-    }
-    return out;
-}
-
-// The program of "fn main() returns 1 + 2".
-const char* const kSampleImage =
-    "4F 4C 42 43 00 01 00 00 00 00 00 01 00 00 00 04 | 02 00 00 00 04 6D 61 69 6E | 05 00 00 00 04 6D 61 69 6E "
-    "00 00 00 00 00 0A 01 00 02 01 00 03 20 52 02 52 | 00 00 00 00 00 00 00 00 01 | 00 00 00 00 00 00 00 00 02 | "
-    "00 00 00 0C 01 00 01 14 00 00 01 00 01 50 00 00";
+using test::hex;
+using test::kSampleImage;
 
 TEST(BytecodeImage, SampleImageDecodesAndReencodesByteForByte) {
     const Bytes image = hex(kSampleImage);

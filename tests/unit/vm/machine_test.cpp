@@ -4,6 +4,7 @@
 
 #include "bytecode/program.h"
 #include "vm/builtin_table.h"
+#include "../bytecode/sample_image.h"
 #include "vm_test_support.h"
 
 namespace orlith {
@@ -13,23 +14,10 @@ using test::Code;
 using test::Pool;
 using enum Opcode;
 
-std::vector<std::uint8_t> hex(const char* text) {
-    std::vector<std::uint8_t> out;
-    std::string digits;
-    for (const char* p = text; *p; ++p) {
-        if (std::isxdigit(static_cast<unsigned char>(*p))) digits += *p;
-    }
-    for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
-        out.push_back(static_cast<std::uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
-    }
-    return out;
-}
+using test::hex;
 
 TEST(Machine, SampleProgramReturnsMainsResult) {
-    const auto image = hex(
-        "4F 4C 42 43 00 01 00 00 00 00 00 01 00 00 00 04 02 00 00 00 04 6D 61 69 6E 05 00 00 00 04 6D 61 69 6E "
-        "00 00 00 00 00 0A 01 00 02 01 00 03 20 52 02 52 00 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 00 02 "
-        "00 00 00 0C 01 00 01 14 00 00 01 00 01 50 00 00");
+    const auto image = hex(test::kSampleImage);
     auto program = BytecodeProgram::decode(image);
     ASSERT_TRUE(program);
     OrlithVM vm;

@@ -1,0 +1,129 @@
+// The command table: the first argument picks the handler, which gets the
+// arguments after it. Words match exactly and case-sensitively.
+#include <array>
+#include <string>
+
+#include "cli/arguments.h"
+#include "cli/cli.h"
+#include "cli/console_out.h"
+#include "cli/unavailable.h"
+
+namespace orlith::cli {
+namespace {
+
+using Rest = std::span<const std::string>;
+// A handler gets the command name and the arguments after the command word.
+using Handler = std::uint8_t (*)(std::string_view name, Rest rest);
+
+// Resolves the input path and hands it to `then`; a failed resolution is
+// printed here and the handler does not run.
+template <typename Then>
+std::uint8_t with_input(std::optional<std::string_view> explicit_path, Then then) {
+    Result<std::string> path = resolve_target_or_entrypoint(explicit_path);
+    if (!path) {
+        write_err_line(path.error());
+        return 1;
+    }
+    return then(path.value());
+}
+
+std::uint8_t cmd_help(std::string_view, Rest) {
+    print_help();
+    return 0;
+}
+
+std::uint8_t cmd_version(std::string_view, Rest) {
+    print_version();
+    return 0;
+}
+
+std::uint8_t cmd_run(std::string_view, Rest rest) {
+    const bool native = has_argument(rest, "-n") || has_argument(rest, "--native");
+    return with_input(first_non_flag(rest), [&](const std::string& path) { return execute_file(path, native); });
+}
+
+std::uint8_t cmd_check(std::string_view, Rest rest) {
+    return with_input(first_argument(rest), [](const std::string& path) { return check_file(path); });
+}
+
+bool names_native_target(Rest rest) {
+    for (std::string_view target : {"web", "linux", "windows", "android"}) {
+        if (has_argument(rest, target)) return true;
+    }
+    return false;
+}
+
+std::uint8_t cmd_build(std::string_view, Rest rest) {
+    return with_input(first_non_flag(rest), [&](const std::string& path) {
+        return names_native_target(rest) ? run_compile(path, rest) : build_file(path);
+    });
+}
+
+std::uint8_t cmd_compile(std::string_view, Rest rest) {
+    return with_input(first_non_flag(rest), [&](const std::string& path) { return run_compile(path, rest); });
+}
+
+std::uint8_t cmd_package(std::string_view, Rest rest) {
+    return with_input(first_non_flag(rest), [&](const std::string& path) { return run_package(path, rest); });
+}
+
+std::uint8_t cmd_init(std::string_view, Rest rest) { return run_init(rest); }
+
+std::uint8_t cmd_unavailable(std::string_view name, Rest) { return report_unavailable(name); }
+
+// `name` is the command a word stands for: "get" is "install", "rm" is "remove".
+struct Command {
+    std::string_view word;
+    std::string_view name;
+    Handler handler;
+};
+
+constexpr std::array kCommands = {
+    Command{"help", "help", cmd_help},
+    Command{"-h", "help", cmd_help},
+    Command{"--help", "help", cmd_help},
+    Command{"version", "version", cmd_version},
+    Command{"-V", "version", cmd_version},
+    Command{"--version", "version", cmd_version},
+    Command{"run", "run", cmd_run},
+    Command{"check", "check", cmd_check},
+    Command{"build", "build", cmd_build},
+    Command{"compile", "compile", cmd_compile},
+    Command{"package", "package", cmd_package},
+    Command{"init", "init", cmd_init},
+    Command{"add", "add", cmd_unavailable},
+    Command{"install", "install", cmd_unavailable},
+    Command{"get", "install", cmd_unavailable},
+    Command{"remove", "remove", cmd_unavailable},
+    Command{"rm", "remove", cmd_unavailable},
+    Command{"pack", "pack", cmd_unavailable},
+    Command{"unpack", "unpack", cmd_unavailable},
+    Command{"login", "login", cmd_unavailable},
+    Command{"logout", "logout", cmd_unavailable},
+    Command{"publish", "publish", cmd_unavailable},
+    Command{"search", "search", cmd_unavailable},
+    Command{"info", "info", cmd_unavailable},
+    Command{"cache", "cache", cmd_unavailable},
+    Command{"fmt", "fmt", cmd_unavailable},
+    Command{"test", "test", cmd_unavailable},
+    Command{"repl", "repl", cmd_unavailable},
+    Command{"lsp", "lsp", cmd_unavailable},
+};
+
+}  // namespace
+
+std::uint8_t run_cli(std::span<const std::string> arguments) {
+    if (arguments.empty()) {
+        print_help();
+        return 0;
+    }
+    const std::string_view word = arguments[0];
+    const Rest rest = arguments.subspan(1);
+    for (const Command& command : kCommands) {
+        if (command.word == word) return command.handler(command.name, rest);
+    }
+    write_err_line("Error: Unknown command '" + std::string(word) + "'\nRun 'orlith --help' for usage.");
+    return 1;
+}
+
+}  // namespace orlith::cli

@@ -1,0 +1,56 @@
+#include "runtime/console.h"
+
+#include <cstdio>
+
+#include "platform/utf8.h"
+
+namespace orlith::runtime {
+
+void write_stdout_line(std::string line) {
+    line += '\n';
+    // One fwrite holds the stream's lock for the whole line.
+    std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
+void write_stdout_prompt(std::string_view prompt) {
+    std::fwrite(prompt.data(), 1, prompt.size(), stdout);
+    std::fflush(stdout);
+}
+
+std::string_view strip_line_end(std::string_view line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    return line;
+}
+
+std::string read_stdin_line() {
+    // Whatever a program printed so far must be visible before it waits.
+    std::fflush(stdout);
+    std::string line;
+    int c;
+    while ((c = std::getc(stdin)) != EOF) {
+        line += static_cast<char>(c);
+        if (c == '\n') break;
+    }
+    line.resize(strip_line_end(line).size());
+    return line;
+}
+
+std::optional<std::uint8_t> read_stdin_byte() {
+    std::fflush(stdout);
+    const int c = std::fgetc(stdin);
+    if (c == EOF) return std::nullopt;
+    return static_cast<std::uint8_t>(c);
+}
+
+std::string char_of_byte(std::optional<std::uint8_t> byte) {
+    return utf8::encode(static_cast<char32_t>(byte.value_or(0)));
+}
+
+std::string first_character(std::string_view line) {
+    if (line.empty()) return {};
+    std::size_t pos = 0;
+    const char32_t cp = utf8::decode(line, pos);
+    return utf8::encode(cp);
+}
+
+}  // namespace orlith::runtime

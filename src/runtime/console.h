@@ -1,0 +1,54 @@
+// The console built-ins, engine-neutral: the line "show" and "print" write,
+// and reading lines and bytes from standard input. Each engine's adapter
+// decides between its sinks and the console and supplies the display texts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orlith::runtime {
+
+// The text "show" and "print" write: the display of every argument, one blank
+// between them (no arguments: the empty text). `display(out, value)` appends
+// the display of one value to `out`.
+template <typename Range, typename Display>
+std::string join_displays(const Range& values, Display display) {
+    std::string line;
+    bool first = true;
+    for (const auto& value : values) {
+        if (!first) line += ' ';
+        first = false;
+        display(line, value);
+    }
+    return line;
+}
+
+// Writes `line` and a line feed to standard output in one piece, so lines of
+// several threads never interleave. A failed write (a closed pipe) is ignored.
+void write_stdout_line(std::string line);
+
+// Writes a prompt without a line end and flushes standard output.
+void write_stdout_prompt(std::string_view prompt);
+
+// Reads one line from standard input, without every carriage return and line
+// feed at its end. At the end of input, or when reading fails, what was read
+// before (possibly nothing).
+std::string read_stdin_line();
+
+// Reads exactly one byte from standard input; nullopt at the end of input.
+std::optional<std::uint8_t> read_stdin_byte();
+
+// "io_read_char" without an input sink: the one-character text whose code
+// point is the byte's value (U+0000 at the end of input).
+std::string char_of_byte(std::optional<std::uint8_t> byte);
+
+// "io_read_char" with an input sink: the first character of a queued line
+// (the empty text for an empty line).
+std::string first_character(std::string_view line);
+
+// `line` without every carriage return and line feed at its end.
+std::string_view strip_line_end(std::string_view line);
+
+}  // namespace orlith::runtime

@@ -1,0 +1,3 @@
+# Fixture: fails the type check.
+fn main() -> Int:
+    return "no"

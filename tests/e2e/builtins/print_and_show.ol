@@ -1,0 +1,19 @@
+# print and show join the display of every argument with one blank; no
+# argument prints an empty line; a line feed inside a text stays in it.
+#> 1 a true 2.5 null ()
+#>
+#> [1, two] {k: (1,)}
+#> 3 -0.5 [] same
+#> line with
+#> a line feed inside
+
+fn nothing():
+    return
+
+fn main() -> Int:
+    print(1, "a", true, 2.5, null, nothing())
+    print()
+    show(["1", "two"], {"k": (1,)})
+    show(3.0, -0.5, [], "same")
+    print("line with\na line feed inside")
+    return 0

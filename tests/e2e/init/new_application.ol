@@ -1,0 +1,29 @@
+# A new application project runs on its first `orlith run`, and builds.
+# command: init demo
+# command in demo: run
+# command in demo: check
+# command in demo: build
+#> Initialized binary Orlith package 'demo' in 'demo'
+#> Hello from Orlith!
+#> Check passed: syntax and types valid for './src/main.ol'
+#> Compiled './src/main.ol' -> './src/main.olbc'
+# file: demo/orlith.toml
+#= [package]
+#= name = "demo"
+#= version = "0.1.0"
+#= entrypoint = "src/main.ol"
+#= authors = []
+#= description = "Orlith application: demo"
+#= license = "MIT"
+#=
+#= [dependencies]
+# file: demo/src/main.ol
+#= # Orlith Application: demo
+#=
+#= fn main() -> Int:
+#=     print("Hello from Orlith!")
+#=     return 0
+# file: demo/.gitignore
+#= target/
+#= orlith_modules/
+#= *.olbc

@@ -1,0 +1,14 @@
+# An extern declaration makes a call compile to the machine's built-in of
+# that name; a name the machine does not know gives Int 0.
+#> written by puts
+#> 0
+#> 0
+
+extern fn puts(s: String) -> Int
+extern fn not_a_builtin(x: Int) -> Int
+
+fn main() -> Int:
+    let r = puts("written by puts")
+    print(r)
+    print(not_a_builtin(5))
+    return 0

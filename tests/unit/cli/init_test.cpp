@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "cli/cli.h"
+#include "manifest/manifest.h"
+#include "platform/fs.h"
+
+namespace orlith::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+class InitProject : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("orlith-init-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    std::string read(const fs::path& p) { return platform::read_file(p).value(); }
+
+    fs::path root_;
+};
+
+TEST_F(InitProject, RefusesNamesThatWouldBreakTheManifest) {
+    const std::string bad[] = {"a\"b", "two\nlines", "cr\r", "tab\there", std::string("nul\0x", 5),
+                               "del\x7f", "nel\xC2\x85", "ls\xE2\x80\xA8", "bad\xFFutf8"};
+    for (const std::string& name : bad) {
+        const fs::path folder = root_ / "p";
+        auto r = init_project(folder, false, name);
+        ASSERT_FALSE(r.ok());
+        EXPECT_TRUE(r.error().starts_with("Invalid package name: ")) << r.error();
+        EXPECT_EQ(r.error().find('\n'), std::string::npos);
+        EXPECT_FALSE(fs::exists(folder)) << "nothing is created for a refused name";
+    }
+}
+
+TEST_F(InitProject, AcceptsOrdinaryUnicodeAndPunctuation) {
+    auto r = init_project(root_ / "p", true, "Ünï-cödé_1.0 'x'");
+    ASSERT_TRUE(r.ok()) << r.error();
+    auto manifest = OrlithManifest::from_file(root_ / "p" / "orlith.toml");
+    ASSERT_TRUE(manifest.ok()) << manifest.error();
+    EXPECT_EQ(manifest->package.name, "Ünï-cödé_1.0 'x'");
+}
+
+TEST_F(InitProject, DerivesTheNameFromTheCanonicalFolderName) {
+    const fs::path folder = root_ / "Café Über-Ort";
+    fs::create_directories(folder);
+    auto r = init_project(folder / ".", false, std::nullopt);
+    ASSERT_TRUE(r.ok()) << r.error();
+    auto manifest = OrlithManifest::from_file(folder / "orlith.toml");
+    ASSERT_TRUE(manifest.ok());
+    EXPECT_EQ(manifest->package.name, "café_über_ort");
+    EXPECT_EQ(manifest->package.description, "Orlith application: café_über_ort");
+}
+
+TEST_F(InitProject, WritesTheManifestEntryFileAndGitignore) {
+    auto r = init_project(root_ / "a" / "b", false, "demo");
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(r.value(), "Initialized binary Orlith package 'demo' in '" +
+                             platform::path_to_utf8(root_ / "a" / "b") + "'");
+    EXPECT_EQ(read(root_ / "a/b/src/main.ol"),
+              "# Orlith Application: demo\n\nfn main() -> Int:\n    print(\"Hello from Orlith!\")\n    return 0\n");
+    EXPECT_EQ(read(root_ / "a/b/.gitignore"), "target/\norlith_modules/\n*.olbc\n");
+    EXPECT_EQ(read(root_ / "a/b/orlith.toml"),
+              "[package]\nname = \"demo\"\nversion = \"0.1.0\"\nentrypoint = \"src/main.ol\"\nauthors = []\n"
+              "description = \"Orlith application: demo\"\nlicense = \"MIT\"\n\n[dependencies]\n");
+}
+
+TEST_F(InitProject, NeverOverwritesAnExistingEntryFileOrGitignore) {
+    fs::create_directories(root_ / "src");
+    ASSERT_TRUE(platform::write_file(root_ / "src" / "lib.ol", "mine").ok());
+    ASSERT_TRUE(platform::write_file(root_ / ".gitignore", "keep").ok());
+    auto r = init_project(root_, true, "lib");
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(read(root_ / "src" / "lib.ol"), "mine");
+    EXPECT_EQ(read(root_ / ".gitignore"), "keep");
+    EXPECT_TRUE(fs::exists(root_ / "orlith.toml"));
+}
+
+TEST_F(InitProject, FailsWithoutWritingWhenAManifestExists) {
+    ASSERT_TRUE(platform::write_file(root_ / "orlith.toml", "old").ok());
+    auto r = init_project(root_, false, "x");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), "Cannot initialize project: 'orlith.toml' already exists in '" +
+                             platform::path_to_utf8(root_) + "'");
+    EXPECT_EQ(read(root_ / "orlith.toml"), "old");
+    EXPECT_FALSE(fs::exists(root_ / "src"));
+}
+
+TEST_F(InitProject, ReportsAFolderThatCannotBeCreated) {
+    ASSERT_TRUE(platform::write_file(root_ / "file", "x").ok());
+    auto r = init_project(root_ / "file" / "inside", false, "x");
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().starts_with("Could not create directory '" +
+                                      platform::path_to_utf8(root_ / "file" / "inside") + "': "))
+        << r.error();
+}
+
+}  // namespace
+}  // namespace orlith::cli

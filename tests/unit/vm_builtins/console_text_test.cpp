@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/console.h"
+
+namespace orlith::runtime {
+namespace {
+
+TEST(ConsoleText, StripLineEndRemovesEveryTrailingCarriageReturnAndLineFeed) {
+    EXPECT_EQ(strip_line_end("42\r\n"), "42");
+    EXPECT_EQ(strip_line_end("a\n\r\r\n"), "a");
+    EXPECT_EQ(strip_line_end("in\rside\n"), "in\rside");
+    EXPECT_EQ(strip_line_end("\r\n"), "");
+    EXPECT_EQ(strip_line_end(" 7 "), " 7 ");
+}
+
+TEST(ConsoleText, CharOfByteIsTheCharacterOfThatCodePoint) {
+    EXPECT_EQ(char_of_byte('h'), "h");
+    EXPECT_EQ(char_of_byte(0xE9), "\xC3\xA9");  // U+00E9, not the raw byte
+    EXPECT_EQ(char_of_byte(std::nullopt), std::string(1, '\0'));
+}
+
+TEST(ConsoleText, FirstCharacterKeepsMultiByteCharactersWhole) {
+    EXPECT_EQ(first_character("xyz"), "x");
+    EXPECT_EQ(first_character("\xC3\xB1" "a"), "\xC3\xB1");
+    EXPECT_EQ(first_character(""), "");
+    EXPECT_EQ(first_character("\xFF" "a"), "\xEF\xBF\xBD");  // invalid byte: U+FFFD
+}
+
+TEST(ConsoleText, JoinDisplaysPutsOneBlankBetweenValues) {
+    const auto display = [](std::string& out, int v) { out += std::to_string(v); };
+    EXPECT_EQ(join_displays(std::vector<int>{1, 2, 3}, display), "1 2 3");
+    EXPECT_EQ(join_displays(std::vector<int>{}, display), "");
+}
+
+}  // namespace
+}  // namespace orlith::runtime
