@@ -264,6 +264,20 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
             NEXT();                                                 \
         }                                                           \
     } while (0)
+// Takes the condition (always) and jumps when it is the Bool `when`.
+#define CONDITIONAL_JUMP(when)                                                              \
+    do {                                                                                    \
+        std::uint32_t target;                                                               \
+        READ_U32(target);                                                                   \
+        NEED(1);                                                                            \
+        const VmValue& c = *--sp;                                                           \
+        if (!c.is_bool()) {                                                                 \
+            failure = "Expected Bool in jump condition, found " + quoted(c.type_name());    \
+            *sp = VmValue();                                                                \
+            goto fail;                                                                      \
+        }                                                                                   \
+        if (c.as_bool() == (when)) JUMP_TO(target);                                         \
+    } while (0)
 // The String constant an operand names.
 #define NAME_CONSTANT(index)                                                            \
     do {                                                                                \
@@ -519,33 +533,11 @@ op_Jump: {
     JUMP_TO(target);
 }
     NEXT();
-op_JumpIfFalse: {
-    std::uint32_t target;
-    READ_U32(target);
-    NEED(1);
-    VmValue& c = sp[-1];
-    if (!c.is_bool()) {
-        failure = "Expected Bool in jump condition, found " + quoted(c.type_name());
-        *--sp = VmValue();
-        goto fail;
-    }
-    --sp;
-    if (!c.as_bool()) JUMP_TO(target);
-}
+op_JumpIfFalse:
+    CONDITIONAL_JUMP(false);
     NEXT();
-op_JumpIfTrue: {
-    std::uint32_t target;
-    READ_U32(target);
-    NEED(1);
-    VmValue& c = sp[-1];
-    if (!c.is_bool()) {
-        failure = "Expected Bool in jump condition, found " + quoted(c.type_name());
-        *--sp = VmValue();
-        goto fail;
-    }
-    --sp;
-    if (c.as_bool()) JUMP_TO(target);
-}
+op_JumpIfTrue:
+    CONDITIONAL_JUMP(true);
     NEXT();
 
     // ---- Calls ----
@@ -891,6 +883,7 @@ fail:
 #undef JUMP_TO
 #undef NAME_CONSTANT
 #undef DROP
+#undef CONDITIONAL_JUMP
 #undef NUMERIC_RESULT
 #undef SET_BOOL_RESULT
 }
