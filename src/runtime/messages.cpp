@@ -24,6 +24,34 @@ std::string range_argument_count(std::size_t count) {
     return "'range' expects 1 to 3 arguments, got " + std::to_string(count);
 }
 
+std::string len_expects_argument() { return "'len' expects 1 argument"; }
+std::string len_unsupported(std::string_view type) { return "'len' not supported for type " + quoted(type); }
+std::string push_expects_arguments() { return "'push' expects 2 arguments: (array, element)"; }
+
+std::string push_expects_array(std::string_view type) {
+    return "'push' expects an Array as first argument, got " + quoted(type);
+}
+
+std::string array_new_expects_arguments() { return "'array_new' expects 2 arguments: (length, default_val)"; }
+
+std::string array_new_length_type(std::string_view type) {
+    return "'array_new' length must be Int, got " + quoted(type);
+}
+
+std::string map_expects_map_and_key(std::string_view builtin) {
+    return quoted(builtin) + " expects 2 arguments: (map, key)";
+}
+
+std::string map_first_not_map(std::string_view builtin, std::string_view type) {
+    return quoted(builtin) + " expects a Map as first argument, got " + quoted(type);
+}
+
+std::string map_expects_map(std::string_view builtin) { return quoted(builtin) + " expects 1 argument: (map)"; }
+
+std::string map_not_map(std::string_view builtin, std::string_view type) {
+    return quoted(builtin) + " expects a Map, got " + quoted(type);
+}
+
 std::string cannot_allocate(std::string_view builtin, std::uint64_t count) {
     return quoted(builtin) + " cannot allocate " + std::to_string(count) + " elements";
 }

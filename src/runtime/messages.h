@@ -17,6 +17,20 @@ std::string range_expects_three_ints();                                       //
 std::string range_step_zero();
 std::string range_argument_count(std::size_t count);
 
+// The collection built-ins. "push" and "array_push" both speak as 'push';
+// the map built-ins name themselves: "map_has", "map_get", "map_remove" take
+// (map, key), "map_keys" and "map_values" take (map).
+std::string len_expects_argument();
+std::string len_unsupported(std::string_view type);
+std::string push_expects_arguments();
+std::string push_expects_array(std::string_view type);
+std::string array_new_expects_arguments();
+std::string array_new_length_type(std::string_view type);
+std::string map_expects_map_and_key(std::string_view builtin);
+std::string map_first_not_map(std::string_view builtin, std::string_view type);
+std::string map_expects_map(std::string_view builtin);
+std::string map_not_map(std::string_view builtin, std::string_view type);
+
 // Allocation failure of a built-in that builds `count` elements
 // ("range", "array_new"): "'{}' cannot allocate {} elements".
 std::string cannot_allocate(std::string_view builtin, std::uint64_t count);

@@ -17,4 +17,27 @@ void register_console();
 // "panic", "assert", "assert_eq", "assert_ne".
 void register_assertions();
 
+// "len", "range", "push", "array_push", "array_new", "map_has", "map_get",
+// "map_remove", "map_keys", "map_values".
+void register_collections();
+
+// The ten "str_" built-ins.
+void register_strings();
+
+// "to_float", "to_int", "abs", "sqrt", "sin", "cos", "tan", "math_floor",
+// "math_ceil", "math_round", "math_atan2", "math_rand_int", "math_rand_float".
+void register_numbers();
+
+// "time_now_ms", "time_now_sec", "time_get_ticks_ms", "time_get_time_sec",
+// "time_sleep_ms", "sleep", "usleep".
+void register_time();
+
+// The twelve "fs_" built-ins, "os_file_exists" and "os_remove_file".
+void register_files();
+
+// "os_name", "os_family", "os_arch", "path_sep", "line_sep", "os_get_cwd",
+// "os_get_env", "os_set_env", "os_exec", "os_get_pid", "os_exit",
+// "os_sleep_ms", "os_time_ms", "os_get_args".
+void register_os();
+
 }  // namespace orlith::vm_builtins

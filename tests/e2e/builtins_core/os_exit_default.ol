@@ -1,0 +1,11 @@
+# os_exit with a code that is not an Int exits with status 0, even when main
+# would have returned another status.
+
+extern fn os_exit(code: String) -> Unit
+
+fn main() -> Int:
+    print("leaving")
+    os_exit("7")
+    return 5
+
+#> leaving
