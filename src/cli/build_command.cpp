@@ -1,5 +1,4 @@
 // `build`: compile a source file to a bytecode image beside it.
-#include <random>
 #include <string>
 #include <system_error>
 
@@ -7,17 +6,17 @@
 #include "cli/console_out.h"
 #include "cli/pipeline.h"
 #include "platform/fs.h"
+#include "runtime/system.h"
 
 namespace orlith::cli {
 namespace {
 
 // A name for the image while it is being written: in the same folder, so the
 // final rename stays on one file system and replaces the old image at once.
+// The process id keeps two builds of the same file apart.
 std::filesystem::path temporary_path_for(const std::filesystem::path& target) {
-    std::random_device random;
-    const unsigned long long tag = (static_cast<unsigned long long>(random()) << 32) ^ random();
     std::filesystem::path temp = target;
-    temp += ".tmp-" + std::to_string(tag);
+    temp += ".tmp-" + std::to_string(runtime::os_get_pid());
     return temp;
 }
 
