@@ -25,4 +25,4 @@ sanitizer_job() {
   done
 }
 sanitizer_job build-asan address vm bytecode json lexer parser
-sanitizer_job build-tsan thread concurrency
+sanitizer_job build-tsan thread concurrency vm_builtins_ext

@@ -11,6 +11,10 @@ void register_all() {
     register_time();
     register_files();
     register_os();
+    register_json();
+    register_net();
+    register_threads();
+    register_machine_devices();
 }
 
 }  // namespace orlith::vm_builtins

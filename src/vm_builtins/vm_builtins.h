@@ -40,4 +40,18 @@ void register_files();
 // "os_sleep_ms", "os_time_ms", "os_get_args".
 void register_os();
 
+// The ten "json_" built-ins.
+void register_json();
+
+// The thirteen "net_" built-ins: sockets, HTTP and URL coding.
+void register_net();
+
+// "thread_spawn", "thread_join" and the eight "channel_" built-ins.
+void register_threads();
+
+// The eight "mem_" built-ins, "inb", "inw", "inl", "outb", "outw", "outl",
+// the four "cpu_" built-ins, "audio_play_tone", "audio_play_sound",
+// "audio_stop_all", "Beep" and "MessageBoxA".
+void register_machine_devices();
+
 }  // namespace orlith::vm_builtins
