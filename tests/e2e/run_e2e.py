@@ -18,6 +18,14 @@ Directives (each a whole comment line in the .ol file):
   # listing: DIR = a b the names in DIR after the run are exactly these (sorted)
   # needs: NAME ...    built-ins the case uses that may not be in this build yet: when a
                        command reports one of them as not available, the case is skipped
+  # server: CMD        a peer started in the case's folder before the commands and stopped
+                       after them (several lines start several); when CMD names a {port},
+                       the commands start only once 127.0.0.1 accepts connections on it
+
+Placeholders in "# command:" and "# server:" lines: {port}, {port2}, ... each stand
+for a free TCP port on 127.0.0.1, chosen per run, the same number wherever the same
+placeholder appears; {python} is the Python interpreter running this script. A
+program learns a port from its own command line (os_get_args).
 
 Several command lines run in order, sharing standard input (each gets all
 "#<" lines); their outputs are concatenated; unless "# exit:" lists one
@@ -33,9 +41,11 @@ import os
 import re
 import shlex
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
+import time
 
 # Exit status that tells CTest a case was skipped (its SKIP_RETURN_CODE).
 SKIPPED = 77
@@ -46,11 +56,15 @@ ENGINES = {
 }
 
 COMMAND_RE = re.compile(r"^# command(?: in (.+?))?:(.*)$")
+PORT_RE = re.compile(r"\{port\d*\}")
+
+# How long a "# server:" peer may take to accept connections.
+SERVER_START_TIMEOUT = 15
 
 
 def parse_case(path):
     case = {"stdout": [], "stderr": [], "stdin": [], "exit": [0], "commands": [], "engines": None,
-            "files": [], "hex_files": [], "absent": [], "listings": [], "needs": []}
+            "files": [], "hex_files": [], "absent": [], "listings": [], "needs": [], "servers": []}
     current_file = None
     with open(path, encoding="utf-8") as f:
         for raw in f:
@@ -73,6 +87,8 @@ def parse_case(path):
                     case["commands"].append((m.group(1), m.group(2).strip()))
                 elif line.startswith("# exit:"):
                     case["exit"] = [int(v) for v in line.split(":", 1)[1].split()]
+                elif line.startswith("# server:"):
+                    case["servers"].append(line.split(":", 1)[1].strip())
                 elif line.startswith("# needs:"):
                     case["needs"] += line.split(":", 1)[1].split()
                 elif line.startswith("# engines:"):
@@ -127,12 +143,86 @@ def check_files(case, root):
     return problems
 
 
+def pick_ports(texts):
+    """A free loopback port for each distinct {port...} placeholder in the texts."""
+    names = sorted({m for t in texts for m in PORT_RE.findall(t)})
+    held = []
+    try:
+        for _ in names:
+            s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            s.bind(("127.0.0.1", 0))
+            held.append(s)
+        return {n: str(s.getsockname()[1]) for n, s in zip(names, held)}
+    finally:
+        for s in held:
+            s.close()
+
+
+def expand(text, ports):
+    text = text.replace("{python}", shlex.quote(sys.executable))
+    return PORT_RE.sub(lambda m: ports[m.group(0)], text)
+
+
+def wait_for_port(proc, port):
+    deadline = time.monotonic() + SERVER_START_TIMEOUT
+    while time.monotonic() < deadline:
+        if proc.poll() is not None:
+            return f"exited with status {proc.returncode} before accepting connections"
+        try:
+            with socket.create_connection(("127.0.0.1", int(port)), timeout=1):
+                return None
+        except OSError:
+            time.sleep(0.05)
+    return f"accepted no connection on port {port} within {SERVER_START_TIMEOUT} s"
+
+
+def start_servers(case, root, ports):
+    """Starts the case's peers; returns them and a list of problems."""
+    servers = []
+    for command in case["servers"]:
+        # The peer's own output goes to a file, so a chatty peer never blocks.
+        log = tempfile.TemporaryFile()
+        proc = subprocess.Popen(shlex.split(expand(command, ports)), cwd=root, stdin=subprocess.DEVNULL,
+                                stdout=log, stderr=subprocess.STDOUT)
+        servers.append((proc, log))
+        placeholder = PORT_RE.search(command)
+        problem = wait_for_port(proc, ports[placeholder.group(0)]) if placeholder else None
+        if problem:
+            log.seek(0)
+            output = log.read().decode("utf-8", "replace")
+            return servers, [f"server '{command}' {problem}" + (f":\n{output}" if output else "")]
+    return servers, []
+
+
+def stop_servers(servers):
+    for proc, log in servers:
+        if proc.poll() is None:
+            proc.terminate()
+        try:
+            proc.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+        log.close()
+
+
 def run_commands(orlith, case, root, name, engine):
     commands = case["commands"] or [(None, ENGINES[engine])]
+    ports = pick_ports([c for _, c in commands] + case["servers"])
+    servers, problems = start_servers(case, root, ports)
+    try:
+        if problems:
+            return "", "", problems
+        return run_programs(orlith, case, commands, root, name, ports)
+    finally:
+        stop_servers(servers)
+
+
+def run_programs(orlith, case, commands, root, name, ports):
     stdin = "".join(l + "\n" for l in case["stdin"]).encode()
     out, err, statuses = "", "", []
     for subdir, command in commands:
-        argv = [orlith] + [a.replace("{file}", name) for a in shlex.split(command)]
+        argv = [orlith] + [a.replace("{file}", name) for a in shlex.split(expand(command, ports))]
         cwd = os.path.join(root, subdir) if subdir else root
         proc = subprocess.run(argv, cwd=cwd, input=stdin, capture_output=True, timeout=120)
         out += proc.stdout.decode("utf-8", "replace").replace("\r\n", "\n")

@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""Loopback peers for the network cases, started by "# server:" lines.
+
+  peers.py http PORT      a scripted HTTP/1.1 server (routes below)
+  peers.py tcp-echo PORT  sends every byte of each connection back
+  peers.py udp-echo PORT  sends every datagram back to its sender, prefixed "echo:"
+
+Everything listens on 127.0.0.1 only and runs until it is terminated.
+
+HTTP routes (each answer closes the connection):
+  POST /echo          "POST /echo type=<Content-Type> length=<Content-Length> body=<body>"
+  GET  /head          the request head, its line ends written as "|"
+  GET  /chunked       chunked "hello" and " world"
+  GET  /chunked-utf8  chunked, a two-byte character split across two chunks
+  GET  /chunked-nospace  "Transfer-Encoding:chunked" (no blank), so not decoded
+  GET  /lf            head and body separated by bare line feeds
+  GET  /nohead        no blank line at all
+  GET  /missing       status 404 with the body "gone"
+  GET  /close         closes the connection without answering
+"""
+import socket
+import socketserver
+import sys
+import threading
+
+
+def read_request(conn):
+    data = b""
+    while b"\r\n\r\n" not in data:
+        chunk = conn.recv(4096)
+        if not chunk:
+            return None, None, b""
+        data += chunk
+    head, _, body = data.partition(b"\r\n\r\n")
+    lines = head.decode("latin-1").split("\r\n")
+    headers = {}
+    for line in lines[1:]:
+        name, _, value = line.partition(":")
+        headers[name.strip().lower()] = value.strip()
+    length = int(headers.get("content-length", "0"))
+    while len(body) < length:
+        chunk = conn.recv(4096)
+        if not chunk:
+            break
+        body += chunk
+    return lines, headers, head + b"\r\n\r\n" + body
+
+
+def plain(status, body):
+    return (f"HTTP/1.1 {status}\r\nContent-Length: {len(body)}\r\nConnection: close\r\n\r\n").encode() + body
+
+
+def chunked(header, chunks):
+    out = f"HTTP/1.1 200 OK\r\n{header}\r\nConnection: close\r\n\r\n".encode()
+    for c in chunks:
+        out += f"{len(c):x}\r\n".encode() + c + b"\r\n"
+    return out + b"0\r\n\r\n"
+
+
+def answer(lines, headers, raw):
+    method, target, _ = (lines[0].split(" ") + ["", "", ""])[:3]
+    path = target.partition("?")[0]
+    if method == "POST" and path == "/echo":
+        body = raw.partition(b"\r\n\r\n")[2]
+        text = (f"POST /echo type={headers.get('content-type', '')} "
+                f"length={headers.get('content-length', '')} body=").encode() + body
+        return plain("200 OK", text)
+    if path == "/head":
+        return plain("200 OK", raw.partition(b"\r\n\r\n")[0].replace(b"\r\n", b"|"))
+    if path == "/chunked":
+        return chunked("Transfer-Encoding: chunked", [b"hello", b" world"])
+    if path == "/chunked-utf8":
+        return chunked("transfer-encoding: CHUNKED", [b"caf\xc3", b"\xa9!"])
+    if path == "/chunked-nospace":
+        return chunked("Transfer-Encoding:chunked", [b"hello"])
+    if path == "/lf":
+        return b"HTTP/1.1 200 OK\nConnection: close\n\nbody after bare line feeds"
+    if path == "/nohead":
+        return b"no blank line at all"
+    if path == "/missing":
+        return plain("404 Not Found", b"gone")
+    return None
+
+
+class HttpHandler(socketserver.BaseRequestHandler):
+    def handle(self):
+        lines, headers, raw = read_request(self.request)
+        if lines is None:
+            return  # a probe that only checked the port
+        response = answer(lines, headers, raw)
+        if response is not None:
+            self.request.sendall(response)
+
+
+class TcpEchoHandler(socketserver.BaseRequestHandler):
+    def handle(self):
+        while True:
+            data = self.request.recv(65536)
+            if not data:
+                return
+            self.request.sendall(data)
+
+
+class Server(socketserver.ThreadingTCPServer):
+    allow_reuse_address = True
+    daemon_threads = True
+
+
+def udp_echo(s):
+    while True:
+        data, sender = s.recvfrom(65536)
+        s.sendto(b"echo:" + data, sender)
+
+
+def main():
+    mode, port = sys.argv[1], int(sys.argv[2])
+    if mode == "udp-echo":
+        # The runner waits for a TCP port; a TCP listener on the same number,
+        # opened after the UDP socket is bound, tells it the UDP side is ready.
+        udp = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        udp.bind(("127.0.0.1", port))
+        threading.Thread(target=udp_echo, args=(udp,), daemon=True).start()
+        mode = "ready"
+    handler = {"http": HttpHandler, "tcp-echo": TcpEchoHandler, "ready": socketserver.BaseRequestHandler}[mode]
+    with Server(("127.0.0.1", port), handler) as server:
+        server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
