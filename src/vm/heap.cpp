@@ -159,26 +159,4 @@ const VmValue* VmStructInstance::find_field(std::string_view field) const noexce
     return i < 0 ? nullptr : values() + i;
 }
 
-VmValue* VmMap::find(const VmValue& key) noexcept {
-    for (VmMapEntry& e : entries) {
-        if (e.key.equals(key)) return &e.value;
-    }
-    return nullptr;
-}
-
-const VmValue* VmMap::find(const VmValue& key) const noexcept {
-    for (const VmMapEntry& e : entries) {
-        if (e.key.equals(key)) return &e.value;
-    }
-    return nullptr;
-}
-
-void VmMap::set(VmValue key, VmValue value) {
-    if (VmValue* slot = find(key)) {
-        *slot = std::move(value);
-        return;
-    }
-    entries.push_back(VmMapEntry{std::move(key), std::move(value)});
-}
-
 }  // namespace orlith

@@ -280,6 +280,16 @@ private:
 
 // Shared list of key/value pairs in insertion order; look-ups take the first
 // pair whose key is equal.
+//
+// The list is the map. A larger map also keeps a hash index from each
+// scalar key (Int, Float, String, Bool, Unit, Null, Function) to the
+// position of its first pair, so look-ups by such keys need not scan the
+// list; aggregate keys (whose content can change) are always found by
+// scanning. The index follows `entries` on its own as long as pairs are only
+// appended (set() or push_back) or removed (any erase): it indexes appended
+// pairs on the next look-up and is rebuilt when the list got shorter. Code
+// that changes a key in place, or removes and appends before the next
+// look-up, calls reindex() afterwards.
 class VmMap final : public VmObject {
 public:
     std::vector<VmMapEntry> entries;
@@ -288,11 +298,24 @@ public:
     const VmValue* find(const VmValue& key) const noexcept;
     // Replaces the value of the first equal key, or appends the pair.
     void set(VmValue key, VmValue value);
+    // Forgets the index; the next look-up rebuilds it from `entries`.
+    void reindex() noexcept;
 
 private:
     friend class VmValue;
     friend void vm::detail::free_object(VmObject*) noexcept;
     explicit VmMap(std::vector<VmMapEntry> e) noexcept : VmObject(10), entries(std::move(e)) {}
+
+    // Position of the first pair whose key equals `key`, or entries.size().
+    std::size_t position_of(const VmValue& key) const noexcept;
+    void sync_index() const;
+    void index_entry(std::size_t position) const;
+
+    // Open addressing with linear probing: each slot holds a position + 1,
+    // or 0 when empty. Empty until the map is large enough to need it.
+    mutable std::vector<std::uint32_t> index_slots_;
+    // How many pairs of `entries` the index has seen.
+    mutable std::size_t indexed_ = 0;
 };
 
 // Immutable list of values, stored right after the header.

@@ -1,0 +1,160 @@
+// Look-ups in a map: first-match search over the pair list, through a hash
+// index of scalar keys once the map is large enough for scanning to cost
+// more than hashing.
+#include <bit>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <new>
+
+#include "vm/value.h"
+
+namespace orlith {
+namespace {
+
+// Below this many pairs a scan is as quick as hashing, and small maps (the
+// common case: struct-like literals, a few options) keep no index.
+constexpr std::size_t kIndexFrom = 12;
+
+// Keys whose equality is fixed for their lifetime and can be hashed: not
+// aggregates, whose content can change, and not NaN, which equals nothing.
+bool hashable(const VmValue& key) noexcept {
+    switch (key.tag()) {
+        case VmTag::Struct:
+        case VmTag::Array:
+        case VmTag::Tuple:
+        case VmTag::Map: return false;
+        case VmTag::Float: return key.as_float() == key.as_float();
+        default: return true;
+    }
+}
+
+std::uint64_t mix(std::uint64_t x) noexcept {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    return x;
+}
+
+// Equal keys hash alike: 0.0 and -0.0 are equal, so a Float hashes by
+// value, not by bit pattern. Keys of different tags may collide; the
+// equality check tells them apart.
+std::uint64_t hash_key(const VmValue& key) noexcept {
+    const auto tag = static_cast<std::uint64_t>(key.tag());
+    switch (key.tag()) {
+        case VmTag::Int: return mix(static_cast<std::uint64_t>(key.as_int()));
+        case VmTag::Float: {
+            const double d = key.as_float() == 0.0 ? 0.0 : key.as_float();
+            return mix(std::bit_cast<std::uint64_t>(d) ^ (tag << 56));
+        }
+        case VmTag::String: return std::hash<std::string_view>{}(key.as_string());
+        case VmTag::Bool: return mix(static_cast<std::uint64_t>(key.as_bool()) ^ (tag << 56));
+        case VmTag::Function: return mix(std::uint64_t{key.as_function()} ^ (tag << 56));
+        default: return mix(tag << 56);  // Unit, Null
+    }
+}
+
+// The language's equality for two hashable keys, without the aggregate
+// machinery.
+bool same_key(const VmValue& a, const VmValue& b) noexcept {
+    if (a.tag() != b.tag()) return false;
+    switch (a.tag()) {
+        case VmTag::Int: return a.as_int() == b.as_int();
+        case VmTag::Float: return a.as_float() == b.as_float();
+        case VmTag::String: return a.object() == b.object() || a.as_string() == b.as_string();
+        case VmTag::Bool: return a.as_bool() == b.as_bool();
+        case VmTag::Function: return a.as_function() == b.as_function();
+        default: return true;
+    }
+}
+
+}  // namespace
+
+void VmMap::reindex() noexcept {
+    index_slots_.clear();
+    indexed_ = 0;
+}
+
+void VmMap::index_entry(std::size_t position) const {
+    const VmValue& key = entries[position].key;
+    if (!hashable(key)) return;
+    const std::size_t mask = index_slots_.size() - 1;
+    for (std::size_t s = hash_key(key) & mask;; s = (s + 1) & mask) {
+        const std::uint32_t slot = index_slots_[s];
+        if (slot == 0) {
+            index_slots_[s] = static_cast<std::uint32_t>(position + 1);
+            return;
+        }
+        // An earlier pair with an equal key keeps the slot: look-ups find
+        // the first match.
+        if (same_key(entries[slot - 1].key, key)) return;
+    }
+}
+
+// Brings the index up to date with `entries`: appended pairs are added; a
+// shorter list (pairs were removed) or a full table means a rebuild. The
+// table is kept at most half full.
+void VmMap::sync_index() const {
+    const std::size_t n = entries.size();
+    if (n < indexed_) indexed_ = 0;
+    if (indexed_ == 0 || n * 2 > index_slots_.size()) {
+        const std::size_t want = std::bit_ceil(std::max<std::size_t>(n * 2, 32));
+        index_slots_.assign(want, 0);
+        indexed_ = 0;
+    }
+    for (; indexed_ < n; ++indexed_) index_entry(indexed_);
+}
+
+std::size_t VmMap::position_of(const VmValue& key) const noexcept {
+    const std::size_t n = entries.size();
+    // A map that shrank below the threshold drops its index: what it saw
+    // may have moved by the time the map grows again.
+    if (n < kIndexFrom && indexed_ != 0) {
+        index_slots_.clear();
+        indexed_ = 0;
+    }
+    if (n >= kIndexFrom && n < std::numeric_limits<std::uint32_t>::max() && hashable(key)) {
+        bool indexed = true;
+        try {
+            if (indexed_ != n) sync_index();
+        } catch (const std::bad_alloc&) {
+            // No room for the index: forget it and scan.
+            index_slots_.clear();
+            index_slots_.shrink_to_fit();
+            indexed_ = 0;
+            indexed = false;
+        }
+        if (indexed) {
+            const std::size_t mask = index_slots_.size() - 1;
+            for (std::size_t s = hash_key(key) & mask;; s = (s + 1) & mask) {
+                const std::uint32_t slot = index_slots_[s];
+                if (slot == 0) return n;
+                if (same_key(entries[slot - 1].key, key)) return slot - 1;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (entries[i].key.equals(key)) return i;
+    }
+    return n;
+}
+
+VmValue* VmMap::find(const VmValue& key) noexcept {
+    const std::size_t i = position_of(key);
+    return i < entries.size() ? &entries[i].value : nullptr;
+}
+
+const VmValue* VmMap::find(const VmValue& key) const noexcept {
+    const std::size_t i = position_of(key);
+    return i < entries.size() ? &entries[i].value : nullptr;
+}
+
+void VmMap::set(VmValue key, VmValue value) {
+    if (VmValue* slot = find(key)) {
+        *slot = std::move(value);
+        return;
+    }
+    entries.push_back(VmMapEntry{std::move(key), std::move(value)});
+}
+
+}  // namespace orlith
