@@ -1,0 +1,10 @@
+-- Recursive Fibonacci: calls, returns, comparisons and integer arithmetic.
+
+local function fib(n)
+    if n < 2 then
+        return n
+    end
+    return fib(n - 1) + fib(n - 2)
+end
+
+print(fib(30))

@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""Times the programs of bench/compare under `orlith run`, Lua 5.4 and Python 3.
+
+Each program exists three times (NAME.ol, NAME.lua, NAME.py) and prints the
+same result; the script checks that the outputs agree (blanks and tabs count
+alike), runs each one several times and prints the median wall-clock times
+and the ratios of Orlith to the others in one table.
+
+    python3 bench/run_compare.py                      # build/orlith, 5 runs
+    python3 bench/run_compare.py --orlith build-perf/orlith --runs 7
+    python3 bench/run_compare.py --install            # apt-get what is missing
+
+Times include starting the interpreter and compiling the program, for all
+three. Use a Release build of orlith (the script reads the build type from
+the CMakeCache.txt beside the binary and warns about any other). A missing
+interpreter is skipped unless --install is given, which installs the Debian
+packages lua5.4 and python3 with apt-get (as root).
+"""
+
+import argparse
+import math
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+PROGRAMS_DIR = HERE / "compare"
+ROOT = HERE.parent
+
+# (file stem, description), in table order.
+PROGRAMS = [
+    ("fib", "recursive fib(30)"),
+    ("loop", "10M-iteration integer loop"),
+    ("strings", "string building"),
+    ("arrays", "array push and index"),
+    ("maps", "map insert and lookup"),
+    ("structs", "struct fields and method calls"),
+]
+
+# Interpreter command, Debian package that provides it, file suffix.
+INTERPRETERS = [
+    ("lua5.4", "lua5.4", ".lua"),
+    ("python3", "python3", ".py"),
+]
+
+
+def parse_args():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--orlith", default=os.environ.get("ORLITH", str(ROOT / "build" / "orlith")),
+                        help="the orlith binary (default: $ORLITH or build/orlith)")
+    parser.add_argument("--runs", type=int, default=5, help="runs per program and engine (default 5)")
+    parser.add_argument("--only", action="append", default=[], help="run only this program (repeatable)")
+    parser.add_argument("--install", action="store_true", help="apt-get install missing interpreters")
+    return parser.parse_args()
+
+
+def build_type(binary):
+    cache = Path(binary).resolve().parent / "CMakeCache.txt"
+    try:
+        for line in cache.read_text(errors="replace").splitlines():
+            if line.startswith("CMAKE_BUILD_TYPE:"):
+                return line.split("=", 1)[1] or "(none)"
+    except OSError:
+        pass
+    return "unknown"
+
+
+def find_interpreters(install):
+    """The available interpreter commands; missing ones are installed or skipped."""
+    found = []
+    for command, package, suffix in INTERPRETERS:
+        if shutil.which(command) is None and install:
+            print(f"installing {package} ...", file=sys.stderr)
+            subprocess.run(["apt-get", "install", "-y", package], stdout=subprocess.DEVNULL, check=False)
+        if shutil.which(command) is None:
+            print(f"note: {command} not found, its column is skipped (--install adds it)", file=sys.stderr)
+            continue
+        found.append((command, suffix))
+    return found
+
+
+def normalized(output):
+    return " ".join(output.split())
+
+
+def time_runs(command, runs):
+    """Median wall time of `runs` runs and the output of the first one."""
+    times = []
+    output = None
+    for _ in range(runs):
+        start = time.perf_counter()
+        done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        times.append(time.perf_counter() - start)
+        if done.returncode != 0:
+            raise RuntimeError(f"{' '.join(command)} exited {done.returncode}: {done.stderr.strip()}")
+        if output is None:
+            output = normalized(done.stdout)
+    return statistics.median(times), output
+
+
+def fmt_time(seconds):
+    return "-" if seconds is None else f"{seconds * 1000:.0f} ms"
+
+
+def fmt_ratio(ratio):
+    return "-" if ratio is None else f"{ratio:.2f}x"
+
+
+def geometric_mean(values):
+    values = [v for v in values if v]
+    return math.exp(sum(math.log(v) for v in values) / len(values)) if values else None
+
+
+def main():
+    args = parse_args()
+    if not os.access(args.orlith, os.X_OK):
+        sys.exit(f"error: no orlith binary at {args.orlith} (build one, or pass --orlith)")
+    kind = build_type(args.orlith)
+    if kind != "Release":
+        print(f"warning: {args.orlith} is a {kind} build; figures are meant for Release", file=sys.stderr)
+    interpreters = find_interpreters(args.install)
+    programs = [p for p in PROGRAMS if not args.only or p[0] in args.only]
+
+    header = ["program", "orlith"] + [name for name, _ in interpreters]
+    header += [f"orlith/{name}" for name, _ in interpreters]
+    rows = []
+    ratios = {name: [] for name, _ in interpreters}
+    totals = {name: 0.0 for name in ["orlith"] + [n for n, _ in interpreters]}
+    for stem, description in programs:
+        orlith_time, expected = time_runs([args.orlith, "run", str(PROGRAMS_DIR / f"{stem}.ol")], args.runs)
+        totals["orlith"] += orlith_time
+        times = []
+        row_ratios = []
+        for name, suffix in interpreters:
+            t, output = time_runs([name, str(PROGRAMS_DIR / f"{stem}{suffix}")], args.runs)
+            if output != expected:
+                sys.exit(f"error: {stem}{suffix} printed {output!r}, {stem}.ol printed {expected!r}")
+            times.append(t)
+            totals[name] += t
+            ratio = orlith_time / t
+            ratios[name].append(ratio)
+            row_ratios.append(ratio)
+        rows.append([description, fmt_time(orlith_time)] + [fmt_time(t) for t in times] +
+                    [fmt_ratio(r) for r in row_ratios])
+        print(f"  {description}: done", file=sys.stderr)
+
+    rows.append(["total time", fmt_time(totals["orlith"])] + [fmt_time(totals[n]) for n, _ in interpreters] +
+                [fmt_ratio(totals["orlith"] / totals[n]) for n, _ in interpreters])
+    rows.append(["geometric mean of ratios", "", *["" for _ in interpreters]] +
+                [fmt_ratio(geometric_mean(ratios[n])) for n, _ in interpreters])
+
+    print(f"Median of {args.runs} runs, wall clock; orlith = {args.orlith} ({kind} build)")
+    print("| " + " | ".join(header) + " |")
+    print("|" + "|".join(["---"] + ["---:"] * (len(header) - 1)) + "|")
+    for row in rows:
+        print("| " + " | ".join(row) + " |")
+
+
+if __name__ == "__main__":
+    main()
