@@ -1,11 +1,15 @@
 // The run loop and the instructions.
 //
 // One function holds the whole loop so that the stack pointer, the code
-// pointer and the current frame's locals stay in registers. Dispatch is a
-// computed goto through a table built from opcodes.def where the compiler
-// has labels as values, and a switch over the same list elsewhere. The loop
-// is instantiated twice, with and without a cycle limit, so an unlimited run
-// pays nothing for the limit check.
+// pointer and the current frame's locals stay in registers. The code is the
+// decoded form of decoded_code.h: one entry per byte offset with its
+// operands ready, so `ip` points at an entry and each handler steps it past
+// its instruction's bytes. Dispatch is a computed goto through a table built
+// from opcodes.def where the compiler has labels as values, and a switch over
+// the same list elsewhere. The loop is instantiated twice, with and without
+// a cycle limit, so an unlimited run pays nothing for the limit check; the
+// limited one runs only plain instructions, never superinstructions, so it
+// stops at exactly the limit.
 //
 // Every instruction body is a block that ends before NEXT(): leaving a block
 // by a computed goto would skip the destructors of the values declared in
@@ -32,6 +36,8 @@ namespace orlith {
 namespace {
 
 using vm::detail::BuiltinState;
+using vm::detail::Insn;
+using vm::detail::instruction_length;
 using vm::detail::PreparedConstant;
 using vm::detail::PreparedFunction;
 
@@ -128,6 +134,40 @@ bool less_equal(const VmValue& a, const VmValue& b) {
     return false;
 }
 
+// The Int result of an operator inside a superinstruction, or false when the
+// plain instruction has to run instead (a zero divisor fails there).
+bool fused_int_op(std::uint32_t opcode, std::int64_t a, std::int64_t b, std::int64_t& out) {
+    switch (static_cast<Opcode>(opcode)) {
+        case Opcode::Add: out = wrap_add(a, b); return true;
+        case Opcode::Sub: out = wrap_sub(a, b); return true;
+        case Opcode::Mul: out = wrap_mul(a, b); return true;
+        case Opcode::Div:
+            if (b == 0) return false;
+            out = wrap_div(a, b);
+            return true;
+        case Opcode::Mod:
+            if (b == 0) return false;
+            out = wrap_mod(a, b);
+            return true;
+        default: return false;
+    }
+}
+
+// A comparison of two Ints fused with its jump; `mask` is
+// vm::detail::comparison_mask of the comparison.
+bool fused_compare(std::uint32_t mask, std::int64_t a, std::int64_t b) {
+    const unsigned outcome = a < b ? 0 : (a == b ? 1 : 2);
+    return (mask >> outcome) & 1u;
+}
+
+std::string truncated_operand(std::uint32_t bytes) {
+    switch (bytes) {
+        case 2: return "Truncated u16 instruction operand";
+        case 4: return "Truncated u32 instruction operand";
+        default: return "Truncated instruction operand";
+    }
+}
+
 void resolve_builtin(PreparedConstant& c) {
     const std::optional<BuiltinId> id = builtins::lookup(c.value.as_string());
     if (!id) {
@@ -151,36 +191,61 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     const std::size_t pool_size = prepared_ ? prepared_->constants.size() : 0;
 
     CallFrame* frame = nullptr;
-    const std::uint8_t* code = nullptr;
-    const std::uint8_t* code_end = nullptr;
-    const std::uint8_t* ip = nullptr;
+    const Insn* code = nullptr;
+    const Insn* ip = nullptr;
     VmValue* locals = nullptr;
     std::uint32_t nlocals = 0;
+    // Shared by Call and the fused global call, and by Return and the fused
+    // local return.
+    std::uint32_t call_index = 0;
+    std::uint32_t call_argc = 0;
+    VmValue returned;
 
 #if ORLITH_VM_COMPUTED_GOTO
-    void* labels[256];
+    void* labels[vm::detail::kInternalOpCount];
     for (void*& label : labels) label = &&op_invalid;
 #define ORLITH_OPCODE(name, byte, operands) labels[byte] = &&op_##name;
 #include "bytecode/opcodes.def"
 #undef ORLITH_OPCODE
-#define DISPATCH() goto* labels[*ip++]
+    labels[vm::detail::kOpEndOfCode] = &&op_end_of_code;
+    labels[vm::detail::kOpTruncated] = &&op_truncated;
+    labels[vm::detail::kOpStoreLocalPop] = &&op_StoreLocalPop;
+    labels[vm::detail::kOpLoadLocal2] = &&op_LoadLocal2;
+    labels[vm::detail::kOpLocalConstArith] = &&op_LocalConstArith;
+    labels[vm::detail::kOpArithStorePop] = &&op_ArithStorePop;
+    labels[vm::detail::kOpLocalConstArithStore] = &&op_LocalConstArithStore;
+    labels[vm::detail::kOpCompareJump] = &&op_CompareJump;
+    labels[vm::detail::kOpLocalConstCompareJump] = &&op_LocalConstCompareJump;
+    labels[vm::detail::kOpLocalLocalCompareJump] = &&op_LocalLocalCompareJump;
+    labels[vm::detail::kOpLocalIndex] = &&op_LocalIndex;
+    labels[vm::detail::kOpLocalGetField] = &&op_LocalGetField;
+    labels[vm::detail::kOpLocalReturn] = &&op_LocalReturn;
+    labels[vm::detail::kOpLoadGlobalCall] = &&op_LoadGlobalCall;
 #define NEXT()                                              \
     do {                                                    \
         ++cycles;                                           \
         if (kLimited && cycles > limit) goto cycle_limit;   \
-        DISPATCH();                                         \
+        goto* labels[kLimited ? ip->base : ip->op];         \
     } while (0)
+// A superinstruction whose fast path does not apply runs its first
+// instruction alone; the cycle is already counted.
+#define FALLBACK() goto* labels[ip->base]
 #else
+    std::uint16_t op = 0;
 #define NEXT() goto next
+#define FALLBACK()       \
+    do {                 \
+        op = ip->base;   \
+        goto dispatch;   \
+    } while (0)
 #endif
 
 #define LOAD_FRAME()                                           \
     do {                                                       \
         frame = &frames_.back();                               \
         code = frame->function->code;                          \
-        code_end = code + frame->function->size;               \
         ip = code + frame->ip;                                 \
-        locals = locals_.data() + frame->locals_base;          \
+        locals = locals_.get() + frame->locals_base;           \
         nlocals = frame->locals_count;                         \
     } while (0)
 #define SAVE_STATE()                                           \
@@ -194,6 +259,8 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
         goto fail;             \
     } while (0)
 #define COUNT() static_cast<std::size_t>(sp - stack)
+// Steps past the plain instruction `name`.
+#define STEP(name) (ip += instruction_length(Opcode::name))
 // The stack grows (rarely) when full; the pointers into it are reloaded.
 #define PUSH(value)                                                                         \
     do {                                                                                    \
@@ -212,27 +279,9 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     do {                                            \
         if (COUNT() < static_cast<std::size_t>(n)) goto underflow; \
     } while (0)
-#define READ_U8(var)                                                        \
-    do {                                                                    \
-        if (code_end - ip < 1) FAIL("Truncated instruction operand");       \
-        var = *ip++;                                                        \
-    } while (0)
-#define READ_U16(var)                                                       \
-    do {                                                                    \
-        if (code_end - ip < 2) FAIL("Truncated u16 instruction operand");   \
-        var = (std::uint32_t{ip[0]} << 8) | ip[1];                          \
-        ip += 2;                                                            \
-    } while (0)
-#define READ_U32(var)                                                                       \
-    do {                                                                                    \
-        if (code_end - ip < 4) FAIL("Truncated u32 instruction operand");                   \
-        var = (std::uint32_t{ip[0]} << 24) | (std::uint32_t{ip[1]} << 16) |                 \
-              (std::uint32_t{ip[2]} << 8) | ip[3];                                          \
-        ip += 4;                                                                            \
-    } while (0)
-// A jump target past the end lands on the end, which ends the frame on the
-// next cycle just as any target beyond it would.
-#define JUMP_TO(target) (ip = code + std::min<std::size_t>((target), frame->function->size))
+// Superinstructions take their fast path only where every push of the
+// plain sequence fits without growing the stack.
+#define ROOM(n) (stack_end - sp >= (n))
 // Releases what a slot at or above the stack top still refers to.
 #define DROP(slot)                              \
     do {                                        \
@@ -256,19 +305,19 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
         if (a.is_int() && b.is_int()) {                             \
             a.overwrite_int(int_op(a.as_int(), b.as_int()));        \
             --sp;                                                   \
+            ++ip;                                                   \
             NEXT();                                                 \
         }                                                           \
         if (a.is_float() && b.is_float()) {                         \
             a.overwrite_float(a.as_float() float_op b.as_float());  \
             --sp;                                                   \
+            ++ip;                                                   \
             NEXT();                                                 \
         }                                                           \
     } while (0)
 // Takes the condition (always) and jumps when it is the Bool `when`.
 #define CONDITIONAL_JUMP(when)                                                              \
     do {                                                                                    \
-        std::uint32_t target;                                                               \
-        READ_U32(target);                                                                   \
         NEED(1);                                                                            \
         const VmValue& c = *--sp;                                                           \
         if (!c.is_bool()) {                                                                 \
@@ -276,7 +325,11 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
             *sp = VmValue();                                                                \
             goto fail;                                                                      \
         }                                                                                   \
-        if (c.as_bool() == (when)) JUMP_TO(target);                                         \
+        if (c.as_bool() == (when)) {                                                        \
+            ip = code + ip->a;                                                              \
+        } else {                                                                            \
+            STEP(JumpIfFalse);                                                              \
+        }                                                                                   \
     } while (0)
 // The String constant an operand names.
 #define NAME_CONSTANT(index)                                                            \
@@ -300,11 +353,27 @@ frame_check:
 next:
     ++cycles;
     if (kLimited && cycles > limit) goto cycle_limit;
-    switch (*ip++) {
+    op = kLimited ? ip->base : ip->op;
+dispatch:
+    switch (op) {
 #define ORLITH_OPCODE(name, byte, operands) \
     case byte: goto op_##name;
 #include "bytecode/opcodes.def"
 #undef ORLITH_OPCODE
+        case vm::detail::kOpEndOfCode: goto op_end_of_code;
+        case vm::detail::kOpTruncated: goto op_truncated;
+        case vm::detail::kOpStoreLocalPop: goto op_StoreLocalPop;
+        case vm::detail::kOpLoadLocal2: goto op_LoadLocal2;
+        case vm::detail::kOpLocalConstArith: goto op_LocalConstArith;
+        case vm::detail::kOpArithStorePop: goto op_ArithStorePop;
+        case vm::detail::kOpLocalConstArithStore: goto op_LocalConstArithStore;
+        case vm::detail::kOpCompareJump: goto op_CompareJump;
+        case vm::detail::kOpLocalConstCompareJump: goto op_LocalConstCompareJump;
+        case vm::detail::kOpLocalLocalCompareJump: goto op_LocalLocalCompareJump;
+        case vm::detail::kOpLocalIndex: goto op_LocalIndex;
+        case vm::detail::kOpLocalGetField: goto op_LocalGetField;
+        case vm::detail::kOpLocalReturn: goto op_LocalReturn;
+        case vm::detail::kOpLoadGlobalCall: goto op_LoadGlobalCall;
         default: goto op_invalid;
     }
 #endif
@@ -318,88 +387,97 @@ op_Halt: {
     return result;
 }
 op_LoadConst: {
-    std::uint32_t index;
-    READ_U16(index);
+    const std::uint32_t index = ip->a;
     if (index >= pool_size) FAIL(bad_constant(index, pool_size));
     const PreparedConstant& c = pool[index];
     if (c.tag == Constant::Tag::StructDef) FAIL("Cannot load StructDef constant directly");
     PUSH(c.value);
+    STEP(LoadConst);
 }
     NEXT();
 op_PushUnit:
     PUSH(VmValue());
+    STEP(PushUnit);
     NEXT();
 op_PushTrue:
     PUSH(VmValue::make_bool(true));
+    STEP(PushTrue);
     NEXT();
 op_PushFalse:
     PUSH(VmValue::make_bool(false));
+    STEP(PushFalse);
     NEXT();
 op_PushNull:
     PUSH(VmValue::null());
+    STEP(PushNull);
     NEXT();
 op_Pop:
     NEED(1);
     --sp;
     DROP(*sp);
+    STEP(Pop);
     NEXT();
 op_Dup: {
     NEED(1);
     VmValue top = sp[-1];
     PUSH(std::move(top));
+    STEP(Dup);
 }
     NEXT();
 
     // ---- Locals and globals ----
 op_LoadLocal: {
-    std::uint32_t slot;
-    READ_U16(slot);
+    const std::uint32_t slot = ip->a;
     if (slot < nlocals) {
         PUSH(locals[slot]);
     } else {
         PUSH(VmValue());
     }
+    STEP(LoadLocal);
 }
     NEXT();
 op_StoreLocal: {
-    std::uint32_t slot;
-    READ_U16(slot);
+    const std::uint32_t slot = ip->a;
     NEED(1);
     if (slot >= nlocals) {
-        locals_.resize(std::size_t{frame->locals_base} + slot + 1);
+        // The new slots are above the old top, so they hold Unit.
+        const std::size_t top = std::size_t{frame->locals_base} + slot + 1;
+        reserve_locals(top);
+        locals_top_ = top;
         nlocals = frame->locals_count = slot + 1;
-        locals = locals_.data() + frame->locals_base;
+        locals = locals_.get() + frame->locals_base;
     }
     locals[slot] = sp[-1];
+    STEP(StoreLocal);
 }
     NEXT();
 op_LoadGlobal: {
-    std::uint32_t index;
-    READ_U16(index);
+    const std::uint32_t index = ip->a;
     NAME_CONSTANT(index);
     const GlobalSlot& g = globals_[resolve_global(pool[index])];
     if (!g.defined) FAIL("Undefined global variable " + quoted(pool[index].value.as_string()));
     PUSH(g.value);
+    STEP(LoadGlobal);
 }
     NEXT();
 op_StoreGlobal: {
-    std::uint32_t index;
-    READ_U16(index);
+    const std::uint32_t index = ip->a;
     NAME_CONSTANT(index);
     NEED(1);
     GlobalSlot& g = globals_[resolve_global(pool[index])];
     if (!g.defined) FAIL("Cannot assign to undefined global variable " + quoted(pool[index].value.as_string()));
     g.value = sp[-1];
+    STEP(StoreGlobal);
 }
     NEXT();
 op_DefineGlobal: {
-    std::uint32_t index;
-    READ_U16(index);
+    const std::uint32_t index = ip->a;
     NAME_CONSTANT(index);
     NEED(1);
     GlobalSlot& g = globals_[resolve_global(pool[index])];
     g.value = std::move(*--sp);
     g.defined = true;
+    STEP(DefineGlobal);
 }
     NEXT();
 
@@ -412,6 +490,7 @@ op_Add: {
     if (a.is_string() && b.is_string()) {
         a = VmValue::concat(a.as_string(), b.as_string());
         *--sp = VmValue();
+        STEP(Add);
         NEXT();
     }
     failure = two_types("Cannot add types ", a, b);
@@ -456,6 +535,7 @@ op_Mod: {
         }
         a.overwrite_int(wrap_mod(a.as_int(), b.as_int()));
         --sp;
+        STEP(Mod);
         NEXT();
     }
     failure = two_types("Cannot apply modulo to ", a, b);
@@ -466,10 +546,12 @@ op_Negate: {
     VmValue& a = sp[-1];
     if (a.is_int()) {
         a.overwrite_int(wrap_sub(0, a.as_int()));
+        STEP(Negate);
         NEXT();
     }
     if (a.is_float()) {
         a.overwrite_float(-a.as_float());
+        STEP(Negate);
         NEXT();
     }
     failure = "Cannot negate type " + quoted(a.type_name());
@@ -481,6 +563,7 @@ op_Not: {
     VmValue& a = sp[-1];
     if (a.is_bool()) {
         a.overwrite_bool(!a.as_bool());
+        STEP(Not);
         NEXT();
     }
     failure = "Cannot invert type " + quoted(a.type_name());
@@ -493,45 +576,48 @@ op_Eq: {
     NEED(2);
     const bool r = sp[-2].equals(sp[-1]);
     SET_BOOL_RESULT(r);
+    STEP(Eq);
 }
     NEXT();
 op_NotEq: {
     NEED(2);
     const bool r = !sp[-2].equals(sp[-1]);
     SET_BOOL_RESULT(r);
+    STEP(NotEq);
 }
     NEXT();
 op_Less: {
     NEED(2);
     const bool r = less_than(sp[-2], sp[-1]);
     SET_BOOL_RESULT(r);
+    STEP(Less);
 }
     NEXT();
 op_LessEq: {
     NEED(2);
     const bool r = less_equal(sp[-2], sp[-1]);
     SET_BOOL_RESULT(r);
+    STEP(LessEq);
 }
     NEXT();
 op_Greater: {
     NEED(2);
     const bool r = less_than(sp[-1], sp[-2]);
     SET_BOOL_RESULT(r);
+    STEP(Greater);
 }
     NEXT();
 op_GreaterEq: {
     NEED(2);
     const bool r = less_equal(sp[-1], sp[-2]);
     SET_BOOL_RESULT(r);
+    STEP(GreaterEq);
 }
     NEXT();
 
     // ---- Jumps ----
-op_Jump: {
-    std::uint32_t target;
-    READ_U32(target);
-    JUMP_TO(target);
-}
+op_Jump:
+    ip = code + ip->a;
     NEXT();
 op_JumpIfFalse:
     CONDITIONAL_JUMP(false);
@@ -542,8 +628,7 @@ op_JumpIfTrue:
 
     // ---- Calls ----
 op_Call: {
-    std::uint32_t argc;
-    READ_U8(argc);
+    call_argc = ip->a;
     NEED(1);
     --sp;
     if (!sp->is_function()) {
@@ -551,35 +636,44 @@ op_Call: {
         *sp = VmValue();
         goto fail;
     }
-    const std::uint32_t fn_index = sp->as_function();
-    const PreparedFunction* fn = fn_index < pool_size ? pool[fn_index].function : nullptr;
-    if (fn == nullptr) fn = prepared_->function_at(*program_, fn_index);
-    if (fn == nullptr) FAIL("Function value @" + std::to_string(fn_index) + " does not name a Function constant");
-    if (argc != fn->arity) {
+    call_index = sp->as_function();
+    STEP(Call);
+    goto call;
+}
+call: {
+    // call_index and call_argc are set, ip is past the Call instruction.
+    const PreparedFunction* fn = call_index < pool_size ? pool[call_index].function : nullptr;
+    if (fn == nullptr) fn = prepared_->function_at(*program_, call_index);
+    if (fn == nullptr) FAIL("Function value @" + std::to_string(call_index) + " does not name a Function constant");
+    if (call_argc != fn->arity) {
         FAIL("Function " + quoted(fn->name) + " expects " + std::to_string(fn->arity) + " arguments, but " +
-             std::to_string(argc) + " were provided");
+             std::to_string(call_argc) + " were provided");
     }
     if (frames_.size() >= kMaxFrames) {
         FAIL("Call stack overflow (max depth " + std::to_string(kMaxFrames) + " frames)");
     }
-    NEED(argc);
+    NEED(call_argc);
     frame->ip = static_cast<std::size_t>(ip - code);
-    const auto locals_base = static_cast<std::uint32_t>(locals_.size());
-    locals_.insert(locals_.end(), std::make_move_iterator(sp - argc), std::make_move_iterator(sp));
-    sp -= argc;
-    frames_.push_back(CallFrame{fn, 0, COUNT(), locals_base, argc});
+    const std::size_t base = locals_top_;
+    if (base + call_argc > locals_capacity_) reserve_locals(base + call_argc);
+    // The arguments move into slots that hold Unit.
+    VmValue* slots = locals_.get() + base;
+    VmValue* args = sp - call_argc;
+    for (std::uint32_t i = 0; i < call_argc; ++i) ::new (slots + i) VmValue(std::move(args[i]));
+    sp = args;
+    locals_top_ = base + call_argc;
+    frames_.push_back(CallFrame{fn, 0, COUNT(), static_cast<std::uint32_t>(base), call_argc});
     LOAD_FRAME();
 }
     NEXT();
 op_CallBuiltin: {
-    std::uint32_t index;
-    std::uint32_t argc;
-    READ_U16(index);
-    READ_U8(argc);
+    const std::uint32_t index = ip->a;
+    const std::uint32_t argc = ip->b;
     NAME_CONSTANT(index);
     PreparedConstant& c = pool[index];
     if (c.builtin_state == BuiltinState::Unresolved) resolve_builtin(c);
     NEED(argc);
+    STEP(CallBuiltin);
     if (c.builtin_state != BuiltinState::Handler) {
         for (std::uint32_t i = 0; i < argc; ++i) *--sp = VmValue();
         if (c.builtin_state == BuiltinState::Unregistered) {
@@ -603,11 +697,13 @@ op_CallBuiltin: {
     }
 }
     NEXT();
-op_Return: {
+op_Return:
     NEED(1);
-    VmValue result = std::move(*--sp);
+    returned = std::move(*--sp);
+    goto return_value;
+return_value: {
     const std::size_t base = frame->stack_base;
-    locals_.resize(frame->locals_base);
+    drop_locals_from(frame->locals_base);
     frames_.pop_back();
     if (!handlers_.empty()) {
         const std::size_t depth = frames_.size();
@@ -616,17 +712,16 @@ op_Return: {
     while (COUNT() > base) *--sp = VmValue();
     if (frames_.empty()) {
         SAVE_STATE();
-        return result;
+        return returned;
     }
     LOAD_FRAME();
-    PUSH(std::move(result));
+    PUSH(std::move(returned));
 }
     NEXT();
 
     // ---- Aggregates ----
 op_MakeStruct: {
-    std::uint32_t index;
-    READ_U16(index);
+    const std::uint32_t index = ip->a;
     if (index >= pool_size) FAIL(bad_constant(index, pool_size));
     const PreparedConstant& c = pool[index];
     if (c.tag != Constant::Tag::StructDef) FAIL("Constant " + std::to_string(index) + " is not a StructDef");
@@ -643,11 +738,11 @@ op_MakeStruct: {
     }
     for (std::size_t i = 0; i < k; ++i) *--sp = VmValue();
     PUSH(std::move(made));
+    STEP(MakeStruct);
 }
     NEXT();
 op_GetField: {
-    std::uint32_t index;
-    READ_U16(index);
+    const std::uint32_t index = ip->a;
     NAME_CONSTANT(index);
     NEED(1);
     const std::string_view name = pool[index].value.as_string();
@@ -687,11 +782,11 @@ op_GetField: {
         default:
             FAIL("Cannot get field " + quoted(name) + " on non-struct/non-tuple type " + quoted(object.type_name()));
     }
+    STEP(GetField);
 }
     NEXT();
 op_SetField: {
-    std::uint32_t index;
-    READ_U16(index);
+    const std::uint32_t index = ip->a;
     NAME_CONSTANT(index);
     NEED(2);
     const std::string_view name = pool[index].value.as_string();
@@ -703,29 +798,29 @@ op_SetField: {
     VmValue* field = object.as_struct().find_field(name);
     if (field == nullptr) FAIL("Field " + quoted(name) + " not found on struct " + quoted(object.as_struct().name()));
     *field = std::move(value);
+    STEP(SetField);
 }
     NEXT();
 op_MakeArray: {
-    std::uint32_t n;
-    READ_U16(n);
+    const std::uint32_t n = ip->a;
     NEED(n);
     std::vector<VmValue> items(std::make_move_iterator(sp - n), std::make_move_iterator(sp));
     sp -= n;
     PUSH(VmValue::make_array(std::move(items)));
+    STEP(MakeArray);
 }
     NEXT();
 op_MakeTuple: {
-    std::uint32_t n;
-    READ_U16(n);
+    const std::uint32_t n = ip->a;
     NEED(n);
     VmValue made = VmValue::make_tuple(std::span<VmValue>(sp - n, n));
     sp -= n;
     PUSH(std::move(made));
+    STEP(MakeTuple);
 }
     NEXT();
 op_MakeMap: {
-    std::uint32_t n;
-    READ_U16(n);
+    const std::uint32_t n = ip->a;
     NEED(std::size_t{n} * 2);
     std::vector<VmMapEntry> entries;
     entries.reserve(n);
@@ -734,6 +829,7 @@ op_MakeMap: {
     }
     sp -= std::size_t{n} * 2;
     PUSH(VmValue::make_map(std::move(entries)));
+    STEP(MakeMap);
 }
     NEXT();
 op_Index: {
@@ -746,6 +842,7 @@ op_Index: {
         if (i >= 0 && static_cast<std::uint64_t>(i) < items.size()) {
             container = items[static_cast<std::size_t>(i)];
             --sp;
+            STEP(Index);
             NEXT();
         }
         failure = out_of_bounds("Index ", i, items.size());
@@ -757,6 +854,7 @@ op_Index: {
         if (i >= 0 && static_cast<std::uint64_t>(i) < t.size()) {
             container = t[static_cast<std::size_t>(i)];
             --sp;
+            STEP(Index);
             NEXT();
         }
         failure = out_of_bounds("Tuple index ", i, t.size());
@@ -771,6 +869,7 @@ op_Index: {
         }
         container = VmValue::make_string(*ch);
         --sp;
+        STEP(Index);
         NEXT();
     }
     if (container.is_map()) {
@@ -781,6 +880,7 @@ op_Index: {
         }
         container = *found;
         *--sp = VmValue();
+        STEP(Index);
         NEXT();
     }
     failure = "Cannot index into " + quoted(container.type_name()) + " with " + quoted(key.type_name());
@@ -801,18 +901,18 @@ op_SetIndex: {
     } else {
         FAIL("Cannot index-assign into " + quoted(container.type_name()) + " with " + quoted(key.type_name()));
     }
+    STEP(SetIndex);
 }
     NEXT();
 
     // ---- Try and throw ----
-op_SetupTry: {
-    std::uint32_t target;
-    READ_U32(target);
-    handlers_.push_back(ExceptionHandler{frames_.size() - 1, target, COUNT()});
-}
+op_SetupTry:
+    handlers_.push_back(ExceptionHandler{frames_.size() - 1, ip->a, COUNT()});
+    STEP(SetupTry);
     NEXT();
 op_PopTry:
     if (!handlers_.empty()) handlers_.pop_back();
+    STEP(PopTry);
     NEXT();
 op_Throw: {
     NEED(1);
@@ -820,18 +920,172 @@ op_Throw: {
     FAIL(thrown.is_string() ? std::string(thrown.as_string()) : thrown.display());
 }
 
-    // ---- Not an opcode: the end of the code, or a byte that is no opcode ----
-op_invalid:
-    if (ip - 1 == code_end) {
-        locals_.resize(frame->locals_base);
-        frames_.pop_back();
-        if (!handlers_.empty()) {
-            const std::size_t depth = frames_.size();
-            std::erase_if(handlers_, [depth](const ExceptionHandler& h) { return h.frame_index >= depth; });
-        }
-        goto frame_check;
+    // ---- Superinstructions (decoded_code.h): each either runs its whole
+    // sequence, counting a cycle per instruction, or falls back to the first.
+op_StoreLocalPop: {
+    const std::uint32_t slot = ip->a;
+    if (sp == stack || slot >= nlocals) FALLBACK();
+    locals[slot] = std::move(*--sp);
+    ++cycles;
+    ip += instruction_length(Opcode::StoreLocal) + instruction_length(Opcode::Pop);
+}
+    NEXT();
+op_LoadLocal2: {
+    const std::uint32_t first = ip->a;
+    const std::uint32_t second = ip->b;
+    if (!ROOM(2) || first >= nlocals || second >= nlocals) FALLBACK();
+    ::new (sp++) VmValue(locals[first]);
+    ::new (sp++) VmValue(locals[second]);
+    ++cycles;
+    ip += 2 * instruction_length(Opcode::LoadLocal);
+}
+    NEXT();
+op_LocalConstArith: {
+    const std::uint32_t slot = ip->a;
+    std::int64_t r;
+    if (!ROOM(2) || slot >= nlocals || !locals[slot].is_int() ||
+        !fused_int_op(ip->c, locals[slot].as_int(), pool[ip->b].value.as_int(), r)) {
+        FALLBACK();
     }
-    FAIL("Unknown opcode byte " + hex_byte(ip[-1]));
+    ::new (sp++) VmValue(VmValue::make_int(r));
+    cycles += 2;
+    ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + 1;
+}
+    NEXT();
+op_ArithStorePop: {
+    const std::uint32_t slot = ip->a;
+    std::int64_t r;
+    if (COUNT() < 2 || slot >= nlocals || !sp[-2].is_int() || !sp[-1].is_int() ||
+        !fused_int_op(ip->b, sp[-2].as_int(), sp[-1].as_int(), r)) {
+        FALLBACK();
+    }
+    sp -= 2;
+    VmValue& target = locals[slot];
+    if (target.is_heap()) {
+        target = VmValue::make_int(r);
+    } else {
+        target.overwrite_int(r);
+    }
+    cycles += 2;
+    ip += 1 + instruction_length(Opcode::StoreLocal) + instruction_length(Opcode::Pop);
+}
+    NEXT();
+op_LocalConstArithStore: {
+    const std::uint32_t slot = ip->a;
+    const std::uint32_t target_slot = ip->c & 0xFFFF;
+    std::int64_t r;
+    if (!ROOM(2) || slot >= nlocals || target_slot >= nlocals || !locals[slot].is_int() ||
+        !fused_int_op(ip->c >> 16, locals[slot].as_int(), pool[ip->b].value.as_int(), r)) {
+        FALLBACK();
+    }
+    VmValue& target = locals[target_slot];
+    if (target.is_heap()) {
+        target = VmValue::make_int(r);
+    } else {
+        target.overwrite_int(r);
+    }
+    cycles += 4;
+    ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + 1 +
+          instruction_length(Opcode::StoreLocal) + instruction_length(Opcode::Pop);
+}
+    NEXT();
+op_CompareJump: {
+    if (COUNT() < 2 || !sp[-2].is_int() || !sp[-1].is_int()) FALLBACK();
+    const bool r = fused_compare(ip->b, sp[-2].as_int(), sp[-1].as_int());
+    sp -= 2;
+    ++cycles;
+    if (r) {
+        ip += 1 + instruction_length(Opcode::JumpIfFalse);
+    } else {
+        ip = code + ip->c;
+    }
+}
+    NEXT();
+op_LocalConstCompareJump: {
+    const std::uint32_t slot = ip->a;
+    if (!ROOM(2) || slot >= nlocals || !locals[slot].is_int()) FALLBACK();
+    const bool r = fused_compare(ip->b >> 16, locals[slot].as_int(), pool[ip->b & 0xFFFF].value.as_int());
+    cycles += 3;
+    if (r) {
+        ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + 1 +
+              instruction_length(Opcode::JumpIfFalse);
+    } else {
+        ip = code + ip->c;
+    }
+}
+    NEXT();
+op_LocalLocalCompareJump: {
+    const std::uint32_t first = ip->a;
+    const std::uint32_t second = ip->b & 0xFFFF;
+    if (!ROOM(2) || first >= nlocals || second >= nlocals || !locals[first].is_int() || !locals[second].is_int()) {
+        FALLBACK();
+    }
+    const bool r = fused_compare(ip->b >> 16, locals[first].as_int(), locals[second].as_int());
+    cycles += 3;
+    if (r) {
+        ip += 2 * instruction_length(Opcode::LoadLocal) + 1 + instruction_length(Opcode::JumpIfFalse);
+    } else {
+        ip = code + ip->c;
+    }
+}
+    NEXT();
+op_LocalIndex: {
+    const std::uint32_t slot = ip->a;
+    if (!ROOM(1) || sp == stack || slot >= nlocals || !sp[-1].is_array() || !locals[slot].is_int()) FALLBACK();
+    const std::vector<VmValue>& items = sp[-1].as_array().items;
+    const std::int64_t i = locals[slot].as_int();
+    if (i < 0 || static_cast<std::uint64_t>(i) >= items.size()) FALLBACK();
+    sp[-1] = items[static_cast<std::size_t>(i)];
+    ++cycles;
+    ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::Index);
+}
+    NEXT();
+op_LocalGetField: {
+    const std::uint32_t slot = ip->a;
+    if (!ROOM(1) || slot >= nlocals || !locals[slot].is_struct() || ip->b >= pool_size ||
+        pool[ip->b].tag != Constant::Tag::String) {
+        FALLBACK();
+    }
+    const VmValue* field = locals[slot].as_struct().find_field(pool[ip->b].value.as_string());
+    if (field == nullptr) FALLBACK();
+    ::new (sp++) VmValue(*field);
+    ++cycles;
+    ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::GetField);
+}
+    NEXT();
+op_LocalReturn: {
+    const std::uint32_t slot = ip->a;
+    if (!ROOM(1) || slot >= nlocals) FALLBACK();
+    returned = locals[slot];
+    ++cycles;
+    goto return_value;
+}
+op_LoadGlobalCall: {
+    const std::uint32_t index = ip->a;
+    if (!ROOM(1) || index >= pool_size || pool[index].tag != Constant::Tag::String) FALLBACK();
+    const GlobalSlot& g = globals_[resolve_global(pool[index])];
+    if (!g.defined || !g.value.is_function()) FALLBACK();
+    call_index = g.value.as_function();
+    call_argc = ip->b;
+    ++cycles;
+    ip += instruction_length(Opcode::LoadGlobal) + instruction_length(Opcode::Call);
+    goto call;
+}
+
+    // ---- Not an instruction: the end of the code, a byte that is no
+    // opcode, an operand cut off by the end ----
+op_end_of_code:
+    drop_locals_from(frame->locals_base);
+    frames_.pop_back();
+    if (!handlers_.empty()) {
+        const std::size_t depth = frames_.size();
+        std::erase_if(handlers_, [depth](const ExceptionHandler& h) { return h.frame_index >= depth; });
+    }
+    goto frame_check;
+op_invalid:
+    FAIL("Unknown opcode byte " + hex_byte(static_cast<std::uint8_t>(ip->a)));
+op_truncated:
+    FAIL(truncated_operand(ip->a));
 
     // ---- Failures ----
 drop2_fail:
@@ -869,18 +1123,16 @@ fail:
     }
     goto frame_check;
 
-#undef DISPATCH
 #undef NEXT
+#undef FALLBACK
 #undef LOAD_FRAME
 #undef SAVE_STATE
 #undef FAIL
 #undef COUNT
+#undef STEP
 #undef PUSH
 #undef NEED
-#undef READ_U8
-#undef READ_U16
-#undef READ_U32
-#undef JUMP_TO
+#undef ROOM
 #undef NAME_CONSTANT
 #undef DROP
 #undef CONDITIONAL_JUMP

@@ -15,9 +15,12 @@ std::string overflow_message() {
 
 }  // namespace
 
-OrlithVM::OrlithVM() : stack_(std::make_unique<VmValue[]>(kInitialStack)), stack_capacity_(kInitialStack) {
+OrlithVM::OrlithVM()
+    : stack_(std::make_unique<VmValue[]>(kInitialStack)),
+      stack_capacity_(kInitialStack),
+      locals_(std::make_unique<VmValue[]>(kInitialLocals)),
+      locals_capacity_(kInitialLocals) {
     frames_.reserve(kMaxFrames);
-    locals_.reserve(64);
 }
 
 OrlithVM::~OrlithVM() {
@@ -59,7 +62,7 @@ void OrlithVM::truncate_stack(std::size_t len) noexcept {
 void OrlithVM::reset_run_state() {
     truncate_stack(0);
     frames_.clear();
-    locals_.clear();
+    drop_locals_from(0);
     handlers_.clear();
     cycle_count_ = 0;
 }
@@ -72,13 +75,31 @@ void OrlithVM::load(const BytecodeProgram& program) {
 }
 
 void OrlithVM::push_frame(const vm::detail::PreparedFunction* fn, std::size_t stack_base) {
-    frames_.push_back(CallFrame{fn, 0, stack_base, static_cast<std::uint32_t>(locals_.size()), 0});
+    frames_.push_back(CallFrame{fn, 0, stack_base, static_cast<std::uint32_t>(locals_top_), 0});
 }
 
 void OrlithVM::pop_frames_to(std::size_t count) {
     if (frames_.size() <= count) return;
-    locals_.resize(frames_[count].locals_base);
+    drop_locals_from(frames_[count].locals_base);
     frames_.resize(count);
+}
+
+void OrlithVM::reserve_locals(std::size_t count) {
+    if (count <= locals_capacity_) return;
+    std::size_t capacity = std::max<std::size_t>(locals_capacity_, kInitialLocals);
+    while (capacity < count) capacity *= 2;
+    auto grown = std::make_unique<VmValue[]>(capacity);
+    for (std::size_t i = 0; i < locals_top_; ++i) grown[i] = std::move(locals_[i]);
+    locals_ = std::move(grown);
+    locals_capacity_ = capacity;
+}
+
+void OrlithVM::drop_locals_from(std::size_t base) noexcept {
+    if (!locals_) {  // moved from
+        locals_top_ = 0;
+        return;
+    }
+    while (locals_top_ > base) locals_[--locals_top_] = VmValue();
 }
 
 Result<std::int64_t, VmError> OrlithVM::execute(const BytecodeProgram& program) {
@@ -107,7 +128,8 @@ Result<VmValue, VmError> OrlithVM::execute_function(const BytecodeProgram& progr
     const vm::detail::PreparedFunction* fn = prepared_->function_at(*program_, index);
     push_frame(fn, 0);
     if (fn->arity >= 1) {
-        locals_.push_back(argument ? std::move(*argument) : VmValue());
+        reserve_locals(1);
+        locals_[locals_top_++] = argument ? std::move(*argument) : VmValue();
         frames_.back().locals_count = 1;
     }
     return run_loop();

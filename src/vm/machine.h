@@ -128,6 +128,10 @@ private:
     void truncate_stack(std::size_t len) noexcept;
     // Makes room for one more value; false when the stack is full.
     bool ensure_stack_room();
+    // Makes the locals block hold at least `count` slots.
+    void reserve_locals(std::size_t count);
+    // Releases the locals from slot `base` on; locals_top_ becomes `base`.
+    void drop_locals_from(std::size_t base) noexcept;
     std::uint32_t global_slot(std::string_view name);
     std::uint32_t resolve_global(vm::detail::PreparedConstant& c);
     void output_char(std::uint8_t byte);
@@ -144,12 +148,17 @@ private:
     // values and doubles up to kMaxStackDepth; slots at or above sp_ never
     // hold a reference.
     static constexpr std::size_t kInitialStack = 1024;
+    static constexpr std::size_t kInitialLocals = 256;
     std::unique_ptr<VmValue[]> stack_;
     std::size_t stack_capacity_ = 0;
     std::size_t sp_ = 0;
     std::vector<CallFrame> frames_;
-    // The locals of every frame, each frame's slots after its caller's.
-    std::vector<VmValue> locals_;
+    // The locals of every frame, each frame's slots after its caller's; the
+    // innermost frame's end at locals_top_. Like the stack, a block that
+    // doubles when full, and slots at or above locals_top_ hold no reference.
+    std::unique_ptr<VmValue[]> locals_;
+    std::size_t locals_capacity_ = 0;
+    std::size_t locals_top_ = 0;
     std::vector<ExceptionHandler> handlers_;
     std::vector<VmValue> builtin_args_;
 

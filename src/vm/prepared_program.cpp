@@ -1,25 +1,24 @@
 #include "vm/prepared_program.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace orlith::vm::detail {
 
-const std::uint8_t* PreparedProgram::store_code(const std::vector<std::uint8_t>& code) {
-    auto block = std::make_unique<std::uint8_t[]>(code.size() + 1);
-    if (!code.empty()) std::memcpy(block.get(), code.data(), code.size());
-    block[code.size()] = kEndOfCode;
-    code_blocks_.push_back(std::move(block));
-    return code_blocks_.back().get();
+const Insn* PreparedProgram::store_code(const std::vector<std::uint8_t>& code) {
+    code_blocks_.push_back(decode_code(code, facts_));
+    return code_blocks_.back().data();
 }
 
 PreparedProgram::PreparedProgram(const BytecodeProgram& program) {
+    const std::size_t n = std::min(program.constants.size(), kAddressable);
+    facts_.is_int.resize(n);
+    for (std::size_t i = 0; i < n; ++i) facts_.is_int[i] = program.constants[i].tag() == Constant::Tag::Int;
+
     script.code = store_code(program.code);
     script.size = program.code.size();
     script.arity = 0;
     script.name = "<script>";
 
-    const std::size_t n = std::min(program.constants.size(), kAddressable);
     constants.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const Constant& c = program.constants[i];

@@ -1,8 +1,9 @@
 // What a run needs of its program, built once when the program is loaded:
 // one ready value per constant (so LoadConst is a reference-count bump),
-// function code ending in a sentinel byte (so the executor needs no
-// end-of-code test per instruction), struct types, and per-name slots for
-// globals and built-in handlers, filled on first use.
+// function code decoded into instruction entries that end in an end-of-code
+// entry (so the executor needs no end-of-code test per instruction, see
+// decoded_code.h), struct types, and per-name slots for globals and
+// built-in handlers, filled on first use.
 #pragma once
 
 #include <cstdint>
@@ -13,17 +14,14 @@
 
 #include "bytecode/program.h"
 #include "vm/builtin_table.h"
+#include "vm/decoded_code.h"
 #include "vm/value.h"
 
 namespace orlith::vm::detail {
 
-// Placed after the last byte of every code block. It is no opcode, so a
-// frame reaching it ends (or, met inside the code, is an unknown opcode).
-inline constexpr std::uint8_t kEndOfCode = 0xFF;
-
 struct PreparedFunction {
-    const std::uint8_t* code = nullptr;  // `size` bytes, then kEndOfCode
-    std::size_t size = 0;
+    const Insn* code = nullptr;  // one entry per byte of code, then the end
+    std::size_t size = 0;        // bytes of code
     std::uint32_t arity = 0;
     std::string_view name;
 };
@@ -65,9 +63,10 @@ struct PreparedProgram {
     PreparedFunction script;
 
 private:
-    const std::uint8_t* store_code(const std::vector<std::uint8_t>& code);
+    const Insn* store_code(const std::vector<std::uint8_t>& code);
 
-    std::vector<std::unique_ptr<std::uint8_t[]>> code_blocks_;
+    PoolFacts facts_;
+    std::vector<std::vector<Insn>> code_blocks_;
     std::vector<std::unique_ptr<PreparedFunction>> functions_;
     // Functions past the addressable part of the pool, by pool index.
     std::unordered_map<std::size_t, const PreparedFunction*> far_functions_;

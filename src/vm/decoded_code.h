@@ -1,0 +1,81 @@
+// Code blocks decoded once when a program is loaded, so the run loop never
+// reads operand bytes, checks them for truncation or swaps their byte order.
+//
+// Jumps may land on any byte offset, even inside an instruction, so a block
+// of n bytes becomes n + 1 entries: entry i is the instruction that starts
+// at byte i, and entry n marks the end of the code. A frame's ip is an entry
+// index and so still a byte offset.
+//
+// Each entry names two handlers. `base` runs exactly the one instruction at
+// that offset. `op` may instead run a fixed sequence of instructions that
+// starts there (a superinstruction, see superinstructions.cpp) in one
+// dispatch, counting one cycle per instruction it covers; it checks that the
+// sequence will behave as plain instructions would (types, stack room,
+// slots) and otherwise hands over to `base`. A run with a cycle limit
+// dispatches on `base` only, so it stops at exactly the limit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "bytecode/opcode.h"
+
+namespace orlith::vm::detail {
+
+// Handler numbers. 0x00-0xFF are opcode bytes as they are (a byte that is
+// no opcode has the invalid-opcode handler); the rest are the machine's own.
+enum InternalOp : std::uint16_t {
+    kOpEndOfCode = 0x100,
+    // An operand runs past the end of the code; `a` holds the operand's size
+    // (1, 2 or 4 bytes), which selects the message.
+    kOpTruncated,
+    // Superinstructions.
+    kOpStoreLocalPop,       // StoreLocal a; Pop
+    kOpLoadLocal2,          // LoadLocal a; LoadLocal b
+    kOpLocalConstArith,     // LoadLocal a; LoadConst b; Add|Sub|Mul (c)
+    kOpArithStorePop,       // Add|Sub|Mul (b); StoreLocal a; Pop
+    kOpLocalConstArithStore,  // LoadLocal a; LoadConst b; Add|Sub|Mul; StoreLocal c; Pop
+    kOpCompareJump,         // comparison; JumpIfFalse c            (b: outcome mask)
+    kOpLocalConstCompareJump,  // LoadLocal a; LoadConst k; comparison; JumpIfFalse c
+    kOpLocalLocalCompareJump,  // LoadLocal a; LoadLocal k; comparison; JumpIfFalse c
+    kOpLocalIndex,          // LoadLocal a; Index
+    kOpLocalGetField,       // LoadLocal a; GetField b
+    kOpLocalReturn,         // LoadLocal a; Return
+    kOpLoadGlobalCall,      // LoadGlobal a; Call b
+    kInternalOpCount
+};
+
+struct Insn {
+    std::uint16_t op = kOpEndOfCode;
+    std::uint16_t base = kOpEndOfCode;
+    // Operands: the instruction's own (a, then b for CallBuiltin's count; a
+    // jump's target already limited to the code size, except SetupTry's),
+    // or what a superinstruction packs into them.
+    std::uint32_t a = 0;
+    std::uint32_t b = 0;
+    std::uint32_t c = 0;
+};
+
+// Bytes an instruction takes, opcode byte included.
+constexpr std::size_t instruction_length(Opcode op) { return 1 + bytecode::operand_size(bytecode::operand_layout(op)); }
+
+// What superinstructions may assume about the constant pool.
+struct PoolFacts {
+    // Pool entry i is an Int constant (and within the pool).
+    std::vector<bool> is_int;
+};
+
+// The n + 1 entries of a code block of n bytes, superinstructions included.
+std::vector<Insn> decode_code(std::span<const std::uint8_t> code, const PoolFacts& pool);
+
+// Sets `op` of the entries where a superinstruction applies.
+void fuse_superinstructions(std::vector<Insn>& insns, const PoolFacts& pool);
+
+// For comparisons fused with a jump: bit s of the mask is the comparison's
+// result when the left operand is below (s = 0), equal to (1) or above (2)
+// the right one.
+std::uint32_t comparison_mask(Opcode comparison);
+
+}  // namespace orlith::vm::detail

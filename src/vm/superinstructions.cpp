@@ -1,0 +1,154 @@
+// Superinstructions: the instruction sequences the compiler emits most in
+// loops, calls and field access, each run by one handler.
+//
+// Every sequence is recognised at every byte offset where it decodes, so a
+// jump to any offset still finds the entry for what starts there. The
+// handlers take their fast path only when the sequence would run without a
+// failure and otherwise run just its first instruction (see executor.cpp),
+// so what a program observes is the same as with plain instructions.
+#include <initializer_list>
+
+#include "vm/decoded_code.h"
+
+namespace orlith::vm::detail {
+namespace {
+
+constexpr std::uint16_t code_of(Opcode op) { return static_cast<std::uint16_t>(op); }
+
+bool is_comparison(std::uint16_t base) {
+    switch (base) {
+        case code_of(Opcode::Eq):
+        case code_of(Opcode::NotEq):
+        case code_of(Opcode::Less):
+        case code_of(Opcode::LessEq):
+        case code_of(Opcode::Greater):
+        case code_of(Opcode::GreaterEq): return true;
+        default: return false;
+    }
+}
+
+// Integer operators with a fast path in the fused handlers.
+bool is_int_arith(std::uint16_t base) {
+    switch (base) {
+        case code_of(Opcode::Add):
+        case code_of(Opcode::Sub):
+        case code_of(Opcode::Mul):
+        case code_of(Opcode::Div):
+        case code_of(Opcode::Mod): return true;
+        default: return false;
+    }
+}
+
+class Matcher {
+public:
+    Matcher(const std::vector<Insn>& insns, const PoolFacts& pool) : insns_(insns), pool_(pool) {}
+
+    // The plain instruction at `at` is `op`.
+    bool is(std::size_t at, Opcode op) const { return at + 1 < insns_.size() && insns_[at].base == code_of(op); }
+    // The plain instructions from `at` on are `ops`, in order.
+    bool seq(std::size_t at, std::initializer_list<Opcode> ops) const {
+        for (Opcode op : ops) {
+            if (!is(at, op)) return false;
+            at += instruction_length(op);
+        }
+        return true;
+    }
+    std::uint16_t base(std::size_t at) const { return at + 1 < insns_.size() ? insns_[at].base : std::uint16_t{kOpEndOfCode}; }
+    const Insn& operator[](std::size_t at) const { return insns_[at]; }
+    bool int_constant(std::uint32_t index) const { return index < pool_.is_int.size() && pool_.is_int[index]; }
+
+private:
+    const std::vector<Insn>& insns_;
+    const PoolFacts& pool_;
+};
+
+constexpr std::size_t kLoad = 3;  // LoadLocal, LoadConst, StoreLocal, LoadGlobal, GetField
+constexpr std::size_t kOne = 1;   // operators, Pop, Index, Return
+
+void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
+    switch (x.base) {
+        case code_of(Opcode::StoreLocal):
+            if (m.is(p + kLoad, Opcode::Pop)) x.op = kOpStoreLocalPop;
+            return;
+        case code_of(Opcode::LoadGlobal):
+            if (m.is(p + kLoad, Opcode::Call)) {
+                x.op = kOpLoadGlobalCall;
+                x.b = m[p + kLoad].a;
+            }
+            return;
+        case code_of(Opcode::LoadLocal): break;
+        default:
+            if (is_comparison(x.base) && m.is(p + kOne, Opcode::JumpIfFalse)) {
+                x.op = kOpCompareJump;
+                x.b = comparison_mask(static_cast<Opcode>(x.base));
+                x.c = m[p + kOne].a;
+            } else if (is_int_arith(x.base) && m.seq(p + kOne, {Opcode::StoreLocal, Opcode::Pop})) {
+                x.op = kOpArithStorePop;
+                x.b = x.base;
+                x.a = m[p + kOne].a;
+            }
+            return;
+    }
+
+    // LoadLocal a, then:
+    const std::size_t q = p + kLoad;
+    const std::uint16_t after = m.base(q + kLoad);
+    if (m.is(q, Opcode::LoadConst) && m.int_constant(m[q].a)) {
+        const std::uint32_t k = m[q].a;
+        if (is_comparison(after) && m.is(q + kLoad + kOne, Opcode::JumpIfFalse)) {
+            x.op = kOpLocalConstCompareJump;
+            x.b = k | comparison_mask(static_cast<Opcode>(after)) << 16;
+            x.c = m[q + kLoad + kOne].a;
+        } else if (is_int_arith(after) && m.seq(q + kLoad + kOne, {Opcode::StoreLocal, Opcode::Pop})) {
+            x.op = kOpLocalConstArithStore;
+            x.b = k;
+            x.c = m[q + kLoad + kOne].a | std::uint32_t{after} << 16;
+        } else if (is_int_arith(after)) {
+            x.op = kOpLocalConstArith;
+            x.b = k;
+            x.c = after;
+        }
+        return;
+    }
+    if (m.is(q, Opcode::LoadLocal)) {
+        if (is_comparison(after) && m.is(q + kLoad + kOne, Opcode::JumpIfFalse)) {
+            x.op = kOpLocalLocalCompareJump;
+            x.b = m[q].a | comparison_mask(static_cast<Opcode>(after)) << 16;
+            x.c = m[q + kLoad + kOne].a;
+        } else {
+            x.op = kOpLoadLocal2;
+            x.b = m[q].a;
+        }
+        return;
+    }
+    if (m.is(q, Opcode::Index)) {
+        x.op = kOpLocalIndex;
+    } else if (m.is(q, Opcode::GetField)) {
+        x.op = kOpLocalGetField;
+        x.b = m[q].a;
+    } else if (m.is(q, Opcode::Return)) {
+        x.op = kOpLocalReturn;
+    }
+}
+
+}  // namespace
+
+std::uint32_t comparison_mask(Opcode comparison) {
+    constexpr std::uint32_t kBelow = 1, kEqual = 2, kAbove = 4;
+    switch (comparison) {
+        case Opcode::Eq: return kEqual;
+        case Opcode::NotEq: return kBelow | kAbove;
+        case Opcode::Less: return kBelow;
+        case Opcode::LessEq: return kBelow | kEqual;
+        case Opcode::Greater: return kAbove;
+        case Opcode::GreaterEq: return kAbove | kEqual;
+        default: return 0;
+    }
+}
+
+void fuse_superinstructions(std::vector<Insn>& insns, const PoolFacts& pool) {
+    const Matcher m(insns, pool);
+    for (std::size_t p = 0; p + 1 < insns.size(); ++p) fuse_at(m, p, insns[p]);
+}
+
+}  // namespace orlith::vm::detail

@@ -1,0 +1,238 @@
+// Superinstructions must be invisible: a run without a cycle limit (which
+// uses them) and one with a limit (which runs plain instructions only) end
+// with the same outcome after the same number of cycles, on the fast paths
+// and on every path that falls back to the plain instructions.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "vm_test_support.h"
+
+namespace orlith {
+namespace {
+
+using test::Code;
+using test::Pool;
+using enum Opcode;
+
+struct Case {
+    const char* name;
+    std::function<void(Pool&, Code&)> build;
+    std::string expected;
+};
+
+struct Outcome {
+    std::string outcome;
+    std::uint64_t cycles;
+};
+
+Outcome run(const Pool& pool, const Code& code, bool limited) {
+    OrlithVM vm;
+    if (limited) vm.set_cycle_limit(std::uint64_t{1} << 60);
+    std::string outcome = test::outcome(vm, pool, code);
+    return {outcome, vm.cycle_count()};
+}
+
+void run_cases(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        Pool pool;
+        Code code;
+        c.build(pool, code);
+        const Outcome fused = run(pool, code, false);
+        const Outcome plain = run(pool, code, true);
+        EXPECT_EQ(fused.outcome, c.expected) << c.name;
+        EXPECT_EQ(plain.outcome, c.expected) << c.name;
+        EXPECT_EQ(fused.cycles, plain.cycles) << c.name;
+    }
+}
+
+// local 0 = start; local 1 = 0; while local 0 < limit: local 1 = local 1 + local 0 * step;
+// local 0 = local 0 + 1. Leaves local 1. `start` and `step` may be any constant.
+void counting_loop(Pool& p, Code& c, Constant start, std::int64_t limit, Constant step) {
+    c.op(LoadConst, p.add(std::move(start))).op(StoreLocal, 0).op(Pop);
+    c.op(LoadConst, p.integer(0)).op(StoreLocal, 1).op(Pop);
+    const std::uint32_t top = c.here();
+    c.op(LoadLocal, 0).op(LoadConst, p.integer(limit)).op(Less);
+    const std::size_t exit = c.jump(JumpIfFalse);
+    c.op(LoadLocal, 1).op(LoadLocal, 0).op(LoadConst, p.add(std::move(step))).op(Mul).op(Add);
+    c.op(StoreLocal, 1).op(Pop);
+    c.op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add).op(StoreLocal, 0).op(Pop);
+    c.op(Jump, top).land(exit);
+    c.op(LoadLocal, 1);
+}
+
+TEST(Superinstructions, LoopsAndArithmetic) {
+    run_cases({
+        {"int loop", [](Pool& p, Code& c) { counting_loop(p, c, Constant::make_int(0), 100, Constant::make_int(2)); },
+         "=> Int 9900"},
+        {"float step fails in the plain Add",
+         [](Pool& p, Code& c) { counting_loop(p, c, Constant::make_int(0), 3, Constant::make_float(2.0)); },
+         "!! Cannot multiply 'Int' and 'Float'"},
+        {"float counter compares as false",
+         [](Pool& p, Code& c) { counting_loop(p, c, Constant::make_float(0.0), 3, Constant::make_int(2)); },
+         "=> Int 0"},
+        {"local op const", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(7)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(3)).op(Mod);
+         }, "=> Int 1"},
+        {"modulo by a zero constant", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(7)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(0)).op(Mod);
+         }, "!! Modulo by zero"},
+        {"division by zero into a local", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(7)).op(LoadConst, p.integer(0)).op(Div).op(StoreLocal, 0).op(Pop);
+         }, "!! Division by zero"},
+        {"increment into a local of another type", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.text("old")).op(StoreLocal, 1).op(Pop);
+             c.op(LoadConst, p.integer(41)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add).op(StoreLocal, 1).op(Pop).op(LoadLocal, 1);
+         }, "=> Int 42"},
+        {"store beyond the frame's locals", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(5)).op(StoreLocal, 3).op(Pop).op(LoadLocal, 2).op(LoadLocal, 3).op(MakeTuple, 2);
+         }, "=> Tuple ((), 5)"},
+        {"arithmetic on strings", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.text("a")).op(StoreLocal, 0).op(Pop);
+             c.op(LoadLocal, 0).op(LoadConst, p.text("b")).op(Add).op(StoreLocal, 0).op(Pop).op(LoadLocal, 0);
+         }, "=> String ab"},
+        {"wrapping add", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(std::numeric_limits<std::int64_t>::max())).op(StoreLocal, 0).op(Pop);
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add).op(StoreLocal, 0).op(Pop).op(LoadLocal, 0);
+         }, "=> Int -9223372036854775808"},
+    });
+}
+
+TEST(Superinstructions, ComparisonsAndJumps) {
+    auto compare = [](Opcode cmp, Constant a, Constant b) {
+        return [cmp, a, b](Pool& p, Code& c) {
+            c.op(LoadConst, p.add(a)).op(StoreLocal, 0).op(Pop);
+            c.op(LoadConst, p.add(b)).op(StoreLocal, 1).op(Pop);
+            c.op(LoadLocal, 0).op(LoadLocal, 1).op(cmp);
+            const std::size_t no = c.jump(JumpIfFalse);
+            c.op(LoadConst, p.text("yes")).op(Return).land(no);
+            c.op(LoadConst, p.text("no"));
+        };
+    };
+    using C = Constant;
+    run_cases({
+        {"less", compare(Less, C::make_int(1), C::make_int(2)), "=> String yes"},
+        {"less equal on equal", compare(LessEq, C::make_int(2), C::make_int(2)), "=> String yes"},
+        {"greater", compare(Greater, C::make_int(1), C::make_int(2)), "=> String no"},
+        {"greater equal", compare(GreaterEq, C::make_int(3), C::make_int(2)), "=> String yes"},
+        {"eq", compare(Eq, C::make_int(-4), C::make_int(-4)), "=> String yes"},
+        {"not eq", compare(NotEq, C::make_int(-4), C::make_int(-4)), "=> String no"},
+        {"int and float never compare", compare(Less, C::make_int(1), C::make_float(2.5)), "=> String no"},
+        {"strings are equal by text", compare(Eq, C::make_string("a"), C::make_string("a")), "=> String yes"},
+        {"floats", compare(Less, C::make_float(1.5), C::make_float(2.5)), "=> String yes"},
+        {"comparison then jump on the stack", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(3)).op(LoadConst, p.integer(2)).op(Greater);
+             const std::size_t no = c.jump(JumpIfFalse);
+             c.op(LoadConst, p.text("yes")).op(Return).land(no);
+             c.op(LoadConst, p.text("no"));
+         }, "=> String yes"},
+        {"jump into the middle of a fused sequence", [](Pool& p, Code& c) {
+             // LoadLocal 0; LoadConst; Less; JumpIfFalse, entered at its LoadConst.
+             c.op(LoadConst, p.integer(10));
+             const std::size_t skip = c.jump(Jump);
+             c.op(LoadLocal, 0);
+             const std::uint32_t middle = c.here();
+             c.op(LoadConst, p.integer(20)).op(Less);
+             const std::size_t no = c.jump(JumpIfFalse);
+             c.op(LoadConst, p.text("yes")).op(Return).land(no);
+             c.op(LoadConst, p.text("no")).op(Return);
+             bytecode::patch_u32(c.bytes, skip, middle);
+         }, "=> String yes"},
+        {"jump into an operand", [](Pool& p, Code& c) {
+             // The target is the second byte of LoadLocal's operand, 0x05 (Pop).
+             c.op(LoadConst, p.integer(1)).op(LoadConst, p.integer(2));
+             const std::size_t into = c.jump(Jump);
+             const std::uint32_t at = c.here();
+             c.op(LoadLocal, 5).op(LoadConst, p.integer(1)).op(Add);
+             bytecode::patch_u32(c.bytes, into, at + 2);
+         }, "=> Int 2"},
+        {"condition of another type", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(1)).op(StoreLocal, 0).op(Pop).op(LoadLocal, 0).op(JumpIfFalse, 0);
+         }, "!! Expected Bool in jump condition, found 'Int'"},
+    });
+}
+
+TEST(Superinstructions, CallsFieldsAndIndexes) {
+    run_cases({
+        {"call a global function and return a local", [](Pool& p, Code& c) {
+             Code twice;
+             twice.op(LoadLocal, 0).op(LoadConst, p.integer(2)).op(Mul).op(StoreLocal, 0).op(Pop).op(LoadLocal, 0).op(Return);
+             const auto fn = p.function("twice", 1, twice);
+             const auto name = p.text("twice");
+             c.op(LoadConst, fn).op(DefineGlobal, name);
+             c.op(LoadConst, p.integer(21)).op(LoadGlobal, name).op(Call, 1);
+         }, "=> Int 42"},
+        {"undefined global", [](Pool& p, Code& c) { c.op(LoadGlobal, p.text("nope")).op(Call, 0); },
+         "!! Undefined global variable 'nope'"},
+        {"global that is no function", [](Pool& p, Code& c) {
+             const auto name = p.text("n");
+             c.op(LoadConst, p.integer(3)).op(DefineGlobal, name).op(LoadGlobal, name).op(Call, 0);
+         }, "!! Cannot call non-function of type 'Int'"},
+        {"wrong argument count", [](Pool& p, Code& c) {
+             Code body;
+             body.op(PushUnit).op(Return);
+             const auto fn = p.function("f", 2, body);
+             const auto name = p.text("f");
+             c.op(LoadConst, fn).op(DefineGlobal, name).op(LoadConst, p.integer(1)).op(LoadGlobal, name).op(Call, 1);
+         }, "!! Function 'f' expects 2 arguments, but 1 were provided"},
+        {"endless recursion", [](Pool& p, Code& c) {
+             Code body;
+             const auto name = p.text("down");
+             body.op(LoadGlobal, name).op(Call, 0).op(Return);
+             c.op(LoadConst, p.function("down", 0, body)).op(DefineGlobal, name).op(LoadGlobal, name).op(Call, 0);
+         }, "!! Call stack overflow (max depth 1024 frames)"},
+        {"caught failure inside a fused call", [](Pool& p, Code& c) {
+             const std::size_t handler = c.jump(SetupTry);
+             c.op(LoadGlobal, p.text("missing")).op(Call, 0).op(PopTry).op(Return).land(handler);
+         }, "=> String Undefined global variable 'missing'"},
+        {"field of a local struct", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(3)).op(LoadConst, p.integer(4)).op(MakeStruct, p.struct_def("P", {"x", "y"}));
+             c.op(StoreLocal, 0).op(Pop).op(LoadLocal, 0).op(GetField, p.text("y"));
+         }, "=> Int 4"},
+        {"missing field", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(3)).op(MakeStruct, p.struct_def("P", {"x"}));
+             c.op(StoreLocal, 0).op(Pop).op(LoadLocal, 0).op(GetField, p.text("z"));
+         }, "!! Field 'z' not found on struct 'P'"},
+        {"field of an array local", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(3)).op(MakeArray, 1).op(StoreLocal, 0).op(Pop);
+             c.op(LoadLocal, 0).op(GetField, p.text("len"));
+         }, "=> Int 1"},
+        {"index by a local", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(1)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.text("a")).op(LoadConst, p.text("b")).op(MakeArray, 2).op(LoadLocal, 0).op(Index);
+         }, "=> String b"},
+        {"index out of bounds", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(2)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.text("a")).op(MakeArray, 1).op(LoadLocal, 0).op(Index);
+         }, "!! Index 2 out of bounds (len 1)"},
+        {"index a map by a local", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(1)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.integer(1)).op(LoadConst, p.text("one")).op(MakeMap, 1).op(LoadLocal, 0).op(Index);
+         }, "=> String one"},
+    });
+}
+
+// A stack one value short of full: a fused pair of loads must fail on its
+// second push exactly as the plain loads do.
+TEST(Superinstructions, FullStackFailsAtTheSameInstruction) {
+    Pool p;
+    Code c;
+    c.op(LoadConst, p.integer(0)).op(StoreLocal, 0).op(Pop);
+    const std::uint32_t top = c.here();
+    c.op(LoadLocal, 0).op(LoadConst, p.integer(static_cast<std::int64_t>(OrlithVM::kMaxStackDepth - 1))).op(Less);
+    const std::size_t exit = c.jump(JumpIfFalse);
+    c.op(PushUnit).op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add).op(StoreLocal, 0).op(Pop);
+    c.op(Jump, top).land(exit);
+    c.op(LoadLocal, 0).op(LoadLocal, 0);
+    const Outcome fused = run(p, c, false);
+    const Outcome plain = run(p, c, true);
+    EXPECT_EQ(fused.outcome, "!! Value stack overflow (max depth 65536 values)");
+    EXPECT_EQ(plain.outcome, fused.outcome);
+    EXPECT_EQ(plain.cycles, fused.cycles);
+}
+
+}  // namespace
+}  // namespace orlith
