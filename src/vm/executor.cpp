@@ -135,8 +135,9 @@ bool less_equal(const VmValue& a, const VmValue& b) {
 }
 
 // The Int result of an operator inside a superinstruction, or false when the
-// plain instruction has to run instead (a zero divisor fails there).
-bool fused_int_op(std::uint32_t opcode, std::int64_t a, std::int64_t b, std::int64_t& out) {
+// plain instruction has to run instead (a zero divisor fails there). Forced
+// inline: the run loop is too large for the compiler to inline it on its own.
+[[gnu::always_inline]] inline bool fused_int_op(std::uint32_t opcode, std::int64_t a, std::int64_t b, std::int64_t& out) {
     switch (static_cast<Opcode>(opcode)) {
         case Opcode::Add: out = wrap_add(a, b); return true;
         case Opcode::Sub: out = wrap_sub(a, b); return true;
@@ -155,7 +156,7 @@ bool fused_int_op(std::uint32_t opcode, std::int64_t a, std::int64_t b, std::int
 
 // A comparison of two Ints fused with its jump; `mask` is
 // vm::detail::comparison_mask of the comparison.
-bool fused_compare(std::uint32_t mask, std::int64_t a, std::int64_t b) {
+[[gnu::always_inline]] inline bool fused_compare(std::uint32_t mask, std::int64_t a, std::int64_t b) {
     const unsigned outcome = a < b ? 0 : (a == b ? 1 : 2);
     return (mask >> outcome) & 1u;
 }
@@ -440,9 +441,11 @@ op_StoreLocal: {
     const std::uint32_t slot = ip->a;
     NEED(1);
     if (slot >= nlocals) {
-        // The new slots are above the old top, so they hold Unit.
+        // The new slots are above the old top: they hold no reference, but
+        // may hold a scalar left by a returned frame.
         const std::size_t top = std::size_t{frame->locals_base} + slot + 1;
         reserve_locals(top);
+        for (std::size_t i = locals_top_; i < top; ++i) ::new (locals_.get() + i) VmValue();
         locals_top_ = top;
         nlocals = frame->locals_count = slot + 1;
         locals = locals_.get() + frame->locals_base;
@@ -703,7 +706,9 @@ op_Return:
     goto return_value;
 return_value: {
     const std::size_t base = frame->stack_base;
-    drop_locals_from(frame->locals_base);
+    // The frame's locals are the top of the block: release them in place.
+    for (std::uint32_t i = 0; i < nlocals; ++i) DROP(locals[i]);
+    locals_top_ = frame->locals_base;
     frames_.pop_back();
     if (!handlers_.empty()) {
         const std::size_t depth = frames_.size();
@@ -1056,14 +1061,17 @@ op_LocalGetField: {
 op_LocalReturn: {
     const std::uint32_t slot = ip->a;
     if (!ROOM(1) || slot >= nlocals) FALLBACK();
-    returned = locals[slot];
+    returned = locals[slot];  // a copy: the local is released with the frame
     ++cycles;
     goto return_value;
 }
 op_LoadGlobalCall: {
     const std::uint32_t index = ip->a;
     if (!ROOM(1) || index >= pool_size || pool[index].tag != Constant::Tag::String) FALLBACK();
-    const GlobalSlot& g = globals_[resolve_global(pool[index])];
+    const PreparedConstant& name = pool[index];
+    const std::uint32_t slot = name.global_slot != PreparedConstant::kNoSlot ? name.global_slot
+                                                                             : resolve_global(pool[index]);
+    const GlobalSlot& g = globals_[slot];
     if (!g.defined || !g.value.is_function()) FALLBACK();
     call_index = g.value.as_function();
     call_argc = ip->b;

@@ -155,7 +155,9 @@ private:
     std::vector<CallFrame> frames_;
     // The locals of every frame, each frame's slots after its caller's; the
     // innermost frame's end at locals_top_. Like the stack, a block that
-    // doubles when full, and slots at or above locals_top_ hold no reference.
+    // doubles when full, and slots at or above locals_top_ hold no reference
+    // (a returning frame leaves its scalars there; a frame that grows resets
+    // the slots it takes to Unit).
     std::unique_ptr<VmValue[]> locals_;
     std::size_t locals_capacity_ = 0;
     std::size_t locals_top_ = 0;

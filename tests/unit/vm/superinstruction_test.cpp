@@ -165,6 +165,15 @@ TEST(Superinstructions, CallsFieldsAndIndexes) {
              c.op(LoadConst, fn).op(DefineGlobal, name);
              c.op(LoadConst, p.integer(21)).op(LoadGlobal, name).op(Call, 1);
          }, "=> Int 42"},
+        {"slots a returned frame used read as Unit in its caller", [](Pool& p, Code& c) {
+             Code callee;
+             callee.op(LoadConst, p.integer(7)).op(StoreLocal, 2).op(Pop).op(PushUnit).op(Return);
+             const auto name = p.text("fill");
+             c.op(LoadConst, p.function("fill", 1, callee)).op(DefineGlobal, name);
+             c.op(LoadConst, p.integer(5)).op(LoadGlobal, name).op(Call, 1).op(Pop);
+             c.op(LoadConst, p.integer(9)).op(StoreLocal, 3).op(Pop);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadLocal, 2).op(LoadLocal, 3).op(MakeTuple, 4);
+         }, "=> Tuple ((), (), (), 9)"},
         {"undefined global", [](Pool& p, Code& c) { c.op(LoadGlobal, p.text("nope")).op(Call, 0); },
          "!! Undefined global variable 'nope'"},
         {"global that is no function", [](Pool& p, Code& c) {
