@@ -169,6 +169,17 @@ std::string truncated_operand(std::uint32_t bytes) {
     }
 }
 
+// The field of a struct named by a String constant, or null when the struct
+// has no such field; see PreparedConstant::field_type.
+VmValue* struct_field(PreparedConstant& name, VmStructInstance& s) {
+    if (name.field_type.get() == &s.type()) return &s.field_value(name.field_index);
+    const std::ptrdiff_t i = s.type().field_index(name.value.as_string());
+    if (i < 0) return nullptr;
+    name.field_type = s.type_ref();
+    name.field_index = static_cast<std::uint32_t>(i);
+    return &s.field_value(static_cast<std::size_t>(i));
+}
+
 void resolve_builtin(PreparedConstant& c) {
     const std::optional<BuiltinId> id = builtins::lookup(c.value.as_string());
     if (!id) {
@@ -754,7 +765,7 @@ op_GetField: {
     VmValue object = std::move(*--sp);
     switch (object.tag()) {
         case VmTag::Struct: {
-            const VmValue* field = object.as_struct().find_field(name);
+            const VmValue* field = struct_field(pool[index], object.as_struct());
             if (field == nullptr) {
                 FAIL("Field " + quoted(name) + " not found on struct " + quoted(object.as_struct().name()));
             }
@@ -800,7 +811,7 @@ op_SetField: {
     if (!object.is_struct()) {
         FAIL("Cannot set field " + quoted(name) + " on non-struct type " + quoted(object.type_name()));
     }
-    VmValue* field = object.as_struct().find_field(name);
+    VmValue* field = struct_field(pool[index], object.as_struct());
     if (field == nullptr) FAIL("Field " + quoted(name) + " not found on struct " + quoted(object.as_struct().name()));
     *field = std::move(value);
     STEP(SetField);
@@ -1051,7 +1062,7 @@ op_LocalGetField: {
         pool[ip->b].tag != Constant::Tag::String) {
         FALLBACK();
     }
-    const VmValue* field = locals[slot].as_struct().find_field(pool[ip->b].value.as_string());
+    const VmValue* field = struct_field(pool[ip->b], locals[slot].as_struct());
     if (field == nullptr) FALLBACK();
     ::new (sp++) VmValue(*field);
     ++cycles;

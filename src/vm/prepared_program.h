@@ -39,6 +39,12 @@ struct PreparedConstant {
     // A String constant used as a built-in name: its handler.
     BuiltinState builtin_state = BuiltinState::Unresolved;
     VmBuiltinHandler builtin = nullptr;
+    // A String constant used as a field name: the struct type it was last
+    // looked up on and the field's position there. A field name is mostly
+    // used with one struct type, so this spares most name comparisons. The
+    // reference keeps the type alive, so its address cannot be reused.
+    VmRef<VmStructType> field_type;
+    std::uint32_t field_index = 0;
     // A Function constant.
     const PreparedFunction* function = nullptr;
     // A StructDef constant: its type, the number of values MakeStruct takes

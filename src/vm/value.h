@@ -362,6 +362,7 @@ private:
 class VmStructInstance final : public VmObject {
 public:
     const VmStructType& type() const noexcept { return *type_; }
+    const VmRef<VmStructType>& type_ref() const noexcept { return type_; }
     const std::string& name() const noexcept { return type_->name(); }
     std::size_t field_count() const noexcept { return type_->field_count(); }
     std::string_view field_name(std::size_t i) const noexcept { return type_->fields()[i]; }

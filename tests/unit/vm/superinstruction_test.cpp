@@ -201,6 +201,19 @@ TEST(Superinstructions, CallsFieldsAndIndexes) {
              c.op(LoadConst, p.integer(3)).op(LoadConst, p.integer(4)).op(MakeStruct, p.struct_def("P", {"x", "y"}));
              c.op(StoreLocal, 0).op(Pop).op(LoadLocal, 0).op(GetField, p.text("y"));
          }, "=> Int 4"},
+        {"one field name on struct types that place it differently", [](Pool& p, Code& c) {
+             const auto y = p.text("y");
+             c.op(LoadConst, p.integer(1)).op(LoadConst, p.integer(2)).op(MakeStruct, p.struct_def("P", {"x", "y"}));
+             c.op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.integer(3)).op(LoadConst, p.integer(4)).op(MakeStruct, p.struct_def("Q", {"y", "x"}));
+             c.op(StoreLocal, 1).op(Pop);
+             c.op(LoadLocal, 1).op(LoadConst, p.integer(30)).op(SetField, y);  // Q.y = 30
+             c.op(LoadLocal, 0).op(GetField, y);                                 // P.y: 2
+             c.op(LoadLocal, 1).op(GetField, y);                                 // Q.y: 30
+             c.op(LoadLocal, 1).op(Dup).op(Pop).op(GetField, y);                 // Q.y, plain GetField
+             c.op(LoadLocal, 0).op(Dup).op(Pop).op(GetField, y);                 // P.y, plain GetField
+             c.op(MakeTuple, 4);
+         }, "=> Tuple (2, 30, 30, 2)"},
         {"missing field", [](Pool& p, Code& c) {
              c.op(LoadConst, p.integer(3)).op(MakeStruct, p.struct_def("P", {"x"}));
              c.op(StoreLocal, 0).op(Pop).op(LoadLocal, 0).op(GetField, p.text("z"));
