@@ -115,7 +115,10 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
             x.op = kOpLocalLocalCompareJump;
             x.b = m[q].a | comparison_mask(static_cast<Opcode>(after)) << 16;
             x.c = m[q + kLoad + kOne].a;
-        } else {
+        } else if (!(m.is(q + kLoad, Opcode::LoadConst) && m.int_constant(m[q + kLoad].a) &&
+                     is_int_arith(m.base(q + 2 * kLoad)))) {
+            // Left alone when the second load starts a local-constant
+            // operation (sum + i % 7): that pair saves more.
             x.op = kOpLoadLocal2;
             x.b = m[q].a;
         }
