@@ -11,7 +11,9 @@ and the ratios of Orlith to the others in one table.
     python3 bench/run_compare.py --install            # apt-get what is missing
 
 Times include starting the interpreter and compiling the program, for all
-three. Use a Release build of orlith (the script reads the build type from
+three. By default a run's time is the processor time (user plus system) the
+child used, which other work on a shared machine disturbs far less than the
+wall clock; --clock wall measures elapsed time instead. Use a Release build of orlith (the script reads the build type from
 the CMakeCache.txt beside the binary and warns about any other). A missing
 interpreter is skipped unless --install is given, which installs the Debian
 packages lua5.4 and python3 with apt-get (as root).
@@ -20,6 +22,7 @@ packages lua5.4 and python3 with apt-get (as root).
 import argparse
 import math
 import os
+import resource
 import shutil
 import statistics
 import subprocess
@@ -55,6 +58,8 @@ def parse_args():
     parser.add_argument("--runs", type=int, default=5, help="runs per program and engine (default 5)")
     parser.add_argument("--only", action="append", default=[], help="run only this program (repeatable)")
     parser.add_argument("--install", action="store_true", help="apt-get install missing interpreters")
+    parser.add_argument("--clock", choices=["cpu", "wall"], default="cpu",
+                        help="processor time of the child (default) or elapsed time")
     return parser.parse_args()
 
 
@@ -87,14 +92,20 @@ def normalized(output):
     return " ".join(output.split())
 
 
-def time_runs(command, runs):
-    """Median wall time of `runs` runs and the output of the first one."""
+def child_cpu_seconds():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
+def time_runs(command, runs, clock):
+    """Median time of `runs` runs and the output of the first one."""
+    now = child_cpu_seconds if clock == "cpu" else time.perf_counter
     times = []
     output = None
     for _ in range(runs):
-        start = time.perf_counter()
+        start = now()
         done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        times.append(time.perf_counter() - start)
+        times.append(now() - start)
         if done.returncode != 0:
             raise RuntimeError(f"{' '.join(command)} exited {done.returncode}: {done.stderr.strip()}")
         if output is None:
@@ -131,12 +142,13 @@ def main():
     ratios = {name: [] for name, _ in interpreters}
     totals = {name: 0.0 for name in ["orlith"] + [n for n, _ in interpreters]}
     for stem, description in programs:
-        orlith_time, expected = time_runs([args.orlith, "run", str(PROGRAMS_DIR / f"{stem}.ol")], args.runs)
+        orlith_time, expected = time_runs([args.orlith, "run", str(PROGRAMS_DIR / f"{stem}.ol")], args.runs,
+                                           args.clock)
         totals["orlith"] += orlith_time
         times = []
         row_ratios = []
         for name, suffix in interpreters:
-            t, output = time_runs([name, str(PROGRAMS_DIR / f"{stem}{suffix}")], args.runs)
+            t, output = time_runs([name, str(PROGRAMS_DIR / f"{stem}{suffix}")], args.runs, args.clock)
             if output != expected:
                 sys.exit(f"error: {stem}{suffix} printed {output!r}, {stem}.ol printed {expected!r}")
             times.append(t)
@@ -153,7 +165,8 @@ def main():
     rows.append(["geometric mean of ratios", "", *["" for _ in interpreters]] +
                 [fmt_ratio(geometric_mean(ratios[n])) for n, _ in interpreters])
 
-    print(f"Median of {args.runs} runs, wall clock; orlith = {args.orlith} ({kind} build)")
+    clock = "processor time (user + system)" if args.clock == "cpu" else "wall clock"
+    print(f"Median of {args.runs} runs, {clock}; orlith = {args.orlith} ({kind} build)")
     print("| " + " | ".join(header) + " |")
     print("|" + "|".join(["---"] + ["---:"] * (len(header) - 1)) + "|")
     for row in rows:
