@@ -502,7 +502,7 @@ op_Add: {
     const VmValue& b = sp[-1];
     NUMERIC_RESULT(wrap_add, +);
     if (a.is_string() && b.is_string()) {
-        a = VmValue::concat(a.as_string(), b.as_string());
+        a = VmValue::concat(a.string_object(), b.string_object());
         *--sp = VmValue();
         STEP(Add);
         NEXT();

@@ -65,24 +65,41 @@ void free_object(VmObject* obj) noexcept {
 
 namespace {
 
+// Eight bytes at a time: strings are built often, and most are ASCII.
 bool all_ascii(std::string_view text) {
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    const char* p = text.data();
+    std::size_t n = text.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ULL) return false;
+    }
+    for (; n > 0; ++p, --n) {
+        if (static_cast<unsigned char>(*p) >= 0x80) return false;
     }
     return true;
 }
 
 }  // namespace
 
-VmValue VmValue::make_string(std::string_view text) { return concat(text, {}); }
-
-VmValue VmValue::concat(std::string_view a, std::string_view b) {
+VmValue VmValue::join(std::string_view a, std::string_view b, bool ascii) {
     void* mem = allocate(sizeof(VmString) + a.size() + b.size());
-    auto* s = new (mem) VmString(a.size() + b.size(), all_ascii(a) && all_ascii(b));
+    auto* s = new (mem) VmString(a.size() + b.size(), ascii);
     char* data = const_cast<char*>(s->data());
     if (!a.empty()) std::memcpy(data, a.data(), a.size());
     if (!b.empty()) std::memcpy(data + a.size(), b.data(), b.size());
     return VmValue(VmTag::String, s);
+}
+
+VmValue VmValue::make_string(std::string_view text) { return join(text, {}, all_ascii(text)); }
+
+VmValue VmValue::concat(std::string_view a, std::string_view b) {
+    return join(a, b, all_ascii(a) && all_ascii(b));
+}
+
+VmValue VmValue::concat(const VmString& a, const VmString& b) {
+    // Both texts were checked when they were made.
+    return join(a.view(), b.view(), a.is_ascii() && b.is_ascii());
 }
 
 VmValue VmValue::make_array(std::vector<VmValue> items) {

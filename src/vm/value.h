@@ -136,6 +136,7 @@ public:
     static VmValue make_string(std::string_view text);
     // The text of `a` followed by the text of `b`, built in one allocation.
     static VmValue concat(std::string_view a, std::string_view b);
+    static VmValue concat(const VmString& a, const VmString& b);
     static VmValue make_array(std::vector<VmValue> items = {});
     static VmValue make_map(std::vector<VmMapEntry> entries = {});
     // The values are moved out of `elements`.
@@ -227,6 +228,9 @@ private:
         u_.i = v ? 1 : 0;
         tag_ = VmTag::Bool;
     }
+
+    // A new String of `a` followed by `b`; `ascii` says whether both are.
+    static VmValue join(std::string_view a, std::string_view b, bool ascii);
 
     static constexpr unsigned kHeapTags = (1u << 2) | (1u << 7) | (1u << 8) | (1u << 9) | (1u << 10);
 
