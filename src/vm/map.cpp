@@ -39,7 +39,7 @@ std::uint64_t mix(std::uint64_t x) noexcept {
 // Equal keys hash alike: 0.0 and -0.0 are equal, so a Float hashes by
 // value, not by bit pattern. Keys of different tags may collide; the
 // equality check tells them apart.
-std::uint64_t hash_key(const VmValue& key) noexcept {
+[[gnu::always_inline]] inline std::uint64_t hash_key(const VmValue& key) noexcept {
     const auto tag = static_cast<std::uint64_t>(key.tag());
     switch (key.tag()) {
         case VmTag::Int: return mix(static_cast<std::uint64_t>(key.as_int()));
@@ -105,33 +105,35 @@ void VmMap::sync_index() const {
     for (; indexed_ < n; ++indexed_) index_entry(indexed_);
 }
 
+bool VmMap::index_ready() const noexcept {
+    try {
+        sync_index();
+        return true;
+    } catch (const std::bad_alloc&) {
+        // No room for the index: forget it and scan.
+        index_slots_.clear();
+        index_slots_.shrink_to_fit();
+        indexed_ = 0;
+        return false;
+    }
+}
+
 std::size_t VmMap::position_of(const VmValue& key) const noexcept {
     const std::size_t n = entries.size();
+    if (n >= kIndexFrom && n < std::numeric_limits<std::uint32_t>::max() && hashable(key) &&
+        (indexed_ == n || index_ready())) {
+        const std::size_t mask = index_slots_.size() - 1;
+        for (std::size_t s = hash_key(key) & mask;; s = (s + 1) & mask) {
+            const std::uint32_t slot = index_slots_[s];
+            if (slot == 0) return n;
+            if (same_key(entries[slot - 1].key, key)) return slot - 1;
+        }
+    }
     // A map that shrank below the threshold drops its index: what it saw
     // may have moved by the time the map grows again.
     if (n < kIndexFrom && indexed_ != 0) {
         index_slots_.clear();
         indexed_ = 0;
-    }
-    if (n >= kIndexFrom && n < std::numeric_limits<std::uint32_t>::max() && hashable(key)) {
-        bool indexed = true;
-        try {
-            if (indexed_ != n) sync_index();
-        } catch (const std::bad_alloc&) {
-            // No room for the index: forget it and scan.
-            index_slots_.clear();
-            index_slots_.shrink_to_fit();
-            indexed_ = 0;
-            indexed = false;
-        }
-        if (indexed) {
-            const std::size_t mask = index_slots_.size() - 1;
-            for (std::size_t s = hash_key(key) & mask;; s = (s + 1) & mask) {
-                const std::uint32_t slot = index_slots_[s];
-                if (slot == 0) return n;
-                if (same_key(entries[slot - 1].key, key)) return slot - 1;
-            }
-        }
     }
     for (std::size_t i = 0; i < n; ++i) {
         if (entries[i].key.equals(key)) return i;

@@ -313,6 +313,8 @@ private:
     // Position of the first pair whose key equals `key`, or entries.size().
     std::size_t position_of(const VmValue& key) const noexcept;
     void sync_index() const;
+    // Syncs the index; false when there is no memory for it.
+    bool index_ready() const noexcept;
     void index_entry(std::size_t position) const;
 
     // Open addressing with linear probing: each slot holds a position + 1,
