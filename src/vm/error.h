@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace orlith {
 
@@ -11,5 +12,10 @@ struct VmError {
     std::string display() const { return "VM runtime error: " + message; }
     bool operator==(const VmError&) const = default;
 };
+
+namespace vm {
+// The failure of an instruction or built-in whose result cannot be allocated.
+inline constexpr std::string_view kOutOfMemory = "Out of memory";
+}  // namespace vm
 
 }  // namespace orlith

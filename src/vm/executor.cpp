@@ -20,6 +20,7 @@
 #include <iterator>
 #include <limits>
 #include <new>
+#include <stdexcept>
 
 #include "bytecode/opcode.h"
 #include "platform/utf8.h"
@@ -178,6 +179,19 @@ VmValue* struct_field(PreparedConstant& name, VmStructInstance& s) {
     name.field_type = s.type_ref();
     name.field_index = static_cast<std::uint32_t>(i);
     return &s.field_value(static_cast<std::size_t>(i));
+}
+
+// Runs a built-in's handler. An allocation that fails inside it (a huge text
+// or array) becomes an ordinary, catchable failure instead of ending the
+// process. Kept out of line so the dispatch loop carries no handler tables.
+[[gnu::noinline]] VmBuiltinResult call_builtin(VmBuiltinHandler handler, OrlithVM& vm, std::span<VmValue> args) {
+    try {
+        return handler(vm, args);
+    } catch (const std::bad_alloc&) {
+        return err(std::string(vm::kOutOfMemory));
+    } catch (const std::length_error&) {
+        return err(std::string(vm::kOutOfMemory));
+    }
 }
 
 void resolve_builtin(PreparedConstant& c) {
@@ -700,7 +714,7 @@ op_CallBuiltin: {
         sp -= argc;
         frame->ip = static_cast<std::size_t>(ip - code);
         SAVE_STATE();
-        VmBuiltinResult result = c.builtin(*this, std::span<VmValue>(builtin_args_));
+        VmBuiltinResult result = call_builtin(c.builtin, *this, std::span<VmValue>(builtin_args_));
         builtin_args_.clear();
         // The handler may have used push and pop, which may have grown the stack.
         stack = stack_.get();

@@ -3,6 +3,8 @@
 #include "vm/machine.h"
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 
 #include "vm/prepared_program.h"
 
@@ -137,7 +139,15 @@ Result<VmValue, VmError> OrlithVM::execute_function(const BytecodeProgram& progr
 
 Result<VmValue, VmError> OrlithVM::run_loop() {
     std::string failure;
-    return cycle_limit_ ? run<true>(failure) : run<false>(failure);
+    // An instruction whose result cannot be allocated (a text or array beyond
+    // memory) ends the run with an error instead of ending the process.
+    try {
+        return cycle_limit_ ? run<true>(failure) : run<false>(failure);
+    } catch (const std::bad_alloc&) {
+        return err(VmError{std::string(vm::kOutOfMemory)});
+    } catch (const std::length_error&) {
+        return err(VmError{std::string(vm::kOutOfMemory)});
+    }
 }
 
 bool OrlithVM::ensure_stack_room() {

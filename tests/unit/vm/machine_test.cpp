@@ -2,6 +2,8 @@
 // runs, the built-in hook, emulated memory and ports.
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "bytecode/program.h"
 #include "vm/builtin_table.h"
 #include "../bytecode/sample_image.h"
@@ -240,17 +242,21 @@ VmBuiltinResult count_args(OrlithVM&, std::span<VmValue> args) {
 
 VmBuiltinResult always_fails(OrlithVM&, std::span<VmValue>) { return err("Panic: on purpose"); }
 
+VmBuiltinResult runs_out_of_memory(OrlithVM&, std::span<VmValue>) { throw std::bad_alloc(); }
+
 class BuiltinHook : public ::testing::Test {
 protected:
     void SetUp() override {
         vm::register_builtin(BuiltinId::print, join_args);
         vm::register_builtin(BuiltinId::len, count_args);
         vm::register_builtin(BuiltinId::panic, always_fails);
+        vm::register_builtin(BuiltinId::array_new, runs_out_of_memory);
     }
     void TearDown() override {
         vm::register_builtin(BuiltinId::print, nullptr);
         vm::register_builtin(BuiltinId::len, nullptr);
         vm::register_builtin(BuiltinId::panic, nullptr);
+        vm::register_builtin(BuiltinId::array_new, nullptr);
     }
 };
 
@@ -295,6 +301,19 @@ TEST_F(BuiltinHook, AFailingHandlerIsCaughtLikeAnyInstruction) {
     for (int n = 0; n < 3; ++n) loop.op(CallBuiltin, pool.text("len"), 0);
     loop.op(Add).op(Add);
     EXPECT_EQ(test::outcome(pool, loop), "=> Int 0");
+}
+
+TEST_F(BuiltinHook, AnAllocationFailureInAHandlerIsACatchableFailure) {
+    Pool pool;
+    Code uncaught;
+    uncaught.op(CallBuiltin, pool.text("array_new"), 0);
+    EXPECT_EQ(test::outcome(pool, uncaught), "!! Out of memory");
+
+    Code caught;
+    auto handler = caught.jump(SetupTry);
+    caught.op(CallBuiltin, pool.text("array_new"), 0).op(PopTry);
+    caught.land(handler);
+    EXPECT_EQ(test::outcome(pool, caught), "=> String Out of memory");
 }
 
 // ---- Emulated memory and ports ----
