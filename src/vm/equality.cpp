@@ -9,10 +9,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "vm/scalar_equality.h"
 #include "vm/value.h"
 
 namespace orlith {
 namespace {
+
+using vm::detail::scalar_equal;
 
 // Comparisons of ordinary values never reach this many object pairs and so
 // never pay for remembering them.
@@ -25,17 +28,6 @@ struct PairHash {
         return std::hash<std::uintptr_t>{}(a * 31 + b);
     }
 };
-
-bool scalar_equal(const VmValue& a, const VmValue& b) {
-    switch (a.tag()) {
-        case VmTag::Int: return a.as_int() == b.as_int();
-        case VmTag::Float: return a.as_float() == b.as_float();
-        case VmTag::String: return a.object() == b.object() || a.as_string() == b.as_string();
-        case VmTag::Bool: return a.as_bool() == b.as_bool();
-        case VmTag::Function: return a.as_function() == b.as_function();
-        default: return true;  // Unit, Null
-    }
-}
 
 bool is_aggregate(VmTag tag) {
     return tag == VmTag::Struct || tag == VmTag::Array || tag == VmTag::Tuple || tag == VmTag::Map;

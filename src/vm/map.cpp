@@ -7,6 +7,7 @@
 #include <limits>
 #include <new>
 
+#include "vm/scalar_equality.h"
 #include "vm/value.h"
 
 namespace orlith {
@@ -57,15 +58,7 @@ std::uint64_t mix(std::uint64_t x) noexcept {
 // The language's equality for two hashable keys, without the aggregate
 // machinery.
 bool same_key(const VmValue& a, const VmValue& b) noexcept {
-    if (a.tag() != b.tag()) return false;
-    switch (a.tag()) {
-        case VmTag::Int: return a.as_int() == b.as_int();
-        case VmTag::Float: return a.as_float() == b.as_float();
-        case VmTag::String: return a.object() == b.object() || a.as_string() == b.as_string();
-        case VmTag::Bool: return a.as_bool() == b.as_bool();
-        case VmTag::Function: return a.as_function() == b.as_function();
-        default: return true;
-    }
+    return a.tag() == b.tag() && vm::detail::scalar_equal(a, b);
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ TEST(RuntimeNumbers, RangeNearIntLimitsStopsWithoutOverflow) {
     EXPECT_EQ(values(kMin + 5, kMin, kMin), (V{kMin + 5}));
     EXPECT_EQ(values(kMin, kMax, kMax), (V{kMin, -1, kMax - 1}));
     EXPECT_EQ(values(kMax, kMin, kMin), (V{kMax, -1}));
-    // The spec counts without building anything.
+    // A RangeSpec counts the values without building any of them.
     auto whole = range_spec(kMin, kMax, 1);
     ASSERT_TRUE(whole.ok());
     EXPECT_EQ(whole->count, ~std::uint64_t{0});
