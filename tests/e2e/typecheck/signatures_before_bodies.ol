@@ -1,0 +1,13 @@
+# Function signatures are all registered before any body or top-level
+# statement is checked, so a later clash with a built-in name comes first.
+# command: check {file}
+# exit: 1
+#! Type error at 12:1: Duplicate function declaration 'sin'; previously declared at 1:1-1:1
+
+let start: Int = later()
+
+fn later() -> Int:
+    return 1.5
+
+fn sin(x: Float) -> Float:
+    return x
