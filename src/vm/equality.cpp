@@ -33,6 +33,14 @@ bool is_aggregate(VmTag tag) {
     return tag == VmTag::Struct || tag == VmTag::Array || tag == VmTag::Tuple || tag == VmTag::Map;
 }
 
+// One struct, array or map met on both sides is equal to itself. A tuple is
+// a value that only happens to share its buffer with its copies, so it is
+// compared element by element like any copy would be (a NaN in it makes it
+// unequal even to itself).
+bool same_shared_object(const VmValue& a, const VmValue& b) {
+    return a.tag() != VmTag::Tuple && a.object() == b.object();
+}
+
 class Comparer {
 public:
     bool run(const VmValue& a, const VmValue& b) {
@@ -45,7 +53,7 @@ public:
                 if (!scalar_equal(*x, *y)) return false;
                 continue;
             }
-            if (x->object() == y->object() || !first_visit(x->object(), y->object())) continue;
+            if (same_shared_object(*x, *y) || !first_visit(x->object(), y->object())) continue;
             if (!expand(*x, *y)) return false;
         }
         return true;

@@ -114,6 +114,16 @@ TEST(VmValueSharing, MapSetReplacesTheFirstEqualKeyOrAppends) {
     EXPECT_EQ(m.as_map().find(f(1.0)), nullptr);
 }
 
+TEST(VmValueEquality, ACopiedTupleHoldingNaNIsUnequalLikeItsElements) {
+    // Copies of a tuple share one buffer, which must not make them equal
+    // where separate copies would not be.
+    VmValue t = tup({f(std::nan("")), i(1)});
+    VmValue copy = t;
+    EXPECT_FALSE(t.equals(copy));
+    EXPECT_FALSE(t.equals(t));
+    EXPECT_TRUE(tup({i(1), tup({str("x")})}).equals(tup({i(1), tup({str("x")})})));
+}
+
 TEST(VmValueSafety, CyclicValuesDisplayAndCompareWithoutEndlessRecursion) {
     VmValue a = arr({i(1)});
     a.as_array().items.push_back(a);
