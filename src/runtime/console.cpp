@@ -22,17 +22,24 @@ std::string_view strip_line_end(std::string_view line) {
     return line;
 }
 
-std::string read_stdin_line() {
-    // Whatever a program printed so far must be visible before it waits.
-    std::fflush(stdout);
+std::string read_line(std::FILE* in) {
     std::string line;
     int c;
-    while ((c = std::getc(stdin)) != EOF) {
+    while ((c = std::getc(in)) != EOF) {
         line += static_cast<char>(c);
         if (c == '\n') break;
     }
     line.resize(strip_line_end(line).size());
+    // A program's texts are always UTF-8; bytes typed in another encoding
+    // must not slip into a String.
+    if (!utf8::is_valid(line)) line = utf8::sanitize(line);
     return line;
+}
+
+std::string read_stdin_line() {
+    // Whatever a program printed so far must be visible before it waits.
+    std::fflush(stdout);
+    return read_line(stdin);
 }
 
 std::optional<std::uint8_t> read_stdin_byte() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,9 +33,13 @@ void write_stdout_line(std::string line);
 // Writes a prompt without a line end and flushes standard output.
 void write_stdout_prompt(std::string_view prompt);
 
-// Reads one line from standard input, without every carriage return and line
-// feed at its end. At the end of input, or when reading fails, what was read
-// before (possibly nothing).
+// Reads one line from `in`, without every carriage return and line feed at
+// its end, with every byte sequence that is not UTF-8 replaced by U+FFFD. At
+// the end of input, or when reading fails, what was read before (possibly
+// nothing).
+std::string read_line(std::FILE* in);
+
+// read_line from standard input, after flushing standard output.
 std::string read_stdin_line();
 
 // Reads exactly one byte from standard input; nullopt at the end of input.

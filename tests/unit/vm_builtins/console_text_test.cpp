@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,20 @@ TEST(ConsoleText, StripLineEndRemovesEveryTrailingCarriageReturnAndLineFeed) {
     EXPECT_EQ(strip_line_end("in\rside\n"), "in\rside");
     EXPECT_EQ(strip_line_end("\r\n"), "");
     EXPECT_EQ(strip_line_end(" 7 "), " 7 ");
+}
+
+TEST(ConsoleText, ReadLineStripsLineEndsAndKeepsTextUtf8) {
+    std::FILE* in = std::tmpfile();
+    ASSERT_NE(in, nullptr);
+    const std::string bytes = "42\r\n" "caf\xC3\xA9\n" "\xA9 x\xC3\n" "last";
+    std::fwrite(bytes.data(), 1, bytes.size(), in);
+    std::rewind(in);
+    EXPECT_EQ(read_line(in), "42");
+    EXPECT_EQ(read_line(in), "caf\xC3\xA9");
+    EXPECT_EQ(read_line(in), "\xEF\xBF\xBD x\xEF\xBF\xBD");  // stray bytes: U+FFFD
+    EXPECT_EQ(read_line(in), "last");
+    EXPECT_EQ(read_line(in), "");
+    std::fclose(in);
 }
 
 TEST(ConsoleText, CharOfByteIsTheCharacterOfThatCodePoint) {
