@@ -27,8 +27,10 @@ Result<std::string> resolve_target_or_entrypoint(std::optional<std::string_view>
     const std::string& entrypoint = manifest->package.entrypoint;
     const std::filesystem::path joined = folder / platform::path_from_utf8(entrypoint);
 
+    // A NUL would end the path early for the system, naming another file.
+    const bool holds_nul = entrypoint.find('\0') != std::string::npos;
     std::error_code ec;
-    if (!std::filesystem::exists(joined, ec)) {
+    if (holds_nul || !std::filesystem::exists(joined, ec)) {
         return err("Configured entrypoint '" + entrypoint + "' in '" +
                    utf8::sanitize(platform::path_to_utf8(*manifest_path)) + "' does not exist.");
     }

@@ -2,8 +2,8 @@
 // given by path in the nearest manifest, or a package installed under
 // "orlith_modules" or "packages".
 #include <string>
-#include <system_error>
 
+#include "loader/file_checks.h"
 #include "loader/loader.h"
 #include "manifest/manifest.h"
 #include "platform/fs.h"
@@ -14,15 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool path_exists(const fs::path& path) {
-    std::error_code ec;
-    return fs::exists(path, ec);
-}
+using detail::path_exists;
 
-bool is_file(const fs::path& path) {
-    std::error_code ec;
-    return fs::is_regular_file(path, ec);
-}
+bool is_file(const fs::path& path) { return detail::is_regular_file(path); }
 
 // Package names, submodules and a package's own entrypoint come from other
 // people's code; none of them may lead out of the package folder.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "lexer/lexer.h"
+#include "loader/file_checks.h"
 #include "loader/loader.h"
 #include "parser/parser.h"
 #include "platform/fs.h"
@@ -67,7 +68,8 @@ Result<Program> parse_source(std::string text) {
 }
 
 Result<std::string> read_source(const fs::path& path) {
-    auto text = platform::read_file(path);
+    Result<std::string> text = err(std::make_error_code(std::errc::invalid_argument).message());
+    if (!detail::holds_nul(path)) text = platform::read_file(path);
     if (text && !utf8::is_valid(*text)) text = err("file is not valid UTF-8 text");
     if (!text) return err("Could not read file '" + display(path) + "': " + text.error());
     return text;
@@ -93,8 +95,7 @@ public:
         // A bare text names a module only when no such file or folder exists
         // in the working directory (where the text is looked up as written).
         const fs::path as_written = platform::path_from_utf8(text);
-        std::error_code ec;
-        if (!fs::exists(as_written, ec) && stdlib::canonicalize_std_name(text, modules_)) {
+        if (!detail::path_exists(as_written) && stdlib::canonicalize_std_name(text, modules_)) {
             return include_module(text, false);
         }
         return include_file(base_dir_ / as_written);
@@ -157,8 +158,7 @@ private:
 
     Result<void> include_file(const fs::path& joined) {
         const fs::path path = normalize_path(joined);
-        std::error_code ec;
-        if (!fs::exists(path, ec)) {
+        if (!detail::path_exists(path)) {
             return include_error("Included file '" + include_.path + "' not found (looked at '" +
                                  display(joined) + "')");
         }

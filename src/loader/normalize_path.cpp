@@ -1,12 +1,14 @@
 #include <string_view>
 #include <system_error>
 
+#include "loader/file_checks.h"
 #include "loader/loader.h"
 #include "platform/fs.h"
 
 namespace orlith::loader {
 
 std::filesystem::path normalize_path(const std::filesystem::path& path) {
+    if (detail::holds_nul(path)) return path;
     std::error_code ec;
     std::filesystem::path canonical = std::filesystem::canonical(path, ec);
     if (ec) return path;

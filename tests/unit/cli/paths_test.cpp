@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "cli/cli.h"
+#include "platform/fs.h"
 
 namespace orlith::cli {
 namespace {
@@ -21,6 +25,30 @@ TEST(ResolveInput, AnExplicitPathIsReturnedUnchanged) {
         ASSERT_TRUE(r.ok());
         EXPECT_EQ(r.value(), given);
     }
+}
+
+// A manifest value may hold a NUL, which the system would take as the end of
+// the path: "ok.ol<NUL>x" must not stand for "ok.ol".
+TEST(ResolveInput, AnEntrypointHoldingNulDoesNotExist) {
+    using namespace std::string_literals;
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / "orlith-resolve-nul";
+    fs::remove_all(root);
+    fs::create_directories(root);
+    ASSERT_TRUE(platform::write_file(root / "ok.ol", "fn main() -> Int:\n    return 0\n").ok());
+    ASSERT_TRUE(platform::write_file(root / "orlith.toml", "[package]\nentrypoint = \"ok.ol\0x\"\n"s).ok());
+    const fs::path saved = fs::current_path();
+    fs::current_path(root);
+    auto nul = resolve_target_or_entrypoint(std::nullopt);
+    ASSERT_TRUE(platform::write_file(root / "orlith.toml", "[package]\nentrypoint = \"ok.ol\"\n").ok());
+    auto plain = resolve_target_or_entrypoint(std::nullopt);
+    fs::current_path(saved);
+    fs::remove_all(root);
+
+    ASSERT_FALSE(nul.ok());
+    EXPECT_EQ(nul.error(), "Configured entrypoint 'ok.ol\0x' in './orlith.toml' does not exist."s);
+    ASSERT_TRUE(plain.ok()) << plain.error();
+    EXPECT_EQ(plain.value(), "./ok.ol");
 }
 
 }  // namespace

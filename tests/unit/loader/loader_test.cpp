@@ -129,6 +129,33 @@ TEST_F(Loader, ReportsIncludeErrorsWithThePositionOfTheIncludeItem) {
     }
 }
 
+// The system would read a path only up to a NUL, so "a.ol<NUL>x" must not
+// quietly load "a.ol": such a text names no file, folder or package.
+TEST_F(Loader, IncludeTextsHoldingNulNameNoFile) {
+    using namespace std::string_literals;
+    write("a.ol", "let a = 1\n");
+    write("orlith_modules/pkg/src/lib.ol", "let pkg = 1\n");
+    write("orlith_modules/pkg/src/sub.ol", "let sub = 1\n");
+    const struct {
+        std::string include;
+        std::string message;
+    } cases[] = {
+        {"a.ol\0x"s, "Include error at 1:1: Included file 'a.ol\0x' not found (looked at '"s +
+                         text(path("a.ol")) + "\0x')"s},
+        {"local:a.ol\0"s, "Include error at 1:1: Included file 'local:a.ol\0' not found (looked at '"s +
+                              text(path("a.ol")) + "\0')"s},
+        {"ext:pkg\0x"s, "Include error at 1:1: External module 'pkg\0x' not found. Ensure it is listed under "
+                         "[dependencies] in 'orlith.toml' or installed in 'orlith_modules/'."s},
+        {"ext:pkg/sub.ol\0x"s, "Include error at 1:1: Submodule 'sub.ol\0x' of package 'pkg' not found in '"s +
+                                   text(path("orlith_modules/pkg")) + "'"},
+    };
+    for (const auto& c : cases) {
+        write("main.ol", "include \"" + c.include + "\"\n");
+        EXPECT_EQ(load_error("main.ol"), c.message);
+    }
+    EXPECT_EQ(load_error("a.ol\0"s), "Could not read file 'a.ol\0': Invalid argument"s);
+}
+
 TEST_F(Loader, DetectsCycles) {
     write("a.ol", "let a = 1\ninclude \"b.ol\"\n");
     write("b.ol", "\n  \ninclude \"a.ol\"\n");
