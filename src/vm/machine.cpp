@@ -69,11 +69,25 @@ void OrlithVM::reset_run_state() {
     cycle_count_ = 0;
 }
 
-void OrlithVM::load(const BytecodeProgram& program) {
+Result<void, VmError> OrlithVM::load(const BytecodeProgram& program) {
     reset_run_state();
     prepared_.reset();
-    program_ = std::make_shared<const BytecodeProgram>(program);
-    prepared_ = std::make_unique<vm::detail::PreparedProgram>(*program_);
+    program_.reset();
+    // Decoding takes several times the size of the code: an image too large
+    // for memory is an error of the run, not the end of the process.
+    try {
+        program_ = std::make_shared<const BytecodeProgram>(program);
+        prepared_ = std::make_unique<vm::detail::PreparedProgram>(*program_);
+    } catch (const std::bad_alloc&) {
+        prepared_.reset();
+        program_.reset();
+        return err(VmError{std::string(vm::kOutOfMemory)});
+    } catch (const std::length_error&) {
+        prepared_.reset();
+        program_.reset();
+        return err(VmError{std::string(vm::kOutOfMemory)});
+    }
+    return Ok{};
 }
 
 void OrlithVM::push_frame(const vm::detail::PreparedFunction* fn, std::size_t stack_base) {
@@ -105,7 +119,7 @@ void OrlithVM::drop_locals_from(std::size_t base) noexcept {
 }
 
 Result<std::int64_t, VmError> OrlithVM::execute(const BytecodeProgram& program) {
-    load(program);
+    if (auto loaded = load(program); !loaded) return err(std::move(loaded).error());
     push_frame(&prepared_->script, 0);
     auto result = run_loop();
     if (!result) return err(std::move(result).error());
@@ -126,7 +140,7 @@ Result<VmValue, VmError> OrlithVM::execute_function(const BytecodeProgram& progr
     if (index == program.constants.size()) {
         return err(VmError{"Function '" + std::string(name) + "' not found in bytecode program"});
     }
-    load(program);
+    if (auto loaded = load(program); !loaded) return err(std::move(loaded).error());
     const vm::detail::PreparedFunction* fn = prepared_->function_at(*program_, index);
     push_frame(fn, 0);
     if (fn->arity >= 1) {

@@ -121,7 +121,8 @@ private:
     static constexpr std::size_t kPageSize = 256;
     using MemoryPage = std::array<std::uint8_t, kPageSize>;
 
-    void load(const BytecodeProgram& program);
+    // Copies and decodes the program; fails only when memory runs out.
+    Result<void, VmError> load(const BytecodeProgram& program);
     void reset_run_state();
     void push_frame(const vm::detail::PreparedFunction* fn, std::size_t stack_base);
     void pop_frames_to(std::size_t count);

@@ -2,7 +2,14 @@
 // runs, the built-in hook, emulated memory and ports.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <new>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 #include "bytecode/program.h"
 #include "vm/builtin_table.h"
@@ -315,6 +322,36 @@ TEST_F(BuiltinHook, AnAllocationFailureInAHandlerIsACatchableFailure) {
     caught.land(handler);
     EXPECT_EQ(test::outcome(pool, caught), "=> String Out of memory");
 }
+
+// A program whose decoded code does not fit in memory ends the run with an
+// error instead of ending the process. The child process of the death test
+// gets an address-space limit that the decoding (16 bytes per byte of code)
+// cannot stay under. Sanitizer builds reserve vast shadow memory, which such
+// a limit would break, so they skip it.
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+std::size_t address_space_in_use() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    unsigned long pages = 0;
+    if (f != nullptr) {
+        if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
+    return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+TEST(MachineDeathTest, AProgramTooLargeToDecodeIsAnError) {
+    BytecodeProgram program;
+    program.code.assign(std::size_t{64} << 20, static_cast<std::uint8_t>(Opcode::PushUnit));
+    auto run_with_little_memory = [&program] {
+        const rlimit limit{address_space_in_use() + (std::size_t{400} << 20), RLIM_INFINITY};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) std::exit(2);
+        OrlithVM vm;
+        auto result = vm.execute(program);
+        std::exit(!result && result.error().message == "Out of memory" ? 0 : 1);
+    };
+    EXPECT_EXIT(run_with_little_memory(), testing::ExitedWithCode(0), "");
+}
+#endif
 
 // ---- Emulated memory and ports ----
 
