@@ -4,7 +4,8 @@
 namespace orlith::platform {
 
 // Called once at start-up: on POSIX a closed pipe must not kill the process
-// (SIGPIPE is ignored, writes fail instead); on Windows the console speaks UTF-8.
+// (SIGPIPE is ignored, writes fail instead); on Windows the console speaks UTF-8
+// and the standard streams are binary (no "\r\n" translation).
 void init_process();
 
 }  // namespace orlith::platform
