@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "common/float_text.h"
+
 namespace orlith {
 
 namespace lexer {
@@ -28,14 +30,7 @@ std::string_view token_type_name(TokenType type) { return kNames[static_cast<std
 
 std::string_view token_type_debug_name(TokenType type) { return kDebugNames[static_cast<std::size_t>(type)]; }
 
-std::string float_text(double value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-    // Fixed notation of the largest double is 309 digits; leave room for sign and fraction.
-    char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    return std::string(buf, res.ptr);
-}
+std::string float_text(double value) { return orlith::float_text(value); }
 
 }  // namespace lexer
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "common/float_text.h"
 #include "platform/utf8.h"
 #include "runtime/messages.h"
 
@@ -18,15 +19,7 @@ std::string format_int(std::int64_t value) {
     return std::string(buf, res.ptr);
 }
 
-std::string format_float(double value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-    // Fixed notation of the largest double has 309 digits, of the smallest
-    // subnormal 2 + 323 zeros + 17 digits; 400 bytes hold every case.
-    char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    return std::string(buf, res.ptr);
-}
+std::string format_float(double value) { return float_text(value); }
 
 std::optional<std::int64_t> parse_int(std::string_view text) {
     bool negative = false;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/float_text.h"
 #include "vm/value.h"
 
 namespace orlith {
@@ -12,22 +13,7 @@ namespace {
 // deep or cyclic value cannot exhaust the C++ stack.
 constexpr std::size_t kMaxDisplayDepth = 1000;
 
-void append_float(std::string& out, double v) {
-    if (std::isnan(v)) {
-        out += "NaN";
-        return;
-    }
-    if (std::isinf(v)) {
-        out += v < 0 ? "-inf" : "inf";
-        return;
-    }
-    // Shortest round-trip digits in plain positional form: 1e21 prints all
-    // its 22 digits, 2.0 prints "2", -0.0 prints "-0". The longest such text
-    // (the smallest subnormal) has well under 400 characters.
-    char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-    out.append(buf, res.ptr);
-}
+void append_float(std::string& out, double v) { append_float_text(out, v); }
 
 class Printer {
 public:
