@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite; fails when any test fails.
-# Then rebuilds the tests of the components that take outside input or run
-# threads under AddressSanitizer and ThreadSanitizer and runs them too.
+# The tests of the components that take outside input or run threads also
+# run under AddressSanitizer and ThreadSanitizer; the full suite runs last so
+# its summary closes the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
-ctest --test-dir build --output-on-failure -j "$(nproc)"
 
 # sanitizer_job <build folder> <sanitizer> <components...>: builds and runs
 # tests/unit/<component>'s <component>_tests executable under the sanitizer.
@@ -26,3 +26,5 @@ sanitizer_job() {
 }
 sanitizer_job build-asan address vm bytecode json lexer parser
 sanitizer_job build-tsan thread concurrency vm_builtins_ext
+
+ctest --test-dir build --output-on-failure -j "$(nproc)"
