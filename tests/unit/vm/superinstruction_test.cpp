@@ -11,15 +11,10 @@
 namespace orlith {
 namespace {
 
+using test::Case;
 using test::Code;
 using test::Pool;
 using enum Opcode;
-
-struct Case {
-    const char* name;
-    std::function<void(Pool&, Code&)> build;
-    std::string expected;
-};
 
 struct Outcome {
     std::string outcome;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,13 @@ public:
     }
 
     std::vector<Constant> constants;
+};
+
+// A hand-assembled program and the outcome it must have, for tables of cases.
+struct Case {
+    const char* name;
+    std::function<void(Pool&, Code&)> build;
+    std::string expected;
 };
 
 // Runs `code` as a function named "<test>" (so the run's final value, not
