@@ -1,18 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "lexer/lexer.h"
-#include "tree_dump.h"
+#include "parse_cases.h"
 
 namespace orlith {
 namespace {
 
+using testing::Case;
+using testing::expect_dumps;
 using testing::parse;
 using testing::parse_dump;
-
-struct Case {
-    const char* source;
-    const char* expected;
-};
 
 TEST(ParserExpressions, PrecedenceAndAssociativity) {
     const Case cases[] = {
@@ -45,7 +42,7 @@ TEST(ParserExpressions, PrecedenceAndAssociativity) {
         {"(t.0).1", "(. (group (. t 0)) 1)"},
         {"(1 + 2) * 3", "(Mul (group (Add 1 2)) 3)"},
     };
-    for (const Case& c : cases) EXPECT_EQ(parse_dump(c.source), c.expected) << "source: " << c.source;
+    expect_dumps(cases);
 }
 
 TEST(ParserExpressions, LiteralsAndBrackets) {
@@ -75,7 +72,7 @@ TEST(ParserExpressions, LiteralsAndBrackets) {
         {"x = (\n)", "x = (tuple)"},
         {"fn f():\n    x = [1,\n    2]\n", "fn f() {x = [1 2]}"},
     };
-    for (const Case& c : cases) EXPECT_EQ(parse_dump(c.source), c.expected) << "source: " << c.source;
+    expect_dumps(cases);
 }
 
 TEST(ParserExpressions, Errors) {
@@ -104,7 +101,7 @@ TEST(ParserExpressions, Errors) {
         {"let x = if", "Parse error at 1:9: Expected expression, found 'if'"},
         {"x = 1.\n", "Parse error at 1:7: Expected field name or tuple index after '.', found '<newline>'"},
     };
-    for (const Case& c : cases) EXPECT_EQ(parse_dump(c.source), c.expected) << "source: " << c.source;
+    expect_dumps(cases);
 }
 
 TEST(ParserTypes, AnnotationsAndTheirTextForms) {
@@ -141,7 +138,7 @@ TEST(ParserTypes, Errors) {
         {"let x: Map[] = 1", "Parse error at 1:12: Expected type name, found ']'"},
         {"let x: List[\nInt] = 1", "Parse error at 1:13: Expected type name, found '<newline>'"},
     };
-    for (const Case& c : cases) EXPECT_EQ(parse_dump(c.source), c.expected) << "source: " << c.source;
+    expect_dumps(cases);
 }
 
 TEST(ParserTypes, Spans) {

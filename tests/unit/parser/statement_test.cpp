@@ -1,18 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "lexer/lexer.h"
-#include "tree_dump.h"
+#include "parse_cases.h"
 
 namespace orlith {
 namespace {
 
+using testing::Case;
+using testing::expect_dumps;
 using testing::parse;
-using testing::parse_dump;
-
-struct Case {
-    const char* source;
-    const char* expected;
-};
 
 TEST(ParserStatements, Forms) {
     const Case cases[] = {
@@ -56,7 +52,7 @@ TEST(ParserStatements, Forms) {
         {"include \"std:math\"", "include \"std:math\""},
         {"x = 1\nfn f():\n    y\nz = 2\n", "x = 1\nfn f() {y}\nz = 2"},
     };
-    for (const Case& c : cases) EXPECT_EQ(parse_dump(c.source), c.expected) << "source: " << c.source;
+    expect_dumps(cases);
 }
 
 TEST(ParserStatements, Errors) {
@@ -140,7 +136,7 @@ TEST(ParserStatements, Errors) {
         // A lexer error is reported before parsing starts.
         {"x = 1 ; y", "Lexer error at 1:7: Unexpected character: ';'"},
     };
-    for (const Case& c : cases) EXPECT_EQ(parse_dump(c.source), c.expected) << "source: " << c.source;
+    expect_dumps(cases);
 }
 
 // The assignment helpers reached directly, for the messages the dispatch
