@@ -1,6 +1,6 @@
 #include <cstdint>
-#include <limits>
 
+#include "common/decimal.h"
 #include "json/json_value.h"
 #include "json/whitespace.h"
 #include "platform/utf8.h"
@@ -21,20 +21,6 @@ std::string_view trim_whitespace(std::string_view s) {
     return s.substr(first, last - first);
 }
 
-// An index is an optional plus sign and decimal digits fitting 64 bits unsigned.
-std::optional<std::uint64_t> parse_index(std::string_view t) {
-    if (!t.empty() && t[0] == '+') t.remove_prefix(1);
-    if (t.empty()) return std::nullopt;
-    std::uint64_t value = 0;
-    for (char c : t) {
-        if (c < '0' || c > '9') return std::nullopt;
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return std::nullopt;
-        value = value * 10 + digit;
-    }
-    return value;
-}
-
 const JsonValue* step_segment(const JsonValue* current, std::string_view segment) {
     const std::size_t bracket = segment.find('[');
     const std::string_view key = segment.substr(0, bracket);
@@ -49,7 +35,7 @@ const JsonValue* step_segment(const JsonValue* current, std::string_view segment
         if (open == std::string_view::npos) return current;
         const std::size_t close = rest.find(']');
         if (close == std::string_view::npos || close < open) return nullptr;
-        const auto index = parse_index(rest.substr(open + 1, close - open - 1));
+        const auto index = parse_unsigned_decimal(rest.substr(open + 1, close - open - 1));
         if (!index) return nullptr;
         const JsonValue::Array* items = current->as_array();
         if (!items || *index >= items->size()) return nullptr;

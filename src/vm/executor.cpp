@@ -18,11 +18,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
-#include <limits>
 #include <new>
 #include <stdexcept>
 
 #include "bytecode/opcode.h"
+#include "common/decimal.h"
 #include "platform/utf8.h"
 #include "vm/machine.h"
 #include "vm/prepared_program.h"
@@ -87,20 +87,6 @@ std::int64_t wrap_div(std::int64_t a, std::int64_t b) {
 std::int64_t wrap_mod(std::int64_t a, std::int64_t b) {
     if (b == -1) return 0;
     return a % b;
-}
-
-// A tuple member name: an optional "+" and decimal digits, within range.
-std::optional<std::uint64_t> tuple_member(std::string_view name) {
-    if (!name.empty() && name[0] == '+') name.remove_prefix(1);
-    if (name.empty()) return std::nullopt;
-    std::uint64_t v = 0;
-    for (char c : name) {
-        if (c < '0' || c > '9') return std::nullopt;
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (v > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return std::nullopt;
-        v = v * 10 + digit;
-    }
-    return v;
 }
 
 // Character `index` (counting Unicode scalar values) of a string, or nothing.
@@ -799,7 +785,7 @@ op_GetField: {
             PUSH(VmValue::make_int(static_cast<std::int64_t>(object.as_map().entries.size())));
             break;
         case VmTag::Tuple: {
-            const std::optional<std::uint64_t> member = tuple_member(name);
+            const std::optional<std::uint64_t> member = parse_unsigned_decimal(name);
             if (!member) FAIL("Cannot access named member " + quoted(name) + " on Tuple");
             const VmTuple& t = object.as_tuple();
             if (*member >= t.size()) {
