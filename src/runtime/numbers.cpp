@@ -3,8 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <new>
-#include <stdexcept>
 #include <system_error>
 
 #include "common/float_text.h"
@@ -92,22 +90,6 @@ std::int64_t range_value(const RangeSpec& spec, std::uint64_t index) {
     // conversion back is exact.
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(spec.start) +
                                      index * static_cast<std::uint64_t>(spec.step));
-}
-
-Result<std::vector<std::int64_t>> range(std::int64_t start, std::int64_t end, std::int64_t step) {
-    auto spec = range_spec(start, end, step);
-    if (!spec) return err(spec.error());
-    std::vector<std::int64_t> values;
-    try {
-        if (spec->count > values.max_size()) throw std::bad_alloc();
-        values.reserve(static_cast<std::size_t>(spec->count));
-    } catch (const std::bad_alloc&) {
-        return err(msg::cannot_allocate("range", spec->count));
-    } catch (const std::length_error&) {
-        return err(msg::cannot_allocate("range", spec->count));
-    }
-    for (std::uint64_t i = 0; i < spec->count; ++i) values.push_back(range_value(*spec, i));
-    return values;
 }
 
 }  // namespace orlith::runtime

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "common/result.h"
 
@@ -63,10 +62,5 @@ Result<RangeSpec> range_spec(std::int64_t start, std::int64_t end, std::int64_t 
 
 // The i-th value of the range (i < count).
 std::int64_t range_value(const RangeSpec& spec, std::uint64_t index);
-
-// "range": the whole range as a vector. Fails for a zero step, and, instead
-// of throwing, with "'range' cannot allocate {} elements" when the elements
-// do not fit in memory.
-Result<std::vector<std::int64_t>> range(std::int64_t start, std::int64_t end, std::int64_t step);
 
 }  // namespace orlith::runtime

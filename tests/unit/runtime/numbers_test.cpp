@@ -131,9 +131,13 @@ TEST(RuntimeNumbers, MathFunctions) {
 
 namespace {
 std::vector<std::int64_t> values(std::int64_t a, std::int64_t b, std::int64_t step) {
-    auto r = range(a, b, step);
-    EXPECT_TRUE(r.ok());
-    return r.ok() ? r.value() : std::vector<std::int64_t>{};
+    auto spec = range_spec(a, b, step);
+    EXPECT_TRUE(spec.ok());
+    std::vector<std::int64_t> out;
+    if (spec.ok()) {
+        for (std::uint64_t i = 0; i < spec->count; ++i) out.push_back(range_value(*spec, i));
+    }
+    return out;
 }
 using V = std::vector<std::int64_t>;
 }  // namespace
@@ -147,7 +151,7 @@ TEST(RuntimeNumbers, RangeTable) {
     EXPECT_EQ(values(0, 0, 1), V{});
     EXPECT_EQ(values(3, 1, 1), V{});
     EXPECT_EQ(values(1, 3, -1), V{});
-    auto zero = range(0, 10, 0);
+    auto zero = range_spec(0, 10, 0);
     ASSERT_FALSE(zero.ok());
     EXPECT_EQ(zero.error(), "'range' step cannot be zero");
 }
@@ -165,13 +169,4 @@ TEST(RuntimeNumbers, RangeNearIntLimitsStopsWithoutOverflow) {
     ASSERT_TRUE(whole.ok());
     EXPECT_EQ(whole->count, ~std::uint64_t{0});
     EXPECT_EQ(range_value(*whole, whole->count - 1), kMax - 1);
-}
-
-TEST(RuntimeNumbers, HugeRangeIsAnErrorNotACrash) {
-    auto r = range(kMin, kMax, 1);
-    ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error(), "'range' cannot allocate 18446744073709551615 elements");
-    auto r2 = range(0, kMax, 1);  // fits max_size on 64-bit, but not in memory
-    ASSERT_FALSE(r2.ok());
-    EXPECT_EQ(r2.error(), "'range' cannot allocate 9223372036854775807 elements");
 }
