@@ -1,8 +1,6 @@
 #include "lexer/token.h"
 
 #include <array>
-#include <charconv>
-#include <cmath>
 
 #include "common/float_text.h"
 
@@ -30,8 +28,6 @@ std::string_view token_type_name(TokenType type) { return kNames[static_cast<std
 
 std::string_view token_type_debug_name(TokenType type) { return kDebugNames[static_cast<std::size_t>(type)]; }
 
-std::string float_text(double value) { return orlith::float_text(value); }
-
 }  // namespace lexer
 
 std::string Token::to_string() const {
@@ -39,7 +35,7 @@ std::string Token::to_string() const {
         case TokenType::IntLiteral:
             return std::to_string(int_value);
         case TokenType::FloatLiteral:
-            return lexer::float_text(float_value);
+            return float_text(float_value);
         case TokenType::StringLiteral:
             return "\"" + text + "\"";
         case TokenType::Identifier:

@@ -85,10 +85,6 @@ std::string_view token_type_name(TokenType type);
 // The enum name of a kind ("LeftParen"), for test output and debugging.
 std::string_view token_type_debug_name(TokenType type);
 
-// Text form of a float payload: the shortest decimal that reads back as the
-// same value, never with an exponent ("1.5", "2", "inf").
-std::string float_text(double value);
-
 }  // namespace lexer
 
 // A token: its kind, its range and, for the four payload kinds, the payload.
@@ -101,7 +97,7 @@ struct Token {
     double float_value = 0.0;
 
     // The text form quoted by parse errors: the keyword or operator, the
-    // integer in decimal, the float via lexer::float_text, a string between
+    // integer in decimal, the float as Orlith displays a Float, a string between
     // double quotes, an identifier's name, or "<newline>" and the like.
     std::string to_string() const;
 

@@ -5,7 +5,6 @@
 #include <limits>
 #include <system_error>
 
-#include "common/float_text.h"
 #include "platform/utf8.h"
 #include "runtime/messages.h"
 
@@ -16,8 +15,6 @@ std::string format_int(std::int64_t value) {
     const auto res = std::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, res.ptr);
 }
-
-std::string format_float(double value) { return float_text(value); }
 
 std::optional<std::int64_t> parse_int(std::string_view text) {
     bool negative = false;

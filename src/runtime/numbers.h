@@ -15,11 +15,6 @@ namespace orlith::runtime {
 // Display of an Int: decimal with a leading "-" when negative.
 std::string format_int(std::int64_t value);
 
-// Display of a Float: the shortest decimal that reads back to the same
-// double, never in exponent form; integral values have no fraction ("3",
-// "-0", 1e21 as 22 digits); "NaN", "inf" and "-inf".
-std::string format_float(double value);
-
 // An optional "+" or "-" followed by one or more ASCII digits, nothing else,
 // within the Int range; nullopt otherwise.
 std::optional<std::int64_t> parse_int(std::string_view text);

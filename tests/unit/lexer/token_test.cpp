@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "common/float_text.h"
 #include "lexer/lexer.h"
 
 namespace orlith {
@@ -45,8 +46,8 @@ TEST(Token, FloatTextIsShortestWithoutExponent) {
         {1e-7, "0.0000001"},
         {std::numeric_limits<double>::infinity(), "inf"},
     };
-    for (const auto& c : cases) EXPECT_EQ(lexer::float_text(c.value), c.text);
-    EXPECT_EQ(lexer::float_text(std::numeric_limits<double>::max()).size(), 309u);
+    for (const auto& c : cases) EXPECT_EQ(float_text(c.value), c.text);
+    EXPECT_EQ(float_text(std::numeric_limits<double>::max()).size(), 309u);
 }
 
 TEST(Token, KindCountAndOrder) {

@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "common/float_text.h"
 #include "lexer/lexer.h"
 
 namespace orlith::testing {
@@ -36,7 +37,7 @@ std::string dump_literal(const Literal& lit) {
         case LiteralKind::Int:
             return std::to_string(lit.as_int());
         case LiteralKind::Float:
-            return lexer::float_text(lit.as_float()) + "f";
+            return float_text(lit.as_float()) + "f";
         case LiteralKind::String:
             return "\"" + lit.as_string() + "\"";
         case LiteralKind::Bool:

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/float_text.h"
+
 using namespace orlith::runtime;
 
 namespace {
@@ -38,12 +40,12 @@ TEST(RuntimeNumbers, FormatFloatTable) {
         {-std::numeric_limits<double>::infinity(), "-inf"},
         {9007199254740993.0, "9007199254740992"},
     };
-    for (const auto& [value, text] : rows) EXPECT_EQ(format_float(value), text);
+    for (const auto& [value, text] : rows) EXPECT_EQ(orlith::float_text(value), text);
     // The extremes still fit and read back exactly.
-    const std::string big = format_float(std::numeric_limits<double>::max());
+    const std::string big = orlith::float_text(std::numeric_limits<double>::max());
     EXPECT_EQ(big.size(), 309u);
     EXPECT_EQ(std::strtod(big.c_str(), nullptr), std::numeric_limits<double>::max());
-    const std::string tiny = format_float(std::numeric_limits<double>::denorm_min());
+    const std::string tiny = orlith::float_text(std::numeric_limits<double>::denorm_min());
     EXPECT_EQ(tiny.rfind("0.000", 0), 0u);
     EXPECT_EQ(std::strtod(tiny.c_str(), nullptr), std::numeric_limits<double>::denorm_min());
 }
