@@ -8,27 +8,14 @@ namespace ast {
 
 std::string_view binary_op_name(BinaryOp op) {
     switch (op) {
-#define ORLITH_BINARY_OP_NAME(v, name, symbol) \
-    case BinaryOp::v:                          \
+#define ORLITH_BINARY_OP_NAME(v, name) \
+    case BinaryOp::v:                  \
         return name;
         ORLITH_BINARY_OPS(ORLITH_BINARY_OP_NAME)
 #undef ORLITH_BINARY_OP_NAME
     }
     return "?";
 }
-
-std::string_view binary_op_symbol(BinaryOp op) {
-    switch (op) {
-#define ORLITH_BINARY_OP_SYMBOL(v, name, symbol) \
-    case BinaryOp::v:                            \
-        return symbol;
-        ORLITH_BINARY_OPS(ORLITH_BINARY_OP_SYMBOL)
-#undef ORLITH_BINARY_OP_SYMBOL
-    }
-    return "?";
-}
-
-std::string_view unary_op_symbol(UnaryOp op) { return op == UnaryOp::Neg ? "-" : "not"; }
 
 }  // namespace ast
 

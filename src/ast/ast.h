@@ -49,24 +49,24 @@ struct TypeAnnotation {
 
 // ---------------------------------------------------------------- operators
 
-// X(variant, debug name, source operator)
+// X(variant, debug name)
 #define ORLITH_BINARY_OPS(X) \
-    X(Add, "Add", "+")       \
-    X(Sub, "Sub", "-")       \
-    X(Mul, "Mul", "*")       \
-    X(Div, "Div", "/")       \
-    X(Mod, "Mod", "%")       \
-    X(Eq, "Eq", "==")        \
-    X(NotEq, "NotEq", "!=")  \
-    X(Lt, "Lt", "<")         \
-    X(LtEq, "LtEq", "<=")    \
-    X(Gt, "Gt", ">")         \
-    X(GtEq, "GtEq", ">=")    \
-    X(And, "And", "and")     \
-    X(Or, "Or", "or")
+    X(Add, "Add")            \
+    X(Sub, "Sub")            \
+    X(Mul, "Mul")            \
+    X(Div, "Div")            \
+    X(Mod, "Mod")            \
+    X(Eq, "Eq")              \
+    X(NotEq, "NotEq")        \
+    X(Lt, "Lt")              \
+    X(LtEq, "LtEq")          \
+    X(Gt, "Gt")              \
+    X(GtEq, "GtEq")          \
+    X(And, "And")            \
+    X(Or, "Or")
 
 enum class BinaryOp : std::uint8_t {
-#define ORLITH_BINARY_OP_ENUM(op, name, symbol) op,
+#define ORLITH_BINARY_OP_ENUM(op, name) op,
     ORLITH_BINARY_OPS(ORLITH_BINARY_OP_ENUM)
 #undef ORLITH_BINARY_OP_ENUM
 };
@@ -76,10 +76,6 @@ enum class UnaryOp : std::uint8_t { Neg, Not };
 namespace ast {
 // Debug text form of a BinaryOp: the bare variant name ("Add", "NotEq", ...).
 std::string_view binary_op_name(BinaryOp op);
-// The operator as written in source ("+", "!=", "and", ...).
-std::string_view binary_op_symbol(BinaryOp op);
-// "-" or "not".
-std::string_view unary_op_symbol(UnaryOp op);
 }  // namespace ast
 
 // ---------------------------------------------------------------- expressions

@@ -93,8 +93,6 @@ TEST(Ast, BinaryOpNames) {
         {BinaryOp::Or, "Or"},
     };
     for (const auto& [op, name] : names) EXPECT_EQ(ast::binary_op_name(op), name);
-    EXPECT_EQ(ast::binary_op_symbol(BinaryOp::NotEq), "!=");
-    EXPECT_EQ(ast::binary_op_symbol(BinaryOp::And), "and");
 }
 
 }  // namespace
