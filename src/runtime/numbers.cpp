@@ -10,12 +10,6 @@
 
 namespace orlith::runtime {
 
-std::string format_int(std::int64_t value) {
-    char buf[24];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, res.ptr);
-}
-
 std::optional<std::int64_t> parse_int(std::string_view text) {
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {

@@ -1,19 +1,15 @@
-// Number built-ins and conversions, engine-neutral: text forms of numbers,
+// Number built-ins and conversions, engine-neutral: Ints read from text,
 // saturating conversions, math functions and integer ranges. None of them
 // has undefined behaviour for any input.
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "common/result.h"
 
 namespace orlith::runtime {
-
-// Display of an Int: decimal with a leading "-" when negative.
-std::string format_int(std::int64_t value);
 
 // An optional "+" or "-" followed by one or more ASCII digits, nothing else,
 // within the Int range; nullopt otherwise.

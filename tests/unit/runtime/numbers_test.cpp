@@ -17,13 +17,6 @@ constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 }  // namespace
 
-TEST(RuntimeNumbers, FormatInt) {
-    EXPECT_EQ(format_int(0), "0");
-    EXPECT_EQ(format_int(-42), "-42");
-    EXPECT_EQ(format_int(kMin), "-9223372036854775808");
-    EXPECT_EQ(format_int(kMax), "9223372036854775807");
-}
-
 TEST(RuntimeNumbers, FormatFloatTable) {
     const std::vector<std::pair<double, std::string>> rows = {
         {3.0, "3"},
