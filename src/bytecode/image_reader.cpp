@@ -1,7 +1,6 @@
 // Reads an ".olbc" image. The image is untrusted: every length and count is
 // checked against what remains before anything is read or reserved.
 #include <bit>
-#include <cstring>
 
 #include "bytecode/program.h"
 #include "bytecode/utf8_check.h"

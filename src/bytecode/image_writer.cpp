@@ -1,6 +1,5 @@
 // Writes a BytecodeProgram as an ".olbc" image (all integers big-endian).
 #include <bit>
-#include <cstring>
 
 #include "bytecode/program.h"
 

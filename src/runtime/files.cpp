@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <limits>
-#include <new>
 #include <optional>
 #include <system_error>
 

@@ -1,7 +1,6 @@
 // Expression rules of the checker, except calls (check_call.cpp).
 #include <charconv>
 #include <cstdint>
-#include <limits>
 #include <utility>
 
 #include "semantics/expr_checker.h"

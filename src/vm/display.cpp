@@ -1,6 +1,5 @@
 // Display text and type names of VmValue.
 #include <charconv>
-#include <cmath>
 #include <vector>
 
 #include "common/float_text.h"

@@ -16,7 +16,6 @@
 // it, so the only jumps out of a block are ordinary gotos (FAIL, PUSH on
 // overflow) or NEXT() from a point where nothing needs destroying.
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 #include <new>
 #include <stdexcept>

@@ -2,7 +2,6 @@
 // index of scalar keys once the map is large enough for scanning to cost
 // more than hashing.
 #include <bit>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <new>

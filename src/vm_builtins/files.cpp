@@ -5,7 +5,6 @@
 #include "runtime/files.h"
 
 #include <string>
-#include <vector>
 
 #include "runtime/messages.h"
 #include "vm/builtin_table.h"

@@ -2,7 +2,6 @@
 // environment, child commands, the process and its command line. All are
 // lenient except "os_sleep_ms"; none turns a system error into a failure.
 #include <string>
-#include <vector>
 
 #include "runtime/clock.h"
 #include "runtime/messages.h"

@@ -2,7 +2,6 @@
 // is missing or not a String is the empty text; none of them fails.
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "runtime/text.h"
 #include "vm/builtin_table.h"

@@ -16,7 +16,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 
 #include "ast/ast.h"
 #include "bytecode/program.h"

@@ -1,7 +1,6 @@
 // Program layout, declarations and the constant pool.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
 
 #include "bytecode/compiler/compiler.h"

@@ -4,8 +4,6 @@
 // and on every path that falls back to the plain instructions.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "vm_test_support.h"
 
 namespace orlith {
