@@ -2,7 +2,6 @@
 
 #include "common/decimal.h"
 #include "json/json_value.h"
-#include "json/whitespace.h"
 #include "platform/utf8.h"
 
 namespace orlith {
@@ -13,7 +12,7 @@ std::string_view trim_whitespace(std::string_view s) {
     std::size_t last = 0;
     for (std::size_t pos = 0; pos < s.size();) {
         const std::size_t before = pos;
-        if (json::is_whitespace(utf8::decode(s, pos))) continue;
+        if (utf8::is_white_space(utf8::decode(s, pos))) continue;
         if (first == std::string_view::npos) first = before;
         last = pos;
     }

@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "json/json_value.h"
-#include "json/whitespace.h"
 #include "platform/utf8.h"
 
 namespace orlith::json {
@@ -244,7 +243,7 @@ Result<bool> parse_escape(CharStream& in, std::string& out) {
 }  // namespace
 
 void skip_ws(CharStream& in) {
-    while (is_whitespace(in.peek())) in.next();
+    while (utf8::is_white_space(in.peek())) in.next();
 }
 
 Result<std::string> parse_string(CharStream& in) {
