@@ -415,6 +415,7 @@ std::optional<TrueTypeFont> parse_truetype(std::span<const std::uint8_t> data, s
         std::size_t first = 0;
         for (std::uint32_t e : ends) {
             if (e < first) continue;
+            if (first >= points) break;  // a contour never runs past the last point
             const std::size_t last = std::min<std::size_t>(e, points - 1);
             if (last + 1 - first >= 2) {
                 std::vector<Point> contour;
