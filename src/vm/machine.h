@@ -22,7 +22,7 @@
 #include "common/result.h"
 #include "net/socket_table.h"
 #include "vm/error.h"
-#include "vm/frame_buffer_state.h"
+#include "runtime/window_state.h"
 #include "vm/sinks.h"
 #include "vm/value.h"
 
@@ -94,7 +94,7 @@ public:
     void port_out(std::uint16_t port, std::uint32_t value, unsigned count);
 
     // State kept for the built-ins.
-    VmFrameBufferState& frame_buffer() { return frame_buffer_; }
+    runtime::WindowState& frame_buffer() { return frame_buffer_; }
     net::SocketTable& sockets() { return sockets_; }
 
 private:
@@ -173,7 +173,7 @@ private:
 
     VmOutputSink output_sink_;
     VmInputSink input_sink_;
-    VmFrameBufferState frame_buffer_;
+    runtime::WindowState frame_buffer_;
     // Every socket still open is closed when the machine is dropped.
     net::SocketTable sockets_;
 };
