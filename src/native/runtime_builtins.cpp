@@ -77,7 +77,8 @@ std::span<const std::string_view> runtime_builtins(RuntimeText which) {
         case RuntimeText::Hosted: return kHosted;
         case RuntimeText::Freestanding: return kFreestanding;
         case RuntimeText::Gui: return kGui;
-        case RuntimeText::StbTruetype: return {};
+        case RuntimeText::StbTruetype:
+        case RuntimeText::FontTables: return {};
     }
     return {};
 }

@@ -1,9 +1,10 @@
 // Writes the runtime texts, exactly as orlith embeds them, into a folder for
-// the C harnesses to include.
+// the C harnesses to include, with the default font beside them.
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "gui/default_font.h"
 #include "native/runtime_text.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
         {"freestanding_runtime.h", RuntimeText::Freestanding},
         {"gui_runtime.h", RuntimeText::Gui},
         {"stb_truetype.h", RuntimeText::StbTruetype},
+        {"font_tables.h", RuntimeText::FontTables},
     };
     for (const auto& out : outputs) {
         std::ofstream file(std::string(argv[1]) + "/" + out.file, std::ios::binary);
@@ -29,5 +31,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    return 0;
+    // The default font, for the harness to place where the runtime looks first.
+    const auto font = orlith::gui::default_font_data();
+    std::ofstream file(std::string(argv[1]) + "/default_font.ttf", std::ios::binary);
+    file.write(reinterpret_cast<const char*>(font.data()), static_cast<std::streamsize>(font.size()));
+    return file ? 0 : 1;
 }

@@ -216,7 +216,7 @@ def case_syntax():
     dump_texts(WORK)
     stubs = os.path.join(HARNESS, "stubs")
     for platform in ("__ANDROID__", "__EMSCRIPTEN__"):
-        for source in ("syntax_hosted.c",):
+        for source in ("syntax_hosted.c", "syntax_gui.c"):
             run(["gcc", "-fsyntax-only", *WARNINGS, "-D" + platform, "-I", WORK, "-I", stubs,
                  os.path.join(HARNESS, source)])
 
