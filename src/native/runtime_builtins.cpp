@@ -5,6 +5,7 @@ namespace orlith::native {
 namespace {
 
 // One row per section of each text, in the order the text defines them.
+// clang-format off
 constexpr std::string_view kHosted[] = {
     "io_read_line", "io_read_char", "io_read_int", "len", "array_new", "range", "map_has", "map_remove",
     "map_keys", "map_values", "map_get", "str_split", "str_trim", "str_replace", "str_starts_with",
@@ -69,6 +70,8 @@ constexpr std::string_view kGui[] = {
     "ui_card", "ui_button_modern", "ui_toggle_switch", "ui_slider_modern", "ui_slider_styled", "ui_badge",
     "gui_draw_box", "ui_button_styled", "ui_switch_animated",
 };
+
+// clang-format on
 
 }  // namespace
 

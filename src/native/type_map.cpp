@@ -35,17 +35,24 @@ std::string map_extern_type(std::string_view type_name) {
 
 std::string map_semantic_type(const Type& type) {
     switch (type.kind()) {
-        case Type::Kind::Int: return "int64_t";
-        case Type::Kind::Float: return "double";
-        case Type::Kind::Bool: return "bool";
-        case Type::Kind::String: return "ol_string_t";
-        case Type::Kind::Unit: return "void";
-        case Type::Kind::List: return "ol_array_t";
-        case Type::Kind::Map: return "ol_map_t";
+        case Type::Kind::Int:
+            return "int64_t";
+        case Type::Kind::Float:
+            return "double";
+        case Type::Kind::Bool:
+            return "bool";
+        case Type::Kind::String:
+            return "ol_string_t";
+        case Type::Kind::Unit:
+            return "void";
+        case Type::Kind::List:
+            return "ol_array_t";
+        case Type::Kind::Map:
+            return "ol_map_t";
         case Type::Kind::Tuple: {
             const auto& elements = type.elements();
-            if (elements.size() == 3 && elements[0].is(Type::Kind::String) && elements[1].is(Type::Kind::String) &&
-                elements[2].is(Type::Kind::Int)) {
+            if (elements.size() == 3 && elements[0].is(Type::Kind::String) &&
+                elements[1].is(Type::Kind::String) && elements[2].is(Type::Kind::Int)) {
                 return "ol_tuple_str_str_int_t";
             }
             std::string out = "struct { ";
@@ -54,10 +61,12 @@ std::string map_semantic_type(const Type& type) {
             }
             return out + "}";
         }
-        case Type::Kind::Struct: return struct_type(type.struct_name());
+        case Type::Kind::Struct:
+            return struct_type(type.struct_name());
         case Type::Kind::Function:
         case Type::Kind::Null:
-        case Type::Kind::Any: return "void*";
+        case Type::Kind::Any:
+            return "void*";
     }
     return "void*";
 }

@@ -98,6 +98,14 @@ EM_JS(int, ol_js_get_mouse_down, (void), { return window.ol_mouse_down | 0; })
 
 static inline int64_t ol_clamp_i64(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
+/* Truncation toward zero that saturates instead of overflowing (NaN gives 0). */
+static inline int64_t ol_trunc_i64(double v) {
+    if (v != v) return 0;
+    if (v >= 9223372036854775808.0) return INT64_MAX;
+    if (v <= -9223372036854775808.0) return INT64_MIN;
+    return (int64_t)v;
+}
+
 static inline uint32_t ol_pack_color(int64_t r, int64_t g, int64_t b, int64_t a) {
     return ((uint32_t)ol_clamp_i64(a, 0, 255) << 24) | ((uint32_t)ol_clamp_i64(r, 0, 255) << 16) |
            ((uint32_t)ol_clamp_i64(g, 0, 255) << 8) | (uint32_t)ol_clamp_i64(b, 0, 255);
@@ -879,7 +887,7 @@ static inline bool ol_fn_ui_button(int64_t x, int64_t y, int64_t w, int64_t h, o
             ol_fn_gui_draw_rect_rgb(x, y, w, h, 30, 41, 59);
         }
         ol_ui_edges(x, y, w, h, 71, 85, 105);
-        ol_fn_gui_draw_text_rgb(label, x + 8, h > 8 ? y + (h - 8) / 2 : y, 1, 255, 255, 255);
+        ol_fn_gui_draw_text_rgb(label, ol_int_add(x, 8), h > 8 ? ol_int_add(y, (h - 8) / 2) : y, 1, 255, 255, 255);
     }
     return result;
 }
@@ -888,35 +896,36 @@ static inline bool ol_fn_ui_checkbox(int64_t x, int64_t y, ol_string_t label, bo
     bool inside = ol_ui_inside(x, y, 160, 24);
     bool state = inside && (ol_gui_mouse_clicked || ol_gui_mouse_buttons[0]) ? !checked : checked;
     if (ol_gui_framebuffer != NULL) {
-        ol_fn_gui_draw_rect_rgb(x, y + 2, 18, 18, 30, 41, 59);
-        ol_ui_edges(x, y + 2, 18, 18, 71, 85, 105);
-        if (state) ol_fn_gui_draw_rect_rgb(x + 3, y + 5, 12, 12, 6, 182, 212);
-        ol_fn_gui_draw_text_rgb(label, x + 24, y + 7, 1, 255, 255, 255);
+        ol_fn_gui_draw_rect_rgb(x, ol_int_add(y, 2), 18, 18, 30, 41, 59);
+        ol_ui_edges(x, ol_int_add(y, 2), 18, 18, 71, 85, 105);
+        if (state) ol_fn_gui_draw_rect_rgb(ol_int_add(x, 3), ol_int_add(y, 5), 12, 12, 6, 182, 212);
+        ol_fn_gui_draw_text_rgb(label, ol_int_add(x, 24), ol_int_add(y, 7), 1, 255, 255, 255);
     }
     return state;
 }
 
 /* The value a slider's pointer position picks, min..max by the pointer's place in [x, x + w]. */
 static inline int64_t ol_ui_slider_pick(int64_t x, int64_t w, int64_t min, int64_t max) {
-    double ratio = (double)(ol_gui_mouse_x - x) / (double)w;
+    double ratio = ((double)ol_gui_mouse_x - (double)x) / (double)w;
     if (ratio < 0) ratio = 0;
     if (ratio > 1) ratio = 1;
-    return min + (int64_t)(ratio * (double)(max - min) + 0.5);
+    return ol_int_add(min, ol_trunc_i64(ratio * ((double)max - (double)min) + 0.5));
 }
 
 static inline int64_t ol_fn_ui_slider_int(int64_t x, int64_t y, int64_t w, int64_t h, int64_t value, int64_t min,
                                           int64_t max) {
-    if (w > 0 && ol_gui_mouse_buttons[0] && ol_gui_mouse_x >= x && ol_gui_mouse_x <= x + w &&
-        ol_gui_mouse_y >= y - 4 && ol_gui_mouse_y <= y + h + 4) {
+    if (w > 0 && ol_gui_mouse_buttons[0] && ol_gui_mouse_x >= x && ol_gui_mouse_x <= (ol_wide_t)x + w &&
+        ol_gui_mouse_y >= (ol_wide_t)y - 4 && ol_gui_mouse_y <= (ol_wide_t)y + h + 4) {
         value = ol_ui_slider_pick(x, w, min, max);
     }
     if (value < min) value = min;
     if (value > max) value = max;
-    ol_fn_gui_draw_rect_rgb(x, y + h / 2 - 2, w, 4, 51, 65, 85);
-    int64_t range = max - min > 0 ? max - min : 1;
-    int64_t track = w - 12 > 0 ? w - 12 : 0;
-    int64_t knob = x + (int64_t)((double)(value - min) / (double)range * (double)track);
-    ol_fn_gui_draw_rect_rgb(knob, y + h / 2 - 6, 12, 12, 6, 182, 212);
+    int64_t middle = ol_int_add(y, h / 2);
+    ol_fn_gui_draw_rect_rgb(x, ol_int_sub(middle, 2), w, 4, 51, 65, 85);
+    double range = max > min ? (double)max - (double)min : 1.0;
+    double track = w > 12 ? (double)w - 12.0 : 0.0;
+    int64_t knob = ol_int_add(x, ol_trunc_i64(((double)value - (double)min) / range * track));
+    ol_fn_gui_draw_rect_rgb(knob, ol_int_sub(middle, 6), 12, 12, 6, 182, 212);
     return value;
 }
 
@@ -954,9 +963,9 @@ static inline int64_t ol_fn_ui_layout_get_y(void) { return ol_ui_layout_y; }
 
 static inline void ol_fn_ui_layout_advance(int64_t w, int64_t h) {
     if (ol_ui_layout_is_col) {
-        ol_ui_layout_y += h + ol_ui_layout_spacing;
+        ol_ui_layout_y = ol_int_add(ol_ui_layout_y, ol_int_add(h, ol_ui_layout_spacing));
     } else {
-        ol_ui_layout_x += w + ol_ui_layout_spacing;
+        ol_ui_layout_x = ol_int_add(ol_ui_layout_x, ol_int_add(w, ol_ui_layout_spacing));
     }
 }
 

@@ -155,13 +155,13 @@ static inline void ol_fn_gui_draw_rounded_rect_outline(int64_t x, int64_t y, int
     if (stroke > half) stroke = half;
     int64_t outer = ol_clamp_i64(radius, 0, half);
     int64_t inner = outer - stroke > 0 ? outer - stroke : 0;
-    int64_t ix = x + stroke, iy = y + stroke, iw = w - 2 * stroke, ih = h - 2 * stroke;
+    int64_t ix = ol_int_add(x, stroke), iy = ol_int_add(y, stroke), iw = w - 2 * stroke, ih = h - 2 * stroke;
     if (!ol_gui_clip_range(x, w, ol_gui_width, &x0, &x1) || !ol_gui_clip_range(y, h, ol_gui_height, &y0, &y1)) return;
     double alpha = (double)col.a / 255.0;
     for (int64_t py = y0; py < y1; py++) {
-        bool inner_middle_row = iw > 0 && ih > 0 && py >= iy + inner && py < iy + ih - inner;
+        bool inner_middle_row = iw > 0 && ih > 0 && py >= (ol_wide_t)iy + inner && py < (ol_wide_t)iy + ih - inner;
         for (int64_t px = x0; px < x1; px++) {
-            if (inner_middle_row && px >= ix && px < ix + iw) continue;
+            if (inner_middle_row && px >= ix && px < (ol_wide_t)ix + iw) continue;
             double coverage = ol_rounded_coverage(px, py, x, y, w, h, outer) -
                               ol_rounded_coverage(px, py, ix, iy, iw, ih, inner);
             if (coverage > 0) ol_blend_pixel_alpha(px, py, col.r, col.g, col.b, alpha * coverage);
@@ -178,7 +178,7 @@ static inline void ol_fn_gui_draw_shadow(int64_t x, int64_t y, int64_t w, int64_
     int64_t offset = (int64_t)((double)blur * 0.4 + 0.5);
     for (int i = 0; i < 2; i++) {
         int64_t spread = (int64_t)((double)blur * passes[i][0] + 0.5);
-        int64_t opacity = ol_clamp_i64((int64_t)(alpha * passes[i][1] * 0.75 * 255.0 + 0.5), 1, 255);
+        int64_t opacity = ol_clamp_i64(ol_trunc_i64(alpha * passes[i][1] * 0.75 * 255.0 + 0.5), 1, 255);
         ol_fn_gui_draw_rounded_rect(ol_int_sub(x, spread / 2), ol_int_sub(ol_int_add(y, offset), spread / 2),
                                     ol_int_add(w, spread), ol_int_add(h, spread), ol_int_add(radius, spread / 2),
                                     ol_rgba(col.r, col.g, col.b, opacity));
@@ -194,9 +194,9 @@ static inline void ol_fn_gui_draw_gradient_rect(int64_t x, int64_t y, int64_t w,
         for (int64_t px = x0; px < x1; px++) {
             double t = vertical ? ((double)py - (double)y) / (double)h : ((double)px - (double)x) / (double)w;
             t = ol_clamp01(t);
-            int64_t r = (int64_t)((double)col1.r * (1 - t) + (double)col2.r * t + 0.5);
-            int64_t g = (int64_t)((double)col1.g * (1 - t) + (double)col2.g * t + 0.5);
-            int64_t b = (int64_t)((double)col1.b * (1 - t) + (double)col2.b * t + 0.5);
+            int64_t r = ol_trunc_i64((double)col1.r * (1 - t) + (double)col2.r * t + 0.5);
+            int64_t g = ol_trunc_i64((double)col1.g * (1 - t) + (double)col2.g * t + 0.5);
+            int64_t b = ol_trunc_i64((double)col1.b * (1 - t) + (double)col2.b * t + 0.5);
             double opacity = ((double)col1.a * (1 - t) + (double)col2.a * t) / 255.0;
             ol_blend_pixel_alpha(px, py, r, g, b, opacity);
         }
@@ -207,7 +207,8 @@ static inline void ol_fn_gui_draw_gradient_rect(int64_t x, int64_t y, int64_t w,
 static inline void ol_ui_centred_label(ol_string_t label, int64_t x, int64_t y, int64_t w, int64_t h,
                                        ol_struct_Color col) {
     int64_t length = label.data != NULL ? (int64_t)label.len : 0;
-    ol_fn_gui_draw_text_rgb(label, x + (w - length * 8) / 2, y + (h - 8) / 2, 1, col.r, col.g, col.b);
+    ol_fn_gui_draw_text_rgb(label, ol_int_add(x, ol_int_sub(w, length * 8) / 2), ol_int_add(y, ol_int_sub(h, 8) / 2), 1, col.r, col.g,
+                            col.b);
 }
 
 static inline void ol_fn_ui_card(int64_t x, int64_t y, int64_t w, int64_t h, int64_t radius, int64_t elevation,
@@ -240,14 +241,15 @@ static inline bool ol_fn_ui_button_modern(int64_t x, int64_t y, int64_t w, int64
 /* A thumb: its shadow, then a filled anti-aliased circle. */
 static inline void ol_ui_thumb(int64_t cx, int64_t cy, int64_t radius, int64_t blur, int64_t shadow_alpha,
                                ol_struct_Color col) {
-    ol_fn_gui_draw_shadow(cx - radius, cy - radius, radius * 2, radius * 2, radius, blur, ol_rgba(0, 0, 0, shadow_alpha));
+    ol_fn_gui_draw_shadow(ol_int_sub(cx, radius), ol_int_sub(cy, radius), radius * 2, radius * 2, radius, blur,
+                          ol_rgba(0, 0, 0, shadow_alpha));
     ol_fn_gui_draw_circle_aa(cx, cy, radius, col);
 }
 
 static inline bool ol_fn_ui_toggle_switch(int64_t x, int64_t y, bool checked) {
     bool state = ol_ui_inside(x, y, 48, 26) && ol_gui_mouse_clicked ? !checked : checked;
     ol_fn_gui_draw_rounded_rect(x, y, 48, 26, 13, state ? ol_rgba(16, 185, 129, 255) : ol_rgba(71, 85, 105, 255));
-    ol_ui_thumb(x + (state ? 35 : 13), y + 13, 10, 2, 80, ol_rgba(255, 255, 255, 255));
+    ol_ui_thumb(ol_int_add(x, state ? 35 : 13), ol_int_add(y, 13), 10, 2, 80, ol_rgba(255, 255, 255, 255));
     return state;
 }
 
@@ -255,21 +257,22 @@ static inline bool ol_fn_ui_toggle_switch(int64_t x, int64_t y, bool checked) {
    draws the modern white thumb with its inner dot. */
 static inline int64_t ol_ui_slider(int64_t x, int64_t y, int64_t w, int64_t value, int64_t min, int64_t max,
                                    ol_struct_Color active, ol_struct_Color inactive, const ol_struct_Color* thumb) {
-    if (w > 0 && ol_gui_mouse_buttons[0] && ol_gui_mouse_x >= x - 9 && ol_gui_mouse_x <= x + w + 9 &&
-        ol_gui_mouse_y >= y - 9 && ol_gui_mouse_y <= y + 17) {
+    if (w > 0 && ol_gui_mouse_buttons[0] && ol_gui_mouse_x >= (ol_wide_t)x - 9 && ol_gui_mouse_x <= (ol_wide_t)x + w + 9 &&
+        ol_gui_mouse_y >= (ol_wide_t)y - 9 && ol_gui_mouse_y <= (ol_wide_t)y + 17) {
         value = ol_ui_slider_pick(x, w, min, max);
     }
     if (value < min) value = min;
     if (value > max) value = max;
     double ratio = max > min ? ((double)value - (double)min) / ((double)max - (double)min) : 0.0;
-    int64_t filled = (int64_t)(ratio * (double)w + 0.5);
+    int64_t filled = ol_trunc_i64(ratio * (double)w + 0.5);
     ol_fn_gui_draw_rounded_rect(x, y, w, 8, 4, inactive);
     if (filled > 0) ol_fn_gui_draw_rounded_rect(x, y, filled, 8, 4, active);
+    int64_t thumb_x = ol_int_add(x, filled), thumb_y = ol_int_add(y, 4);
     if (thumb != NULL) {
-        ol_ui_thumb(x + filled, y + 4, 9, 4, 80, *thumb);
+        ol_ui_thumb(thumb_x, thumb_y, 9, 4, 80, *thumb);
     } else {
-        ol_ui_thumb(x + filled, y + 4, 9, 4, 80, ol_rgba(255, 255, 255, 255));
-        ol_fn_gui_draw_circle_aa(x + filled, y + 4, 4, ol_rgba(6, 182, 212, 255));
+        ol_ui_thumb(thumb_x, thumb_y, 9, 4, 80, ol_rgba(255, 255, 255, 255));
+        ol_fn_gui_draw_circle_aa(thumb_x, thumb_y, 4, ol_rgba(6, 182, 212, 255));
     }
     return value;
 }
@@ -286,7 +289,7 @@ static inline int64_t ol_fn_ui_slider_styled(int64_t x, int64_t y, int64_t w, in
 static inline void ol_fn_ui_badge(int64_t x, int64_t y, ol_string_t text, ol_struct_Color bg, ol_struct_Color fg) {
     int64_t length = text.data != NULL ? (int64_t)text.len : 0;
     ol_fn_gui_draw_rounded_rect(x, y, length * 8 + 16, 22, 11, bg);
-    ol_fn_gui_draw_text_rgb(text, x + 8, y + 7, 1, fg.r, fg.g, fg.b);
+    ol_fn_gui_draw_text_rgb(text, ol_int_add(x, 8), ol_int_add(y, 7), 1, fg.r, fg.g, fg.b);
 }
 
 /* A filled box with a border of border_width pixels inside its edges. */
@@ -301,7 +304,8 @@ static inline void ol_fn_gui_draw_box(int64_t x, int64_t y, int64_t w, int64_t h
     ol_fn_gui_draw_rect_rgb(x, y, w, h, bg.r, bg.g, bg.b);
     if (!has_border || w <= 0 || h <= 0) return;
     for (int64_t s = 0; s < border_width && s < w && s < h; s++) {
-        int64_t left = x + s, top = y + s, right = x + w - 1 - s, bottom = y + h - 1 - s;
+        int64_t left = ol_int_add(x, s), top = ol_int_add(y, s);
+        int64_t right = ol_int_add(x, w - 1 - s), bottom = ol_int_add(y, h - 1 - s);
         ol_fn_gui_draw_line_rgb(left, top, right, top, border.r, border.g, border.b);
         ol_fn_gui_draw_line_rgb(left, bottom, right, bottom, border.r, border.g, border.b);
         ol_fn_gui_draw_line_rgb(left, top, left, bottom, border.r, border.g, border.b);
@@ -315,11 +319,10 @@ static inline bool ol_fn_ui_button_styled(int64_t x, int64_t y, int64_t w, int64
     bool inside = ol_ui_inside(x, y, w, h);
     ol_struct_Color fill = bg;
     if (inside && ol_gui_mouse_buttons[0]) {
-        fill = ol_rgba(bg.r * 8 / 10, bg.g * 8 / 10, bg.b * 8 / 10, bg.a);
+        fill = ol_rgba(ol_int_mul(bg.r, 8) / 10, ol_int_mul(bg.g, 8) / 10, ol_int_mul(bg.b, 8) / 10, bg.a);
     } else if (inside) {
         ol_fn_gui_draw_shadow(x, y, w, h, radius, 4, ol_rgba(bg.r, bg.g, bg.b, 100));
-        fill = ol_rgba(bg.r + 30 > 255 ? 255 : bg.r + 30, bg.g + 30 > 255 ? 255 : bg.g + 30,
-                       bg.b + 30 > 255 ? 255 : bg.b + 30, bg.a);
+        fill = ol_rgba(bg.r > 225 ? 255 : bg.r + 30, bg.g > 225 ? 255 : bg.g + 30, bg.b > 225 ? 255 : bg.b + 30, bg.a);
     }
     ol_fn_gui_draw_box(x, y, w, h, radius, border_width, fill, border);
     ol_ui_centred_label(label, x, y, w, h, text_color);
@@ -337,7 +340,7 @@ static inline bool ol_fn_ui_switch_animated(int64_t x, int64_t y, int64_t w, int
     ol_fn_gui_draw_rounded_rect(x, y, w, h, h / 2, track);
     int64_t thumb = (h - 6) / 2 > 1 ? (h - 6) / 2 : 1;
     double from = (double)x + (double)(h / 2), to = (double)x + (double)w - (double)(h / 2);
-    int64_t cx = (int64_t)(from + (to - from) * p + 0.5);
-    ol_ui_thumb(cx, y + h / 2, thumb, 2, 90, ol_rgba(255, 255, 255, 255));
+    int64_t cx = ol_trunc_i64(from + (to - from) * p + 0.5);
+    ol_ui_thumb(cx, ol_int_add(y, h / 2), thumb, 2, 90, ol_rgba(255, 255, 255, 255));
     return state;
 }

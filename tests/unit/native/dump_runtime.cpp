@@ -17,10 +17,8 @@ int main(int argc, char** argv) {
         const char* file;
         RuntimeText text;
     } outputs[] = {
-        {"hosted_runtime.h", RuntimeText::Hosted},
-        {"freestanding_runtime.h", RuntimeText::Freestanding},
-        {"gui_runtime.h", RuntimeText::Gui},
-        {"stb_truetype.h", RuntimeText::StbTruetype},
+        {"hosted_runtime.h", RuntimeText::Hosted},  {"freestanding_runtime.h", RuntimeText::Freestanding},
+        {"gui_runtime.h", RuntimeText::Gui},        {"stb_truetype.h", RuntimeText::StbTruetype},
         {"font_tables.h", RuntimeText::FontTables},
     };
     for (const auto& out : outputs) {

@@ -58,7 +58,8 @@ TEST(TypeMap, SemanticTypes) {
         {Type::Tuple({Type::Tuple({Type::String(), Type::String(), Type::Int()})}),
          "struct { ol_tuple_str_str_int_t _f0; }"},
     };
-    for (const auto& [type, expected] : cases) EXPECT_EQ(map_semantic_type(type), expected) << type.to_string();
+    for (const auto& [type, expected] : cases)
+        EXPECT_EQ(map_semantic_type(type), expected) << type.to_string();
 }
 
 }  // namespace
