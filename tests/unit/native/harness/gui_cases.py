@@ -62,12 +62,13 @@ def check_frame(h, frame):
         h.fail("the drawn frame ({}) differs from {}".format(os.path.join(h.WORK, "gui_frame.png"), reference))
 
 
-def run_harness(h, command, env=None):
+def run_harness(h, command, env=None, picture=True):
     result = subprocess.run(command + ["frame.ppm"], capture_output=True, cwd=h.WORK, env=env, timeout=300)
     sys.stderr.write(result.stderr.decode(errors="replace"))
     if result.returncode != 0:
         h.fail("gui harness exited with {}".format(result.returncode))
-    check_frame(h, os.path.join(h.WORK, "frame.ppm"))
+    if picture:
+        check_frame(h, os.path.join(h.WORK, "frame.ppm"))
 
 
 def run_linux(h):
@@ -75,6 +76,9 @@ def run_linux(h):
     exe = os.path.join(h.WORK, "gui_harness")
     h.compile_c("gcc", os.path.join(h.HARNESS, "gui_harness.c"), exe, libs=h.LINUX_LIBS)
     run_harness(h, [exe])
+    h.compile_c("gcc", os.path.join(h.HARNESS, "gui_harness.c"), exe + "_sanitized", extra=h.SANITIZE,
+                libs=h.LINUX_LIBS)
+    run_harness(h, [exe + "_sanitized"], env=h.SANITIZER_ENV, picture=False)
 
 
 def run_windows(h):

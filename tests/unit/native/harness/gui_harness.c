@@ -646,6 +646,56 @@ static void test_styled_widgets(void) {
     CHECK(!ol_fn_ui_switch_animated(2, 2, 0, 0, true, 0.5));
 }
 
+/* Every widget and shape with coordinates, sizes and values at the ends of
+   the Int range: nothing to see, nothing undefined (the test also runs this
+   under the undefined-behaviour sanitizer). */
+static void test_extreme_arguments(void) {
+    const int64_t ends[] = {INT64_MIN, -1, 0, INT64_MAX};
+    ol_string_t label = S("x");
+    for (size_t i = 0; i < 4; i++) {
+        for (size_t j = 0; j < 4; j++) {
+            int64_t a = ends[i], b = ends[j];
+            ol_struct_Color odd = rgba(a, b, a, b);
+            pointer(a, b, true);
+            ol_fn_ui_button(a, b, a, b, label);
+            ol_fn_ui_checkbox(a, b, label, true);
+            ol_fn_ui_slider_int(a, b, a, b, a, b, a);
+            ol_fn_ui_slider_int(a, b, b, a, b, a, b);
+            ol_fn_ui_panel(a, b, b, a, odd, odd);
+            ol_fn_ui_progress_bar(a, b, a, b, a, odd);
+            ol_fn_ui_layout_begin_column(a, b, a);
+            ol_fn_ui_layout_advance(b, a);
+            ol_fn_ui_card(a, b, a, b, a, b, odd, odd);
+            ol_fn_ui_button_modern(a, b, b, a, b, label);
+            ol_fn_ui_toggle_switch(a, b, false);
+            ol_fn_ui_slider_modern(a, b, a, b, a, b);
+            ol_fn_ui_slider_styled(b, a, b, a, b, a, odd, odd, odd);
+            ol_fn_ui_badge(a, b, label, odd, odd);
+            ol_fn_ui_button_styled(a, b, a, b, a, 3, odd, odd, odd, label);
+            ol_fn_ui_switch_animated(a, b, a, b, true, (double)a);
+            ol_fn_gui_draw_box(a, b, b, a, 0, 3, odd, odd);
+            ol_fn_gui_draw_box(b, a, a, b, a, b, odd, odd);
+            ol_fn_gui_draw_rounded_rect(a, b, b, a, b, odd);
+            ol_fn_gui_draw_rounded_rect_outline(a, b, b, a, b, a, odd);
+            ol_fn_gui_draw_shadow(a, b, b, a, b, a, odd);
+            ol_fn_gui_draw_gradient_rect(a, b, b, a, odd, odd, true);
+            ol_fn_gui_draw_circle_aa(a, b, b, odd);
+            ol_fn_gui_draw_capsule_aa(a, b, b, a, b, odd);
+            ol_fn_gui_draw_line_aa(a, b, b, a, a, odd);
+            ol_fn_gui_draw_circle_rgb(a, b, b, a, b, a);
+            ol_fn_gui_draw_line_rgb(a, b, b, a, a, b, a);
+            ol_fn_gui_draw_text_font_rgb(label, a, b, a, b, a, b, a);
+            ol_fn_gui_draw_text_font_rgb(label, a, b, b, 4, a, b, a);
+            ol_fn_gui_set_font_size(a);
+            ol_fn_gui_set_font_family(b);
+        }
+    }
+    ol_fn_gui_set_font_size(18);
+    ol_fn_gui_set_font_family(0);
+    pointer(0, 0, false);
+    CHECK(ol_gui_framebuffer != NULL);
+}
+
 static void test_frames_and_close(void) {
     double before = ol_fn_time_get_time_sec();
     int64_t ticks = ol_fn_time_get_ticks_ms();
@@ -811,6 +861,7 @@ int main(int argc, char** argv) {
     test_widgets();
     test_smooth();
     test_styled_widgets();
+    test_extreme_arguments();
     test_frames_and_close();
     draw_picture(argv[1]);
     ol_fn_gui_close_window();

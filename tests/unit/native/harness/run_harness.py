@@ -44,6 +44,11 @@ def run(cmd, **kwargs):
     return result
 
 
+# The runtime must hold no undefined behaviour whatever a program passes.
+SANITIZE = ["-fsanitize=address,undefined", "-fno-sanitize-recover=all", "-fno-omit-frame-pointer"]
+SANITIZER_ENV = dict(os.environ, ASAN_OPTIONS="allocator_may_return_null=1:detect_leaks=0")
+
+
 def dump_texts(folder):
     run([DUMP, folder])
 
@@ -133,7 +138,7 @@ class Peers:
 HOSTED_INPUT = (b"hello\r\n  42abc\n-17\n99999999999999999999\n\n" + b"x" * 2000 + b"\nZ\nlast")
 
 
-def run_hosted(command, env=None):
+def run_hosted(command, env=None, modes=True):
     files = os.path.join(WORK, "files")
     os.makedirs(files, exist_ok=True)
     served = os.path.join(WORK, "served")
@@ -155,6 +160,8 @@ def run_hosted(command, env=None):
     actual = result.stdout.replace(b"\r\n", b"\n")
     if actual != expected:
         fail("printed output differs:\n--- expected\n{}\n--- actual\n{}".format(expected.decode(), actual.decode()))
+    if not modes:
+        return
     for mode, status, out, err in [("uncaught", 1, b"before", b"Uncaught Exception: nobody catches this\n"),
                                    ("oom", 1, b"", b"Out of memory\n"),
                                    ("exit", 7, b"flushed", b"")]:
@@ -184,6 +191,9 @@ def case_hosted():
     exe = os.path.join(WORK, "hosted_harness")
     compile_c("gcc", os.path.join(HARNESS, "hosted_harness.c"), exe, libs=LINUX_LIBS)
     run_hosted([exe])
+    compile_c("gcc", os.path.join(HARNESS, "hosted_harness.c"), exe + "_sanitized", extra=SANITIZE, libs=LINUX_LIBS)
+    shutil.rmtree(os.path.join(WORK, "files"))
+    run_hosted([exe + "_sanitized"], env=SANITIZER_ENV, modes=False)
 
 
 def case_windows():
