@@ -78,23 +78,36 @@ private:
     std::vector<std::size_t> chain_;
 };
 
-// Writes tokens in groups of eight behind one flag byte each.
+// One token of the stream: a literal byte, or a match copying `length`
+// bytes (3 to 273) from `distance` bytes back (1 to 4096).
+struct Token {
+    std::uint16_t distance = 0;
+    std::uint16_t length = 0;  // 0: a literal
+    unsigned char literal = 0;
+
+    static Token byte(unsigned char b) { return Token{0, 0, b}; }
+    static Token match(std::size_t distance, std::size_t length) {
+        return Token{static_cast<std::uint16_t>(distance), static_cast<std::uint16_t>(length), 0};
+    }
+};
+
+// Encodes tokens as they are made, in groups of eight behind one flag byte
+// each, so no token list is held.
 class StreamWriter {
 public:
     explicit StreamWriter(std::string& out) : out_(out) {}
 
-    void literal(unsigned char byte) {
-        start_token(false);
-        out_.push_back(static_cast<char>(byte));
-    }
-
-    void match(std::size_t distance, std::size_t length) {
-        start_token(true);
-        const std::size_t d = distance - 1;
-        const std::size_t nibble = length < 18 ? length - kMinMatch : 15;
+    void put(const Token& t) {
+        start_token(t.length != 0);
+        if (t.length == 0) {
+            out_.push_back(static_cast<char>(t.literal));
+            return;
+        }
+        const std::size_t d = t.distance - 1u;
+        const std::size_t nibble = t.length < 18 ? t.length - kMinMatch : 15;
         out_.push_back(static_cast<char>((nibble << 4) | (d >> 8)));
         out_.push_back(static_cast<char>(d & 0xFF));
-        if (nibble == 15) out_.push_back(static_cast<char>(length - 18));
+        if (nibble == 15) out_.push_back(static_cast<char>(t.length - 18));
     }
 
 private:
@@ -136,18 +149,18 @@ std::string compress_plc(std::string_view data) {
     while (k < n) {
         if (out.size() - kHeaderSize >= n) return stored();
         if (k + kMinMatch > n) {
-            writer.literal(b[k]);
+            writer.put(Token::byte(b[k]));
             ++k;
             continue;
         }
         const auto [length, distance] = finder.find(k, n);
         if (length >= kMinMatch) {
-            writer.match(distance, length);
+            writer.put(Token::match(distance, length));
             for (std::size_t p = k; p < k + length && p + kMinMatch <= n; ++p) finder.insert(p);
             k += length;
         } else {
             finder.insert(k);
-            writer.literal(b[k]);
+            writer.put(Token::byte(b[k]));
             ++k;
         }
     }
