@@ -9,7 +9,9 @@ namespace {
 
 using namespace header;
 
-void put(char* block, Field field, std::string_view text) { std::memcpy(block + field.offset, text.data(), text.size()); }
+void put(char* block, Field field, std::string_view text) {
+    if (!text.empty()) std::memcpy(block + field.offset, text.data(), text.size());
+}
 
 // `value` as `digits` octal digits, zero-padded on the left.
 void put_octal(char* block, std::size_t offset, std::uint64_t value, int digits) {
