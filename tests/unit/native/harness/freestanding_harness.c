@@ -105,6 +105,19 @@ int main(void) {
     ol_fn_assert_eq(3, 3);
     ol_fn_assert_ne(3, 4);
 
+    uint64_t cell = 0;
+    int64_t at = (int64_t)(uintptr_t)&cell;
+    ol_fn_mem_write_u32(at, 0xDEADBEEF);
+    ol_fn_mem_write_u16(at + 4, 0x1234);
+    ol_fn_mem_write_u8(at + 6, 0x56);
+    CHECK_INT(ol_fn_mem_read_u64(at), 0x00561234DEADBEEFLL);
+    CHECK_INT(ol_fn_mem_read_u32(at), 0xDEADBEEFLL);
+    CHECK_INT(ol_fn_mem_read_u16(at + 4), 0x1234);
+    CHECK_INT(ol_fn_mem_read_u8(at + 6), 0x56);
+    ol_fn_mem_write_u64(at, -1);
+    CHECK_INT(ol_fn_mem_read_u64(at), -1);
+    ol_fn_cpu_pause();
+
     /* Try and throw with a frame, as generated code writes them. */
     char long_message[400];
     memset(long_message, 'q', sizeof long_message - 1);

@@ -609,6 +609,26 @@ static void test_threads_and_channels(void) {
     CHECK_INT(ol_fn_thread_join(256), 0);
 }
 
+/* Memory access on the process's own memory; only the unprivileged pause
+   instruction of the processor group can run in a user process. */
+static void test_hardware(void) {
+    uint64_t cell[2] = {0, 0};
+    int64_t at = (int64_t)(uintptr_t)cell;
+    ol_fn_mem_write_u64(at, (int64_t)0x8877665544332211ULL);
+    CHECK_INT(ol_fn_mem_read_u8(at), 0x11);
+    CHECK_INT(ol_fn_mem_read_u16(at), 0x2211);
+    CHECK_INT(ol_fn_mem_read_u32(at), 0x44332211);
+    CHECK_INT(ol_fn_mem_read_u64(at), (int64_t)0x8877665544332211ULL);
+    CHECK_INT(ol_fn_mem_read_u8(at + 7), 0x88);
+    ol_fn_mem_write_u8(at + 8, 0x1FF);
+    ol_fn_mem_write_u16(at + 10, -1);
+    ol_fn_mem_write_u32(at + 12, 0x123456789LL);
+    CHECK_INT(ol_fn_mem_read_u64(at + 8), (int64_t)0x23456789FFFF00FFULL);
+    CHECK_INT(ol_fn_mem_read_u32(at + 12), 0x23456789);
+    CHECK_INT(ol_fn_mem_read_u16(at + 10), 0xFFFF);
+    ol_fn_cpu_pause();
+}
+
 static void test_network(int tcp_echo, int udp_echo, int http_port, int recorder_port, int free_port) {
     CHECK_INT(ol_fn_net_tcp_connect(S("127.0.0.1"), free_port), -1);
     CHECK_INT(ol_fn_net_tcp_connect(S("no-such-host.invalid"), 80), -1);
@@ -769,6 +789,7 @@ int main(int argc, char** argv) {
     test_assertions();
     test_os_and_files(argv[1]);
     test_threads_and_channels();
+    test_hardware();
     test_network(atoi(argv[2]), atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atoi(argv[6]));
     fflush(stdout);
     return harness_report("hosted runtime");
