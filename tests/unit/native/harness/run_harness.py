@@ -7,8 +7,9 @@ The dump tool writes the runtime texts as `orlith` embeds them; the harness
 C files include them unchanged. Cases:
   hosted        gcc on this host, peers on 127.0.0.1
   windows       the hosted harness built by mingw-w64, run under wine
-  freestanding  the bare-metal header: compiled alone (no undefined symbol)
-                and its portable parts run in a hosted harness
+  freestanding  the bare-metal header: compiled alone (no undefined symbol),
+                its portable parts run in a hosted harness, and its serial
+                parts against an emulated COM1 (x86-64 Linux)
   syntax        the Android and web branches through gcc -fsyntax-only
   gui           the GUI runtime on this host (off-screen frame buffer)
   gui_windows   the GUI runtime with a real window under wine and xvfb
@@ -214,12 +215,13 @@ def case_freestanding():
     undefined = run(["nm", "-u", obj]).stdout.decode().strip()
     if undefined:
         fail("the freestanding object needs symbols:\n" + undefined)
-    exe = os.path.join(WORK, "freestanding_harness")
-    compile_c("gcc", os.path.join(HARNESS, "freestanding_harness.c"), exe)
-    result = subprocess.run([exe], capture_output=True, timeout=60)
-    sys.stderr.write(result.stderr.decode(errors="replace"))
-    if result.returncode != 0:
-        fail("freestanding harness exited with {}".format(result.returncode))
+    for harness in ("freestanding_harness", "freestanding_uart_harness"):
+        exe = os.path.join(WORK, harness)
+        compile_c("gcc", os.path.join(HARNESS, harness + ".c"), exe)
+        result = subprocess.run([exe], capture_output=True, timeout=60)
+        sys.stderr.write(result.stderr.decode(errors="replace"))
+        if result.returncode != 0:
+            fail("{} exited with {}".format(harness, result.returncode))
 
 
 def case_syntax():
