@@ -328,7 +328,8 @@ static inline int64_t ol_fn_net_send(int64_t fd, ol_string_t data) {
 static inline ol_string_t ol_fn_net_recv(int64_t fd, int64_t max) {
     if (fd < 0 || max <= 0) return ol_str_empty();
     if (max > 65536) max = 65536;
-    char* buf = (char*)ol_alloc((size_t)max);
+    char* buf = (char*)malloc((size_t)max);
+    if (buf == NULL) return ol_str_empty();
     int got = (int)recv((SOCKET)fd, buf, (int)max, 0);
     if (got <= 0) {
         free(buf);
@@ -384,7 +385,8 @@ static inline ol_tuple_str_str_int_t ol_fn_net_udp_recv_from(int64_t fd, int64_t
     result._f2 = -1;
     if (fd < 0 || max <= 0) return result;
     if (max > 65536) max = 65536;
-    char* buf = (char*)ol_alloc((size_t)max);
+    char* buf = (char*)malloc((size_t)max);
+    if (buf == NULL) return result;
     memset(&from, 0, sizeof from);
     int got = (int)recvfrom((SOCKET)fd, buf, (int)max, 0, (struct sockaddr*)&from, &from_len);
     if (got <= 0 || inet_ntop(AF_INET, &from.sin_addr, host, sizeof host) == NULL) {
