@@ -18,6 +18,12 @@
 #> zz
 #> 15
 #> false
+# differs: equality
+#i> false
+#i> false
+#i> true
+#i! Unsupported binary operator 'Eq' between 'Array' and 'Array'
+# interp exit: 1
 
 fn main() -> Int:
     let z = 0.0
