@@ -20,7 +20,19 @@ struct ExprNode {
     Span span;
     virtual ~ExprNode() = default;
     virtual Value eval(Interpreter& in) const = 0;
+    // Where the value already lives (a variable's slot), so a reader can look
+    // at it without a copy; null when it must be evaluated. The place stays
+    // valid while the reader evaluates other expressions: they cannot assign
+    // a local variable of this call.
+    virtual const Value* place(Interpreter&) const { return nullptr; }
 };
+
+// The value of `e`, borrowed when it has a place, else held in `storage`.
+inline const Value& borrow(Interpreter& in, const ExprNode& e, Value& storage) {
+    if (const Value* p = e.place(in)) return *p;
+    storage = e.eval(in);
+    return storage;
+}
 using ExprPtr = std::unique_ptr<ExprNode>;
 
 struct StmtNode {
@@ -55,6 +67,8 @@ struct LocalName {
     std::uint32_t slot;
 };
 
+struct MemberName;
+
 // Prepares syntax trees. Top-level code (no function around it) defines its
 // `let`s in the global scope; blocks and calls get slots.
 class Lowerer {
@@ -77,6 +91,7 @@ private:
     std::int64_t resolve(Symbol name) const;
     std::uint32_t declare(Symbol name);
     std::vector<LocalName> visible() const;
+    struct MemberName member_name(const std::string& field) const;
     void push_scope() { scopes_.push_back(Scope{next_slot_, {}}); }
     void pop_scope();
 

@@ -92,8 +92,8 @@ Value TupleNode::eval(Interpreter& in) const {
 
 Value MapNode::eval(Interpreter& in) const {
     Value map = Value::make_map();
-    auto& object = *static_cast<MapObject*>(const_cast<HeapObject*>(map.object()));
-    object.pairs.reserve(keys.size());
+    MapObject& object = map.map_object();
+    object.reserve(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) {
         Value key = keys[i]->eval(in);
         Value value = values[i]->eval(in);

@@ -302,9 +302,9 @@ Value Interpreter::call_function(const FnValue& fn, std::span<Value> args, const
         fail(at(span), "Call stack overflow (max depth " + std::to_string(kMaxFrames) + " frames)");
     }
     check_native_stack(span);
-    // The value keeps its code alive while the call runs, even when the
-    // body rebinds the function's own name.
-    const std::shared_ptr<const interpreter::FunctionCode> code = fn.code;
+    // The caller holds the function value, which keeps its code alive while
+    // the call runs (even when the body rebinds the function's own name).
+    const interpreter::FunctionCode* code = fn.code.get();
     struct Active {
         std::size_t& n;
         explicit Active(std::size_t& c) : n(c) { ++n; }

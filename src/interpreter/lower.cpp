@@ -76,6 +76,15 @@ std::uint32_t Lowerer::declare(Symbol name) {
     return slot;
 }
 
+MemberName Lowerer::member_name(const std::string& field) const {
+    MemberName m;
+    m.name = intern(field);
+    m.len_or_length = field == "len" || field == "length";
+    m.len_or_size = field == "len" || field == "size";
+    m.visible = visible();
+    return m;
+}
+
 std::vector<LocalName> Lowerer::visible() const {
     std::vector<LocalName> out;
     for (auto scope = scopes_.rbegin(); scope != scopes_.rend(); ++scope) {
@@ -171,8 +180,7 @@ ExprPtr Lowerer::expr(const Expr& e) {
             if (const auto* m = c.callee->as<MemberExpr>()) {
                 auto n = make<MethodCallNode>(e.span);
                 n->object = expr(*m->object);
-                n->member.name = intern(m->field);
-                n->member.visible = visible();
+                n->member = member_name(m->field);
                 n->string_method = string_method(m->field);
                 n->map_method = map_method(m->field);
                 n->array_len = m->field == "len" || m->field == "length";
@@ -188,8 +196,7 @@ ExprPtr Lowerer::expr(const Expr& e) {
             const auto& m = *e.as<MemberExpr>();
             auto n = make<MemberNode>(e.span);
             n->object = expr(*m.object);
-            n->member.name = intern(m.field);
-            n->member.visible = visible();
+            n->member = member_name(m.field);
             return n;
         }
         case ExprKind::List: {
@@ -253,6 +260,15 @@ StmtPtr Lowerer::stmt(const Stmt& s) {
             const auto& a = *s.as<AssignStmt>();
             const Symbol name = intern(a.name);
             const std::int64_t slot = resolve(name);
+            const auto* add = a.value.as<BinaryExpr>();
+            const auto* self = add && add->op == BinaryOp::Add ? add->left->as<IdentifierExpr>() : nullptr;
+            if (slot >= 0 && self && self->name == a.name) {
+                auto n = make<AppendLocalNode>(s.span);
+                n->slot = static_cast<std::uint32_t>(slot);
+                n->value = expr(*add->right);
+                n->add_span = a.value.span;
+                return n;
+            }
             if (slot >= 0) {
                 auto n = make<AssignLocalNode>(s.span);
                 n->slot = static_cast<std::uint32_t>(slot);

@@ -75,14 +75,14 @@ Value apply_string_method(Interpreter& in, const std::string& text, StringMethod
 }
 
 Value apply_map_method(Interpreter& in, const Value& map, MapMethod method, const std::vector<ExprPtr>& args) {
-    auto& object = *static_cast<MapObject*>(const_cast<HeapObject*>(map.object()));
+    MapObject& object = map.map_object();
     switch (method) {
-        case MapMethod::Len: return Value::make_int(static_cast<std::int64_t>(object.pairs.size()));
+        case MapMethod::Len: return Value::make_int(static_cast<std::int64_t>(object.size()));
         case MapMethod::Keys:
         case MapMethod::Values: {
             std::vector<Value> items;
-            items.reserve(object.pairs.size());
-            for (const auto& [k, v] : object.pairs) items.push_back(method == MapMethod::Keys ? k : v);
+            items.reserve(object.size());
+            for (const auto& [k, v] : object.pairs()) items.push_back(method == MapMethod::Keys ? k : v);
             return Value::make_array(std::move(items));
         }
         default: break;
@@ -95,14 +95,8 @@ Value apply_map_method(Interpreter& in, const Value& map, MapMethod method, cons
         }
         case MapMethod::Has: return Value::make_bool(object.find(key) != nullptr);
         default: {  // Remove
-            for (auto it = object.pairs.begin(); it != object.pairs.end(); ++it) {
-                if (it->first.eq(key)) {
-                    Value removed = std::move(it->second);
-                    object.pairs.erase(it);
-                    return removed;
-                }
-            }
-            return Value::null();
+            std::optional<Value> removed = object.remove(key);
+            return removed ? std::move(*removed) : Value::null();
         }
     }
 }
@@ -139,40 +133,41 @@ const Value* MemberName::struct_method(Interpreter& in, const StructDefValue& de
 }
 
 Value member_of(Interpreter& in, const Value& object, const MemberName& member, const Span& span) {
-    const std::string& name = symbol_name(member.name);
-    const bool is_len = name == "len";
+    // The member's text is needed only for messages (and tuple positions).
+    const auto name = [&]() -> const std::string& { return symbol_name(member.name); };
     switch (object.kind()) {
-        case ValueKind::String:
-            if (is_len || name == "length") return Value::make_int(static_cast<std::int64_t>(object.as_string().size()));
-            Interpreter::fail(span, "Cannot access field " + quoted(name) + " on String");
-        case ValueKind::Array:
-            if (is_len || name == "length") return Value::make_int(static_cast<std::int64_t>(object.as_array().size()));
-            Interpreter::fail(span, "Cannot access field " + quoted(name) + " on Array");
-        case ValueKind::Map:
-            if (is_len || name == "size") return Value::make_int(static_cast<std::int64_t>(object.as_map().size()));
-            Interpreter::fail(span, "Cannot access field " + quoted(name) + " on Map");
         case ValueKind::Struct: {
             StructInstance& s = object.as_struct();
             if (const Value* field = s.field(member.name)) return *field;
             if (const Value* method = member.struct_method(in, *s.def)) return *method;
-            Interpreter::fail(span, "Struct " + quoted(s.name()) + " has no field or method " + quoted(name));
+            Interpreter::fail(span, "Struct " + quoted(s.name()) + " has no field or method " + quoted(name()));
         }
+        case ValueKind::String:
+            if (member.len_or_length) return Value::make_int(static_cast<std::int64_t>(object.as_string().size()));
+            Interpreter::fail(span, "Cannot access field " + quoted(name()) + " on String");
+        case ValueKind::Array:
+            if (member.len_or_length) return Value::make_int(static_cast<std::int64_t>(object.as_array().size()));
+            Interpreter::fail(span, "Cannot access field " + quoted(name()) + " on Array");
+        case ValueKind::Map:
+            if (member.len_or_size) return Value::make_int(static_cast<std::int64_t>(object.as_map().size()));
+            Interpreter::fail(span, "Cannot access field " + quoted(name()) + " on Map");
         case ValueKind::Tuple: {
-            const std::optional<std::uint64_t> i = tuple_position(name);
-            if (!i) Interpreter::fail(span, "Cannot access named member " + quoted(name) + " on Tuple");
+            const std::optional<std::uint64_t> i = tuple_position(name());
+            if (!i) Interpreter::fail(span, "Cannot access named member " + quoted(name()) + " on Tuple");
             const auto& items = object.as_tuple();
             if (*i < items.size()) return items[static_cast<std::size_t>(*i)];
-            Interpreter::fail(span, "Tuple index " + name + " out of bounds for tuple of length " +
+            Interpreter::fail(span, "Tuple index " + name() + " out of bounds for tuple of length " +
                                         std::to_string(items.size()));
         }
         default:
-            Interpreter::fail(span, "Cannot access field " + quoted(name) +
+            Interpreter::fail(span, "Cannot access field " + quoted(name()) +
                                         " on non-struct/non-tuple value of type " + std::string(object.type_name()));
     }
 }
 
 Value MethodCallNode::eval(Interpreter& in) const {
-    const Value obj = object->eval(in);
+    Value storage;
+    const Value& obj = borrow(in, *object, storage);
     switch (obj.kind()) {
         case ValueKind::String:
             if (string_method != StringMethod::None) return apply_string_method(in, obj.as_string(), string_method, args);
@@ -203,7 +198,8 @@ Value MethodCallNode::eval(Interpreter& in) const {
 }
 
 Value IndexNode::eval(Interpreter& in) const {
-    const Value obj = object->eval(in);
+    Value storage;
+    const Value& obj = borrow(in, *object, storage);
     const Value key = index->eval(in);
     const Span& at = span;
     if (key.is_int()) {
@@ -235,8 +231,7 @@ Value IndexNode::eval(Interpreter& in) const {
         }
     }
     if (obj.is_map()) {
-        auto& map = *static_cast<MapObject*>(const_cast<HeapObject*>(obj.object()));
-        if (const Value* v = map.find(key)) return *v;
+        if (const Value* v = obj.map_object().find(key)) return *v;
         Interpreter::fail(at, "Key " + quoted(key.display()) + " not found in map");
     }
     Interpreter::fail(at, "Cannot index into " + quoted(obj.type_name()) + " with index " + quoted(key.type_name()));

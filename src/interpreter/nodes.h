@@ -19,6 +19,7 @@ struct ConstNode final : ExprNode {
 struct LocalNode final : ExprNode {
     std::uint32_t slot;
     Value eval(Interpreter& in) const override { return in.frame()[slot]; }
+    const Value* place(Interpreter& in) const override { return &in.frame()[slot]; }
 };
 
 struct GlobalNode final : ExprNode {
@@ -59,6 +60,8 @@ enum class MapMethod : std::uint8_t { None, Len, Get, Has, Keys, Values, Remove 
 // there and a cache of the last struct name's method symbol.
 struct MemberName {
     Symbol name;
+    bool len_or_length = false;  // the length member of strings and arrays
+    bool len_or_size = false;    // the length member of maps
     std::vector<LocalName> visible;  // innermost first
     mutable Symbol cached_struct = ~Symbol{0};
     mutable Symbol cached_method = 0;
@@ -83,7 +86,10 @@ struct MethodCallNode final : ExprNode {
 struct MemberNode final : ExprNode {
     ExprPtr object;
     MemberName member;
-    Value eval(Interpreter& in) const override { return member_of(in, object->eval(in), member, span); }
+    Value eval(Interpreter& in) const override {
+        Value storage;
+        return member_of(in, borrow(in, *object, storage), member, span);
+    }
 };
 
 struct ListNode final : ExprNode {
@@ -130,6 +136,15 @@ struct AssignLocalNode final : StmtNode {
         in.frame()[slot] = value->eval(in);
         return Flow::Normal;
     }
+};
+
+// `x = x + e` for a local x: a String that the variable owns alone grows in
+// place instead of being copied.
+struct AppendLocalNode final : StmtNode {
+    std::uint32_t slot;
+    ExprPtr value;
+    Span add_span;  // the `x + e` expression
+    Flow exec(Interpreter& in) const override;
 };
 
 struct AssignGlobalNode final : StmtNode {

@@ -42,6 +42,18 @@ Flow LetGlobalNode::exec(Interpreter& in) const {
     return Flow::Normal;
 }
 
+Flow AppendLocalNode::exec(Interpreter& in) const {
+    Value right = value->eval(in);
+    Value& target = in.frame()[slot];
+    if (target.is_string() && right.is_string() && target.string_object().unique()) {
+        target.string_object().text += right.as_string();
+        return Flow::Normal;
+    }
+    const Value left = target;
+    target = in.binary(left, BinaryOp::Add, right, add_span);
+    return Flow::Normal;
+}
+
 Flow AssignGlobalNode::exec(Interpreter& in) const {
     Value v = value->eval(in);
     if (!in.globals().assign(name, std::move(v))) {
@@ -53,21 +65,24 @@ Flow AssignGlobalNode::exec(Interpreter& in) const {
 }
 
 Flow MemberAssignNode::exec(Interpreter& in) const {
-    const Value obj = object->eval(in);
+    Value storage;
+    const Value& obj = borrow(in, *object, storage);
     Value v = value->eval(in);
-    const std::string& name = symbol_name(field);
     if (!obj.is_struct()) {
-        Interpreter::fail(span, "Cannot assign field " + quoted(name) + " on non-struct value of type " +
+        Interpreter::fail(span, "Cannot assign field " + quoted(symbol_name(field)) + " on non-struct value of type " +
                                     std::string(obj.type_name()));
     }
     Value* slot = obj.as_struct().field(field);
-    if (slot == nullptr) Interpreter::fail(span, "Struct " + quoted(obj.as_struct().name()) + " has no field " + quoted(name));
+    if (slot == nullptr) {
+        Interpreter::fail(span, "Struct " + quoted(obj.as_struct().name()) + " has no field " + quoted(symbol_name(field)));
+    }
     *slot = std::move(v);
     return Flow::Normal;
 }
 
 Flow IndexAssignNode::exec(Interpreter& in) const {
-    const Value obj = object->eval(in);
+    Value storage;
+    const Value& obj = borrow(in, *object, storage);
     Value key = index->eval(in);
     Value v = value->eval(in);
     if (obj.is_array() && key.is_int()) {
@@ -81,7 +96,7 @@ Flow IndexAssignNode::exec(Interpreter& in) const {
         return Flow::Normal;
     }
     if (obj.is_map()) {
-        static_cast<MapObject*>(const_cast<HeapObject*>(obj.object()))->set(std::move(key), std::move(v));
+        obj.map_object().set(std::move(key), std::move(v));
         return Flow::Normal;
     }
     Interpreter::fail(span, "Cannot index-assign into " + quoted(obj.type_name()) + " with index " +

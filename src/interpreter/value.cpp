@@ -2,6 +2,7 @@
 #include "interpreter/value.h"
 
 #include <charconv>
+#include <cstring>
 #include <unordered_set>
 
 #include "common/float_text.h"
@@ -61,19 +62,119 @@ StructDefValue::StructDefValue(std::string n, std::vector<std::string> f)
           return symbols;
       }()) {}
 
-Value* MapObject::find(const Value& key) {
-    for (auto& pair : pairs) {
-        if (pair.first.eq(key)) return &pair.second;
+namespace {
+
+// Below this many pairs a scan is as quick as hashing.
+constexpr std::size_t kIndexFrom = 12;
+
+bool hashable(const Value& key) noexcept {
+    switch (key.kind()) {
+        case ValueKind::Struct:
+        case ValueKind::Array:
+        case ValueKind::Tuple:
+        case ValueKind::Map: return false;
+        case ValueKind::Float: return key.as_float() == key.as_float();
+        default: return true;
     }
-    return nullptr;
+}
+
+std::uint64_t mix(std::uint64_t x) noexcept {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    return x;
+}
+
+// Equal keys hash alike (0.0 and -0.0 are equal, so a Float hashes by value).
+std::uint64_t hash_key(const Value& key) noexcept {
+    const auto kind = static_cast<std::uint64_t>(key.kind()) << 56;
+    switch (key.kind()) {
+        case ValueKind::Int: return mix(static_cast<std::uint64_t>(key.as_int()));
+        case ValueKind::Float: {
+            const double d = key.as_float() == 0.0 ? 0.0 : key.as_float();
+            std::uint64_t bits;
+            std::memcpy(&bits, &d, sizeof bits);
+            return mix(bits ^ kind);
+        }
+        case ValueKind::Bool: return mix(static_cast<std::uint64_t>(key.as_bool()) ^ kind);
+        case ValueKind::String: return std::hash<std::string_view>{}(key.as_string());
+        case ValueKind::Function: return std::hash<std::string_view>{}(key.as_function().name) ^ kind;
+        case ValueKind::BuiltinFunction: return std::hash<std::string_view>{}(key.as_builtin().name) ^ kind;
+        case ValueKind::StructDef: return std::hash<std::string_view>{}(key.as_struct_def().name) ^ kind;
+        default: return mix(kind);  // Unit, Null
+    }
+}
+
+}  // namespace
+
+void MapObject::index_from(std::size_t first) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t pos = first; pos < pairs_.size(); ++pos) {
+        const Value& key = pairs_[pos].first;
+        if (!hashable(key)) continue;
+        for (std::size_t s = hash_key(key) & mask;; s = (s + 1) & mask) {
+            const std::uint32_t slot = slots_[s];
+            if (slot == 0) {
+                slots_[s] = static_cast<std::uint32_t>(pos + 1);
+                break;
+            }
+            if (pairs_[slot - 1].first.eq(key)) break;  // the earlier pair keeps the slot
+        }
+    }
+    indexed_ = pairs_.size();
+}
+
+std::ptrdiff_t MapObject::position(const Value& key) const {
+    if (pairs_.size() < kIndexFrom || !hashable(key) || pairs_.size() >= UINT32_MAX) {
+        for (std::size_t i = 0; i < pairs_.size(); ++i) {
+            if (pairs_[i].first.eq(key)) return static_cast<std::ptrdiff_t>(i);
+        }
+        return -1;
+    }
+    if (slots_.size() < pairs_.size() * 2) {
+        std::size_t size = 64;
+        while (size < pairs_.size() * 4) size *= 2;
+        slots_.assign(size, 0);
+        indexed_ = 0;
+    }
+    if (indexed_ < pairs_.size()) index_from(indexed_);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t s = hash_key(key) & mask;; s = (s + 1) & mask) {
+        const std::uint32_t slot = slots_[s];
+        if (slot == 0) return -1;
+        if (pairs_[slot - 1].first.eq(key)) return static_cast<std::ptrdiff_t>(slot - 1);
+    }
+}
+
+Value* MapObject::find(const Value& key) {
+    const std::ptrdiff_t i = position(key);
+    return i < 0 ? nullptr : &pairs_[static_cast<std::size_t>(i)].second;
 }
 
 void MapObject::set(Value key, Value value) {
     if (Value* slot = find(key)) {
         *slot = std::move(value);
     } else {
-        pairs.emplace_back(std::move(key), std::move(value));
+        pairs_.emplace_back(std::move(key), std::move(value));
     }
+}
+
+std::optional<Value> MapObject::remove(const Value& key) {
+    const std::ptrdiff_t i = position(key);
+    if (i < 0) return std::nullopt;
+    Value removed = std::move(pairs_[static_cast<std::size_t>(i)].second);
+    pairs_.erase(pairs_.begin() + i);
+    // Positions after it moved: the index is rebuilt when next needed.
+    slots_.clear();
+    indexed_ = 0;
+    return removed;
+}
+
+void MapObject::clear() noexcept {
+    std::vector<Pair> old;
+    old.swap(pairs_);
+    slots_.clear();
+    indexed_ = 0;
 }
 
 std::string RuntimeError::to_string() const {

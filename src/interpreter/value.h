@@ -60,6 +60,8 @@ public:
     void release() noexcept {
         if (--refs_ == 0) interpreter::detail::free_object(this);
     }
+    // Whether one holder owns the object alone.
+    bool unique() const noexcept { return refs_ == 1; }
 
 protected:
     HeapObject() noexcept = default;
@@ -187,6 +189,7 @@ public:
     double as_float() const noexcept { return u_.f; }
     bool as_bool() const noexcept { return u_.i != 0; }
     const std::string& as_string() const noexcept;
+    StringObject& string_object() const noexcept { return *reinterpret_cast<StringObject*>(u_.obj); }
     const FnValue& as_function() const noexcept { return *reinterpret_cast<const FnValue*>(u_.obj); }
     const BuiltinObject& as_builtin() const noexcept { return *reinterpret_cast<const BuiltinObject*>(u_.obj); }
     // Shared objects are mutable through any holder.
@@ -196,7 +199,8 @@ public:
     }
     std::vector<Value>& as_array() const noexcept;
     const std::vector<Value>& as_tuple() const noexcept;
-    std::vector<std::pair<Value, Value>>& as_map() const noexcept;
+    const std::vector<std::pair<Value, Value>>& as_map() const noexcept;
+    MapObject& map_object() const noexcept { return *reinterpret_cast<MapObject*>(u_.obj); }
     const HeapObject* object() const noexcept { return is_heap() ? u_.obj : nullptr; }
 
     // The variant's name for messages: "Int", "Float", ... "Map".
@@ -223,10 +227,12 @@ private:
 // The type name of a variant.
 std::string_view type_name(ValueKind kind) noexcept;
 
+// A text. It is immutable while shared; a holder that owns it alone may
+// extend it in place (what `s = s + t` does), since nobody can tell.
 class StringObject final : public HeapObject {
 public:
     explicit StringObject(std::string t) : text(std::move(t)) {}
-    const std::string text;
+    std::string text;
 };
 
 class ArrayObject final : public HeapObject {
@@ -241,16 +247,37 @@ public:
     const std::vector<Value> items;
 };
 
-// A map: an ordered list of pairs searched from the first with Value::eq.
+// A map: an ordered list of pairs, keys compared with Value::eq. Once a map
+// is large enough for scanning to cost more than hashing, its keys of fixed
+// equality (everything but aggregates and NaN) are found through a hash
+// index over the pair positions.
 class MapObject final : public HeapObject {
 public:
-    explicit MapObject(std::vector<std::pair<Value, Value>> p) : pairs(std::move(p)) {}
-    std::vector<std::pair<Value, Value>> pairs;
+    using Pair = std::pair<Value, Value>;
+    explicit MapObject(std::vector<Pair> p) : pairs_(std::move(p)) {}
 
-    // The value of the first pair whose key equals `key`, or null.
+    const std::vector<Pair>& pairs() const noexcept { return pairs_; }
+    std::size_t size() const noexcept { return pairs_.size(); }
+    void reserve(std::size_t n) { pairs_.reserve(n); }
+
+    // The value of the pair whose key equals `key`, or null.
     Value* find(const Value& key);
-    // Replaces the value of the first equal key, or appends a new pair.
+    // Replaces the value of an equal key, or appends a new pair.
     void set(Value key, Value value);
+    // Removes the pair of an equal key, keeping the order of the others, and
+    // gives its value; none when there is no such key.
+    std::optional<Value> remove(const Value& key);
+    void clear() noexcept;
+
+private:
+    std::ptrdiff_t position(const Value& key) const;
+    void index_from(std::size_t first) const;
+
+    std::vector<Pair> pairs_;
+    // Open addressing: 0 is empty, else a pair's position + 1. Pairs from
+    // indexed_ on are not in it yet.
+    mutable std::vector<std::uint32_t> slots_;
+    mutable std::size_t indexed_ = 0;
 };
 
 class BuiltinObject final : public HeapObject {
@@ -317,8 +344,8 @@ inline std::vector<Value>& Value::as_array() const noexcept { return reinterpret
 inline const std::vector<Value>& Value::as_tuple() const noexcept {
     return reinterpret_cast<const TupleObject*>(u_.obj)->items;
 }
-inline std::vector<std::pair<Value, Value>>& Value::as_map() const noexcept {
-    return reinterpret_cast<MapObject*>(u_.obj)->pairs;
+inline const std::vector<std::pair<Value, Value>>& Value::as_map() const noexcept {
+    return reinterpret_cast<const MapObject*>(u_.obj)->pairs();
 }
 
 inline Value Value::make_string(std::string text) {

@@ -87,7 +87,7 @@ BuiltinResult array_new(Interpreter&, std::span<Value> args) {
 Result<MapObject*, std::string> map_and_key(std::string_view builtin, std::span<Value> args) {
     if (args.size() < 2) return err(msg::map_expects_map_and_key(builtin));
     if (!args[0].is_map()) return err(msg::map_first_not_map(builtin, args[0].type_name()));
-    return static_cast<MapObject*>(const_cast<HeapObject*>(args[0].object()));
+    return &args[0].map_object();
 }
 
 BuiltinResult map_has(Interpreter&, std::span<Value> args) {
@@ -106,15 +106,8 @@ BuiltinResult map_get(Interpreter&, std::span<Value> args) {
 BuiltinResult map_remove(Interpreter&, std::span<Value> args) {
     auto map = map_and_key("map_remove", args);
     if (!map) return err(std::move(map).error());
-    auto& pairs = (*map)->pairs;
-    for (auto it = pairs.begin(); it != pairs.end(); ++it) {
-        if (it->first.eq(args[1])) {
-            Value removed = std::move(it->second);
-            pairs.erase(it);
-            return removed;
-        }
-    }
-    return Value::null();
+    std::optional<Value> removed = (*map)->remove(args[1]);
+    return removed ? std::move(*removed) : Value::null();
 }
 
 template <bool kKeys>

@@ -48,7 +48,7 @@ TEST(Values, CyclesShowPlaceholders) {
     a.as_array().push_back(a);
     EXPECT_EQ(a.display(), "[1, [...]]");
     Value m = M({});
-    m.as_map().emplace_back(S("self"), m);
+    m.map_object().set(S("self"), m);
     EXPECT_EQ(m.display(), "{self: {...}}");
     EXPECT_TRUE(a.eq(a));
     Value b = A({I(1)});
@@ -56,7 +56,7 @@ TEST(Values, CyclesShowPlaceholders) {
     EXPECT_TRUE(a.eq(b));  // nothing in them differs
     a.as_array().clear();  // break the cycles so the test frees them
     b.as_array().clear();
-    m.as_map().clear();
+    m.map_object().clear();
 }
 
 TEST(Values, StructsShowFieldsInDeclarationOrder) {
