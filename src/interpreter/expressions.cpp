@@ -58,6 +58,27 @@ Value BinaryNode::eval(Interpreter& in) const {
     return in.binary(l, op, r, span);
 }
 
+Value IntRightNode::eval(Interpreter& in) const {
+    const Value l = left->eval(in);
+    if (l.is_int()) {
+        const std::int64_t a = l.as_int();
+        switch (op) {
+            case BinaryOp::Add:
+                return Value::make_int(static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(right)));
+            case BinaryOp::Sub:
+                return Value::make_int(static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(right)));
+            case BinaryOp::Lt: return Value::make_bool(a < right);
+            case BinaryOp::LtEq: return Value::make_bool(a <= right);
+            case BinaryOp::Gt: return Value::make_bool(a > right);
+            case BinaryOp::GtEq: return Value::make_bool(a >= right);
+            case BinaryOp::Eq: return Value::make_bool(a == right);
+            case BinaryOp::NotEq: return Value::make_bool(a != right);
+            default: break;
+        }
+    }
+    return in.binary(l, op, Value::make_int(right), span);
+}
+
 Value UnaryNode::eval(Interpreter& in) const {
     const Value v = operand->eval(in);
     if (op == UnaryOp::Not) {

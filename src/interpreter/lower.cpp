@@ -162,6 +162,13 @@ ExprPtr Lowerer::expr(const Expr& e) {
                 n->right = expr(*b.right);
                 return n;
             }
+            if (const auto* lit = b.right->as<Literal>(); lit && lit->kind() == LiteralKind::Int) {
+                auto n = make<IntRightNode>(e.span);
+                n->op = b.op;
+                n->left = expr(*b.left);
+                n->right = lit->as_int();
+                return n;
+            }
             auto n = make<BinaryNode>(e.span);
             n->op = b.op;
             n->left = expr(*b.left);

@@ -3,6 +3,7 @@
 // statements.cpp.
 #pragma once
 
+#include <new>
 #include <optional>
 
 #include "interpreter/code.h"
@@ -36,6 +37,14 @@ struct LogicNode final : ExprNode {
 struct BinaryNode final : ExprNode {
     BinaryOp op;
     ExprPtr left, right;
+    Value eval(Interpreter& in) const override;
+};
+
+// A binary operator whose right operand is an Int literal (`n - 1`, `i < 10`).
+struct IntRightNode final : ExprNode {
+    BinaryOp op;
+    ExprPtr left;
+    std::int64_t right;
     Value eval(Interpreter& in) const override;
 };
 
@@ -224,10 +233,19 @@ class CallArguments {
 public:
     CallArguments(Interpreter& in, const std::vector<ExprPtr>& exprs, std::size_t lead = 0) {
         const std::size_t n = exprs.size() + lead;
-        if (n > kInline) heap_.resize(n);
-        data_ = n > kInline ? heap_.data() : inline_;
+        if (n > kInline) {
+            heap_.resize(n);
+            data_ = heap_.data();
+        } else {
+            data_ = reinterpret_cast<Value*>(inline_);
+            for (std::size_t i = 0; i < n; ++i) ::new (data_ + i) Value();
+            inline_count_ = n;
+        }
         size_ = n;
         for (std::size_t i = 0; i < exprs.size(); ++i) data_[lead + i] = exprs[i]->eval(in);
+    }
+    ~CallArguments() {
+        for (std::size_t i = 0; i < inline_count_; ++i) data_[i].~Value();
     }
     CallArguments(const CallArguments&) = delete;
     CallArguments& operator=(const CallArguments&) = delete;
@@ -236,7 +254,8 @@ public:
 
 private:
     static constexpr std::size_t kInline = 6;
-    Value inline_[kInline];
+    alignas(Value) unsigned char inline_[kInline * sizeof(Value)];
+    std::size_t inline_count_ = 0;  // values living in inline_
     std::vector<Value> heap_;
     Value* data_;
     std::size_t size_;
