@@ -53,6 +53,10 @@ public:
     const T* as() const {
         return std::get_if<T>(&body_);
     }
+    template <typename T>
+    T* as() {
+        return std::get_if<T>(&body_);
+    }
 
 private:
     Body body_;
