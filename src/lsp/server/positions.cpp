@@ -29,8 +29,9 @@ LineIndex::LineIndex(std::string_view text) : text_(text) {
 std::optional<std::string_view> LineIndex::line(std::uint64_t index) const {
     if (index >= starts_.size()) return std::nullopt;
     const std::size_t start = starts_[index];
-    std::size_t end = index + 1 < starts_.size() ? starts_[index + 1] - 1 : text_.size();
-    if (end < text_.size() && text_[end] == '\n' && end > start && text_[end - 1] == '\r') --end;
+    const std::size_t newline = text_.find('\n', start);
+    if (newline == std::string_view::npos) return text_.substr(start);
+    const std::size_t end = newline > start && text_[newline - 1] == '\r' ? newline - 1 : newline;
     return text_.substr(start, end - start);
 }
 

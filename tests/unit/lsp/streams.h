@@ -8,7 +8,7 @@
 
 #include "lsp/io.h"
 
-namespace orlith::lsp::testing {
+namespace orlith::lsp::test_support {
 
 // Hands out its input in the given pieces, one piece (or less, when the
 // reader asks for less) per read.
@@ -68,4 +68,4 @@ inline std::string frame(const std::string& body) {
     return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
-}  // namespace orlith::lsp::testing
+}  // namespace orlith::lsp::test_support

@@ -9,9 +9,9 @@
 
 using namespace orlith;
 using namespace orlith::lsp;
-using orlith::lsp::testing::ChunkSource;
-using orlith::lsp::testing::frame;
-using orlith::lsp::testing::StringSink;
+using orlith::lsp::test_support::ChunkSource;
+using orlith::lsp::test_support::frame;
+using orlith::lsp::test_support::StringSink;
 
 namespace {
 
