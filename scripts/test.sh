@@ -25,6 +25,7 @@ sanitizer_job() {
   done
 }
 sanitizer_job build-asan address vm bytecode json lexer parser loader manifest net
+sanitizer_job build-asan address lsp
 sanitizer_job build-tsan thread concurrency vm_builtins_ext
 
 ctest --test-dir build --output-on-failure -j "$(nproc)"
