@@ -5,6 +5,7 @@
 #include "json/json_value.h"
 #include "lexer/lexer.h"
 #include "loader/loader.h"
+#include "lsp/server/params.h"
 #include "lsp/server/positions.h"
 #include "lsp/server/server.h"
 #include "lsp/server/uri.h"
@@ -17,20 +18,10 @@ namespace orlith::lsp {
 
 namespace {
 
-// A member of `value` that is an object with at least one member.
-const JsonValue* non_empty_object(const JsonValue& value, std::string_view key) {
-    const JsonValue* member = value.get(key);
-    if (!member || !member->is_object() || member->as_object()->empty()) return nullptr;
-    return member;
-}
-
 std::optional<std::string> document_uri(const std::optional<JsonValue>& params) {
-    if (!params) return std::nullopt;
-    const JsonValue* document = non_empty_object(*params, "textDocument");
-    if (!document) return std::nullopt;
-    const JsonValue* uri = document->get("uri");
-    if (!uri || !uri->is_string()) return std::nullopt;
-    return *uri->as_string();
+    const std::string* uri = params ? lsp::document_uri(*params) : nullptr;
+    if (!uri) return std::nullopt;
+    return *uri;
 }
 
 std::optional<Program> parse_text(std::string_view text) {
@@ -94,6 +85,25 @@ JsonValue num(std::int64_t n) { return json::num_val(static_cast<double>(n)); }
 
 bool is_word_character(char32_t cp) { return cp == U'_' || runtime::unicode::is_alphanumeric(cp); }
 
+// The word a position request points at, in the open document it names.
+struct WordAt {
+    std::string uri;
+    const std::string* text;
+    std::string word;
+};
+
+std::optional<WordAt> word_at(const std::unordered_map<std::string, std::string>& documents,
+                              const std::optional<JsonValue>& params) {
+    auto position = parse_position_params(params);
+    if (!position) return std::nullopt;
+    auto& [uri, line, character] = *position;
+    const auto it = documents.find(uri);
+    if (it == documents.end()) return std::nullopt;
+    std::optional<std::string> word = get_word_at_pos(it->second, line, character);
+    if (!word) return std::nullopt;
+    return WordAt{std::move(uri), &it->second, std::move(*word)};
+}
+
 }  // namespace
 
 std::optional<std::pair<std::string, const std::string*>> LspServer::find_document(
@@ -147,21 +157,17 @@ JsonValue make_location(std::string_view uri, std::string_view text, const Span&
 }
 
 JsonValue LspServer::handle_hover(const std::optional<JsonValue>& params) const {
-    const auto position = parse_position_params(params);
-    if (!position) return JsonValue::null();
-    const auto& [uri, line, character] = *position;
-    const auto it = documents.find(uri);
-    if (it == documents.end()) return JsonValue::null();
-    const std::optional<std::string> word = get_word_at_pos(it->second, line, character);
-    if (!word) return JsonValue::null();
+    const std::optional<WordAt> at = word_at(documents, params);
+    if (!at) return JsonValue::null();
+    const std::string& word = at->word;
 
     std::string text;
-    if (const std::optional<std::string_view> fixed = hover_markdown(*word)) {
+    if (const std::optional<std::string_view> fixed = hover_markdown(word)) {
         text = *fixed;
     } else {
-        const std::optional<Program> program = build_program(uri, it->second);
+        const std::optional<Program> program = build_program(at->uri, *at->text);
         if (!program) return JsonValue::null();
-        const Item* item = find_declaration(*program, *word);
+        const Item* item = find_declaration(*program, word);
         if (!item) return JsonValue::null();
         text = hover_text(*item);
     }
@@ -217,18 +223,14 @@ std::vector<JsonValue> LspServer::handle_completion(const std::optional<JsonValu
 }
 
 JsonValue LspServer::handle_definition(const std::optional<JsonValue>& params) const {
-    const auto position = parse_position_params(params);
-    if (!position) return JsonValue::null();
-    const auto& [uri, line, character] = *position;
-    const auto it = documents.find(uri);
-    if (it == documents.end()) return JsonValue::null();
-    const std::optional<std::string> word = get_word_at_pos(it->second, line, character);
-    if (!word) return JsonValue::null();
-    const std::optional<Program> program = parse_text(it->second);
+    const std::optional<WordAt> at = word_at(documents, params);
+    if (!at) return JsonValue::null();
+    const std::string& word = at->word;
+    const std::optional<Program> program = parse_text(*at->text);
     if (!program) return JsonValue::null();
-    const Item* item = find_declaration(*program, *word);
+    const Item* item = find_declaration(*program, word);
     if (!item) return JsonValue::null();
-    return make_location(uri, it->second, item->span());
+    return make_location(at->uri, *at->text, item->span());
 }
 
 std::vector<JsonValue> LspServer::handle_document_symbols(const std::optional<JsonValue>& params) const {

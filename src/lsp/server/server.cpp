@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "lsp/server/params.h"
 #include "lsp/transport.h"
 
 namespace orlith::lsp {
@@ -45,15 +46,6 @@ JsonValue initialize_result() {
     return json::obj({{"capabilities", std::move(capabilities)},
                       {"serverInfo", json::obj({{"name", json::str_val("orlith-lsp")},
                                                 {"version", json::str_val("1.0.0")}})}});
-}
-
-// The params' first "textDocument" member when it is an object with members,
-// and in it the first "uri" member when it is a string.
-const std::string* document_uri(const JsonValue& params) {
-    const JsonValue* document = params.get("textDocument");
-    if (!document || !document->is_object() || document->as_object()->empty()) return nullptr;
-    const JsonValue* uri = document->get("uri");
-    return uri ? uri->as_string() : nullptr;
 }
 
 // The first member `key` of an object; null for other values.
