@@ -146,8 +146,9 @@ class LspClient(unittest.TestCase):
         self.assertEqual(s.next_body(), b'{"jsonrpc":"2.0","id":"x","result":[]}')
         s.request(None, "textDocument/hover")
         self.assertEqual(s.next_body(), b'{"jsonrpc":"2.0","id":null,"result":null}')
-        s.request(2, "shutdown")
-        s.request(3, "shutdown")  # never read
+        # Both in one write, before the server can end: the second is never read.
+        s.send_raw(frame({"jsonrpc": "2.0", "id": 2, "method": "shutdown"}) +
+                   frame({"jsonrpc": "2.0", "id": 3, "method": "shutdown"}))
         self.assertEqual(s.next(), {"jsonrpc": "2.0", "id": 2, "result": None})
         self.assertEqual(s.wait(), 0)
         self.assertTrue(s.no_more_output())
