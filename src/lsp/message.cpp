@@ -25,7 +25,8 @@ Result<LspMessage> LspMessage::parse(JsonValue value) {
         if (const std::string* text = m->as_string()) method = std::move(*text);
     }
     std::optional<JsonValue> id = take_member(members, "id");
-    if (method && id) return LspMessage(LspRequest{std::move(*id), std::move(*method), take_member(members, "params")});
+    if (method && id)
+        return LspMessage(LspRequest{std::move(*id), std::move(*method), take_member(members, "params")});
     if (method) return LspMessage(LspNotification{std::move(*method), take_member(members, "params")});
     if (id) {
         std::optional<JsonValue> result = take_member(members, "result");

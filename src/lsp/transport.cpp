@@ -43,7 +43,8 @@ IoResult<std::optional<LspMessage>> LspTransport::read_message(BufferedReader& i
         if (!read) return err(std::move(read).error());
         if (read->bytes == 0) return std::optional<LspMessage>();
         if (read->too_long) {
-            return err(invalid_data("LSP header line longer than " + std::to_string(kMaxHeaderLine) + " bytes"));
+            return err(
+                invalid_data("LSP header line longer than " + std::to_string(kMaxHeaderLine) + " bytes"));
         }
         if (!utf8::is_valid(line)) return err(invalid_data("LSP header line is not valid UTF-8"));
         const std::string_view trimmed = utf8::trim(line);
@@ -65,9 +66,9 @@ IoResult<std::optional<LspMessage>> LspTransport::read_message(BufferedReader& i
         return err(std::move(read).error());
     }
     if (const std::optional<std::size_t> bad = first_invalid_utf8(body)) {
-        return err(invalid_data("Invalid UTF-8 in LSP message: invalid byte sequence at offset " +
-                                    std::to_string(*bad),
-                                kParseErrorCode));
+        return err(invalid_data(
+            "Invalid UTF-8 in LSP message: invalid byte sequence at offset " + std::to_string(*bad),
+            kParseErrorCode));
     }
     Result<JsonValue> json = JsonValue::parse(body);
     if (!json) {
@@ -88,7 +89,8 @@ IoResult<void> LspTransport::write_message(ByteSink& out, const LspMessage& mess
 }
 
 IoResult<void> LspTransport::send_notification(ByteSink& out, JsonValue params) {
-    return write_message(out, LspMessage(LspNotification{"textDocument/publishDiagnostics", std::move(params)}));
+    return write_message(out,
+                         LspMessage(LspNotification{"textDocument/publishDiagnostics", std::move(params)}));
 }
 
 }  // namespace orlith::lsp

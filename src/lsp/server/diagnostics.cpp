@@ -33,8 +33,8 @@ std::filesystem::path include_base(std::string_view uri) {
 // One diagnostic over a span whose end column is raised to at least one past
 // its start column, whatever its end line.
 JsonValue span_diagnostic(const LineIndex& lines, const Span& span, const std::string& message) {
-    return make_diagnostic(lines, span.line, span.column, span.end_line, std::max(span.end_column, next_column(span.column)),
-                           kError, message);
+    return make_diagnostic(lines, span.line, span.column, span.end_line,
+                           std::max(span.end_column, next_column(span.column)), kError, message);
 }
 
 std::optional<JsonValue> first_error(std::string_view uri, std::string_view text, const LineIndex& lines) {
@@ -63,12 +63,14 @@ std::optional<JsonValue> first_error(std::string_view uri, std::string_view text
 JsonValue LspServer::diagnose(std::string_view uri, std::string_view text) {
     const LineIndex lines(text);
     JsonValue::Array list;
-    if (std::optional<JsonValue> diagnostic = first_error(uri, text, lines)) list.push_back(std::move(*diagnostic));
+    if (std::optional<JsonValue> diagnostic = first_error(uri, text, lines))
+        list.push_back(std::move(*diagnostic));
     return JsonValue::array(std::move(list));
 }
 
 IoResult<void> LspServer::publish_diagnostics(ByteSink& out, std::string_view uri, std::string_view text) {
-    return LspTransport::send_notification(out, json::obj({{"uri", json::str_val(uri)}, {"diagnostics", diagnose(uri, text)}}));
+    return LspTransport::send_notification(
+        out, json::obj({{"uri", json::str_val(uri)}, {"diagnostics", diagnose(uri, text)}}));
 }
 
 }  // namespace orlith::lsp

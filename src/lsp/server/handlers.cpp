@@ -69,8 +69,8 @@ const Item* find_declaration(const Program& program, std::string_view word) {
 
 std::string hover_text(const Item& item) {
     if (const auto* fn = item.as<FunctionDecl>()) {
-        return "```orlith\nfn " + fn->name + "(" + parameter_list(fn->params) + ") -> " + return_display(*fn) +
-               "\n```\n*User-defined function in this file*";
+        return "```orlith\nfn " + fn->name + "(" + parameter_list(fn->params) + ") -> " +
+               return_display(*fn) + "\n```\n*User-defined function in this file*";
     }
     const auto& st = *item.as<StructDecl>();
     std::string fields;
@@ -195,10 +195,11 @@ std::vector<JsonValue> LspServer::handle_completion(const std::optional<JsonValu
                                    {"documentation", json::str_val(b.description)}}));
     }
     for (std::string_view module : standard_module_completions()) {
-        items.push_back(json::obj({{"label", json::str_val(module)},
-                                   {"kind", num(kind::kModuleItem)},
-                                   {"detail", json::str_val("Orlith Standard Module")},
-                                   {"documentation", json::str_val("Import with: `include \"" + std::string(module) + "\"`")}}));
+        items.push_back(json::obj(
+            {{"label", json::str_val(module)},
+             {"kind", num(kind::kModuleItem)},
+             {"detail", json::str_val("Orlith Standard Module")},
+             {"documentation", json::str_val("Import with: `include \"" + std::string(module) + "\"`")}}));
     }
 
     const auto document = find_document(params);
@@ -207,11 +208,12 @@ std::vector<JsonValue> LspServer::handle_completion(const std::optional<JsonValu
     if (!program) return items;
     for (const Item& item : program->items) {
         if (const auto* fn = item.as<FunctionDecl>()) {
-            items.push_back(json::obj(
-                {{"label", json::str_val(fn->name)},
-                 {"kind", num(kind::kFunctionItem)},
-                 {"detail", json::str_val("fn " + fn->name + "(" + parameter_list(fn->params) + ") -> " + return_display(*fn))},
-                 {"documentation", json::str_val("User-defined Function")}}));
+            items.push_back(
+                json::obj({{"label", json::str_val(fn->name)},
+                           {"kind", num(kind::kFunctionItem)},
+                           {"detail", json::str_val("fn " + fn->name + "(" + parameter_list(fn->params) +
+                                                    ") -> " + return_display(*fn))},
+                           {"documentation", json::str_val("User-defined Function")}}));
         } else if (const auto* st = item.as<StructDecl>()) {
             items.push_back(json::obj({{"label", json::str_val(st->name)},
                                        {"kind", num(kind::kStructItem)},

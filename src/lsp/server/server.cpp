@@ -37,8 +37,8 @@ JsonValue initialize_result() {
     JsonValue::Array triggers = {json::str_val("."), json::str_val(":"), json::str_val("(")};
     JsonValue capabilities = json::obj({
         {"textDocumentSync", json::num_val(1)},
-        {"completionProvider",
-         json::obj({{"resolveProvider", JsonValue::boolean(false)}, {"triggerCharacters", JsonValue::array(triggers)}})},
+        {"completionProvider", json::obj({{"resolveProvider", JsonValue::boolean(false)},
+                                          {"triggerCharacters", JsonValue::array(triggers)}})},
         {"hoverProvider", JsonValue::boolean(true)},
         {"definitionProvider", JsonValue::boolean(true)},
         {"documentSymbolProvider", JsonValue::boolean(true)},
@@ -107,7 +107,8 @@ public:
     }
 
     IoResult<void> answer(JsonValue id, std::optional<JsonValue> result, std::optional<JsonValue> error) {
-        return LspTransport::write_message(out_, LspMessage(LspResponse{std::move(id), std::move(result), std::move(error)}));
+        return LspTransport::write_message(
+            out_, LspMessage(LspResponse{std::move(id), std::move(result), std::move(error)}));
     }
 
 private:
@@ -161,7 +162,8 @@ bool serve(LspServer& server, BufferedReader& in, ByteSink& out, ByteSink& error
             // A stream that fails is done: reading it again would fail again.
             if (e.kind == IoErrorKind::Other) return false;
             if (e.rpc_code != 0) {
-                written = session.answer(JsonValue::null(), std::nullopt, error_object(e.rpc_code, e.message));
+                written =
+                    session.answer(JsonValue::null(), std::nullopt, error_object(e.rpc_code, e.message));
             }
         } else if (!read.value()) {
             return false;

@@ -8,7 +8,8 @@ namespace {
 
 constexpr std::array kHover = {
     HoverEntry{"fn",
-               "### `fn` (Function Declaration)\nDefines a callable function with typed parameters and return type.\n"
+               "### `fn` (Function Declaration)\nDefines a callable function with typed parameters and "
+               "return type.\n"
                "```orlith\nfn calculate(a: Int, b: Int) -> Int:\n    return a + b\n```"},
     HoverEntry{"let",
                "### `let` (Variable Declaration)\nDeclares a local variable with optional type annotation.\n"
@@ -16,15 +17,18 @@ constexpr std::array kHover = {
     HoverEntry{"for",
                "### `for` (Loop)\nIterates over elements in a list, string, or range.\n"
                "```orlith\nfor i in range(0, 10):\n    show(i)\n```"},
-    HoverEntry{"while",
-               "### `while` (Loop)\nRepeats a block of code as long as a boolean condition evaluates to true.\n"
-               "```orlith\nwhile running:\n    step()\n```"},
-    HoverEntry{"struct",
-               "### `struct` (Data Structure)\nDefines a custom composite data type with typed named fields.\n"
-               "```orlith\nstruct Point:\n    x: Int\n    y: Int\n```"},
-    HoverEntry{"show",
-               "### `show` (Built-in)\nPrints any number of expressions to the console, formatted and separated by "
-               "spaces.\n```orlith\nshow(\"Value:\", 42, true)\n```"},
+    HoverEntry{
+        "while",
+        "### `while` (Loop)\nRepeats a block of code as long as a boolean condition evaluates to true.\n"
+        "```orlith\nwhile running:\n    step()\n```"},
+    HoverEntry{
+        "struct",
+        "### `struct` (Data Structure)\nDefines a custom composite data type with typed named fields.\n"
+        "```orlith\nstruct Point:\n    x: Int\n    y: Int\n```"},
+    HoverEntry{
+        "show",
+        "### `show` (Built-in)\nPrints any number of expressions to the console, formatted and separated by "
+        "spaces.\n```orlith\nshow(\"Value:\", 42, true)\n```"},
     HoverEntry{"range",
                "### `range` (Built-in)\nGenerates a list of integers from `start` to `end`.\n"
                "```orlith\nrange(start: Int, end: Int[, step: Int]) -> List[Int]\n```"},
@@ -61,10 +65,12 @@ constexpr std::array kKeywords = {
 constexpr std::array<std::string_view, 7> kTypes = {"Int", "Float", "Bool", "String", "Unit", "List", "Map"};
 
 constexpr std::array kBuiltins = {
-    BuiltinCompletion{"show", "show(*args) -> Void", "Prints values formatted with spaces and newline to stdout"},
+    BuiltinCompletion{"show", "show(*args) -> Void",
+                      "Prints values formatted with spaces and newline to stdout"},
     BuiltinCompletion{"range", "range(start, end[, step]) -> List[Int]",
                       "Returns an arithmetic progression list of integers"},
-    BuiltinCompletion{"len", "len(collection) -> Int", "Returns the number of elements in a list, string, or map"},
+    BuiltinCompletion{"len", "len(collection) -> Int",
+                      "Returns the number of elements in a list, string, or map"},
     BuiltinCompletion{"push", "push(list, item) -> Void", "Appends a new item to the end of a list"},
     BuiltinCompletion{"pop", "pop(list) -> Any", "Removes and returns the last element of a list"},
     BuiltinCompletion{"print", "print(*args) -> Void", "Prints values without trailing newline"},
@@ -73,9 +79,9 @@ constexpr std::array kBuiltins = {
 };
 
 constexpr std::array<std::string_view, 19> kModules = {
-    "std:math", "std:string", "std:test", "std:assert", "std:sys",  "std:os",        "std:fs",
-    "std:json", "std:time",   "std:thread", "std:hw",   "std:gui",  "std:audio",     "std:game",
-    "std:ui",   "std:icons",  "std:animation", "std:net", "std:io",
+    "std:math", "std:string", "std:test",      "std:assert", "std:sys", "std:os",    "std:fs",
+    "std:json", "std:time",   "std:thread",    "std:hw",     "std:gui", "std:audio", "std:game",
+    "std:ui",   "std:icons",  "std:animation", "std:net",    "std:io",
 };
 
 }  // namespace

@@ -27,9 +27,9 @@ struct BuiltinCompletion {
 // The Markdown shown on hover for a keyword or built-in, matched exactly.
 std::optional<std::string_view> hover_markdown(std::string_view word);
 
-std::span<const KeywordCompletion> keyword_completions();       // 22
-std::span<const std::string_view> type_completions();           // 7
-std::span<const BuiltinCompletion> builtin_completions();       // 8
+std::span<const KeywordCompletion> keyword_completions();         // 22
+std::span<const std::string_view> type_completions();             // 7
+std::span<const BuiltinCompletion> builtin_completions();         // 8
 std::span<const std::string_view> standard_module_completions();  // 19
 
 // Completion and symbol kinds, as the protocol numbers them.

@@ -50,7 +50,8 @@ TEST_F(LspDiagnostics, OneDiagnosticForTheFirstFailingStage) {
         {"type: first error only", "let x: Int = \"a\"\nlet y: Int = \"b\"\n",
          // The span's end is its last character, passed on unchanged.
          "0:0-0:15 Type mismatch: variable 'x' declared as Int, but initialized with String"},
-        {"type after an emoji", "fn f(s: String) -> Int:\n    return 0\nlet a = f(\"" + kEmoji + "\") + f(1)\n",
+        {"type after an emoji",
+         "fn f(s: String) -> Int:\n    return 0\nlet a = f(\"" + kEmoji + "\") + f(1)\n",
          "2:20-2:21 Type mismatch in argument 1: expected String, found Int"},
     };
     for (const Case& c : cases) {
@@ -81,5 +82,5 @@ TEST_F(LspDiagnostics, PublishedForTheUriAsReceived) {
     test_support::StringSink sink;
     ASSERT_TRUE(LspServer::publish_diagnostics(sink, "file:///x%20y.ol", "let a = 1\n"));
     EXPECT_EQ(sink.text, test_support::frame(R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics",)"
-                                        R"("params":{"uri":"file:///x%20y.ol","diagnostics":[]}})"));
+                                             R"("params":{"uri":"file:///x%20y.ol","diagnostics":[]}})"));
 }

@@ -17,8 +17,9 @@ const std::string kEmoji = "\xF0\x9F\x98\x80";
 const std::string kCyrillic = "\xD0\xB8\xD0\xBC\xD1\x8F";  // имя
 
 JsonValue position_params(const std::string& uri, double line, double character) {
-    return json::obj({{"textDocument", json::obj({{"uri", json::str_val(uri)}})},
-                      {"position", json::obj({{"line", json::num_val(line)}, {"character", json::num_val(character)}})}});
+    return json::obj(
+        {{"textDocument", json::obj({{"uri", json::str_val(uri)}})},
+         {"position", json::obj({{"line", json::num_val(line)}, {"character", json::num_val(character)}})}});
 }
 
 JsonValue document_params(const std::string& uri) {
@@ -55,7 +56,7 @@ TEST(LspWords, WordAtPosition) {
         {0, 2, std::nullopt},  // the blank just after the word
         {0, 3, "add_1"},
         {0, 7, "add_1"},
-        {0, 8, std::nullopt},  // "("
+        {0, 8, std::nullopt},   // "("
         {0, 17, std::nullopt},  // past the end ("\r" belongs to no line)
         {1, 0, std::nullopt},
         {1, 2, "show"},
@@ -78,7 +79,8 @@ TEST(LspWords, WordAtPosition) {
 }
 
 TEST(LspWords, PositionParams) {
-    EXPECT_EQ(parse_position_params(position_params("u", 2.7, -0.5)), std::make_tuple(std::string("u"), 2, 0));
+    EXPECT_EQ(parse_position_params(position_params("u", 2.7, -0.5)),
+              std::make_tuple(std::string("u"), 2, 0));
     EXPECT_EQ(parse_position_params(position_params("u", -1, 3)), std::make_tuple(std::string("u"), -1, 3));
     EXPECT_EQ(parse_position_params(position_params("u", std::nan(""), 1e300)),
               std::make_tuple(std::string("u"), 0, std::numeric_limits<std::int64_t>::max()));
@@ -105,18 +107,31 @@ TEST(LspWords, PositionParams) {
 
 TEST_F(LspHandlers, Hover) {
     write("lib.ol", "struct Pair:\n    a: Int\n    b: List[String]\n");
-    const std::string u = open("main.ol",
-                               "include \"lib.ol\"\ninclude \"std:math\"\nfn greet(name: String, n: Int) -> String:\n"
-                               "    return name\nfn noop():\n    pass\nlet xs = range(0, 3) # " + kCyrillic + "\n"
-                               "let p = Pair(1, [])\nlet q = abs_int(1)\nlet r = greet(\"x\", 1)\n");
+    const std::string u =
+        open("main.ol",
+             "include \"lib.ol\"\ninclude \"std:math\"\nfn greet(name: String, n: Int) -> String:\n"
+             "    return name\nfn noop():\n    pass\nlet xs = range(0, 3) # " +
+                 kCyrillic +
+                 "\n"
+                 "let p = Pair(1, [])\nlet q = abs_int(1)\nlet r = greet(\"x\", 1)\n");
     EXPECT_EQ(hover(u, 6, 10),
               "### `range` (Built-in)\nGenerates a list of integers from `start` to `end`.\n"
               "```orlith\nrange(start: Int, end: Int[, step: Int]) -> List[Int]\n```");
-    EXPECT_EQ(hover(u, 2, 4), "```orlith\nfn greet(name: String, n: Int) -> String\n```\n*User-defined function in this file*");
-    EXPECT_EQ(hover(u, 9, 9), "```orlith\nfn greet(name: String, n: Int) -> String\n```\n*User-defined function in this file*");
+    EXPECT_EQ(
+        hover(u, 2, 4),
+        "```orlith\nfn greet(name: String, n: Int) -> String\n```\n*User-defined function in this file*");
+    EXPECT_EQ(
+        hover(u, 9, 9),
+        "```orlith\nfn greet(name: String, n: Int) -> String\n```\n*User-defined function in this file*");
     EXPECT_EQ(hover(u, 4, 4), "```orlith\nfn noop() -> Void\n```\n*User-defined function in this file*");
-    EXPECT_EQ(hover(u, 7, 9), "```orlith\nstruct Pair:\n    a: Int\n    b: List[String]\n```\n*User-defined struct in this file*");
-    EXPECT_EQ(hover(u, 8, 9), "```orlith\nfn abs_int(x: Int) -> Int\n```\n*User-defined function in this file*");  // from the included standard module
+    EXPECT_EQ(
+        hover(u, 7, 9),
+        "```orlith\nstruct Pair:\n    a: Int\n    b: List[String]\n```\n*User-defined struct in this file*");
+    EXPECT_EQ(hover(u, 8, 9),
+              "```orlith\nfn abs_int(x: Int) -> Int\n```\n*User-defined function in this file*");  // from the
+                                                                                                   // included
+                                                                                                   // standard
+                                                                                                   // module
     EXPECT_EQ(hover(u, 2, 0).substr(0, 10), "### `fn` (");
     EXPECT_EQ(hover(u, 2, 2), "null");   // a blank
     EXPECT_EQ(hover(u, 2, 8), "null");   // "("
@@ -136,27 +151,32 @@ TEST_F(LspHandlers, Hover) {
 TEST_F(LspHandlers, Completion) {
     const std::vector<JsonValue> fixed = server_.handle_completion(std::nullopt);
     ASSERT_EQ(fixed.size(), 56u);
-    EXPECT_EQ(fixed[0].to_json_string(),
-              R"({"label":"fn","kind":14,"detail":"Orlith Keyword","documentation":"fn name(args) -> ReturnType:\n    body"})");
-    EXPECT_EQ(fixed[21].to_json_string(),
-              R"({"label":"extern","kind":14,"detail":"Orlith Keyword","documentation":"extern fn name(args) -> Type"})");
+    EXPECT_EQ(
+        fixed[0].to_json_string(),
+        R"({"label":"fn","kind":14,"detail":"Orlith Keyword","documentation":"fn name(args) -> ReturnType:\n    body"})");
+    EXPECT_EQ(
+        fixed[21].to_json_string(),
+        R"({"label":"extern","kind":14,"detail":"Orlith Keyword","documentation":"extern fn name(args) -> Type"})");
     EXPECT_EQ(fixed[22].to_json_string(), R"({"label":"Int","kind":7,"detail":"Built-in Type"})");
     EXPECT_EQ(fixed[29].to_json_string(),
               R"({"label":"show","kind":3,"detail":"show(*args) -> Void",)"
               R"("documentation":"Prints values formatted with spaces and newline to stdout"})");
     EXPECT_EQ(fixed[35].get_str("label"), "println");
-    EXPECT_EQ(fixed[37].to_json_string(),
-              R"({"label":"std:math","kind":9,"detail":"Orlith Standard Module","documentation":"Import with: `include \"std:math\"`"})");
+    EXPECT_EQ(
+        fixed[37].to_json_string(),
+        R"({"label":"std:math","kind":9,"detail":"Orlith Standard Module","documentation":"Import with: `include \"std:math\"`"})");
     EXPECT_EQ(fixed[55].get_str("label"), "std:io");
 
     write("lib.ol", "struct Pair:\n    a: Int\n");
-    const std::string u = open("main.ol", "include \"lib.ol\"\nfn f(a: Int, b: Map[String, Int]):\n    pass\nlet x = 1\n");
+    const std::string u =
+        open("main.ol", "include \"lib.ol\"\nfn f(a: Int, b: Map[String, Int]):\n    pass\nlet x = 1\n");
     const std::vector<JsonValue> items = server_.handle_completion(document_params(u));
     ASSERT_EQ(items.size(), 58u);
     EXPECT_EQ(items[56].to_json_string(),
               R"({"label":"Pair","kind":22,"detail":"struct Pair","documentation":"User-defined Struct"})");
-    EXPECT_EQ(items[57].to_json_string(),
-              R"({"label":"f","kind":3,"detail":"fn f(a: Int, b: Map[String, Int]) -> Void","documentation":"User-defined Function"})");
+    EXPECT_EQ(
+        items[57].to_json_string(),
+        R"({"label":"f","kind":3,"detail":"fn f(a: Int, b: Map[String, Int]) -> Void","documentation":"User-defined Function"})");
 
     const std::string broken = open("broken.ol", "fn f(\n");
     EXPECT_EQ(server_.handle_completion(document_params(broken)).size(), 56u);
@@ -169,15 +189,20 @@ TEST_F(LspHandlers, Completion) {
 
 TEST_F(LspHandlers, Definition) {
     write("lib.ol", "fn helper() -> Int:\n    return 1\n");
-    const std::string u = open("main.ol", "include \"lib.ol\"\nstruct P:\n    x: Int\n"
-                                          "fn make(p: P) -> Int:\n    return helper()\n"
-                                          "let v = \"" + kEmoji + kCyrillic + "\" + make(P(1))\n");
+    const std::string u = open("main.ol",
+                               "include \"lib.ol\"\nstruct P:\n    x: Int\n"
+                               "fn make(p: P) -> Int:\n    return helper()\n"
+                               "let v = \"" +
+                                   kEmoji + kCyrillic + "\" + make(P(1))\n");
     // The text need not check: definition only parses.
     EXPECT_EQ(server_.handle_definition(position_params(u, 5, 18)).to_json_string(),
-              R"({"uri":")" + u + R"(","range":{"start":{"line":3,"character":0},"end":{"line":5,"character":0}}})");
+              R"({"uri":")" + u +
+                  R"(","range":{"start":{"line":3,"character":0},"end":{"line":5,"character":0}}})");
     EXPECT_EQ(server_.handle_definition(position_params(u, 5, 23)).to_json_string(),
-              R"({"uri":")" + u + R"(","range":{"start":{"line":1,"character":0},"end":{"line":3,"character":0}}})");
-    EXPECT_EQ(server_.handle_definition(position_params(u, 4, 12)), JsonValue::null());  // only the include declares it
+              R"({"uri":")" + u +
+                  R"(","range":{"start":{"line":1,"character":0},"end":{"line":3,"character":0}}})");
+    EXPECT_EQ(server_.handle_definition(position_params(u, 4, 12)),
+              JsonValue::null());  // only the include declares it
     EXPECT_EQ(server_.handle_definition(position_params(u, 0, 0)), JsonValue::null());
     EXPECT_EQ(server_.handle_definition(std::nullopt), JsonValue::null());
 }
@@ -188,8 +213,9 @@ TEST_F(LspHandlers, DocumentSymbols) {
     EXPECT_TRUE(server_.handle_document_symbols(document_params(uri("closed.ol"))).empty());
     EXPECT_TRUE(server_.handle_document_symbols(std::nullopt).empty());
 
-    const std::string u = open("main.ol", "include \"std:math\"\nfn a(x: Int) -> Int:\n    return x\nlet k = 1\n"
-                                          "struct S:\n    f: Float\nfn b():\n    show(1)\n");
+    const std::string u = open("main.ol",
+                               "include \"std:math\"\nfn a(x: Int) -> Int:\n    return x\nlet k = 1\n"
+                               "struct S:\n    f: Float\nfn b():\n    show(1)\n");
     const std::vector<JsonValue> symbols = server_.handle_document_symbols(document_params(u));
     ASSERT_EQ(symbols.size(), 3u);
     EXPECT_EQ(symbols[0].to_json_string(),

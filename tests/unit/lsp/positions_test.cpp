@@ -47,11 +47,12 @@ TEST(LspPositions, ScalarColumnsBecomeUtf16Units) {
         std::uint64_t line, characters, units;
     };
     const std::vector<Case> cases = {
-        {0, 0, 0}, {0, 2, 2}, {0, 5, 5},          // past the end: one unit each
+        {0, 0, 0}, {0, 2, 2}, {0, 5, 5},             // past the end: one unit each
         {1, 1, 1}, {1, 2, 3}, {1, 3, 4}, {1, 5, 6},  // after the emoji: one more
-        {1, 7, 8}, {7, 3, 3},                     // a line that does not exist
+        {1, 7, 8}, {7, 3, 3},                        // a line that does not exist
     };
-    for (const Case& c : cases) EXPECT_EQ(lines.utf16_offset(c.line, c.characters), c.units) << c.line << ":" << c.characters;
+    for (const Case& c : cases)
+        EXPECT_EQ(lines.utf16_offset(c.line, c.characters), c.units) << c.line << ":" << c.characters;
 
     const std::string line = "x" + kEmoji + "y";
     struct Back {
@@ -83,10 +84,10 @@ TEST(LspPositions, LineAndColumnFromAMessage) {
         {"Include error at 1:1: Included file 'x.ol' not found", 1, 1},
         {"In 'a.ol': Parse error at 12:5: Expected name", 12, 5},
         {"no position here", 1, 1},
-        {"stuck at the end", 1, 1},       // no colon after " at "
+        {"stuck at the end", 1, 1},  // no colon after " at "
         {"at 3:4 without a leading blank", 1, 1},
-        {"error at +7:2x", 7, 2},         // column: the digits right after the colon
-        {"error at 7:", 1, 1},            // empty column
+        {"error at +7:2x", 7, 2},  // column: the digits right after the colon
+        {"error at 7:", 1, 1},     // empty column
         {"error at x:2", 1, 1},
         {"error at 18446744073709551616:1", 1, 1},
         {"failed at home: error at 2:3", 1, 1},  // the first " at " decides

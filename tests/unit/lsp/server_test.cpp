@@ -35,7 +35,8 @@ std::vector<std::string> bodies(const std::string& out) {
     return list;
 }
 
-Served serve_frames(const std::vector<std::string>& messages, bool fail_writes = false, std::string tail = "") {
+Served serve_frames(const std::vector<std::string>& messages, bool fail_writes = false,
+                    std::string tail = "") {
     std::string input;
     for (const std::string& m : messages) input += frame(m);
     input += tail;
@@ -64,18 +65,20 @@ std::string published(const std::string& uri, const std::string& diagnostics = "
 }  // namespace
 
 TEST(LspServerLoop, InitializeAndShutdown) {
-    const Served run = serve_frames({R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{}}})",
-                                  R"({"jsonrpc":"2.0","method":"initialized","params":{}})",
-                                  R"({"jsonrpc":"2.0","id":2,"method":"shutdown"})",
-                                  R"({"jsonrpc":"2.0","id":3,"method":"shutdown"})"});
+    const Served run =
+        serve_frames({R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{}}})",
+                      R"({"jsonrpc":"2.0","method":"initialized","params":{}})",
+                      R"({"jsonrpc":"2.0","id":2,"method":"shutdown"})",
+                      R"({"jsonrpc":"2.0","id":3,"method":"shutdown"})"});
     EXPECT_FALSE(run.write_failed);
-    EXPECT_EQ(run.sent, (std::vector<std::string>{
-                            R"({"jsonrpc":"2.0","id":1,"result":{"capabilities":{"textDocumentSync":1,)"
-                            R"("completionProvider":{"resolveProvider":false,"triggerCharacters":[".",":","("]},)"
-                            R"("hoverProvider":true,"definitionProvider":true,"documentSymbolProvider":true},)"
-                            R"("serverInfo":{"name":"orlith-lsp","version":"1.0.0"}}})",
-                            R"({"jsonrpc":"2.0","id":2,"result":null})",
-                        }));
+    EXPECT_EQ(run.sent,
+              (std::vector<std::string>{
+                  R"({"jsonrpc":"2.0","id":1,"result":{"capabilities":{"textDocumentSync":1,)"
+                  R"("completionProvider":{"resolveProvider":false,"triggerCharacters":[".",":","("]},)"
+                  R"("hoverProvider":true,"definitionProvider":true,"documentSymbolProvider":true},)"
+                  R"("serverInfo":{"name":"orlith-lsp","version":"1.0.0"}}})",
+                  R"({"jsonrpc":"2.0","id":2,"result":null})",
+              }));
     EXPECT_TRUE(run.server.shutdown);
     EXPECT_EQ(run.errors, "");
 }
@@ -93,15 +96,16 @@ TEST(LspServerLoop, EndsOnExitAndAtTheEndOfInput) {
 
 TEST(LspServerLoop, AnswersEveryRequestWithItsId) {
     const Served run = serve_frames({
-        R"({"id":7,"method":"workspace/symbol"})",
-        R"({"id":"abc","method":"textDocument/hover"})",
+        R"({"id":7,"method":"workspace/symbol"})", R"({"id":"abc","method":"textDocument/hover"})",
         R"({"id":null,"method":"textDocument/completion"})",
         R"({"id":[1],"method":"textDocument/definition","params":{}})",
         R"({"id":2.5,"method":"textDocument/documentSymbol","params":5})",
         R"({"id":9,"result":{}})",  // a client's response: ignored
     });
     ASSERT_EQ(run.sent.size(), 5u);
-    EXPECT_EQ(run.sent[0], R"({"jsonrpc":"2.0","id":7,"error":{"code":-32601,"message":"Method not found: workspace/symbol"}})");
+    EXPECT_EQ(
+        run.sent[0],
+        R"({"jsonrpc":"2.0","id":7,"error":{"code":-32601,"message":"Method not found: workspace/symbol"}})");
     EXPECT_EQ(run.sent[1], R"({"jsonrpc":"2.0","id":"abc","result":null})");
     EXPECT_EQ(run.sent[2].substr(0, 45), R"({"jsonrpc":"2.0","id":null,"result":[{"label")");
     EXPECT_EQ(run.sent[3], R"({"jsonrpc":"2.0","id":[1],"result":null})");
@@ -125,23 +129,27 @@ TEST(LspServerLoop, DocumentNotifications) {
         R"({"method":"textDocument/didClose","params":{"textDocument":{}}})",
         R"({"method":"$/cancelRequest","params":{"id":1}})",
     });
-    EXPECT_EQ(run.sent, (std::vector<std::string>{
-                            published(uri, R"([{"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":15}},)"
-                                           R"("severity":1,"source":"orlith","message":)"
-                                           R"("Type mismatch: variable 'a' declared as Int, but initialized with String"}])"),
-                            published(uri),
-                            published("untitled:new", R"([{"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":1}},)"
-                                                      R"("severity":1,"source":"orlith","message":"Undefined variable 'x'"}])"),
-                            published("untitled:never"),
-                        }));
+    EXPECT_EQ(
+        run.sent,
+        (std::vector<std::string>{
+            published(uri, R"([{"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":15}},)"
+                           R"("severity":1,"source":"orlith","message":)"
+                           R"("Type mismatch: variable 'a' declared as Int, but initialized with String"}])"),
+            published(uri),
+            published("untitled:new",
+                      R"([{"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":1}},)"
+                      R"("severity":1,"source":"orlith","message":"Undefined variable 'x'"}])"),
+            published("untitled:never"),
+        }));
     EXPECT_EQ(run.server.documents.size(), 2u);
     EXPECT_EQ(run.server.documents.at(uri), "let b = 2\n");
     EXPECT_EQ(run.server.documents.at("untitled:new"), "x");
 }
 
 TEST(LspServerLoop, CloseRemovesTheDocument) {
-    const Served run = serve_frames({open_note("untitled:a", R"("let a = 1\n")"),
-                                  R"({"method":"textDocument/didClose","params":{"textDocument":{"uri":"untitled:a"}}})"});
+    const Served run = serve_frames(
+        {open_note("untitled:a", R"("let a = 1\n")"),
+         R"({"method":"textDocument/didClose","params":{"textDocument":{"uri":"untitled:a"}}})"});
     EXPECT_EQ(run.sent, (std::vector<std::string>{published("untitled:a"), published("untitled:a")}));
     EXPECT_TRUE(run.server.documents.empty());
 }
@@ -155,13 +163,14 @@ TEST(LspServerLoop, BadInputIsReportedAndSkipped) {
     StringSink errors;
     LspServer server;
     EXPECT_FALSE(serve(server, in, out, errors));
-    EXPECT_EQ(bodies(out.text),
-              (std::vector<std::string>{
-                  R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Failed to parse JSON in LSP message: Unterminated object"}})",
-                  R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,"message":"Invalid LSP structure: LSP Message has neither method nor id"}})",
-                  R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Invalid UTF-8 in LSP message: invalid byte sequence at offset 11"}})",
-                  R"({"jsonrpc":"2.0","id":5,"result":null})",
-              }));
+    EXPECT_EQ(
+        bodies(out.text),
+        (std::vector<std::string>{
+            R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Failed to parse JSON in LSP message: Unterminated object"}})",
+            R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,"message":"Invalid LSP structure: LSP Message has neither method nor id"}})",
+            R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Invalid UTF-8 in LSP message: invalid byte sequence at offset 11"}})",
+            R"({"jsonrpc":"2.0","id":5,"result":null})",
+        }));
     EXPECT_EQ(errors.text,
               "[Orlith LSP] Read error: Failed to parse JSON in LSP message: Unterminated object\n"
               "[Orlith LSP] Read error: Invalid LSP structure: LSP Message has neither method nor id\n"
@@ -170,7 +179,8 @@ TEST(LspServerLoop, BadInputIsReportedAndSkipped) {
 }
 
 TEST(LspServerLoop, FailingStreams) {
-    const Served failed = serve_frames({R"({"id":1,"method":"initialize"})", R"({"id":2,"method":"initialize"})"}, true);
+    const Served failed =
+        serve_frames({R"({"id":1,"method":"initialize"})", R"({"id":2,"method":"initialize"})"}, true);
     EXPECT_TRUE(failed.write_failed);
     EXPECT_EQ(failed.errors, "[Orlith LSP Error] Server terminated with error: Broken pipe\n");
 

@@ -32,7 +32,8 @@ std::string describe(const IoResult<std::optional<LspMessage>>& read) {
 }
 
 // Every result of reading `input` until the end or an end-of-input error.
-std::vector<std::string> read_all(ByteSource& source, std::size_t capacity = BufferedReader::kDefaultCapacity) {
+std::vector<std::string> read_all(ByteSource& source,
+                                  std::size_t capacity = BufferedReader::kDefaultCapacity) {
     BufferedReader in(source, capacity);
     std::vector<std::string> out;
     for (int i = 0; i < 20; ++i) {
@@ -66,18 +67,26 @@ TEST(LspTransport, ReadsFramesAndReportsFramingErrors) {
         {"bare line feeds and other headers",
          "Content-Type: x\nContent-Length: " + std::to_string(kNote.size()) + "\n\n" + kNote,
          {kNoteRead, "end"}},
-        {"other case is not the header", "content-length: 2\r\n\r\n" + frame(kNote), {missing, kNoteRead, "end"}},
+        {"other case is not the header",
+         "content-length: 2\r\n\r\n" + frame(kNote),
+         {missing, kNoteRead, "end"}},
         {"spaces around the number", "Content-Length:   40  \r\n\r\n" + kNote, {kNoteRead, "end"}},
         {"leading plus", "Content-Length: +40\r\n\r\n" + kNote, {kNoteRead, "end"}},
         {"minus sign", "Content-Length: -40\r\n\r\n", {missing, "end"}},
         {"trailing letters", "Content-Length: 40x\r\n\r\n", {missing, "end"}},
         {"overflow", "Content-Length: 18446744073709551616\r\n\r\n", {missing, "end"}},
-        {"invalid after valid cancels", "Content-Length: 40\r\nContent-Length: abc\r\n\r\n", {missing, "end"}},
-        {"last valid length decides", "Content-Length: 3\r\nContent-Length: 40\r\n\r\n" + kNote, {kNoteRead, "end"}},
+        {"invalid after valid cancels",
+         "Content-Length: 40\r\nContent-Length: abc\r\n\r\n",
+         {missing, "end"}},
+        {"last valid length decides",
+         "Content-Length: 3\r\nContent-Length: 40\r\n\r\n" + kNote,
+         {kNoteRead, "end"}},
         {"header cut off", "Content-Length: 40\r\n", {"end"}},
         {"nothing at all", "", {"end"}},
         {"blank line of spaces ends the block", "Content-Length: 40\r\n \t \r\n" + kNote, {kNoteRead, "end"}},
-        {"body cut off", "Content-Length: 40\r\n\r\n{\"a\"", {"eof error: Input ended inside a message body"}},
+        {"body cut off",
+         "Content-Length: 40\r\n\r\n{\"a\"",
+         {"eof error: Input ended inside a message body"}},
         {"zero length",
          "Content-Length: 0\r\n\r\n",
          {"invalid error -32700: Failed to parse JSON in LSP message: Unexpected end of JSON input", "end"}},
@@ -95,7 +104,8 @@ TEST(LspTransport, ReadsFramesAndReportsFramingErrors) {
          {"invalid error: LSP header line is not valid UTF-8", kNoteRead, "end"}},
         {"broken JSON, then a frame",
          frame("{\"method\":") + frame(kNote),
-         {"invalid error -32700: Failed to parse JSON in LSP message: Unexpected end of JSON input", kNoteRead, "end"}},
+         {"invalid error -32700: Failed to parse JSON in LSP message: Unexpected end of JSON input",
+          kNoteRead, "end"}},
     };
     for (const FrameCase& c : cases) {
         EXPECT_EQ(read_all(c.input), c.expected) << c.name;
@@ -110,11 +120,13 @@ TEST(LspTransport, MessageKinds) {
     const std::vector<Case> cases = {
         {R"({"id":1,"method":5})", R"(message {"jsonrpc":"2.0","id":1,"result":null})"},
         {R"({"method":"exit"})", R"(message {"jsonrpc":"2.0","method":"exit"})"},
-        {R"({"jsonrpc":"2.0","id":null,"method":"shutdown"})", R"(message {"jsonrpc":"2.0","id":null,"method":"shutdown"})"},
+        {R"({"jsonrpc":"2.0","id":null,"method":"shutdown"})",
+         R"(message {"jsonrpc":"2.0","id":null,"method":"shutdown"})"},
         {R"({"id":"a","method":"m","params":{"x":[1]},"result":3})",
          R"(message {"jsonrpc":"2.0","id":"a","method":"m","params":{"x":[1]}})"},
         {R"({"method":"n","params":null})", R"(message {"jsonrpc":"2.0","method":"n","params":null})"},
-        {R"({"id":2,"result":1,"error":{"code":1}})", R"(message {"jsonrpc":"2.0","id":2,"error":{"code":1}})"},
+        {R"({"id":2,"result":1,"error":{"code":1}})",
+         R"(message {"jsonrpc":"2.0","id":2,"error":{"code":1}})"},
         {R"({"id":2,"params":4})", R"(message {"jsonrpc":"2.0","id":2,"result":null})"},
         {R"({"method":"first","method":"second","id":1,"id":2})",
          R"(message {"jsonrpc":"2.0","id":1,"method":"first"})"},
@@ -143,16 +155,17 @@ TEST(LspTransport, Bounds) {
     const std::string long_line = "X-Long: " + std::string(LspTransport::kMaxHeaderLine, 'a') + "\r\n";
     EXPECT_EQ(read_all(long_line + "\r\n" + frame(kNote)),
               (std::vector<std::string>{"invalid error: LSP header line longer than 8192 bytes",
-                                        "invalid error: Missing Content-Length in LSP message header", kNoteRead,
-                                        "end"}));
+                                        "invalid error: Missing Content-Length in LSP message header",
+                                        kNoteRead, "end"}));
     // A line of exactly the bound (its line end included) is still read.
     const std::string at_bound = "X-A: " + std::string(LspTransport::kMaxHeaderLine - 7, 'a') + "\r\n";
     ASSERT_EQ(at_bound.size(), LspTransport::kMaxHeaderLine);
     EXPECT_EQ(read_all(at_bound + frame(kNote)), (std::vector<std::string>{kNoteRead, "end"}));
     // A body over the bound is not read: what follows is read as header lines.
     EXPECT_EQ(read_all("Content-Length: 67108865\r\n\r\n" + frame(kNote)),
-              (std::vector<std::string>{"invalid error: Content-Length 67108865 exceeds the limit of " + limit + " bytes",
-                                        kNoteRead, "end"}));
+              (std::vector<std::string>{
+                  "invalid error: Content-Length 67108865 exceeds the limit of " + limit + " bytes",
+                  kNoteRead, "end"}));
     // Exactly the bound is announced fine (here the input then ends inside the body).
     EXPECT_EQ(read_all("Content-Length: " + limit + "\r\n\r\n{}"),
               (std::vector<std::string>{"eof error: Input ended inside a message body"}));
@@ -174,9 +187,11 @@ TEST(LspTransport, WritesOneFrameAndFlushes) {
          R"({"jsonrpc":"2.0","id":1,"result":-32601})"},
         {LspMessage(LspResponse{JsonValue::null(), std::nullopt, std::nullopt}),
          R"({"jsonrpc":"2.0","id":null,"result":null})"},
-        {LspMessage(LspResponse{json::str_val("x"), JsonValue::number(1), json::obj({{"code", json::num_val(-1)}})}),
+        {LspMessage(
+             LspResponse{json::str_val("x"), JsonValue::number(1), json::obj({{"code", json::num_val(-1)}})}),
          R"({"jsonrpc":"2.0","id":"x","error":{"code":-1}})"},
-        {LspMessage(LspRequest{JsonValue::number(3), "m", std::nullopt}), R"({"jsonrpc":"2.0","id":3,"method":"m"})"},
+        {LspMessage(LspRequest{JsonValue::number(3), "m", std::nullopt}),
+         R"({"jsonrpc":"2.0","id":3,"method":"m"})"},
         {LspMessage(LspNotification{"n", json::str_val("\xC3\xA9\xF0\x9F\x98\x80")}),
          "{\"jsonrpc\":\"2.0\",\"method\":\"n\",\"params\":\"\xC3\xA9\xF0\x9F\x98\x80\"}"},
     };
@@ -191,7 +206,8 @@ TEST(LspTransport, WritesOneFrameAndFlushes) {
     StringSink sink;
     ASSERT_TRUE(LspTransport::send_notification(sink, json::str_val("\xC3\xA9\xF0\x9F\x98\x80")));
     EXPECT_EQ(sink.text,
-              "Content-Length: 78\r\n\r\n{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/publishDiagnostics\",\"params\":"
+              "Content-Length: "
+              "78\r\n\r\n{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/publishDiagnostics\",\"params\":"
               "\"\xC3\xA9\xF0\x9F\x98\x80\"}");
     sink.fail = true;
     auto failed = LspTransport::send_notification(sink, JsonValue::null());
