@@ -30,4 +30,9 @@ std::int64_t process_id();
 // unpaired surrogates as U+FFFD). Empty when the system cannot tell.
 std::vector<std::string> command_line_args();
 
+// The arguments after the program name, as `main` should see them: POSIX
+// takes argv's bytes; Windows reads the UTF-16 command line and passes each
+// argument on as UTF-8 (argv there holds the lossy ANSI code page).
+std::vector<std::string> program_arguments(int argc, char** argv);
+
 }  // namespace orlith::platform

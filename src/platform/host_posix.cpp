@@ -72,4 +72,9 @@ std::vector<std::string> command_line_args() {
     return args;
 }
 
+std::vector<std::string> program_arguments(int argc, char** argv) {
+    if (argc < 1) return {};
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
 }  // namespace orlith::platform

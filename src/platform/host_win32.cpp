@@ -1,9 +1,6 @@
 #include <windows.h>
 #include <shellapi.h>
 
-// CommandLineToArgvW lives in shell32.
-#pragma comment(lib, "shell32.lib")
-
 #include "platform/host.h"
 #include "platform/wide_text_win32.h"
 
@@ -38,6 +35,16 @@ std::vector<std::string> command_line_args() {
     args.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) args.push_back(narrow(wide[i]));
     LocalFree(wide);
+    return args;
+}
+
+std::vector<std::string> program_arguments(int argc, char** argv) {
+    std::vector<std::string> args = command_line_args();
+    if (args.empty()) {
+        if (argc < 1) return {};
+        return std::vector<std::string>(argv + 1, argv + argc);
+    }
+    args.erase(args.begin());
     return args;
 }
 

@@ -1,6 +1,6 @@
-#include <windows.h>
 #include <winsock2.h>
 #include <ws2tcpip.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <climits>
@@ -9,8 +9,6 @@
 
 #include "platform/socket.h"
 #include "platform/wide_text_win32.h"
-
-#pragma comment(lib, "ws2_32.lib")
 
 namespace orlith::platform {
 

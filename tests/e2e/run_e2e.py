@@ -24,6 +24,8 @@ Directives (each a whole comment line in the .ol file):
   # server: CMD        a peer started in the case's folder before the commands and stopped
                        after them (several lines start several); when CMD names a {port},
                        the commands start only once 127.0.0.1 accepts connections on it
+  # platform: NAME     the case's output belongs to this platform ("linux" or "windows");
+                       it runs only where --platform names it (default: every platform)
 
 Engines: "vm" runs `orlith run`; "interp" runs the same words through the
 test-only interpreter program (--interp), on every case whose commands all
@@ -45,6 +47,9 @@ Each case runs in a fresh temporary copy of its folder, so files a command
 writes never land in the source tree; the program's path is its base name,
 so messages that quote paths are stable. Where a message shows an absolute
 path, the copy's folder appears as "{dir}" in the output compared.
+
+--launcher runs orlith through another program (for the Windows build:
+"wine"); the folder's Windows spelling ("Z:\\tmp\\...") then also reads as "{dir}".
 """
 import argparse
 import os
@@ -85,6 +90,10 @@ ERROR_PREFIX_RE = re.compile(r"VM runtime error: |Runtime error at \d+:\d+: |Run
 
 COMMAND_RE = re.compile(r"^# command(?: in (.+?))?:(.*)$")
 PORT_RE = re.compile(r"\{port\d*\}")
+
+# Set from the command line: the words that run orlith and the platform it runs on.
+LAUNCHER = []
+PLATFORM = "linux"
 
 # How long a "# server:" peer may take to accept connections.
 SERVER_START_TIMEOUT = 15
@@ -129,6 +138,8 @@ def parse_case(path):
                     case["servers"].append(line.split(":", 1)[1].strip())
                 elif line.startswith("# needs:"):
                     case["needs"] += line.split(":", 1)[1].split()
+                elif line.startswith("# platform:"):
+                    case["platform"] = line.split(":", 1)[1].split()
                 elif line.startswith("# engines:"):
                     case["engines"] = line.split(":", 1)[1].split()
                 elif line.startswith("# file:"):
@@ -261,7 +272,7 @@ def run_programs(orlith, case, commands, root, name, ports):
     stdin = "".join(l + "\n" for l in case["stdin"]).encode()
     out, err, statuses = "", "", []
     for subdir, command in commands:
-        argv = [orlith] + [a.replace("{file}", name) for a in shlex.split(expand(command, ports))]
+        argv = LAUNCHER + [orlith] + [a.replace("{file}", name) for a in shlex.split(expand(command, ports))]
         cwd = os.path.join(root, subdir) if subdir else root
         proc = subprocess.run(argv, cwd=cwd, input=stdin, capture_output=True, timeout=120)
         out += proc.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
@@ -271,7 +282,9 @@ def run_programs(orlith, case, commands, root, name, ports):
     expected = exits if len(exits) == len(commands) else [0] * (len(commands) - 1) + exits[-1:]
     problems = [] if statuses == expected else [f"exit statuses {statuses}, expected {expected}"]
     real = os.path.realpath(root)
-    return out.replace(real, "{dir}"), err.replace(real, "{dir}"), problems
+    for spelling in ([real, "Z:" + real.replace("/", "\\")] if LAUNCHER else [real]):
+        out, err = out.replace(spelling, "{dir}"), err.replace(spelling, "{dir}")
+    return out, err, problems
 
 
 def reduce_errors(text):
@@ -294,6 +307,9 @@ def interp_skip_reason(case):
 
 def run(binaries, path, engine):
     case = parse_case(path)
+    if case.get("platform") and PLATFORM not in case["platform"]:
+        print(f"skipped: output of platform {' '.join(case['platform'])}")
+        return 0
     if case["engines"] is not None and engine not in case["engines"]:
         print(f"skipped: not for engine {engine}")
         return 0
@@ -339,7 +355,7 @@ def compare(binaries, path):
     """Runs a program on both engines and checks that they agree."""
     results = {}
     for engine in ("vm", "interp"):
-        proc = subprocess.run([binaries[engine], "run", path], capture_output=True, timeout=120)
+        proc = subprocess.run(LAUNCHER + [binaries[engine], "run", path], capture_output=True, timeout=120)
         results[engine] = (proc.returncode, proc.stdout.decode("utf-8", "replace"),
                            reduce_errors(proc.stderr.decode("utf-8", "replace")))
     if results["vm"] != results["interp"]:
@@ -357,8 +373,12 @@ def main():
     ap.add_argument("--engine", default="vm", choices=sorted(ENGINES))
     ap.add_argument("--compare", action="store_true", help="run each path on both engines and compare")
     ap.add_argument("--list", action="store_true", help="print the case files among the paths")
+    ap.add_argument("--launcher", default="", help="program (with words) that runs orlith, e.g. wine")
+    ap.add_argument("--platform", default="linux", choices=["linux", "windows"])
     ap.add_argument("paths", nargs="+")
     args = ap.parse_args()
+    global LAUNCHER, PLATFORM
+    LAUNCHER, PLATFORM = shlex.split(args.launcher), args.platform
     orlith = os.path.abspath(args.orlith)
     if args.list:
         for p in args.paths:

@@ -1,11 +1,11 @@
 #include "credentials/credentials.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <map>
 #include <string>
 
+#include "file_mode.h"
 #include "peers/peer_support.h"
 #include "platform/env.h"
 #include "platform/fs.h"
@@ -73,15 +73,16 @@ TEST_F(Credentials, RegistryAddress) {
 }
 
 TEST_F(Credentials, SaveWritesFourLinesOwnerOnly) {
-    ::umask(022);
+    test::use_permissive_default_mode();
     ASSERT_TRUE(credentials::save_auth_token("  secret-token \t", "http://127.0.0.1:8080").ok());
     EXPECT_EQ(platform::read_file(file()).value(),
               "# Orlith Registry Credentials\n\n[http://127.0.0.1:8080]\ntoken = \"secret-token\"\n");
-    struct stat st {};
-    ASSERT_EQ(::stat(file().c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
-    ASSERT_EQ(::stat((dir / "home").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    if (const auto mode = test::mode_bits(file())) {
+        EXPECT_EQ(*mode, 0600u);
+    }
+    if (const auto mode = test::mode_bits(dir / "home")) {
+        EXPECT_EQ(*mode, 0700u);
+    }
     EXPECT_EQ(credentials::load_auth_token("http://127.0.0.1:8080"), "secret-token");
 
     // A second registry replaces the first.

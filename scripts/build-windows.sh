@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Cross-builds orlith.exe, orlith_setup.exe and the test executables for
+# 64-bit Windows into ./build-windows (mingw-w64, statically linked).
+# With --test it then runs the unit tests and the end-to-end suite under wine
+# in a throwaway wine prefix that is removed afterwards.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+cmake -S . -B build-windows -G Ninja -DORLITH_WERROR=ON \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" >/dev/null
+cmake --build build-windows
+[ "${1:-}" = "--test" ] || exit 0
+
+prefix=$(mktemp -d /tmp/orlith-wine.XXXXXX)
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  rm -rf "$prefix"
+}
+trap cleanup EXIT
+wineboot -i >/dev/null 2>&1
+ctest --test-dir build-windows --output-on-failure -j "$(nproc)"
