@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <thread>
 
 #include "platform/env.h"
@@ -76,6 +77,18 @@ void read_all(HANDLE pipe, std::string& into) {
     while (ReadFile(pipe, buf, sizeof buf, &n, nullptr) && n > 0) into.append(buf, n);
 }
 
+// cmd.exe does not split its command line by the C runtime's rules: what
+// follows "/C" is the command itself, so it is passed on unescaped (with /S
+// cmd removes exactly the outer pair of quotes).
+bool is_command_interpreter(const std::vector<std::string>& argv) {
+    if (argv.size() < 3) return false;
+    std::string program = argv[0], flag = argv[1];
+    for (char& ch : program) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const bool cmd = program == "cmd" || program == "cmd.exe" || program.ends_with("\\cmd.exe") ||
+                     program.ends_with("/cmd.exe");
+    return cmd && (flag == "/C" || flag == "/c");
+}
+
 }  // namespace
 
 Result<SpawnResult> run_process(const std::vector<std::string>& argv, const SpawnOptions& options) {
@@ -83,8 +96,20 @@ Result<SpawnResult> run_process(const std::vector<std::string>& argv, const Spaw
     std::wstring line;
     for (const std::string& arg : argv) {
         if (arg.find('\0') != std::string::npos) return err("argument contains a NUL character");
-        if (!line.empty()) line.push_back(L' ');
-        append_quoted(line, widen(arg));
+    }
+    if (is_command_interpreter(argv)) {
+        append_quoted(line, widen(argv[0]));
+        line += L" /S /C \"";
+        for (std::size_t i = 2; i < argv.size(); ++i) {
+            if (i > 2) line.push_back(L' ');
+            line += widen(argv[i]);
+        }
+        line.push_back(L'"');
+    } else {
+        for (const std::string& arg : argv) {
+            if (!line.empty()) line.push_back(L' ');
+            append_quoted(line, widen(arg));
+        }
     }
     const std::wstring dir = widen(options.working_dir);
 

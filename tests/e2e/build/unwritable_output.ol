@@ -1,3 +1,4 @@
+# platform: linux
 # An image path that is a folder cannot be written; the error names it and
 # nothing else changes.
 # command: build blocked/app.ol

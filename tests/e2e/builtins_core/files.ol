@@ -1,3 +1,4 @@
+# platform: linux
 # File built-ins on the virtual machine: a small journal kept in a folder of
 # its own, with copies, moves and listings, then the failures. Operating-
 # system errors give each built-in's failure value; only a wrong argument

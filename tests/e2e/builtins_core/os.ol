@@ -1,3 +1,4 @@
+# platform: linux
 # Operating-system built-ins on the virtual machine (Linux): platform texts,
 # the environment shared with child commands, running commands through the
 # shell, the process and its command line.

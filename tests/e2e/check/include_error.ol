@@ -1,3 +1,4 @@
+# platform: linux
 # check reports a loader failure unchanged.
 # command: check {file}
 # exit: 1

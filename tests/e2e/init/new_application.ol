@@ -1,3 +1,4 @@
+# platform: linux
 # A new application project runs on its first `orlith run`, and builds.
 # command: init demo
 # command in demo: run

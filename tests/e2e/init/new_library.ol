@@ -1,3 +1,4 @@
+# platform: linux
 # --lib writes the library template; a --name is kept as given.
 # command: init lib --lib --name Foo-Bar
 # command in lib: check

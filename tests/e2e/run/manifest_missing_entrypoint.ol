@@ -1,3 +1,4 @@
+# platform: linux
 # A manifest whose entry point names a missing file.
 # command in badentry: run
 # exit: 1

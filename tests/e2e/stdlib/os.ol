@@ -1,3 +1,4 @@
+# platform: linux
 # std:os on the virtual machine (Linux): platform facts, the environment,
 # commands, the process, and the file helpers it brings along from std:fs.
 include "std:os"

@@ -1,3 +1,4 @@
+# platform: linux
 # Lexer errors reach check through the loader as "In '{path}': Lexer error at
 # line:column: message", columns counted in characters. The program writes
 # the broken sources first, so tabs, CR LF line ends and stray bytes stay

@@ -1,3 +1,4 @@
+# platform: linux
 # Parse errors reach check as "In '{path}': Parse error at line:column:
 # message", at the start of the offending token; an error inside an included
 # file names that file. The program writes the broken sources first.
