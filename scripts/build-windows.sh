@@ -19,4 +19,9 @@ cleanup() {
 }
 trap cleanup EXIT
 wineboot -i >/dev/null 2>&1
-ctest --test-dir build-windows --output-on-failure -j "$(nproc)"
+wineserver -w 2>/dev/null || true
+ctest --test-dir build-windows --output-on-failure -j "$(nproc)" --timeout 300 -LE window
+# The installer's window: a wine server started inside the virtual X server.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+ctest --test-dir build-windows --output-on-failure -L window

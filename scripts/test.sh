@@ -28,3 +28,7 @@ sanitizer_job build-asan address vm bytecode json lexer parser loader manifest n
 sanitizer_job build-tsan thread concurrency vm_builtins_ext gui interpreter
 
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+# The Windows build (mingw-w64) with its unit tests, end-to-end suite and the
+# installer's window, under wine.
+bash scripts/build-windows.sh --test

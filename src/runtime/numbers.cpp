@@ -36,9 +36,24 @@ std::int64_t parse_int_line(std::string_view line) { return parse_int(utf8::trim
 
 double int_to_float(std::int64_t value) { return static_cast<double>(value); }
 
+namespace {
+
+// Nearest integer, halves away from zero, computed from the exact fraction:
+// some C libraries round by adding 0.5, which turns 0.49999999999999994 into 1.
+double round_half_away(double x) {
+    if (!std::isfinite(x)) return x;
+    const double whole = std::trunc(x);
+    const double fraction = x - whole;  // exact for every double
+    if (fraction >= 0.5) return whole + 1.0;
+    if (fraction <= -0.5) return whole - 1.0;
+    return whole;
+}
+
+}  // namespace
+
 std::int64_t float_to_int(double value) {
     if (std::isnan(value)) return 0;
-    const double rounded = std::round(value);
+    const double rounded = round_half_away(value);
     // 2^63 is exactly representable; every double below it and at or above
     // -2^63 converts without overflow.
     constexpr double kTwoTo63 = 9223372036854775808.0;
@@ -58,7 +73,7 @@ double math_cos(double x) { return std::cos(x); }
 double math_tan(double x) { return std::tan(x); }
 double math_floor(double x) { return std::floor(x); }
 double math_ceil(double x) { return std::ceil(x); }
-double math_round(double x) { return std::round(x); }
+double math_round(double x) { return round_half_away(x); }
 double math_atan2(double y, double x) { return std::atan2(y, x); }
 
 Result<RangeSpec> range_spec(std::int64_t start, std::int64_t end, std::int64_t step) {

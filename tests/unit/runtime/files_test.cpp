@@ -22,7 +22,9 @@ protected:
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
-    std::string at(const std::string& name) const { return (dir_ / name).string(); }
+    std::string at(const std::string& name) const {
+        return orlith::platform::path_to_utf8(dir_ / orlith::platform::path_from_utf8(name));
+    }
 
     fs::path dir_;
 };
