@@ -1,8 +1,7 @@
 // The emulated address space and port space: sparse, little-endian, zero
 // where nothing was written.
-#include <cstdio>
-
 #include "platform/utf8.h"
+#include "runtime/console.h"
 #include "vm/machine.h"
 
 namespace orlith {
@@ -76,9 +75,8 @@ void OrlithVM::output_char(std::uint8_t byte) {
         }
         return;
     }
-    // A failed write or flush (say, a closed pipe) is ignored.
-    std::fwrite(ch.data(), 1, ch.size(), stdout);
-    std::fflush(stdout);
+    runtime::write_stdout(ch);
+    runtime::flush_stdout();
 }
 
 }  // namespace orlith
