@@ -46,8 +46,8 @@ sanitizer_job() {
     "$dir/tests/unit/${t%_tests}/$t" --gtest_brief=1
   done
 }
-sanitizer_job build-asan address vm bytecode json lexer parser loader manifest net pelloc tar lockfile registry
-sanitizer_job build-tsan thread concurrency vm_builtins_ext
+sanitizer_job build-asan address vm bytecode json lexer parser loader manifest net pelloc tar lockfile registry gui interpreter lsp
+sanitizer_job build-tsan thread concurrency vm_builtins_ext gui interpreter
 
 # sanitizer_suite <build folder>: builds everything in the address job's
 # folder and runs the whole suite there, unit tests and end-to-end cases.
