@@ -16,6 +16,7 @@ Directives (each a whole comment line in the .ol file):
   # file-hex: PATH HEX after the run PATH holds exactly these bytes (blanks in HEX ignored)
   # absent: PATH       after the run nothing exists at PATH
   # listing: DIR = a b the names in DIR after the run are exactly these (sorted)
+  # durations          elapsed times in the output ("1.50ms", "12.00µs") compare as "{time}"
   # needs: NAME ...    built-ins the case uses that may not be in this build yet: when a
                        command reports one of them as not available, the case is skipped
   # server: CMD        a peer started in the case's folder before the commands and stopped
@@ -57,6 +58,7 @@ ENGINES = {
 
 COMMAND_RE = re.compile(r"^# command(?: in (.+?))?:(.*)$")
 PORT_RE = re.compile(r"\{port\d*\}")
+DURATION_RE = re.compile(r"\d+\.\d\d(?:s|ms|\u00b5s|ns)")
 
 # How long a "# server:" peer may take to accept connections.
 SERVER_START_TIMEOUT = 15
@@ -64,7 +66,8 @@ SERVER_START_TIMEOUT = 15
 
 def parse_case(path):
     case = {"stdout": [], "stderr": [], "stdin": [], "exit": [0], "commands": [], "engines": None,
-            "files": [], "hex_files": [], "absent": [], "listings": [], "needs": [], "servers": []}
+            "files": [], "hex_files": [], "absent": [], "listings": [], "needs": [], "servers": [],
+            "durations": False}
     current_file = None
     with open(path, encoding="utf-8") as f:
         for raw in f:
@@ -89,6 +92,8 @@ def parse_case(path):
                     case["exit"] = [int(v) for v in line.split(":", 1)[1].split()]
                 elif line.startswith("# server:"):
                     case["servers"].append(line.split(":", 1)[1].strip())
+                elif line == "# durations":
+                    case["durations"] = True
                 elif line.startswith("# needs:"):
                     case["needs"] += line.split(":", 1)[1].split()
                 elif line.startswith("# engines:"):
@@ -252,6 +257,8 @@ def run(orlith, path, engine):
             if f"Built-in '{builtin}' is not available in this build" in err:
                 print(f"skipped: built-in {builtin} is not in this build yet")
                 return SKIPPED
+        if case["durations"]:
+            out = DURATION_RE.sub("{time}", out)
         expected_out = "".join(l + "\n" for l in case["stdout"])
         expected_err = "".join(l + "\n" for l in case["stderr"])
         if out != expected_out:
