@@ -177,6 +177,10 @@ void TestRunner::collect_ol_files(const fs::path& folder, std::vector<fs::path>&
 
 bool TestRunner::run() && {
     const Clock::time_point start = Clock::now();
+    if (!use_vm) {
+        err_line("Error: the interpreter engine is not available in this build");
+        return true;
+    }
     vm_builtins::register_all();
 
     std::vector<fs::path> files;

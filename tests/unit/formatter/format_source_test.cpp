@@ -159,6 +159,13 @@ TEST(FormatSource, ErrorsAreTheLexerAndParserDisplays) {
     EXPECT_EQ(parse.error(), "Parse error at 1:5: Expected variable name after 'let', found '='");
 }
 
+TEST(FormatSource, DeepNestingWithinTheParsersLimit) {
+    const std::string nested = "x = " + std::string(150, '(') + "1" + std::string(150, ')') + "\n";
+    Result<std::string> got = formatter::format_source(nested);
+    ASSERT_TRUE(got.ok()) << got.error();
+    EXPECT_EQ(got.value(), nested);
+}
+
 TEST(Formatter, PrintsConstructedTrees) {
     // Trees the parser never makes still print: empty bodies as "pass",
     // negative Int literals with their sign.
