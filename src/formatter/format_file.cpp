@@ -90,8 +90,8 @@ Result<bool> format_file(const std::filesystem::path& path, bool check) {
     const std::string shown = platform::path_to_utf8(path);
     Result<std::string> text = platform::read_file(path);
     if (!text) return err("Failed to read file '" + shown + "': " + text.error());
-    if (!utf8::is_valid(text.value())) {
-        return err("Failed to read file '" + shown + "': the file is not valid UTF-8 text");
+    if (std::optional<std::string> fault = utf8::fault(text.value())) {
+        return err("Failed to read file '" + shown + "': " + *fault);
     }
     Result<std::string> formatted = format_source(text.value(), shown);
     if (!formatted) return err(std::move(formatted).error());

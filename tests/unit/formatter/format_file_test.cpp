@@ -76,8 +76,8 @@ TEST_F(FormatFile, FailuresLeaveTheFileAlone) {
     const fs::path latin1 = write("latin1.ol", "s = \"caf\xe9\"\n");
     Result<bool> invalid = formatter::format_file(latin1, false);
     ASSERT_FALSE(invalid.ok());
-    EXPECT_EQ(invalid.error().rfind("Failed to read file '" + (dir / "latin1.ol").string() + "': ", 0), 0u)
-        << invalid.error();
+    EXPECT_EQ(invalid.error(), "Failed to read file '" + (dir / "latin1.ol").string() +
+                                   "': invalid utf-8 sequence of 1 bytes from index 8");
     EXPECT_EQ(read(latin1), "s = \"caf\xe9\"\n");
 
     Result<bool> missing = formatter::format_file(dir / "missing.ol", false);
