@@ -52,6 +52,9 @@ std::uint8_t run_fmt(std::span<const std::string> arguments);
 void collect_ol_files_recursive(const std::filesystem::path& folder, std::vector<std::filesystem::path>& list);
 // `test`: runs the test suites on the virtual machine or the interpreter.
 std::uint8_t run_test(std::span<const std::string> arguments);
+// `repl`: the interactive prompt, on a thread with a program-sized stack;
+// status 0 however the prompt ends.
+std::uint8_t run_repl();
 
 // `init`: reads its flags and calls init_project.
 std::uint8_t run_init(std::span<const std::string> arguments);

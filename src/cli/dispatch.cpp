@@ -73,6 +73,8 @@ std::uint8_t cmd_fmt(std::string_view, Rest rest) { return run_fmt(rest); }
 
 std::uint8_t cmd_test(std::string_view, Rest rest) { return run_test(rest); }
 
+std::uint8_t cmd_repl(std::string_view, Rest) { return run_repl(); }
+
 std::uint8_t cmd_unavailable(std::string_view name, Rest) { return report_unavailable(name); }
 
 // `name` is the command a word stands for: "get" is "install", "rm" is "remove".
@@ -110,7 +112,7 @@ constexpr std::array kCommands = {
     Command{"cache", "cache", cmd_unavailable},
     Command{"fmt", "fmt", cmd_fmt},
     Command{"test", "test", cmd_test},
-    Command{"repl", "repl", cmd_unavailable},
+    Command{"repl", "repl", cmd_repl},
     Command{"lsp", "lsp", cmd_unavailable},
 };
 

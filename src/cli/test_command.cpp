@@ -2,7 +2,6 @@
 #include <string>
 
 #include "cli/cli.h"
-#include "cli/unavailable.h"
 #include "platform/fs.h"
 #include "test_runner/test_runner.h"
 
@@ -26,7 +25,6 @@ std::uint8_t run_test(std::span<const std::string> arguments) {
             runner.target = platform::path_from_utf8(argument);
         }
     }
-    if (!runner.use_vm) return report_unavailable("test --interp");
     return std::move(runner).run() ? 1 : 0;
 }
 

@@ -2,9 +2,11 @@
 #include <cstdio>
 
 #include "bytecode/compiler/compiler.h"
+#include "interpreter/interpreter.h"
 #include "loader/loader.h"
 #include "platform/file_walk.h"
 #include "platform/fs.h"
+#include "platform/thread.h"
 #include "platform/utf8.h"
 #include "semantics/type_checker.h"
 #include "test_runner/test_runner.h"
@@ -120,7 +122,35 @@ private:
         VmOutputSink sink;
         if (!options_.nocapture) sink = std::make_shared<std::vector<std::string>>();
         const Clock::time_point start = Clock::now();
-        on_vm(test_program, sink, start);
+        if (options_.use_vm) {
+            on_vm(test_program, sink, start);
+        } else {
+            on_interpreter(test_program, sink, start);
+        }
+    }
+
+    // The interpreter recurses once per call of the test, so it runs on a
+    // thread with a program-sized stack. Its result value is not examined.
+    void on_interpreter(const Program& program, const VmOutputSink& sink, Clock::time_point start) {
+        std::optional<Result<std::int64_t, RuntimeError>> result;
+        Result<platform::NativeThread> thread = platform::start_thread([&] {
+            Interpreter interpreter;
+            if (sink) interpreter.with_output_sink(sink);
+            result.emplace(interpreter.interpret(program));
+        });
+        if (thread) thread.value().join();
+        if (!thread) {
+            fail("FAILED (" + since(start) + ")\n  Runtime error: cannot start the test's thread: " + thread.error() +
+                     "\n",
+                 sink);
+        } else if (!result) {
+            fail("FAILED (" + since(start) + ")\n  Runtime error: the test's thread ended abnormally\n", sink);
+        } else if (!*result) {
+            fail("FAILED (" + since(start) + ")\n  Runtime error: " + result->error().to_string() + "\n", sink);
+        } else {
+            out("ok (" + since(start) + ")\n");
+            ++counts.passed;
+        }
     }
 
     void on_vm(const Program& program, const VmOutputSink& sink, Clock::time_point start) {
@@ -177,10 +207,6 @@ void TestRunner::collect_ol_files(const fs::path& folder, std::vector<fs::path>&
 
 bool TestRunner::run() && {
     const Clock::time_point start = Clock::now();
-    if (!use_vm) {
-        err_line("Error: the interpreter engine is not available in this build");
-        return true;
-    }
     vm_builtins::register_all();
 
     std::vector<fs::path> files;

@@ -13,9 +13,8 @@
 # command: search json
 # command: info json
 # command: cache list
-# command: repl
 # command: lsp
-# exit: 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1
+# exit: 1 1 1 1 1 1 1 1 1 1 1 1 1 1
 #! Error: the 'add' command is not available in this build
 #! Error: the 'install' command is not available in this build
 #! Error: the 'install' command is not available in this build
@@ -29,5 +28,4 @@
 #! Error: the 'search' command is not available in this build
 #! Error: the 'info' command is not available in this build
 #! Error: the 'cache' command is not available in this build
-#! Error: the 'repl' command is not available in this build
 #! Error: the 'lsp' command is not available in this build
