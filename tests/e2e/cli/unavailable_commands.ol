@@ -13,8 +13,7 @@
 # command: search json
 # command: info json
 # command: cache list
-# command: lsp
-# exit: 1 1 1 1 1 1 1 1 1 1 1 1 1 1
+# exit: 1 1 1 1 1 1 1 1 1 1 1 1 1
 #! Error: the 'add' command is not available in this build
 #! Error: the 'install' command is not available in this build
 #! Error: the 'install' command is not available in this build
@@ -28,4 +27,3 @@
 #! Error: the 'search' command is not available in this build
 #! Error: the 'info' command is not available in this build
 #! Error: the 'cache' command is not available in this build
-#! Error: the 'lsp' command is not available in this build
