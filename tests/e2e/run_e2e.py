@@ -21,6 +21,7 @@ Directives (each a whole comment line in the .ol file):
   # server: CMD        a peer started in the case's folder before the commands and stopped
                        after them (several lines start several); when CMD names a {port},
                        the commands start only once 127.0.0.1 accepts connections on it
+  # snapshot: ... and # mouse: ...   the last frame's size and checksum (see snapshot.py)
 
 Placeholders in "# command:" and "# server:" lines: {port}, {port2}, ... each stand
 for a free TCP port on 127.0.0.1, chosen per run, the same number wherever the same
@@ -47,6 +48,8 @@ import sys
 import tempfile
 import time
 
+import snapshot
+
 # Exit status that tells CTest a case was skipped (its SKIP_RETURN_CODE).
 SKIPPED = 77
 
@@ -57,6 +60,9 @@ ENGINES = {
 
 COMMAND_RE = re.compile(r"^# command(?: in (.+?))?:(.*)$")
 PORT_RE = re.compile(r"\{port\d*\}")
+
+# The frame snapshot tool (--snapshot-tool), for "# snapshot:" cases.
+SNAPSHOT_TOOL = None
 
 # How long a "# server:" peer may take to accept connections.
 SERVER_START_TIMEOUT = 15
@@ -82,6 +88,8 @@ def parse_case(path):
                     case[key].append(text[1:] if text.startswith(" ") else text)
                     break
             else:
+                if snapshot.parse_directive(line, case):
+                    continue
                 m = COMMAND_RE.match(line)
                 if m:
                     case["commands"].append((m.group(1), m.group(2).strip()))
@@ -109,7 +117,8 @@ def parse_case(path):
 
 def is_case(path):
     c = parse_case(path)
-    return bool(c["stdout"] or c["stderr"] or c["exit"] != [0] or c["commands"] or c["files"] or c["hex_files"])
+    return bool(c["stdout"] or c["stderr"] or c["exit"] != [0] or c["commands"] or c["files"] or c["hex_files"]
+                or c.get("snapshot"))
 
 
 def check_files(case, root):
@@ -244,7 +253,10 @@ def run(orlith, path, engine):
         root = os.path.join(scratch, os.path.basename(folder))
         shutil.copytree(folder, root, symlinks=True)
         try:
-            out, err, problems = run_commands(orlith, case, root, name, engine)
+            if case.get("snapshot"):
+                out, err, problems = snapshot.run_case(SNAPSHOT_TOOL, case, root, name, path)
+            else:
+                out, err, problems = run_commands(orlith, case, root, name, engine)
         except subprocess.TimeoutExpired:
             print(f"FAIL {path}: timed out")
             return 1
@@ -272,9 +284,12 @@ def main():
     ap.add_argument("--orlith", required=True)
     ap.add_argument("--engine", default="vm", choices=sorted(ENGINES))
     ap.add_argument("--list", action="store_true", help="print the case files among the paths")
+    ap.add_argument("--snapshot-tool", help="orlith_snapshot, for the snapshot cases")
     ap.add_argument("paths", nargs="+")
     args = ap.parse_args()
     orlith = os.path.abspath(args.orlith)
+    global SNAPSHOT_TOOL
+    SNAPSHOT_TOOL = args.snapshot_tool and os.path.abspath(args.snapshot_tool)
     if args.list:
         for p in args.paths:
             if is_case(p):
