@@ -10,7 +10,9 @@ The program runs through the snapshot tool (as `orlith run` runs it, with the
 mouse preset); its other output is checked as usual. The PNG the tool writes is
 read back with Python's zlib and must give the same checksum. On a mismatch the
 new picture is kept as snapshots/<case>.png in the folder the runner was started
-from (the build tree), to be looked at before a checksum is recorded.
+from (the build tree), to be looked at before a checksum is recorded; the
+pictures looked at for the recorded checksums are kept beside the cases
+(tests/e2e/gui/expected).
 """
 import os
 import shlex
