@@ -1,0 +1,72 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "platform/atomic_write.h"
+#include "platform/fs.h"
+
+namespace orlith::platform {
+namespace {
+
+// Sixteen letters and digits drawn from the system's random device: a name
+// nobody can guess ahead of the write.
+std::string random_suffix() {
+    static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device device;
+    std::string suffix;
+    for (int i = 0; i < 16; ++i) suffix += alphabet[device() % (sizeof alphabet - 1)];
+    return suffix;
+}
+
+std::string errno_text(int code) { return std::strerror(code); }
+
+// Writes everything, retrying short writes and interrupted calls.
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+Result<void> write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
+                               bool owner_only) {
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    const std::string base = path_to_utf8(target.filename());
+    const mode_t mode = owner_only ? 0600 : 0666;
+
+    std::filesystem::path temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = folder / path_from_utf8("." + base + ".tmp-" + random_suffix());
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0 && errno != EEXIST) return err(errno_text(errno));
+    }
+    if (fd < 0) return err(errno_text(EEXIST));
+
+    int failure = 0;
+    if (!write_all(fd, bytes)) failure = errno;
+    if (failure == 0 && ::fsync(fd) != 0 && errno != EINVAL) failure = errno;
+    if (::close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
+    if (failure == 0 && std::rename(temp.c_str(), target.c_str()) != 0) failure = errno;
+    if (failure != 0) {
+        ::unlink(temp.c_str());
+        return err(errno_text(failure));
+    }
+    return Ok{};
+}
+
+}  // namespace orlith::platform

@@ -1,0 +1,75 @@
+#include <windows.h>
+#include <bcrypt.h>
+
+#include <string>
+
+#include "platform/atomic_write.h"
+#include "platform/fs.h"
+#include "platform/wide_text_win32.h"
+
+namespace orlith::platform {
+namespace {
+
+std::string random_suffix() {
+    static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char raw[16] = {};
+    BCryptGenRandom(nullptr, raw, sizeof raw, BCRYPT_USE_SYSTEM_PREFERRED_RNG);
+    std::string suffix;
+    for (unsigned char byte : raw) suffix += alphabet[byte % (sizeof alphabet - 1)];
+    return suffix;
+}
+
+std::string last_error_text(DWORD code) {
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::string text = length ? narrow(std::wstring_view(buffer, length)) : "error " + std::to_string(code);
+    if (buffer) LocalFree(buffer);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.')) text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+Result<void> write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
+                               bool owner_only) {
+    (void)owner_only;  // a file in the user's own folders inherits the owner's access list
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    const std::string base = path_to_utf8(target.filename());
+
+    std::filesystem::path temp;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
+        temp = folder / path_from_utf8("." + base + ".tmp-" + random_suffix());
+        // CREATE_NEW fails on any existing name, links included.
+        file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS &&
+            GetLastError() != ERROR_ALREADY_EXISTS)
+            return err(last_error_text(GetLastError()));
+    }
+    if (file == INVALID_HANDLE_VALUE) return err(last_error_text(ERROR_FILE_EXISTS));
+
+    DWORD failure = 0;
+    std::string_view rest = bytes;
+    while (failure == 0 && !rest.empty()) {
+        const DWORD chunk = rest.size() > 1u << 30 ? 1u << 30 : static_cast<DWORD>(rest.size());
+        DWORD written = 0;
+        if (!WriteFile(file, rest.data(), chunk, &written, nullptr)) failure = GetLastError();
+        rest.remove_prefix(written);
+    }
+    if (failure == 0 && !FlushFileBuffers(file)) failure = GetLastError();
+    CloseHandle(file);
+    if (failure == 0 &&
+        !MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        failure = GetLastError();
+    if (failure != 0) {
+        DeleteFileW(temp.c_str());
+        return err(last_error_text(failure));
+    }
+    return Ok{};
+}
+
+}  // namespace orlith::platform
