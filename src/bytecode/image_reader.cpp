@@ -3,7 +3,7 @@
 #include <bit>
 
 #include "bytecode/program.h"
-#include "bytecode/utf8_check.h"
+#include "platform/utf8.h"
 
 namespace orlith {
 namespace {
@@ -47,7 +47,7 @@ public:
         const std::uint64_t len = be(4);
         if (!has(len)) return err("Truncated " + std::string(what) + " bytes");
         out = take_text(static_cast<std::size_t>(len));
-        if (auto fault = bytecode::utf8_fault(out)) {
+        if (auto fault = utf8::fault(out)) {
             return err("Invalid UTF-8 " + std::string(utf8_what) + " in constant pool: " + *fault);
         }
         return Ok{};

@@ -31,4 +31,7 @@ std::optional<std::string> get_env(std::string_view name);
 // Fails for an empty name, a name with "=" or NUL, or a value with NUL.
 Result<void> set_env(std::string_view name, std::string_view value);
 
+// Removes the variable; removing one that is not set succeeds.
+Result<void> unset_env(std::string_view name);
+
 }  // namespace orlith::platform

@@ -25,4 +25,12 @@ Result<void> set_env(std::string_view name, std::string_view value) {
     return Ok{};
 }
 
+Result<void> unset_env(std::string_view name) {
+    if (!is_valid_env_name(name)) return err("invalid environment variable name");
+    const std::string key(name);
+    auto lock = lock_environment();
+    if (::unsetenv(key.c_str()) != 0) return err(std::string(std::strerror(errno)));
+    return Ok{};
+}
+
 }  // namespace orlith::platform

@@ -28,4 +28,14 @@ Result<void> set_env(std::string_view name, std::string_view value) {
     return Ok{};
 }
 
+Result<void> unset_env(std::string_view name) {
+    if (!is_valid_env_name(name)) return err("invalid environment variable name");
+    const std::wstring key = widen(name);
+    auto lock = lock_environment();
+    if (!SetEnvironmentVariableW(key.c_str(), nullptr) && GetLastError() != ERROR_ENVVAR_NOT_FOUND) {
+        return err("cannot remove environment variable");
+    }
+    return Ok{};
+}
+
 }  // namespace orlith::platform

@@ -19,6 +19,9 @@ std::string_view os_arch();
 std::string_view path_separator();
 // "\n" / "\r\n".
 std::string_view line_separator();
+// Whether the file system reserves device names ("CON", "nul.txt", ...):
+// false / true.
+bool reserves_device_names();
 
 std::int64_t process_id();
 

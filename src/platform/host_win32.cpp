@@ -26,6 +26,7 @@ std::string_view os_arch() {
 
 std::string_view path_separator() { return "\\"; }
 std::string_view line_separator() { return "\r\n"; }
+bool reserves_device_names() { return true; }
 
 std::int64_t process_id() { return static_cast<std::int64_t>(GetCurrentProcessId()); }
 

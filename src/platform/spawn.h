@@ -10,10 +10,21 @@
 
 namespace orlith::platform {
 
+// Where the child's standard input comes from.
+enum class StdinMode {
+    inherit,      // ours
+    null_device,  // an empty stream ("/dev/null", "NUL")
+    bytes,        // SpawnOptions::stdin_bytes through a pipe, then end of file
+};
+
 struct SpawnOptions {
     // Collect the child's standard output and error instead of letting it
-    // write to ours. Standard input is always inherited.
+    // write to ours.
     bool capture_output = false;
+    StdinMode stdin_mode = StdinMode::inherit;
+    // Fed while the captured outputs are drained, so neither side can stall
+    // the other; a child that stops reading early just loses the rest.
+    std::string stdin_bytes;
     // Folder the child starts in (UTF-8); empty: ours.
     std::string working_dir;
 };

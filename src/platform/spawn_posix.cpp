@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <pthread.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -7,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "platform/env.h"
 #include "platform/spawn.h"
@@ -35,12 +37,16 @@ bool open_pipe(Pipe& p) {
     return true;
 }
 
-// Reads both pipes to their end without letting either fill up and stall the child.
-void drain(Pipe& out, Pipe& err, std::string& out_text, std::string& err_text) {
+// Feeds `input` to the child's standard input and reads both output pipes
+// to their end, without letting any of the three fill up and stall the
+// child. A child that closes its input early just loses the rest.
+void exchange(Pipe& in, std::string_view input, Pipe& out, Pipe& err, std::string& out_text, std::string& err_text) {
     char buf[65536];
-    while (out.read >= 0 || err.read >= 0) {
-        pollfd fds[2] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
+    if (in.write >= 0 && input.empty()) close_fd(in.write);
+    if (in.write >= 0) ::fcntl(in.write, F_SETFL, ::fcntl(in.write, F_GETFL) | O_NONBLOCK);
+    while (in.write >= 0 || out.read >= 0 || err.read >= 0) {
+        pollfd fds[3] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}, {in.write, POLLOUT, 0}};
+        if (::poll(fds, 3, -1) < 0) {
             if (errno == EINTR) continue;
             break;
         }
@@ -54,10 +60,50 @@ void drain(Pipe& out, Pipe& err, std::string& out_text, std::string& err_text) {
                 close_fd(p.read);
             }
         }
+        if (fds[2].fd >= 0 && fds[2].revents != 0) {
+            const ssize_t n = ::write(in.write, input.data(), input.size());
+            if (n > 0) {
+                input.remove_prefix(static_cast<std::size_t>(n));
+                if (input.empty()) close_fd(in.write);
+            } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
+                close_fd(in.write);
+            }
+        }
     }
+    close_fd(in.write);
     close_fd(out.read);
     close_fd(err.read);
 }
+
+// Keeps a write to a pipe whose reader has gone from raising SIGPIPE in this
+// thread: the signal is blocked while feeding and a pending one consumed.
+class PipeSignalGuard {
+public:
+    PipeSignalGuard() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        was_pending_ = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+    }
+    ~PipeSignalGuard() {
+        sigset_t pending;
+        sigpending(&pending);
+        if (!was_pending_ && sigismember(&pending, SIGPIPE) == 1) {
+            const timespec zero{0, 0};
+            while (sigtimedwait(&pipe_, nullptr, &zero) < 0 && errno == EINTR) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+    }
+    PipeSignalGuard(const PipeSignalGuard&) = delete;
+    PipeSignalGuard& operator=(const PipeSignalGuard&) = delete;
+
+private:
+    sigset_t pipe_, old_;
+    bool was_pending_ = false;
+};
 
 int wait_for(pid_t pid) {
     int status = 0;
@@ -112,15 +158,29 @@ Result<SpawnResult> run_process(const std::vector<std::string>& argv, const Spaw
     cargs.push_back(nullptr);
 
     FileActions fa;
-    Pipe out, errp;
+    Pipe in, out, errp;
+    auto close_all = [&] {
+        close_fd(in.read), close_fd(in.write), close_fd(out.read), close_fd(out.write);
+        close_fd(errp.read), close_fd(errp.write);
+    };
     if (options.capture_output) {
         if (!open_pipe(out) || !open_pipe(errp)) {
             const int e = errno;
-            close_fd(out.read), close_fd(out.write), close_fd(errp.read), close_fd(errp.write);
+            close_all();
             return err(std::string(std::strerror(e)));
         }
         posix_spawn_file_actions_adddup2(&fa.actions, out.write, STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(&fa.actions, errp.write, STDERR_FILENO);
+    }
+    if (options.stdin_mode == StdinMode::bytes) {
+        if (!open_pipe(in)) {
+            const int e = errno;
+            close_all();
+            return err(std::string(std::strerror(e)));
+        }
+        posix_spawn_file_actions_adddup2(&fa.actions, in.read, STDIN_FILENO);
+    } else if (options.stdin_mode == StdinMode::null_device) {
+        posix_spawn_file_actions_addopen(&fa.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     }
     if (!options.working_dir.empty()) {
         posix_spawn_file_actions_addchdir_np(&fa.actions, options.working_dir.c_str());
@@ -132,15 +192,19 @@ Result<SpawnResult> run_process(const std::vector<std::string>& argv, const Spaw
         auto lock = lock_environment();
         rc = ::posix_spawnp(&pid, cargs[0], &fa.actions, &attr.attr, cargs.data(), environ);
     }
+    close_fd(in.read);
     close_fd(out.write);
     close_fd(errp.write);
     if (rc != 0) {
-        close_fd(out.read);
-        close_fd(errp.read);
+        close_all();
         return err(std::string(std::strerror(rc)));
     }
     SpawnResult result;
-    if (options.capture_output) drain(out, errp, result.out, result.err);
+    {
+        std::optional<PipeSignalGuard> guard;
+        if (in.write >= 0) guard.emplace();
+        exchange(in, options.stdin_bytes, out, errp, result.out, result.err);
+    }
     result.exit_code = wait_for(pid);
     return result;
 }

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "platform/env.h"
@@ -59,6 +60,16 @@ struct Handle {
     }
 };
 
+// Writes everything it can; a child that closes its input ends the write.
+void write_all(HANDLE pipe, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
+        DWORD n = 0;
+        if (!WriteFile(pipe, bytes.data(), chunk, &n, nullptr) || n == 0) return;
+        bytes.remove_prefix(n);
+    }
+}
+
 void read_all(HANDLE pipe, std::string& into) {
     char buf[65536];
     DWORD n = 0;
@@ -83,9 +94,21 @@ Result<SpawnResult> run_process(const std::vector<std::string>& argv, const Spaw
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    Handle out_read, out_write, err_read, err_write;
+    Handle out_read, out_write, err_read, err_write, in_read, in_write;
+    SECURITY_ATTRIBUTES sa{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    if (options.stdin_mode == StdinMode::bytes) {
+        if (!CreatePipe(&in_read.h, &in_write.h, &sa, 0)) return err(last_error_text());
+        SetHandleInformation(in_write.h, HANDLE_FLAG_INHERIT, 0);
+        si.hStdInput = in_read.h;
+    } else if (options.stdin_mode == StdinMode::null_device) {
+        in_read.h = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, OPEN_EXISTING, 0, nullptr);
+        if (in_read.h == INVALID_HANDLE_VALUE) {
+            in_read.h = nullptr;
+            return err(last_error_text());
+        }
+        si.hStdInput = in_read.h;
+    }
     if (options.capture_output) {
-        SECURITY_ATTRIBUTES sa{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
         if (!CreatePipe(&out_read.h, &out_write.h, &sa, 0) || !CreatePipe(&err_read.h, &err_write.h, &sa, 0)) {
             return err(last_error_text());
         }
@@ -105,15 +128,24 @@ Result<SpawnResult> run_process(const std::vector<std::string>& argv, const Spaw
     Handle process, thread;
     process.h = pi.hProcess;
     thread.h = pi.hThread;
+    in_read.reset();
     out_write.reset();
     err_write.reset();
 
     SpawnResult result;
+    std::thread feeder;
+    if (in_write.h) {
+        feeder = std::thread([&] {
+            write_all(in_write.h, options.stdin_bytes);
+            in_write.reset();
+        });
+    }
     if (options.capture_output) {
         std::thread err_reader([&] { read_all(err_read.h, result.err); });
         read_all(out_read.h, result.out);
         err_reader.join();
     }
+    if (feeder.joinable()) feeder.join();
     WaitForSingleObject(process.h, INFINITE);
     DWORD code = 0;
     GetExitCodeProcess(process.h, &code);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,12 @@ std::size_t length(std::string_view text);
 
 // True when `text` is well-formed UTF-8.
 bool is_valid(std::string_view text);
+
+// Nothing for well-formed UTF-8; otherwise the first fault: "invalid utf-8
+// sequence of {} bytes from index {}" (a bad sequence of that many bytes) or
+// "incomplete utf-8 byte sequence from index {}" (the text ends inside a
+// sequence).
+std::optional<std::string> fault(std::string_view text);
 
 // Replaces every invalid sequence by U+FFFD.
 std::string sanitize(std::string_view text);

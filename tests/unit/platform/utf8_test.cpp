@@ -60,3 +60,25 @@ TEST(Utf8, TrimRemovesUnicodeWhiteSpaceOnly) {
     EXPECT_EQ(utf8::trim(""), "");
     EXPECT_EQ(utf8::trim("\xFF "), "\xFF");
 }
+
+TEST(Utf8, FaultsAreDescribedByLengthAndIndex) {
+    const struct {
+        const char* text;
+        const char* fault;  // empty for valid text
+    } cases[] = {
+        {"plain ascii", ""},
+        {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", ""},
+        {"a\xC0\xAF", "invalid utf-8 sequence of 1 bytes from index 1"},
+        {"\xE0\x80\x80", "invalid utf-8 sequence of 1 bytes from index 0"},
+        {"\xED\xA0\x80", "invalid utf-8 sequence of 1 bytes from index 0"},
+        {"\xF4\x90\x80\x80", "invalid utf-8 sequence of 1 bytes from index 0"},
+        {"\xF0\x9F\x98\x41", "invalid utf-8 sequence of 3 bytes from index 0"},
+        {"ab\xF0\x9F\x98", "incomplete utf-8 byte sequence from index 2"},
+        {"\xE2", "incomplete utf-8 byte sequence from index 0"},
+        {"\xFF", "invalid utf-8 sequence of 1 bytes from index 0"},
+    };
+    for (const auto& c : cases) {
+        const auto fault = utf8::fault(c.text);
+        EXPECT_EQ(fault.value_or(""), c.fault) << c.text;
+    }
+}

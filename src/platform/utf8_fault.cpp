@@ -1,8 +1,8 @@
-#include "bytecode/utf8_check.h"
+#include "platform/utf8.h"
 
 #include <cstdint>
 
-namespace orlith::bytecode {
+namespace orlith::utf8 {
 namespace {
 
 bool is_continuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
@@ -38,7 +38,7 @@ std::string incomplete(std::size_t index) {
 
 }  // namespace
 
-std::optional<std::string> utf8_fault(std::string_view text) {
+std::optional<std::string> fault(std::string_view text) {
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
@@ -60,4 +60,4 @@ std::optional<std::string> utf8_fault(std::string_view text) {
     return std::nullopt;
 }
 
-}  // namespace orlith::bytecode
+}  // namespace orlith::utf8

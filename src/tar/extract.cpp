@@ -1,0 +1,104 @@
+#include <system_error>
+
+#include "common/file_name.h"
+#include "platform/atomic_write.h"
+#include "platform/fs.h"
+#include "platform/host.h"
+#include "tar/tar.h"
+
+namespace orlith::tar {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Kind { file, folder, unsupported };
+
+Kind kind_of(const TarEntry& e) {
+    switch (e.type) {
+        case '5': return Kind::folder;
+        case '1':  // hard link
+        case '2':  // symbolic link
+        case '3':  // character device
+        case '4':  // block device
+        case '6':  // FIFO
+            return Kind::unsupported;
+        default: break;
+    }
+    if (e.contents.empty() && !e.path.empty() && e.path.back() == '/') return Kind::folder;
+    return Kind::file;
+}
+
+bool is_git_folder(std::string_view name) {
+    if (name.size() != 4 || name[0] != '.') return false;
+    for (std::size_t i = 1; i < 4; ++i) {
+        const char c = static_cast<char>(name[i] | 0x20);
+        if (c != "git"[i - 1]) return false;
+    }
+    return true;
+}
+
+// The path's components, or false when the path may not be written: absolute
+// or starting with a separator, or holding "..", ".git" or an invalid name.
+// Empty and "." components are dropped.
+bool components_of(std::string_view path, std::vector<std::string_view>& out) {
+    out.clear();
+    if (!path.empty() && (path.front() == '/' || path.front() == '\\')) return false;
+    const bool reserved = platform::reserves_device_names();
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find_first_of("/\\", start);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view part = path.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == ".." || is_git_folder(part) || !is_valid_file_name(part, reserved)) return false;
+        out.push_back(part);
+    }
+    return true;
+}
+
+std::string illegal(const TarEntry& e) { return "Illegal path in archive: '" + e.path + "'"; }
+
+std::string cannot_create(const fs::path& dir, const std::string& reason) {
+    return "Could not create directory '" + platform::path_to_utf8(dir) + "': " + reason;
+}
+
+}  // namespace
+
+Result<std::size_t> extract_tar_to_dir(const std::vector<TarEntry>& entries, const fs::path& folder) {
+    std::error_code ec;
+    if (!fs::exists(folder, ec) || ec) {
+        fs::create_directories(folder, ec);
+        if (ec) return err(cannot_create(folder, ec.message()));
+    }
+    std::vector<std::string_view> parts;
+    for (const TarEntry& e : entries) {
+        const Kind kind = kind_of(e);
+        if (kind == Kind::unsupported) return err("Unsupported archive member '" + e.path + "'");
+        if (!components_of(e.path, parts)) return err(illegal(e));
+        if (parts.empty() && kind == Kind::file) return err(illegal(e));
+
+        // Walk down one component at a time so that no link is followed.
+        fs::path target = folder;
+        const std::size_t folders = kind == Kind::folder ? parts.size() : parts.size() - 1;
+        for (std::size_t i = 0; i < folders; ++i) {
+            target /= platform::path_from_utf8(parts[i]);
+            const fs::file_status status = fs::symlink_status(target, ec);
+            if (fs::is_symlink(status)) return err(illegal(e));
+            if (fs::is_directory(status)) continue;
+            if (fs::exists(status)) return err(cannot_create(target, std::make_error_code(std::errc::not_a_directory).message()));
+            fs::create_directory(target, ec);
+            if (ec) return err(cannot_create(target, ec.message()));
+        }
+        if (kind == Kind::folder) continue;
+
+        target /= platform::path_from_utf8(parts.back());
+        if (fs::is_symlink(fs::symlink_status(target, ec))) return err(illegal(e));
+        const auto written = platform::write_file_atomic(target, e.contents);
+        if (!written) return err("Could not write file '" + platform::path_to_utf8(target) + "': " + written.error());
+    }
+    return entries.size();
+}
+
+}  // namespace orlith::tar

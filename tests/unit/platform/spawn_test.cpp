@@ -1,0 +1,53 @@
+#include "platform/spawn.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace orlith;
+
+namespace {
+
+platform::SpawnOptions feeding(std::string bytes) {
+    platform::SpawnOptions options;
+    options.capture_output = true;
+    options.stdin_mode = platform::StdinMode::bytes;
+    options.stdin_bytes = std::move(bytes);
+    return options;
+}
+
+TEST(RunProcess, FeedsStandardInputWhileDrainingOutputs) {
+    // More than any pipe buffer holds, in both directions at once.
+    std::string input(3 << 20, '\0');
+    for (std::size_t i = 0; i < input.size(); ++i) input[i] = static_cast<char>(i * 31);
+    const auto run = platform::run_process({"sh", "-c", "tee /dev/stderr"}, feeding(input));
+    ASSERT_TRUE(run.ok()) << run.error();
+    EXPECT_EQ(run->exit_code, 0);
+    EXPECT_TRUE(run->out == input);
+    EXPECT_TRUE(run->err == input);
+}
+
+TEST(RunProcess, EmptyInputAndTheNullDevice) {
+    const auto empty = platform::run_process({"cat"}, feeding(""));
+    ASSERT_TRUE(empty.ok());
+    EXPECT_EQ(empty->out, "");
+
+    platform::SpawnOptions null_input;
+    null_input.capture_output = true;
+    null_input.stdin_mode = platform::StdinMode::null_device;
+    const auto null_run = platform::run_process({"wc", "-c"}, null_input);
+    ASSERT_TRUE(null_run.ok());
+    EXPECT_EQ(null_run->exit_code, 0);
+    EXPECT_EQ(null_run->out.find_first_not_of(" "), null_run->out.find('0'));
+}
+
+TEST(RunProcess, ChildThatStopsReadingEarly) {
+    const auto run = platform::run_process({"head", "-c", "5"}, feeding(std::string(4 << 20, 'x')));
+    ASSERT_TRUE(run.ok()) << run.error();
+    EXPECT_EQ(run->out, "xxxxx");
+    const auto ignoring = platform::run_process({"true"}, feeding(std::string(1 << 20, 'y')));
+    ASSERT_TRUE(ignoring.ok());
+    EXPECT_EQ(ignoring->exit_code, 0);
+}
+
+}  // namespace

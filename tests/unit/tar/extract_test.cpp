@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "peers/peer_support.h"
+#include "platform/fs.h"
+#include "tar/tar.h"
+
+using namespace orlith;
+using tar::TarEntry;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read(const fs::path& p) { return platform::read_file(p).value(); }
+
+TEST(TarExtract, WritesMembersAndCreatesTheFolder) {
+    test::ScratchDir dir("tar_extract");
+    const fs::path out = dir / "new/nested";
+    const std::vector<TarEntry> entries = {
+        {"a.txt", "A"}, {"./src/./main.ol", "main"}, {"src//lib\\util.ol", "util"}, {"docs/", "", '0'}, {"empty/", "", '5'}};
+    const auto count = tar::extract_tar_to_dir(entries, out);
+    ASSERT_TRUE(count.ok()) << count.error();
+    EXPECT_EQ(*count, 5u);
+    EXPECT_EQ(read(out / "a.txt"), "A");
+    EXPECT_EQ(read(out / "src/main.ol"), "main");
+    EXPECT_EQ(read(out / "src/lib/util.ol"), "util");
+    EXPECT_TRUE(fs::is_directory(out / "docs"));
+    EXPECT_TRUE(fs::is_directory(out / "empty"));
+
+    EXPECT_EQ(tar::extract_tar_to_dir({}, dir / "fresh").value(), 0u);
+    EXPECT_TRUE(fs::is_directory(dir / "fresh"));
+
+    // Replacing an existing file.
+    ASSERT_TRUE(tar::extract_tar_to_dir({{"a.txt", "again"}}, out).ok());
+    EXPECT_EQ(read(out / "a.txt"), "again");
+}
+
+TEST(TarExtract, RefusesPathsThatLeaveTheFolder) {
+    test::ScratchDir dir("tar_illegal");
+    for (const char* path : {"../x", "a/../../x", "/etc/x", "\\x", "C:\\x", "C:x", "a\\..\\x", ".git/config",
+                             "sub/.GIT/hooks/pre-commit", "..", "", ".", "a/b\x01", "x/:/y"}) {
+        const auto result = tar::extract_tar_to_dir({TarEntry{path, "evil"}}, dir / "inner");
+        ASSERT_FALSE(result.ok()) << path;
+        EXPECT_EQ(result.error(), std::string("Illegal path in archive: '") + path + "'");
+    }
+    EXPECT_FALSE(fs::exists(dir / "x"));
+    EXPECT_TRUE(fs::is_empty(dir / "inner"));
+}
+
+TEST(TarExtract, NeverWritesThroughOrOntoALink) {
+    test::ScratchDir dir("tar_links");
+    const fs::path outside = dir / "outside";
+    const fs::path out = dir / "out";
+    fs::create_directories(outside);
+    fs::create_directories(out);
+    fs::create_directory_symlink(outside, out / "linked");
+    fs::create_symlink(outside / "victim", out / "file_link");
+
+    const auto through = tar::extract_tar_to_dir({TarEntry{"linked/x", "evil"}}, out);
+    ASSERT_FALSE(through.ok());
+    EXPECT_EQ(through.error(), "Illegal path in archive: 'linked/x'");
+    const auto onto = tar::extract_tar_to_dir({TarEntry{"file_link", "evil"}}, out);
+    ASSERT_FALSE(onto.ok());
+    EXPECT_EQ(onto.error(), "Illegal path in archive: 'file_link'");
+    EXPECT_TRUE(fs::is_empty(outside));
+}
+
+TEST(TarExtract, RefusesLinksDevicesAndFifos) {
+    test::ScratchDir dir("tar_types");
+    for (char type : {'1', '2', '3', '4', '6'}) {
+        const auto result = tar::extract_tar_to_dir({TarEntry{"member", "", type}}, dir.path());
+        ASSERT_FALSE(result.ok()) << type;
+        EXPECT_EQ(result.error(), "Unsupported archive member 'member'");
+    }
+}
+
+TEST(TarExtract, FileSystemFailures) {
+    test::ScratchDir dir("tar_fail");
+    ASSERT_TRUE(platform::write_file(dir / "plain", "x").ok());
+    const auto folder_is_file = tar::extract_tar_to_dir({TarEntry{"a", "1"}}, dir / "plain/sub");
+    ASSERT_FALSE(folder_is_file.ok());
+    EXPECT_EQ(folder_is_file.error().rfind("Could not create directory '" + platform::path_to_utf8(dir / "plain/sub") + "': ", 0),
+              0u)
+        << folder_is_file.error();
+
+    const auto parent_is_file = tar::extract_tar_to_dir({TarEntry{"plain/inner", "1"}}, dir.path());
+    ASSERT_FALSE(parent_is_file.ok());
+    EXPECT_EQ(parent_is_file.error(),
+              "Could not create directory '" + platform::path_to_utf8(dir / "plain") + "': Not a directory");
+
+    fs::create_directories(dir / "taken");
+    const auto onto_folder = tar::extract_tar_to_dir({TarEntry{"taken", "1"}}, dir.path());
+    ASSERT_FALSE(onto_folder.ok());
+    EXPECT_EQ(onto_folder.error().rfind("Could not write file '" + platform::path_to_utf8(dir / "taken") + "': ", 0), 0u)
+        << onto_folder.error();
+}
+
+}  // namespace
