@@ -25,6 +25,7 @@ Directives (each a whole comment line in the .ol file):
   # server: CMD        a peer started in the case's folder before the commands and stopped
                        after them (several lines start several); when CMD names a {port},
                        the commands start only once 127.0.0.1 accepts connections on it
+  # snapshot: ... and # mouse: ...   the last frame's size and checksum (see snapshot.py)
 
 Engines: "vm" runs `orlith run`; "interp" runs the same words through the
 test-only interpreter program (--interp), on every case whose commands all
@@ -58,6 +59,8 @@ import sys
 import tempfile
 import time
 
+import snapshot
+
 # Exit status that tells CTest a case was skipped (its SKIP_RETURN_CODE).
 SKIPPED = 77
 
@@ -88,6 +91,9 @@ COMMAND_RE = re.compile(r"^# command(?: in (.+?))?:(.*)$")
 PORT_RE = re.compile(r"\{port\d*\}")
 DURATION_RE = re.compile(r"\d+\.\d\d(?:s|ms|\u00b5s|ns)")
 
+# The frame snapshot tool (--snapshot-tool), for "# snapshot:" cases.
+SNAPSHOT_TOOL = None
+
 # How long a "# server:" peer may take to accept connections.
 SERVER_START_TIMEOUT = 15
 
@@ -115,6 +121,8 @@ def parse_case(path):
                     case[key].append(text[1:] if text.startswith(" ") else text)
                     break
             else:
+                if snapshot.parse_directive(line, case):
+                    continue
                 m = COMMAND_RE.match(line)
                 if m:
                     case["commands"].append((m.group(1), m.group(2).strip()))
@@ -152,7 +160,8 @@ def parse_case(path):
 
 def is_case(path):
     c = parse_case(path)
-    return bool(c["stdout"] or c["stderr"] or c["exit"] != [0] or c["commands"] or c["files"] or c["hex_files"])
+    return bool(c["stdout"] or c["stderr"] or c["exit"] != [0] or c["commands"] or c["files"] or c["hex_files"]
+                or c.get("snapshot"))
 
 
 def check_files(case, root):
@@ -285,6 +294,8 @@ def reduce_errors(text):
 
 def interp_skip_reason(case):
     """Why the interpreter does not run this case, or None."""
+    if case.get("snapshot"):
+        return "the snapshot tool runs the virtual machine"
     for name in case["differs"] or []:
         if DIFFERENCES[name][1]:
             return f"vm only ({DIFFERENCES[name][0]})"
@@ -314,7 +325,10 @@ def run(binaries, path, engine):
         root = os.path.join(scratch, os.path.basename(folder))
         shutil.copytree(folder, root, symlinks=True)
         try:
-            out, err, problems = run_commands(binaries[engine], case, root, name, engine)
+            if case.get("snapshot"):
+                out, err, problems = snapshot.run_case(SNAPSHOT_TOOL, case, root, name, path)
+            else:
+                out, err, problems = run_commands(binaries[engine], case, root, name, engine)
         except subprocess.TimeoutExpired:
             print(f"FAIL {path}: timed out")
             return 1
@@ -364,9 +378,12 @@ def main():
     ap.add_argument("--engine", default="vm", choices=sorted(ENGINES))
     ap.add_argument("--compare", action="store_true", help="run each path on both engines and compare")
     ap.add_argument("--list", action="store_true", help="print the case files among the paths")
+    ap.add_argument("--snapshot-tool", help="orlith_snapshot, for the snapshot cases")
     ap.add_argument("paths", nargs="+")
     args = ap.parse_args()
     orlith = os.path.abspath(args.orlith)
+    global SNAPSHOT_TOOL
+    SNAPSHOT_TOOL = args.snapshot_tool and os.path.abspath(args.snapshot_tool)
     if args.list:
         for p in args.paths:
             if is_case(p):
