@@ -16,14 +16,18 @@ Directives (each a whole comment line in the .ol file):
   # file-hex: PATH HEX after the run PATH holds exactly these bytes (blanks in HEX ignored)
   # absent: PATH       after the run nothing exists at PATH
   # listing: DIR = a b the names in DIR after the run are exactly these (sorted)
+  # durations          elapsed times in the output ("1.50ms", "12.00µs") compare as "{time}"
   # differs: NAME ...  the engines differ here by these entries of DIFFERENCES (below);
                        the interpreter's expectations are then the "#i>" (stdout), "#i!"
                        (stderr) and "# interp exit: N" lines alone (none: empty, status 0)
   # needs: NAME ...    built-ins the case uses that may not be in this build yet: when a
                        command reports one of them as not available, the case is skipped
+  # stdout to: PATH    the commands' standard output goes to PATH (say /dev/full), not compared
+  # stdout head: N     standard output is a pipe whose reader closes it after N lines
   # server: CMD        a peer started in the case's folder before the commands and stopped
                        after them (several lines start several); when CMD names a {port},
                        the commands start only once 127.0.0.1 accepts connections on it
+  # snapshot: ... and # mouse: ...   the last frame's size and checksum (see snapshot.py)
   # platform: NAME     the case's output belongs to this platform ("linux" or "windows");
                        it runs only where --platform names it (default: every platform)
 
@@ -62,6 +66,8 @@ import sys
 import tempfile
 import time
 
+import snapshot
+
 # Exit status that tells CTest a case was skipped (its SKIP_RETURN_CODE).
 SKIPPED = 77
 
@@ -90,6 +96,10 @@ ERROR_PREFIX_RE = re.compile(r"VM runtime error: |Runtime error at \d+:\d+: |Run
 
 COMMAND_RE = re.compile(r"^# command(?: in (.+?))?:(.*)$")
 PORT_RE = re.compile(r"\{port\d*\}")
+DURATION_RE = re.compile(r"\d+\.\d\d(?:s|ms|\u00b5s|ns)")
+
+# The frame snapshot tool (--snapshot-tool), for "# snapshot:" cases.
+SNAPSHOT_TOOL = None
 
 # Set from the command line: the words that run orlith and the platform it runs on.
 LAUNCHER = []
@@ -102,7 +112,8 @@ SERVER_START_TIMEOUT = 15
 def parse_case(path):
     case = {"stdout": [], "stderr": [], "stdin": [], "exit": [0], "commands": [], "engines": None,
             "files": [], "hex_files": [], "absent": [], "listings": [], "needs": [], "servers": [],
-            "differs": None, "interp_stdout": [], "interp_stderr": [], "interp_exit": [0]}
+            "differs": None, "interp_stdout": [], "interp_stderr": [], "interp_exit": [0],
+            "stdout_to": None, "stdout_head": None, "durations": False}
     current_file = None
     with open(path, encoding="utf-8") as f:
         for raw in f:
@@ -121,6 +132,8 @@ def parse_case(path):
                     case[key].append(text[1:] if text.startswith(" ") else text)
                     break
             else:
+                if snapshot.parse_directive(line, case):
+                    continue
                 m = COMMAND_RE.match(line)
                 if m:
                     case["commands"].append((m.group(1), m.group(2).strip()))
@@ -134,8 +147,14 @@ def parse_case(path):
                     case["differs"] = names
                 elif line.startswith("# exit:"):
                     case["exit"] = [int(v) for v in line.split(":", 1)[1].split()]
+                elif line.startswith("# stdout to:"):
+                    case["stdout_to"] = line.split(":", 1)[1].strip()
+                elif line.startswith("# stdout head:"):
+                    case["stdout_head"] = int(line.split(":", 1)[1])
                 elif line.startswith("# server:"):
                     case["servers"].append(line.split(":", 1)[1].strip())
+                elif line == "# durations":
+                    case["durations"] = True
                 elif line.startswith("# needs:"):
                     case["needs"] += line.split(":", 1)[1].split()
                 elif line.startswith("# platform:"):
@@ -158,7 +177,8 @@ def parse_case(path):
 
 def is_case(path):
     c = parse_case(path)
-    return bool(c["stdout"] or c["stderr"] or c["exit"] != [0] or c["commands"] or c["files"] or c["hex_files"])
+    return bool(c["stdout"] or c["stderr"] or c["exit"] != [0] or c["commands"] or c["files"] or c["hex_files"]
+                or c.get("snapshot"))
 
 
 def check_files(case, root):
@@ -274,10 +294,10 @@ def run_programs(orlith, case, commands, root, name, ports):
     for subdir, command in commands:
         argv = LAUNCHER + [orlith] + [a.replace("{file}", name) for a in shlex.split(expand(command, ports))]
         cwd = os.path.join(root, subdir) if subdir else root
-        proc = subprocess.run(argv, cwd=cwd, input=stdin, capture_output=True, timeout=120)
-        out += proc.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
-        err += proc.stderr.decode("utf-8", "replace").replace("\r\n", "\n")
-        statuses.append(proc.returncode)
+        stdout, stderr, status = run_program(argv, cwd, stdin, case)
+        out += stdout.decode("utf-8", "replace").replace("\r\n", "\n")
+        err += stderr.decode("utf-8", "replace").replace("\r\n", "\n")
+        statuses.append(status)
     exits = case["interp_exit"] if case.get("use_interp") else case["exit"]
     expected = exits if len(exits) == len(commands) else [0] * (len(commands) - 1) + exits[-1:]
     problems = [] if statuses == expected else [f"exit statuses {statuses}, expected {expected}"]
@@ -287,12 +307,39 @@ def run_programs(orlith, case, commands, root, name, ports):
     return out, err, problems
 
 
+def run_program(argv, cwd, stdin, case):
+    """Runs one command; its standard output, standard error and exit status."""
+    if case["stdout_to"]:
+        with open(case["stdout_to"], "wb") as sink:
+            proc = subprocess.run(argv, cwd=cwd, input=stdin, stdout=sink, stderr=subprocess.PIPE, timeout=120)
+        return b"", proc.stderr, proc.returncode
+    if case["stdout_head"] is None:
+        proc = subprocess.run(argv, cwd=cwd, input=stdin, capture_output=True, timeout=120)
+        return proc.stdout, proc.stderr, proc.returncode
+    with tempfile.TemporaryFile() as feed, tempfile.TemporaryFile() as errors:
+        feed.write(stdin)
+        feed.seek(0)
+        proc = subprocess.Popen(argv, cwd=cwd, stdin=feed, stdout=subprocess.PIPE, stderr=errors)
+        try:
+            out = b"".join(proc.stdout.readline() for _ in range(case["stdout_head"]))
+            proc.stdout.close()
+            proc.wait(timeout=30)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        errors.seek(0)
+        return out, errors.read(), proc.returncode
+
+
 def reduce_errors(text):
     return ERROR_PREFIX_RE.sub("", text)
 
 
 def interp_skip_reason(case):
     """Why the interpreter does not run this case, or None."""
+    if case.get("snapshot"):
+        return "the snapshot tool runs the virtual machine"
     for name in case["differs"] or []:
         if DIFFERENCES[name][1]:
             return f"vm only ({DIFFERENCES[name][0]})"
@@ -325,7 +372,10 @@ def run(binaries, path, engine):
         root = os.path.join(scratch, os.path.basename(folder))
         shutil.copytree(folder, root, symlinks=True)
         try:
-            out, err, problems = run_commands(binaries[engine], case, root, name, engine)
+            if case.get("snapshot"):
+                out, err, problems = snapshot.run_case(SNAPSHOT_TOOL, case, root, name, path, LAUNCHER)
+            else:
+                out, err, problems = run_commands(binaries[engine], case, root, name, engine)
         except subprocess.TimeoutExpired:
             print(f"FAIL {path}: timed out")
             return 1
@@ -333,6 +383,8 @@ def run(binaries, path, engine):
             if f"Built-in '{builtin}' is not available in this build" in err:
                 print(f"skipped: built-in {builtin} is not in this build yet")
                 return SKIPPED
+        if case["durations"]:
+            out = DURATION_RE.sub("{time}", out)
         own = case.get("use_interp")
         expected_out = "".join(l + "\n" for l in case["interp_stdout" if own else "stdout"])
         expected_err = "".join(l + "\n" for l in case["interp_stderr" if own else "stderr"])
@@ -373,6 +425,7 @@ def main():
     ap.add_argument("--engine", default="vm", choices=sorted(ENGINES))
     ap.add_argument("--compare", action="store_true", help="run each path on both engines and compare")
     ap.add_argument("--list", action="store_true", help="print the case files among the paths")
+    ap.add_argument("--snapshot-tool", help="orlith_snapshot, for the snapshot cases")
     ap.add_argument("--launcher", default="", help="program (with words) that runs orlith, e.g. wine")
     ap.add_argument("--platform", default="linux", choices=["linux", "windows"])
     ap.add_argument("paths", nargs="+")
@@ -380,6 +433,8 @@ def main():
     global LAUNCHER, PLATFORM
     LAUNCHER, PLATFORM = shlex.split(args.launcher), args.platform
     orlith = os.path.abspath(args.orlith)
+    global SNAPSHOT_TOOL
+    SNAPSHOT_TOOL = args.snapshot_tool and os.path.abspath(args.snapshot_tool)
     if args.list:
         for p in args.paths:
             if is_case(p):
