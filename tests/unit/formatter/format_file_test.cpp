@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "formatter/formatter.h"
 #include "platform/fs.h"
@@ -86,9 +87,12 @@ TEST_F(FormatFile, FailuresLeaveTheFileAlone) {
 }
 
 TEST_F(FormatFile, UnwritableFolderIsAWriteError) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
     const fs::path path = write("a.ol", "x=1\n");
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    if (std::ofstream(dir / "probe").good()) {  // root, or a system without folder modes
+        fs::permissions(dir, fs::perms::owner_all);
+        GTEST_SKIP() << "this user writes into a read-only folder";
+    }
     Result<bool> result = formatter::format_file(path, false);
     fs::permissions(dir, fs::perms::owner_all);
     ASSERT_FALSE(result.ok());
