@@ -1,3 +1,4 @@
+# platform: linux
 # "--check" lists the files that need formatting and fails; fmt formats
 # them; a second check finds nothing. Folders named "target" or beginning
 # with "." (".git", ".hidden") are skipped, ".OL" files are not collected from folders, and a

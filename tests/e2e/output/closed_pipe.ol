@@ -1,3 +1,4 @@
+# platform: linux
 # A program that prints without end, read by a reader that stops after the
 # first line (as `orlith run yes.ol | head -1`), ends at once and quietly
 # with the status a shell shows for a closed pipe.

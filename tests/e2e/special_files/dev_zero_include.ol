@@ -1,3 +1,4 @@
+# platform: linux
 # A file without end is refused at the size ceiling instead of being read forever.
 # command: check {file}
 # exit: 1

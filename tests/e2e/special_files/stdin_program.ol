@@ -1,3 +1,4 @@
+# platform: linux
 # A program read from standard input (a pipe, whose size reads as 0) runs.
 # command: run /dev/stdin
 #< fn main() -> Int:

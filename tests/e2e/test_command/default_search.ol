@@ -1,3 +1,4 @@
+# platform: linux
 # The default search: files under "tests" (a linked file included, a link
 # loop ending) and "test_*.ol" and "*_test.ol" beside the sources, in sorted
 # path order; util.ol is not a test file. A file that does not type-check

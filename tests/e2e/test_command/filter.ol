@@ -1,3 +1,4 @@
+# platform: linux
 # A filter runs only the tests whose names contain it; "-f" with nothing
 # after it is no filter; a later engine flag replaces an earlier one.
 # command in project: test -f parse tests

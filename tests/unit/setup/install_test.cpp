@@ -45,13 +45,13 @@ TEST(SetupInstall, DefaultFolder) {
         {{{"USERPROFILE", ""}}, "C:\\Orlith\\bin"},
         {{}, "C:\\Orlith\\bin"},
     };
-    for (const auto& [env, expected] : table) {
-        const auto lookup = [&env](std::string_view name) -> std::optional<std::string> {
-            auto it = env.find(std::string(name));
-            if (it == env.end()) return std::nullopt;
+    for (const Row& row : table) {
+        const auto lookup = [&row](std::string_view name) -> std::optional<std::string> {
+            auto it = row.env.find(std::string(name));
+            if (it == row.env.end()) return std::nullopt;
             return it->second;
         };
-        EXPECT_EQ(get_default_install_dir(lookup), expected);
+        EXPECT_EQ(get_default_install_dir(lookup), row.expected);
     }
 }
 
