@@ -1,4 +1,3 @@
-# platform: linux
 # File built-ins on the virtual machine: a small journal kept in a folder of
 # its own, with copies, moves and listings, then the failures. Operating-
 # system errors give each built-in's failure value; only a wrong argument
@@ -158,3 +157,4 @@ fn main() -> Int:
 # absent: journal/target.txt
 # absent: journal/2024/may
 # listing: journal = 2024 blank
+# platform: linux

@@ -1,4 +1,3 @@
-# platform: linux
 # Operating-system built-ins on the virtual machine (Linux): platform texts,
 # the environment shared with child commands, running commands through the
 # shell, the process and its command line.
@@ -91,3 +90,4 @@ fn main() -> Int:
 #i> true
 #i> () () ()
 #i> 'os_sleep_ms' ms must be Int, got 'Float'
+# platform: linux

@@ -1,4 +1,3 @@
-# platform: linux
 # "--check" lists the files that need formatting and fails; fmt formats
 # them; a second check finds nothing. Folders named "target" or beginning
 # with "." (".git", ".hidden") are skipped, ".OL" files are not collected from folders, and a
@@ -25,3 +24,4 @@
 #=z=3
 # file: proj/sub/nested.ol
 #=y = [1, 2]
+# platform: linux

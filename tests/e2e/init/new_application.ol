@@ -1,4 +1,3 @@
-# platform: linux
 # A new application project runs on its first `orlith run`, and builds.
 # command: init demo
 # command in demo: run
@@ -28,3 +27,4 @@
 #= target/
 #= orlith_modules/
 #= *.olbc
+# platform: linux

@@ -1,4 +1,3 @@
-# platform: linux
 # --lib writes the library template; a --name is kept as given.
 # command: init lib --lib --name Foo-Bar
 # command in lib: check
@@ -20,3 +19,4 @@
 #= fn add(a: Int, b: Int) -> Int:
 #=     return a + b
 # absent: lib/src/main.ol
+# platform: linux

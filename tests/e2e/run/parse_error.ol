@@ -1,4 +1,3 @@
-# platform: linux
 # A parse error is printed with its position and ends the command with 1.
 # exit: 1
 #! In '{dir}/parse_error.ol': Parse error at 6:12: Expected ':' after if condition, found '<newline>'
@@ -7,3 +6,4 @@ fn main() -> Int:
     if true
         return 1
     return 0
+# platform: linux

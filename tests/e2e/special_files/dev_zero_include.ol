@@ -1,4 +1,3 @@
-# platform: linux
 # A file without end is refused at the size ceiling instead of being read forever.
 # command: check {file}
 # exit: 1
@@ -8,3 +7,4 @@ include "/dev/zero"
 
 fn main() -> Int:
     return 0
+# platform: linux

@@ -1,5 +1,5 @@
-# platform: linux
 # A program read from a FIFO (whose size reads as 0) runs.
 # server: {python} fifo_peer.py piped.ol {port}
 # command: run piped.ol
 #> from a FIFO
+# platform: linux

@@ -1,4 +1,3 @@
-# platform: linux
 # A program read from standard input (a pipe, whose size reads as 0) runs.
 # command: run /dev/stdin
 #< fn main() -> Int:
@@ -6,3 +5,4 @@
 #<     return 3
 #> from a pipe
 # exit: 3
+# platform: linux

@@ -1,4 +1,3 @@
-# platform: linux
 # std:os on the virtual machine (Linux): platform facts, the environment,
 # commands, the process, and the file helpers it brings along from std:fs.
 include "std:os"
@@ -31,3 +30,4 @@ fn main() -> Int:
 #> exiting with 3
 # file: os-note.txt
 #= noted
+# platform: linux

@@ -1,4 +1,3 @@
-# platform: linux
 # Lexer errors reach check through the loader as "In '{path}': Lexer error at
 # line:column: message", columns counted in characters. The program writes
 # the broken sources first, so tabs, CR LF line ends and stray bytes stay
@@ -51,3 +50,4 @@ fn main() -> Int:
         fs_write_to_string(entry.0, entry.1)
     print(len(sources), "sources written")
     return 0
+# platform: linux

@@ -1,4 +1,3 @@
-# platform: linux
 # Parse errors reach check as "In '{path}': Parse error at line:column:
 # message", at the start of the offending token; an error inside an included
 # file names that file. The program writes the broken sources first.
@@ -60,3 +59,4 @@ fn main() -> Int:
         fs_write_to_string(entry.0, entry.1)
     print(len(sources), "sources written")
     return 0
+# platform: linux

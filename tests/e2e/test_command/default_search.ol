@@ -1,4 +1,3 @@
-# platform: linux
 # The default search: files under "tests" (a linked file included, a link
 # loop ending) and "test_*.ol" and "*_test.ol" beside the sources, in sorted
 # path order; util.ol is not a test file. A file that does not type-check
@@ -27,3 +26,4 @@
 #>test test_format ... ok ({time})
 #>
 #>test result: FAILED. 6 passed; 2 failed; 0 ignored; finished in {time}
+# platform: linux

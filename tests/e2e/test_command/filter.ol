@@ -1,4 +1,3 @@
-# platform: linux
 # A filter runs only the tests whose names contain it; "-f" with nothing
 # after it is no filter; a later engine flag replaces an earlier one.
 # command in project: test -f parse tests
@@ -15,3 +14,4 @@
 #>test test_format ... ok ({time})
 #>
 #>test result: ok. 2 passed; 0 failed; 0 ignored; finished in {time}
+# platform: linux
