@@ -58,14 +58,18 @@ Result<std::string> clone_or_fetch_git_repo(std::string_view url, const fs::path
     const std::string dest_text = platform::path_to_utf8(dest);
     std::error_code ec;
     if (fs::exists(dest / ".git", ec)) {
-        auto fetched = run_git({"fetch", "--all", "--tags"}, dest);
+        std::vector<std::string> args = {"fetch", "--all", "--tags"};
+        // A shallow checkout holds only its tip; a pinned commit may lie before it.
+        if (commit && fs::exists(dest / ".git" / "shallow", ec)) args.push_back("--unshallow");
+        auto fetched = run_git(args, dest);
         if (!fetched) return err("Failed to run 'git fetch' in '" + dest_text + "': " + fetched.error());
     } else {
         if (fs::exists(fs::symlink_status(dest, ec))) fs::remove_all(dest, ec);
         if (dest.has_parent_path()) fs::create_directories(dest.parent_path(), ec);
         std::vector<std::string> args = {"clone"};
-        if (tag) args.insert(args.end(), {"--branch", *tag, "--depth", "1"});
-        else if (branch) args.insert(args.end(), {"--branch", *branch, "--depth", "1"});
+        if (tag || branch) args.insert(args.end(), {"--branch", tag ? *tag : *branch});
+        // Only the tip is needed unless an older commit is to be checked out.
+        if ((tag || branch) && !commit) args.insert(args.end(), {"--depth", "1"});
         args.insert(args.end(), {"--", std::string(url), dest_text});
         auto cloned = run_git(args);
         if (!cloned) return err("Failed to execute 'git clone': " + cloned.error() + ". Is git installed?");

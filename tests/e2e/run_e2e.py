@@ -21,11 +21,19 @@ Directives (each a whole comment line in the .ol file):
   # server: CMD        a peer started in the case's folder before the commands and stopped
                        after them (several lines start several); when CMD names a {port},
                        the commands start only once 127.0.0.1 accepts connections on it
+  # env: NAME=VALUE    an environment variable of the commands (placeholders expanded)
 
 Placeholders in "# command:" and "# server:" lines: {port}, {port2}, ... each stand
 for a free TCP port on 127.0.0.1, chosen per run, the same number wherever the same
-placeholder appears; {python} is the Python interpreter running this script. A
-program learns a port from its own command line (os_get_args).
+placeholder appears; {python} is the Python interpreter running this script;
+{peers} is the folder of the test peers (tests/peers). In "# command:" lines
+and "# env:" values {dir} is the case's copy; in "# env:" values {path} is the
+caller's PATH. A peer started with "--host ADDRESS" is waited for on that
+loopback address. A program learns a port from its own command line
+(os_get_args).
+
+The commands run with ORLITH_HOME set to ".orlith_home" inside the case's copy
+and without the caller's ORLITH_TOKEN and ORLITH_REGISTRY_URL.
 
 Several command lines run in order, sharing standard input (each gets all
 "#<" lines); their outputs are concatenated; unless "# exit:" lists one
@@ -58,13 +66,16 @@ ENGINES = {
 COMMAND_RE = re.compile(r"^# command(?: in (.+?))?:(.*)$")
 PORT_RE = re.compile(r"\{port\d*\}")
 
+PEERS_DIR = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "peers")
+
 # How long a "# server:" peer may take to accept connections.
 SERVER_START_TIMEOUT = 15
 
 
 def parse_case(path):
     case = {"stdout": [], "stderr": [], "stdin": [], "exit": [0], "commands": [], "engines": None,
-            "files": [], "hex_files": [], "absent": [], "listings": [], "needs": [], "servers": []}
+            "files": [], "hex_files": [], "absent": [], "listings": [], "needs": [], "servers": [],
+            "env": []}
     current_file = None
     with open(path, encoding="utf-8") as f:
         for raw in f:
@@ -89,6 +100,8 @@ def parse_case(path):
                     case["exit"] = [int(v) for v in line.split(":", 1)[1].split()]
                 elif line.startswith("# server:"):
                     case["servers"].append(line.split(":", 1)[1].strip())
+                elif line.startswith("# env:"):
+                    case["env"].append(line.split(":", 1)[1].strip().split("=", 1))
                 elif line.startswith("# needs:"):
                     case["needs"] += line.split(":", 1)[1].split()
                 elif line.startswith("# engines:"):
@@ -159,17 +172,17 @@ def pick_ports(texts):
 
 
 def expand(text, ports):
-    text = text.replace("{python}", shlex.quote(sys.executable))
+    text = text.replace("{python}", shlex.quote(sys.executable)).replace("{peers}", shlex.quote(PEERS_DIR))
     return PORT_RE.sub(lambda m: ports[m.group(0)], text)
 
 
-def wait_for_port(proc, port):
+def wait_for_port(proc, port, host="127.0.0.1"):
     deadline = time.monotonic() + SERVER_START_TIMEOUT
     while time.monotonic() < deadline:
         if proc.poll() is not None:
             return f"exited with status {proc.returncode} before accepting connections"
         try:
-            with socket.create_connection(("127.0.0.1", int(port)), timeout=1):
+            with socket.create_connection((host, int(port)), timeout=1):
                 return None
         except OSError:
             time.sleep(0.05)
@@ -186,7 +199,9 @@ def start_servers(case, root, ports):
                                 stdout=log, stderr=subprocess.STDOUT)
         servers.append((proc, log))
         placeholder = PORT_RE.search(command)
-        problem = wait_for_port(proc, ports[placeholder.group(0)]) if placeholder else None
+        host = re.search(r"--host\s+(127\.[0-9.]+)", command)
+        problem = wait_for_port(proc, ports[placeholder.group(0)], host.group(1) if host else "127.0.0.1") \
+            if placeholder else None
         if problem:
             log.seek(0)
             output = log.read().decode("utf-8", "replace")
@@ -208,7 +223,7 @@ def stop_servers(servers):
 
 def run_commands(orlith, case, root, name, engine):
     commands = case["commands"] or [(None, ENGINES[engine])]
-    ports = pick_ports([c for _, c in commands] + case["servers"])
+    ports = pick_ports([c for _, c in commands] + case["servers"] + [v for _, v in case["env"]])
     servers, problems = start_servers(case, root, ports)
     try:
         if problems:
@@ -218,13 +233,26 @@ def run_commands(orlith, case, root, name, engine):
         stop_servers(servers)
 
 
+def command_env(case, root, ports):
+    env = dict(os.environ)
+    for name in ("ORLITH_TOKEN", "ORLITH_REGISTRY_URL"):
+        env.pop(name, None)
+    env["ORLITH_HOME"] = os.path.join(root, ".orlith_home")
+    for name, value in case["env"]:
+        value = value.replace("{dir}", root).replace("{path}", os.environ.get("PATH", ""))
+        env[name] = expand(value, ports)
+    return env
+
+
 def run_programs(orlith, case, commands, root, name, ports):
     stdin = "".join(l + "\n" for l in case["stdin"]).encode()
+    env = command_env(case, root, ports)
     out, err, statuses = "", "", []
     for subdir, command in commands:
-        argv = [orlith] + [a.replace("{file}", name) for a in shlex.split(expand(command, ports))]
+        argv = [orlith] + [a.replace("{file}", name).replace("{dir}", root)
+                           for a in shlex.split(expand(command, ports))]
         cwd = os.path.join(root, subdir) if subdir else root
-        proc = subprocess.run(argv, cwd=cwd, input=stdin, capture_output=True, timeout=120)
+        proc = subprocess.run(argv, cwd=cwd, input=stdin, capture_output=True, timeout=120, env=env)
         out += proc.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
         err += proc.stderr.decode("utf-8", "replace").replace("\r\n", "\n")
         statuses.append(proc.returncode)
