@@ -42,7 +42,8 @@ status per command, every command but the last must exit 0.
 Each case runs in a fresh temporary copy of its folder, so files a command
 writes never land in the source tree; the program's path is its base name,
 so messages that quote paths are stable. Where a message shows an absolute
-path, the copy's folder appears as "{dir}" in the output compared.
+path, the copy's folder appears as "{dir}" in the output compared, and a
+chosen port after a colon as its placeholder (":{port}").
 """
 import argparse
 import os
@@ -259,7 +260,10 @@ def run_programs(orlith, case, commands, root, name, ports):
     expected = case["exit"] if len(case["exit"]) == len(commands) else [0] * (len(commands) - 1) + case["exit"][-1:]
     problems = [] if statuses == expected else [f"exit statuses {statuses}, expected {expected}"]
     real = os.path.realpath(root)
-    return out.replace(real, "{dir}"), err.replace(real, "{dir}"), problems
+    out, err = out.replace(real, "{dir}"), err.replace(real, "{dir}")
+    for placeholder, port in sorted(ports.items(), key=lambda item: -len(item[1])):
+        out, err = out.replace(":" + port, ":" + placeholder), err.replace(":" + port, ":" + placeholder)
+    return out, err, problems
 
 
 def run(orlith, path, engine):
