@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ libgtest-dev libgmock-dev python3 curl "$@")
+packages=(cmake ninja-build g++ libgtest-dev libgmock-dev python3 curl fonts-dejavu-core
+  libstb-dev g++-mingw-w64-x86-64-posix wine64 xvfb "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

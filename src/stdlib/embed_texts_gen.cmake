@@ -1,5 +1,5 @@
 # Script mode helper of orlith_embed_texts (see embed_texts.cmake).
-# Inputs: OUTPUT, NAMESPACE, FUNCTION, FILES (joined with '|').
+# Inputs: OUTPUT, NAMESPACE, FUNCTION, FILES (joined with '|'), BINARY.
 cmake_minimum_required(VERSION 3.20)
 
 if(FILES STREQUAL "")
@@ -20,8 +20,10 @@ foreach(file IN LISTS files)
   string(REGEX REPLACE "(${line_of_hex})"
          "\\1\n    " hex "${hex}")
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-  string(REPLACE "0x0d,0x0a," "0x0a," bytes "${bytes}")
-  string(REPLACE "0x0d,\n    0x0a," "\n    0x0a," bytes "${bytes}")
+  if(NOT BINARY)
+    string(REPLACE "0x0d,0x0a," "0x0a," bytes "${bytes}")
+    string(REPLACE "0x0d,\n    0x0a," "\n    0x0a," bytes "${bytes}")
+  endif()
   if(bytes STREQUAL "")
     string(APPEND entries "        {\"${name}\", std::string_view()},\n")
   else()

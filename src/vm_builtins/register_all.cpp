@@ -15,6 +15,8 @@ void register_all() {
     register_net();
     register_threads();
     register_machine_devices();
+    register_gui();
+    register_ui();
 }
 
 }  // namespace orlith::vm_builtins

@@ -54,4 +54,10 @@ void register_threads();
 // "audio_stop_all", "Beep" and "MessageBoxA".
 void register_machine_devices();
 
+// The 46 window, input, drawing and text "gui_" built-ins (all but gui_draw_box).
+void register_gui();
+
+// The 19 "ui_" widget and layout built-ins and gui_draw_box.
+void register_ui();
+
 }  // namespace orlith::vm_builtins

@@ -1,5 +1,7 @@
 // The off-screen window state that the drawing, input and widget built-ins
-// keep in a machine. Nothing in the machine itself reads it.
+// keep in each engine: the frame buffer, frame timing, the mouse and the
+// widget layout cursor. The engines only own it; runtime/window.h and
+// runtime/widgets.h read and change it.
 #pragma once
 
 #include <array>
@@ -8,12 +10,12 @@
 #include <string>
 #include <vector>
 
-namespace orlith {
+namespace orlith::runtime {
 
-struct VmFrameBufferState {
+struct WindowState {
     using Clock = std::chrono::steady_clock;
 
-    VmFrameBufferState() : created(Clock::now()), last_frame(created), fps_window_start(created) {}
+    WindowState() : created(Clock::now()), last_frame(created), fps_window_start(created) {}
 
     std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, row-major, `width` per row
     std::int64_t width = 0;
@@ -40,4 +42,4 @@ struct VmFrameBufferState {
     bool layout_vertical = true;
 };
 
-}  // namespace orlith
+}  // namespace orlith::runtime

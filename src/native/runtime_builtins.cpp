@@ -1,0 +1,89 @@
+#include "native/runtime_text.h"
+
+namespace orlith::native {
+
+namespace {
+
+// One row per section of each text, in the order the text defines them.
+// clang-format off
+constexpr std::string_view kHosted[] = {
+    "io_read_line", "io_read_char", "io_read_int", "len", "array_new", "range", "map_has", "map_remove",
+    "map_keys", "map_values", "map_get", "str_split", "str_trim", "str_replace", "str_starts_with",
+    "str_ends_with", "str_to_upper", "str_to_lower", "str_contains", "str_index_of", "str_substring",
+    "to_float", "to_int", "sin", "cos", "tan", "sqrt",
+    "os_name", "os_family", "os_arch", "path_sep", "line_sep", "os_get_cwd", "os_get_env", "os_set_env",
+    "os_exec", "os_file_exists", "os_remove_file", "os_get_pid", "os_exit", "os_get_args",
+    "fs_read_to_string", "fs_write_to_string", "fs_append_to_string", "fs_file_exists", "fs_remove_file",
+    "fs_create_dir", "fs_list_dir", "fs_copy_file", "fs_move_file", "fs_file_size", "fs_is_dir", "fs_is_file",
+    "json_is_valid", "json_get_str", "json_get_int", "json_get_float", "json_get_bool", "json_get_type",
+    "json_stringify_str", "json_stringify_int", "json_stringify_bool", "json_stringify_float",
+    "net_http_post", "net_url_encode", "net_url_decode", "math_floor", "math_ceil", "math_round",
+    "math_atan2", "math_rand_int", "math_rand_float", "os_sleep_ms", "os_time_ms", "time_now_ms",
+    "time_now_sec",
+    "panic", "assert", "assert_eq", "assert_ne",
+    "thread_spawn_impl", "thread_join", "channel_new", "channel_send_int", "channel_send_string",
+    "channel_send_bool", "channel_recv_int", "channel_recv_string", "channel_recv_bool", "channel_close",
+    "net_tcp_connect", "net_tcp_listen", "net_tcp_accept", "net_send", "net_recv", "net_close",
+    "net_udp_bind", "net_udp_send_to", "net_udp_recv_from", "net_http_get",
+    "mem_read_u8", "mem_read_u16", "mem_read_u32", "mem_read_u64", "mem_write_u8", "mem_write_u16",
+    "mem_write_u32", "mem_write_u64",
+    "inb", "inw", "inl", "outb", "outw", "outl", "cpu_halt", "cpu_cli", "cpu_sti", "cpu_pause",
+};
+
+constexpr std::string_view kFreestanding[] = {
+    "len", "range", "array_new",
+    "mem_read_u8", "mem_read_u16", "mem_read_u32", "mem_read_u64", "mem_write_u8", "mem_write_u16",
+    "mem_write_u32", "mem_write_u64",
+    "inb", "inw", "inl", "outb", "outw", "outl", "cpu_halt", "cpu_cli", "cpu_sti", "cpu_pause",
+    "io_read_line", "io_read_char", "io_read_int",
+    "fs_read_to_string", "fs_write_to_string", "fs_append_to_string", "fs_file_exists", "fs_remove_file",
+    "fs_create_dir", "fs_copy_file", "fs_move_file", "fs_is_dir", "fs_is_file", "fs_list_dir", "os_get_args",
+    "fs_file_size",
+    "json_is_valid", "json_get_bool", "json_get_str", "json_get_int", "json_get_float", "json_get_type",
+    "json_stringify_str", "json_stringify_int", "json_stringify_bool", "json_stringify_float",
+    "net_http_post", "net_url_encode", "net_url_decode", "math_floor", "math_ceil", "math_round",
+    "math_atan2", "math_rand_float", "math_rand_int",
+    "time_now_ms", "time_now_sec", "os_time_ms", "os_sleep_ms", "thread_spawn_impl", "thread_join",
+    "channel_new", "channel_send_int", "channel_send_string", "channel_send_bool", "channel_recv_bool",
+    "channel_recv_int", "channel_recv_string", "channel_close",
+    "panic", "assert", "assert_eq", "assert_ne",
+};
+
+constexpr std::string_view kGui[] = {
+    "gui_init_window", "gui_window_should_close", "gui_poll_events", "gui_close_window",
+    "gui_set_window_title", "gui_is_key_down", "gui_is_key_pressed",
+    "gui_get_mouse_x", "gui_get_mouse_y", "gui_is_mouse_button_down", "gui_is_mouse_clicked",
+    "gui_get_mouse_wheel", "gui_get_delta_time", "gui_get_fps", "gui_get_window_width",
+    "gui_get_window_height",
+    "time_get_ticks_ms", "time_get_time_sec", "time_sleep_ms", "gui_begin_frame", "gui_end_frame",
+    "gui_clear_rgb", "gui_clear", "gui_draw_pixel_rgb", "gui_draw_pixel", "gui_draw_rect_rgb",
+    "gui_draw_rect", "gui_draw_circle_rgb", "gui_draw_circle", "gui_draw_line_rgb", "gui_draw_line",
+    "gui_set_font_size", "gui_get_font_size", "gui_set_font_family", "gui_set_font", "gui_get_font_family",
+    "gui_get_font", "gui_load_font",
+    "gui_draw_text_font_rgb", "gui_draw_text_font", "gui_draw_text_rgb", "gui_draw_text",
+    "audio_play_tone", "audio_play_sound", "audio_stop_all",
+    "ui_button", "ui_checkbox", "ui_slider_int", "ui_panel", "ui_progress_bar",
+    "ui_layout_begin_column", "ui_layout_begin_row", "ui_layout_get_x", "ui_layout_get_y",
+    "ui_layout_advance", "ui_layout_end",
+    "gui_draw_circle_aa", "gui_draw_capsule_aa", "gui_draw_line_aa", "gui_draw_rounded_rect",
+    "gui_draw_rounded_rect_outline", "gui_draw_shadow", "gui_draw_gradient_rect",
+    "ui_card", "ui_button_modern", "ui_toggle_switch", "ui_slider_modern", "ui_slider_styled", "ui_badge",
+    "gui_draw_box", "ui_button_styled", "ui_switch_animated",
+};
+
+// clang-format on
+
+}  // namespace
+
+std::span<const std::string_view> runtime_builtins(RuntimeText which) {
+    switch (which) {
+        case RuntimeText::Hosted: return kHosted;
+        case RuntimeText::Freestanding: return kFreestanding;
+        case RuntimeText::Gui: return kGui;
+        case RuntimeText::StbTruetype:
+        case RuntimeText::FontTables: return {};
+    }
+    return {};
+}
+
+}  // namespace orlith::native

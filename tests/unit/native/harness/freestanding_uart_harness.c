@@ -1,0 +1,211 @@
+/* The serial side of the bare-metal header, run in an ordinary x86-64 Linux
+   process: its port and privileged instructions fault there, and the fault
+   handler below carries them out against an emulated COM1 (input queue,
+   output record) and records a halt, so the text runs unchanged. */
+#define _GNU_SOURCE /* the register names of ucontext.h */
+#include "freestanding_runtime.h"
+
+#include <setjmp.h>
+#include <signal.h>
+#include <stdio.h>
+#include <string.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include "check.h"
+
+#define S(lit) ol_str_from_literal(lit)
+
+/* Written by the fault handler behind the compiler's back: volatile. */
+static const char* volatile uart_input = "";
+static volatile size_t uart_input_pos = 0;
+static volatile char uart_output[4096];
+static volatile size_t uart_output_len = 0;
+static volatile int interrupts_off = 0;
+static sigjmp_buf halted;
+
+static unsigned port_in(unsigned port) {
+    if (port == 0x3FD) return 0x20u | (uart_input[uart_input_pos] != '\0' ? 0x01u : 0u);
+    if (port == 0x3F8 && uart_input[uart_input_pos] != '\0') return (unsigned char)uart_input[uart_input_pos++];
+    return 0;
+}
+
+static void port_out(unsigned port, unsigned value) {
+    if (port == 0x3F8 && uart_output_len < sizeof uart_output) uart_output[uart_output_len++] = (char)value;
+}
+
+static void on_fault(int sig, siginfo_t* info, void* context) {
+    (void)sig;
+    (void)info;
+    greg_t* regs = ((ucontext_t*)context)->uc_mcontext.gregs;
+    const unsigned char* ip = (const unsigned char*)regs[REG_RIP];
+    size_t length = 1;
+    unsigned long long mask = 0xFF;
+    if (ip[0] == 0x66) {
+        ip++;
+        length++;
+        mask = 0xFFFF;
+    }
+    unsigned dx_port = (unsigned)(regs[REG_RDX] & 0xFFFF);
+    switch (ip[0]) {
+        case 0xE4: /* in al/ax/eax, imm8 */
+        case 0xE5:
+        case 0xEC: /* in al/ax/eax, dx */
+        case 0xED: {
+            unsigned port = ip[0] == 0xE4 || ip[0] == 0xE5 ? ip[1] : dx_port;
+            if (ip[0] == 0xE4 || ip[0] == 0xE5) length++;
+            if ((ip[0] & 1) != 0 && mask == 0xFF) mask = 0xFFFFFFFFull;
+            regs[REG_RAX] = (greg_t)(((unsigned long long)regs[REG_RAX] & ~mask) | (port_in(port) & mask));
+            break;
+        }
+        case 0xE6: /* out imm8, al/ax/eax */
+        case 0xE7:
+        case 0xEE: /* out dx, al/ax/eax */
+        case 0xEF: {
+            unsigned port = ip[0] == 0xE6 || ip[0] == 0xE7 ? ip[1] : dx_port;
+            if (ip[0] == 0xE6 || ip[0] == 0xE7) length++;
+            port_out(port, (unsigned)(regs[REG_RAX] & 0xFF));
+            break;
+        }
+        case 0xFA: interrupts_off = 1; break;
+        case 0xFB: interrupts_off = 0; break;
+        case 0xF4: siglongjmp(halted, 1);
+        default:
+            fprintf(stderr, "unexpected fault at opcode 0x%02X\n", ip[0]);
+            _exit(3);
+    }
+    regs[REG_RIP] += (greg_t)length;
+}
+
+static void feed(const char* input) {
+    uart_input = input;
+    uart_input_pos = 0;
+    uart_output_len = 0;
+}
+
+/* The bytes written to the port since the last feed. */
+static const char* output(void) {
+    static char copy[sizeof uart_output + 1];
+    size_t len = uart_output_len;
+    for (size_t i = 0; i < len; i++) copy[i] = uart_output[i];
+    copy[len] = '\0';
+    return copy;
+}
+
+/* Runs `stmt`, which must halt the processor; the output checked is what it wrote first. */
+#define CHECK_HALTS(stmt, expected_output)                  \
+    do {                                                    \
+        feed("");                                           \
+        interrupts_off = 0;                                 \
+        if (sigsetjmp(halted, 1) == 0) {                    \
+            stmt;                                           \
+            CHECK(!"expected a halt from " #stmt);          \
+        } else {                                            \
+            CHECK_CSTR(output(), expected_output);          \
+        }                                                   \
+    } while (0)
+
+int main(void) {
+    struct sigaction action;
+    memset(&action, 0, sizeof action);
+    action.sa_sigaction = on_fault;
+    action.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigaction(SIGSEGV, &action, NULL);
+
+    feed("");
+    ol_print_str(S("hi"));
+    ol_print_space();
+    ol_print_int(-42);
+    ol_print_int(0);
+    ol_print_int(-9223372036854775807LL - 1);
+    ol_print_bool(true);
+    ol_print_bool(false);
+    ol_print_float(1.5);
+    ol_print_newline();
+    CHECK_CSTR(output(), "hi -420-9223372036854775808truefalse<float>\r\n");
+
+    feed("abc\rnext");
+    CHECK_STR(ol_input_no_prompt(), "abc");
+    CHECK_CSTR(output(), "abc\r\n");
+    CHECK_INT(uart_input_pos, 4);
+
+    /* Backspace on an empty line echoes and stores nothing; delete works too. */
+    feed("\x08x\x7fyz\n");
+    CHECK_STR(ol_fn_io_read_line(), "yz");
+    CHECK_CSTR(output(), "x\b \byz\r\n");
+
+    /* A long line is cut at 255 characters; the rest waits on the port. */
+    char long_line[302];
+    memset(long_line, 'q', 300);
+    long_line[300] = '\n';
+    long_line[301] = '\0';
+    feed(long_line);
+    ol_string_t first = ol_input_no_prompt();
+    CHECK_INT(first.len, 255);
+    CHECK_INT(uart_output_len, 255);
+    CHECK_INT(ol_input_no_prompt().len, 45);
+    CHECK_INT(uart_input_pos, 301);
+
+    feed("Zq");
+    ol_string_t ch = ol_fn_io_read_char();
+    CHECK_STR(ch, "Z");
+    CHECK_CSTR(output(), "Z");
+    /* Every read reuses the one buffer. */
+    ol_fn_io_read_char();
+    CHECK_STR(ch, "q");
+
+    const struct {
+        const char* line;
+        int64_t value;
+    } ints[] = {{"1a2\r", 12}, {"-7\r", -7}, {"\r", 0}, {"-x9\b8\n", -8}};
+    for (size_t i = 0; i < sizeof ints / sizeof ints[0]; i++) {
+        feed(ints[i].line);
+        CHECK_INT(ol_fn_io_read_int(), ints[i].value);
+    }
+
+    feed("ok\n");
+    CHECK_STR(ol_input_prompt(S("> ")), "ok");
+    CHECK_CSTR(output(), "> ok\r\n");
+
+    /* Other port widths and immediate ports go through the same instructions. */
+    feed("");
+    CHECK_INT(ol_fn_inb(0x60), 0);
+    CHECK_INT(ol_fn_inw(0x3FD) & 0x20, 0x20);
+    CHECK_INT(ol_fn_inl(0x3FD) & 0x20, 0x20);
+    ol_fn_outw(0x3F8, 'A');
+    ol_fn_outl(0x3F8, 'B');
+    ol_fn_outb(0x80, 'C');
+    CHECK_CSTR(output(), "AB");
+
+    ol_fn_cpu_cli();
+    CHECK_INT(interrupts_off, 1);
+    ol_fn_cpu_sti();
+    CHECK_INT(interrupts_off, 0);
+    CHECK_HALTS(ol_fn_cpu_halt(), "");
+
+    /* Fatal errors report on COM1 and stop with interrupts off. */
+    CHECK_HALTS(ol_throw(S("boom")), "Uncaught Exception: boom\r\n");
+    CHECK_INT(interrupts_off, 1);
+    CHECK_HALTS(ol_fn_panic(S("bad")), "Uncaught Exception: bad\r\n");
+    CHECK_HALTS(ol_fn_assert(false, S("ignored")), "Uncaught Exception: assertion failed\r\n");
+    CHECK_HALTS(ol_fn_assert_eq(1, 2), "Uncaught Exception: assertion failed\r\n");
+    CHECK_HALTS(ol_fn_assert_ne(3, 3), "Uncaught Exception: assertion failed\r\n");
+
+    /* Inside a try block a panic is caught and nothing is written. */
+    feed("");
+    {
+        ol_try_frame_t __try_frame;
+        __try_frame.prev = ol_current_try;
+        ol_current_try = &__try_frame;
+        if (__builtin_setjmp(__try_frame.env) == 0) {
+            ol_fn_panic(S("caught"));
+            ol_current_try = __try_frame.prev;
+            CHECK(!"no throw");
+        } else {
+            ol_current_try = __try_frame.prev;
+            CHECK_CSTR(__try_frame.err_msg, "caught");
+        }
+    }
+    CHECK_INT(uart_output_len, 0);
+    return harness_report("freestanding serial");
+}

@@ -1,0 +1,796 @@
+/* Runs the hosted runtime header as a generated program would: the header
+   first, then what the generator writes after it (colour type, trampoline),
+   then tables of cases. Usage:
+     hosted_harness <work dir> <tcp echo port> <udp echo port> <http port> <recorder port> <free port>
+     hosted_harness uncaught | oom | exit
+   Printed output goes to standard output (compared by the test driver),
+   failed checks to standard error. */
+#include "hosted_runtime.h"
+
+typedef struct { int64_t r; int64_t g; int64_t b; int64_t a; } ol_struct_Color;
+
+static int64_t ol_fn_square(int64_t x) { return x * x; }
+static int64_t ol_fn_minus_one(void) { return -1; }
+static bool ol_fn_yes(void) { return true; }
+static int64_t ol_var_side_effect = 0;
+static void ol_fn_touch(int64_t x) { ol_var_side_effect = x; }
+
+/* --- Thread Trampoline Dispatcher --- */
+#ifdef _WIN32
+static DWORD WINAPI ol_thread_trampoline(LPVOID lpParam) {
+    ol_thread_args_t* targs = (ol_thread_args_t*)lpParam;
+    DWORD ret_code = 0;
+    if (strcmp(targs->func_name, "square") == 0) { ret_code = (DWORD)ol_fn_square(targs->arg); }
+    if (strcmp(targs->func_name, "minus_one") == 0) { ret_code = (DWORD)ol_fn_minus_one(); }
+    if (strcmp(targs->func_name, "yes") == 0) { ret_code = (DWORD)(ol_fn_yes() ? 1 : 0); }
+    if (strcmp(targs->func_name, "touch") == 0) { ol_fn_touch(targs->arg); ret_code = 0; }
+    free(targs);
+    return ret_code;
+}
+#else
+static void* ol_thread_trampoline(void* arg) {
+    ol_thread_args_t* targs = (ol_thread_args_t*)arg;
+    intptr_t ret_code = 0;
+    if (strcmp(targs->func_name, "square") == 0) { ret_code = (intptr_t)ol_fn_square(targs->arg); }
+    if (strcmp(targs->func_name, "minus_one") == 0) { ret_code = (intptr_t)ol_fn_minus_one(); }
+    if (strcmp(targs->func_name, "yes") == 0) { ret_code = (intptr_t)(ol_fn_yes() ? 1 : 0); }
+    if (strcmp(targs->func_name, "touch") == 0) { ol_fn_touch(targs->arg); ret_code = 0; }
+    free(targs);
+    return (void*)ret_code;
+}
+#endif
+
+#include "check.h"
+
+#define S(lit) ol_str_from_literal(lit)
+
+/* Runs `stmt` inside a try frame as generated code does and checks the message caught. */
+#define CHECK_THROWS(stmt, expected)                                        \
+    do {                                                                    \
+        ol_try_frame_t __try_frame;                                         \
+        __try_frame.prev = ol_current_try;                                  \
+        ol_current_try = &__try_frame;                                      \
+        if (setjmp(__try_frame.env) == 0) {                                 \
+            stmt;                                                           \
+            ol_current_try = __try_frame.prev;                              \
+            CHECK(!"expected a throw from " #stmt);                         \
+        } else {                                                            \
+            ol_current_try = __try_frame.prev;                              \
+            CHECK_CSTR(__try_frame.err_msg, expected);                      \
+        }                                                                   \
+    } while (0)
+
+#define CHECK_NO_THROW(stmt)                                                \
+    do {                                                                    \
+        ol_try_frame_t __try_frame;                                         \
+        __try_frame.prev = ol_current_try;                                  \
+        ol_current_try = &__try_frame;                                      \
+        if (setjmp(__try_frame.env) == 0) {                                 \
+            stmt;                                                           \
+            ol_current_try = __try_frame.prev;                              \
+        } else {                                                            \
+            ol_current_try = __try_frame.prev;                              \
+            CHECK(!"unexpected throw from " #stmt);                         \
+        }                                                                   \
+    } while (0)
+
+static ol_string_t slot_str(ol_array_t a, size_t i) { return *(ol_string_t*)(uintptr_t)a.data[i]; }
+
+static void test_strings(void) {
+    CHECK_STR(S("abc"), "abc");
+    CHECK_INT(S("").len, 0);
+    CHECK_INT(S(NULL).len, 0);
+    CHECK_STR(ol_str_concat(S("ab"), S("cd")), "abcd");
+    CHECK_STR(ol_str_concat(S(""), S("")), "");
+    CHECK(ol_str_eq(S("abc"), S("abc")));
+    CHECK(!ol_str_eq(S("abc"), S("abd")));
+    CHECK(!ol_str_eq(S("ab"), S("abc")));
+    ol_string_t with_nul1 = ol_str_from_bytes("a\0b", 3), with_nul2 = ol_str_from_bytes("a\0c", 3);
+    CHECK(!ol_str_eq(with_nul1, with_nul2));
+
+    ol_array_t parts = ol_fn_str_split(S("a,b,"), S(","));
+    CHECK_INT(parts.len, 3);
+    CHECK_STR(slot_str(parts, 0), "a");
+    CHECK_STR(slot_str(parts, 1), "b");
+    CHECK_STR(slot_str(parts, 2), "");
+    CHECK_INT(ol_fn_str_split(S(""), S(",")).len, 0);
+    CHECK(ol_fn_str_split(S(""), S(",")).data == NULL);
+    parts = ol_fn_str_split(S("a b"), S(""));
+    CHECK_INT(parts.len, 2);
+    CHECK_STR(slot_str(parts, 1), "b");
+    parts = ol_fn_str_split(S("x--y----z"), S("--"));
+    CHECK_INT(parts.len, 4);
+    CHECK_STR(slot_str(parts, 2), "");
+    CHECK_STR(slot_str(parts, 3), "z");
+    parts = ol_fn_str_split(S("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18"), S(","));
+    CHECK_INT(parts.len, 18);
+    CHECK_STR(slot_str(parts, 17), "18");
+
+    CHECK_STR(ol_fn_str_trim(S("  \t hi there \r\n")), "hi there");
+    CHECK_STR(ol_fn_str_trim(S("   ")), "");
+    CHECK_STR(ol_fn_str_trim(S("")), "");
+
+    ol_string_t same = S("keep");
+    CHECK(ol_fn_str_replace(same, S(""), S("x")).data == same.data);
+    CHECK(ol_fn_str_replace(S(""), S("a"), S("x")).len == 0);
+    ol_string_t copy = ol_fn_str_replace(same, S("zz"), S("x"));
+    CHECK(copy.data != same.data);
+    CHECK_STR(copy, "keep");
+    CHECK_STR(ol_fn_str_replace(S("aaa"), S("aa"), S("b")), "ba");
+    CHECK_STR(ol_fn_str_replace(S("a.b.c"), S("."), S("::")), "a::b::c");
+    ol_string_t no_data = {NULL, 0};
+    CHECK_STR(ol_fn_str_replace(S("a.b"), S("."), no_data), "ab");
+
+    CHECK(ol_fn_str_starts_with(S("hello"), S("")));
+    CHECK(ol_fn_str_starts_with(S("hello"), S("he")));
+    CHECK(!ol_fn_str_starts_with(S("he"), S("hello")));
+    CHECK(ol_fn_str_ends_with(S("hello"), S("llo")));
+    CHECK(ol_fn_str_ends_with(S("hello"), S("")));
+    CHECK(!ol_fn_str_ends_with(S("lo"), S("hello")));
+    CHECK_STR(ol_fn_str_to_upper(S("abc-XyZ")), "ABC-XYZ");
+    CHECK_STR(ol_fn_str_to_lower(S("abc-XyZ")), "abc-xyz");
+    CHECK_STR(ol_fn_str_to_upper(no_data), "");
+    CHECK(ol_fn_str_contains(S("hello"), S("")));
+    CHECK(ol_fn_str_contains(S("hello"), S("ell")));
+    CHECK(!ol_fn_str_contains(S("he"), S("hello")));
+    CHECK_INT(ol_fn_str_index_of(S("hello"), S("")), 0);
+    CHECK_INT(ol_fn_str_index_of(S("hello"), S("l")), 2);
+    CHECK_INT(ol_fn_str_index_of(S("hello"), S("z")), -1);
+    CHECK_INT(ol_fn_str_index_of(S("he"), S("hello")), -1);
+    CHECK_STR(ol_fn_str_substring(S("hello"), 1, 3), "el");
+    CHECK_STR(ol_fn_str_substring(S("hello"), -5, 2), "he");
+    CHECK_STR(ol_fn_str_substring(S("hello"), 3, 100), "lo");
+    CHECK_STR(ol_fn_str_substring(S("hello"), 4, 1), "");
+    CHECK_STR(ol_fn_str_substring(S("hello"), 9, 12), "");
+    CHECK_STR(ol_fn_str_substring(S(""), 0, 1), "");
+}
+
+static void test_helpers(void) {
+    CHECK_INT(ol_int_add(INT64_MAX, 1), INT64_MIN);
+    CHECK_INT(ol_int_sub(INT64_MIN, 1), INT64_MAX);
+    CHECK_INT(ol_int_mul(INT64_MAX, 2), -2);
+    CHECK_INT(ol_int_neg(INT64_MIN), INT64_MIN);
+    CHECK_INT(ol_int_neg(5), -5);
+    CHECK_INT(ol_int_div(7, 2), 3);
+    CHECK_INT(ol_int_div(-7, 2), -3);
+    CHECK_INT(ol_int_div(INT64_MIN, -1), INT64_MIN);
+    CHECK_INT(ol_int_mod(-7, 2), -1);
+    CHECK_INT(ol_int_mod(INT64_MIN, -1), 0);
+    CHECK_THROWS(ol_int_div(1, 0), "Division by zero");
+    CHECK_THROWS(ol_int_mod(1, 0), "Modulo by zero");
+
+    ol_array_t a = ol_array_create(3, (int64_t[]){10, 20, 30});
+    CHECK_INT(ol_array_get(a, 2), 30);
+    ol_array_set(a, 0, 11);
+    CHECK_INT(a.data[0], 11);
+    CHECK_THROWS(ol_array_get(a, 3), "Index 3 out of bounds (len 3)");
+    CHECK_THROWS(ol_array_get(a, -1), "Index -1 out of bounds (len 3)");
+    CHECK_THROWS(ol_array_set(a, 7, 1), "Index 7 out of bounds (len 3)");
+    ol_array_t empty = {NULL, 0};
+    CHECK_THROWS(ol_array_get(empty, 0), "Index 0 out of bounds (len 0)");
+
+    ol_string_t word = S("h\xC3\xA9llo\xE2\x82\xAC");
+    CHECK_STR(ol_str_index(word, 0), "h");
+    CHECK_STR(ol_str_index(word, 1), "\xC3\xA9");
+    CHECK_STR(ol_str_index(word, 5), "\xE2\x82\xAC");
+    CHECK_THROWS(ol_str_index(word, 6), "String index 6 out of bounds (len 6)");
+    CHECK_THROWS(ol_str_index(word, -1), "String index -1 out of bounds (len 6)");
+    CHECK_INT(ol_str_char_count(word), 6);
+    /* A broken sequence counts byte by byte. */
+    CHECK_INT(ol_str_char_count(S("a\xC3" "b\xE2\x82")), 5);
+    CHECK_INT(ol_str_char_count(S("\xED\xA0\x80")), 3);
+    CHECK_INT(ol_str_char_count(S("\xF0\x9F\x98\x80")), 1);
+
+    /* Stepping through a string by characters. */
+    const char* expected[] = {"h", "\xC3\xA9", "l", "l", "o", "\xE2\x82\xAC"};
+    size_t n = 0;
+    for (size_t pos = 0, next; pos < word.len; pos = next) {
+        next = ol_str_next_char(word, pos);
+        if (n < 6) CHECK_STR(ol_str_slice_bytes(word, pos, next), expected[n]);
+        n++;
+    }
+    CHECK_INT(n, 6);
+
+    ol_map_t m = ol_map_create(2, (ol_map_entry_t[]){{1, 10}, {2, 20}});
+    CHECK_INT(ol_map_at(m, 2), 20);
+    CHECK_THROWS(ol_map_at(m, 3), "Key '3' not found in map");
+    ol_map_t sm = ol_map_create(0, NULL);
+    ol_map_set(&sm, ol_str_box(S("one")), 1);
+    ol_map_set(&sm, ol_str_box(S("two")), 2);
+    CHECK_INT(ol_map_at_str(sm, S("two")), 2);
+    CHECK_THROWS(ol_map_at_str(sm, S("three")), "Key 'three' not found in map");
+
+    int64_t boxed = ol_str_box(S("boxed"));
+    CHECK_STR(ol_str_unbox(boxed), "boxed");
+    CHECK_STR(ol_str_unbox(0), "");
+}
+
+static void test_collections(void) {
+    ol_array_t a = ol_array_create(0, NULL);
+    CHECK(a.data == NULL && a.len == 0);
+    CHECK_INT(ol_fn_len(ol_array_create(4, NULL)), 4);
+    a = ol_fn_array_new(3, 7);
+    CHECK_INT(a.len, 3);
+    CHECK_INT(a.data[2], 7);
+    CHECK_INT(ol_fn_array_new(-2, 1).len, 0);
+
+    const struct {
+        int64_t start, end, step;
+        size_t len;
+        int64_t first, last;
+    } ranges[] = {
+        {10, 0, -3, 4, 10, 1},
+        {0, 3, 0, 3, 0, 2},
+        {0, 5, 1, 5, 0, 4},
+        {0, 10, 3, 4, 0, 9},
+        {5, 5, 1, 0, 0, 0},
+        {5, 0, 1, 0, 0, 0},
+        {0, 5, -1, 0, 0, 0},
+        {INT64_MAX - 2, INT64_MAX, 1, 2, INT64_MAX - 2, INT64_MAX - 1},
+        {INT64_MIN, INT64_MIN + 4, 2, 2, INT64_MIN, INT64_MIN + 2},
+        {-9223372036854775807LL, 9223372036854775807LL, INT64_MAX, 2, -INT64_MAX, 0},
+        {INT64_MAX, INT64_MIN, INT64_MIN, 2, INT64_MAX, -1},
+    };
+    for (size_t i = 0; i < sizeof ranges / sizeof ranges[0]; i++) {
+        ol_array_t r = ol_fn_range(ranges[i].start, ranges[i].end, ranges[i].step);
+        CHECK_INT(r.len, ranges[i].len);
+        if (r.len > 0 && r.len == ranges[i].len) {
+            CHECK_INT(r.data[0], ranges[i].first);
+            CHECK_INT(r.data[r.len - 1], ranges[i].last);
+        }
+    }
+
+    ol_map_t m = ol_map_create(5, (ol_map_entry_t[]){{1, 10}, {2, 20}, {3, 30}, {4, 40}, {5, 50}});
+    CHECK_INT(m.len, 5);
+    CHECK_INT(m.cap, 10);
+    CHECK_INT(ol_map_create(2, (ol_map_entry_t[]){{1, 1}, {2, 2}}).cap, 8);
+    CHECK_INT(ol_map_create(0, NULL).cap, 8);
+    ol_map_set(&m, 6, 60);
+    CHECK_INT(m.len, 6);
+    ol_map_set(&m, 3, 33);
+    CHECK_INT(m.len, 6);
+    CHECK_INT(ol_map_get(m, 3), 33);
+    CHECK_INT(ol_map_get(m, 99), 0);
+    CHECK_INT(ol_fn_map_get(m, 6), 60);
+    CHECK(ol_fn_map_has(m, 6));
+    CHECK(!ol_fn_map_has(m, 7));
+    CHECK_INT(ol_fn_map_remove(&m, 1), 10);
+    CHECK_INT(ol_fn_map_remove(&m, 1), 0);
+    CHECK_INT(m.len, 5);
+    ol_array_t keys = ol_fn_map_keys(m), values = ol_fn_map_values(m);
+    CHECK_INT(keys.len, 5);
+    for (size_t i = 0; i < 5 && i < keys.len; i++) {
+        CHECK_INT(keys.data[i], (int64_t)i + 2);
+        CHECK_INT(values.data[i], i == 1 ? 33 : ((int64_t)i + 2) * 10);
+    }
+    for (int64_t k = 7; k <= 40; k++) ol_map_set(&m, k, k);
+    CHECK_INT(m.len, 39);
+    CHECK_INT(ol_map_get(m, 40), 40);
+    CHECK_INT(m.cap, 40);
+    ol_map_t grow = {NULL, 0, 0};
+    ol_map_set(&grow, 1, 2);
+    CHECK_INT(grow.cap, 8);
+    CHECK_INT(ol_map_get(grow, 1), 2);
+
+    /* A key named twice in a literal: one entry, first place, later value. */
+    ol_map_t dup = ol_map_create(3, (ol_map_entry_t[]){{1, 1}, {2, 2}, {1, 3}});
+    CHECK_INT(dup.len, 2);
+    CHECK_INT(dup.entries[0].key, 1);
+    CHECK_INT(dup.entries[0].val, 3);
+    CHECK_INT(dup.entries[1].key, 2);
+}
+
+static void test_numbers(void) {
+    CHECK_DOUBLE(ol_fn_to_float(3), 3.0);
+    const struct {
+        double in;
+        int64_t out;
+    } to_int[] = {
+        {2.5, 3}, {-2.5, -3}, {2.4, 2}, {-2.4, -2}, {0.0, 0}, {1e300, INT64_MAX}, {-1e300, INT64_MIN},
+        {9223372036854775807.0, INT64_MAX}, {-9223372036854775808.0, INT64_MIN}, {NAN, 0}, {INFINITY, INT64_MAX},
+        {-INFINITY, INT64_MIN},
+    };
+    for (size_t i = 0; i < sizeof to_int / sizeof to_int[0]; i++) CHECK_INT(ol_fn_to_int(to_int[i].in), to_int[i].out);
+    CHECK_DOUBLE(ol_fn_sqrt(16.0), 4.0);
+    CHECK_DOUBLE(ol_fn_sin(0.0), 0.0);
+    CHECK_DOUBLE(ol_fn_cos(0.0), 1.0);
+    CHECK_DOUBLE(ol_fn_tan(0.0), 0.0);
+    CHECK_DOUBLE(ol_fn_math_floor(-1.5), -2.0);
+    CHECK_DOUBLE(ol_fn_math_ceil(-1.5), -1.0);
+    CHECK_DOUBLE(ol_fn_math_round(2.5), 3.0);
+    CHECK_DOUBLE(ol_fn_math_round(-2.5), -3.0);
+    CHECK_DOUBLE(ol_fn_math_atan2(1.0, 0.0), atan2(1.0, 0.0));
+    CHECK_INT(ol_fn_math_rand_int(5, 5), 5);
+    CHECK_INT(ol_fn_math_rand_int(7, 3), 7);
+    for (int i = 0; i < 200; i++) {
+        int64_t r = ol_fn_math_rand_int(1, 6);
+        CHECK(r >= 1 && r <= 6);
+        double f = ol_fn_math_rand_float();
+        CHECK(f >= 0.0 && f <= 1.0);
+        int64_t wide = ol_fn_math_rand_int(INT64_MIN, INT64_MAX);
+        CHECK(wide >= 0 && wide <= RAND_MAX);
+        int64_t big = ol_fn_math_rand_int(-5, INT64_MAX);
+        CHECK(big >= -5);
+    }
+}
+
+static void test_json(void) {
+    ol_string_t doc = S("{\"name\": \"Orlith\", \"n\": -42, \"f\": 2.5, \"ok\": true, \"no\": false,\n"
+                        " \"inner\": {\"a\": \"deep\"}, \"list\": [1, 2], \"nil\": null, \"open\": \"x");
+    CHECK(ol_fn_json_is_valid(S("{}")));
+    CHECK(ol_fn_json_is_valid(S("[{]}")));
+    CHECK(!ol_fn_json_is_valid(S("")));
+    CHECK(!ol_fn_json_is_valid(S("a{}")));
+    CHECK(!ol_fn_json_is_valid(S("{")));
+    CHECK(!ol_fn_json_is_valid(S("{}}")));
+    CHECK_STR(ol_fn_json_get_str(doc, S("name")), "Orlith");
+    CHECK_STR(ol_fn_json_get_str(doc, S("a")), "deep");
+    CHECK_STR(ol_fn_json_get_str(doc, S("n")), "-42");
+    CHECK_STR(ol_fn_json_get_str(doc, S("list")), "[1");
+    CHECK_STR(ol_fn_json_get_str(doc, S("open")), "");
+    CHECK_STR(ol_fn_json_get_str(doc, S("missing")), "");
+    CHECK_STR(ol_fn_json_get_str(doc, S("")), "");
+    CHECK_STR(ol_fn_json_get_str(S(""), S("n")), "");
+    CHECK_STR(ol_fn_json_get_str(S("{\"s\": \"a \\\"q\\\" b\"}"), S("s")), "a \\");
+    CHECK_STR(ol_fn_json_get_str(S("{\"v\":\t7\r\n}"), S("v")), "7");
+    CHECK_INT(ol_fn_json_get_int(doc, S("n")), -42);
+    CHECK_INT(ol_fn_json_get_int(doc, S("missing")), 0);
+    CHECK_DOUBLE(ol_fn_json_get_float(doc, S("f")), 2.5);
+    CHECK(ol_fn_json_get_bool(doc, S("ok")));
+    CHECK(!ol_fn_json_get_bool(doc, S("no")));
+    CHECK_STR(ol_fn_json_get_type(doc, S("name")), "string");
+    CHECK_STR(ol_fn_json_get_type(doc, S("inner")), "object");
+    CHECK_STR(ol_fn_json_get_type(doc, S("list")), "array");
+    CHECK_STR(ol_fn_json_get_type(doc, S("ok")), "bool");
+    CHECK_STR(ol_fn_json_get_type(doc, S("no")), "bool");
+    CHECK_STR(ol_fn_json_get_type(doc, S("nil")), "null");
+    CHECK_STR(ol_fn_json_get_type(doc, S("n")), "number");
+    CHECK_STR(ol_fn_json_get_type(doc, S("f")), "number");
+    CHECK_STR(ol_fn_json_get_type(doc, S("missing")), "undefined");
+    CHECK_STR(ol_fn_json_get_type(S("{\"x\": ?}"), S("x")), "undefined");
+    CHECK_STR(ol_fn_json_get_type(S(""), S("x")), "undefined");
+    /* A key too long for the search buffer is not found, not cut. */
+    char long_key[400];
+    memset(long_key, 'k', sizeof long_key - 1);
+    long_key[sizeof long_key - 1] = '\0';
+    char long_doc[1000];
+    snprintf(long_doc, sizeof long_doc, "{\"%.253s\": 1, \"%s\": 2}", long_key, long_key);
+    CHECK_STR(ol_fn_json_get_str(S(long_doc), S(long_key)), "");
+    CHECK_STR(ol_fn_json_stringify_str(S("a\"b")), "\"a\"b\"");
+    CHECK_STR(ol_fn_json_stringify_int(-7), "-7");
+    CHECK_STR(ol_fn_json_stringify_bool(true), "true");
+    CHECK_STR(ol_fn_json_stringify_bool(false), "false");
+    CHECK_STR(ol_fn_json_stringify_float(3.14159265), "3.14159");
+    CHECK_STR(ol_fn_json_stringify_float(2.0), "2");
+    CHECK_STR(ol_fn_net_http_post(S("http://x"), S("b"), S("text/plain")), "");
+    ol_string_t url = S("a b");
+    CHECK(ol_fn_net_url_encode(url).data == url.data);
+    CHECK(ol_fn_net_url_decode(url).data == url.data);
+}
+
+static void test_assertions(void) {
+    CHECK_THROWS(ol_fn_panic(S("boom")), "boom");
+    CHECK_THROWS(ol_fn_assert(false, S("custom")), "custom");
+    CHECK_THROWS(ol_fn_assert(false, S("")), "assertion failed");
+    CHECK_NO_THROW(ol_fn_assert(true, S("x")));
+    CHECK_THROWS(ol_fn_assert_eq(2, 3), "Assertion failed: expected 3, got 2");
+    CHECK_NO_THROW(ol_fn_assert_eq(4, 4));
+    CHECK_THROWS(ol_fn_assert_ne(5, 5), "Assertion failed: expected values to differ, but both were 5");
+    CHECK_NO_THROW(ol_fn_assert_ne(5, 6));
+    CHECK_THROWS(ol_throw(S("")), "");
+    ol_string_t no_data = {NULL, 0};
+    CHECK_THROWS(ol_throw(no_data), "");
+    char big[3000];
+    memset(big, 'm', sizeof big - 1);
+    big[sizeof big - 1] = '\0';
+    char cut[1024];
+    memset(cut, 'm', 1023);
+    cut[1023] = '\0';
+    CHECK_THROWS(ol_throw(S(big)), cut);
+    /* Nested frames: the inner catch sees its own throw, the outer one the rethrow. */
+    CHECK_THROWS(
+        {
+            ol_try_frame_t inner;
+            inner.prev = ol_current_try;
+            ol_current_try = &inner;
+            if (setjmp(inner.env) == 0) {
+                ol_throw(S("first"));
+            } else {
+                ol_current_try = inner.prev;
+                ol_throw(ol_str_concat(S("again: "), S(inner.err_msg)));
+            }
+        },
+        "again: first");
+}
+
+static void test_os_and_files(const char* dir) {
+    char path[1024];
+#ifdef _WIN32
+    CHECK_STR(ol_fn_os_name(), "windows");
+    CHECK_STR(ol_fn_os_family(), "windows");
+    CHECK_STR(ol_fn_path_sep(), "\\");
+    CHECK_STR(ol_fn_line_sep(), "\r\n");
+#else
+    CHECK_STR(ol_fn_os_name(), "linux");
+    CHECK_STR(ol_fn_os_family(), "unix");
+    CHECK_STR(ol_fn_path_sep(), "/");
+    CHECK_STR(ol_fn_line_sep(), "\n");
+#endif
+    CHECK_STR(ol_fn_os_arch(), "x86_64");
+    CHECK(ol_fn_os_get_cwd().len > 0);
+    CHECK(ol_fn_os_get_pid() > 0);
+    CHECK(ol_fn_os_set_env(S("OL_HARNESS_VAR"), S("v1")));
+    CHECK_STR(ol_fn_os_get_env(S("OL_HARNESS_VAR")), "v1");
+    CHECK(ol_fn_os_set_env(S("OL_HARNESS_VAR"), S("v2")));
+    CHECK_STR(ol_fn_os_get_env(S("OL_HARNESS_VAR")), "v2");
+    CHECK_STR(ol_fn_os_get_env(S("OL_HARNESS_UNSET_VAR")), "");
+#ifdef _WIN32
+    char huge[2100];
+    memset(huge, 'v', sizeof huge - 1);
+    huge[sizeof huge - 1] = '\0';
+    CHECK(!ol_fn_os_set_env(S("OL_HARNESS_HUGE"), S(huge)));
+    CHECK_STR(ol_fn_os_get_env(S("OL_HARNESS_HUGE")), "");
+    CHECK_INT(ol_fn_os_exec(S("exit 3")), 3);
+#else
+    CHECK_INT(ol_fn_os_exec(S("exit 3")), 3 << 8);
+#endif
+    CHECK_INT(ol_fn_os_exec(S("exit 0")), 0);
+
+    ol_array_t args = ol_fn_os_get_args();
+    CHECK_INT(args.len, (int64_t)ol_saved_argc);
+    if (args.len > 1) CHECK_STR(slot_str(args, 1), dir);
+    int saved_argc = ol_saved_argc;
+    ol_saved_argc = 0;
+    CHECK_INT(ol_fn_os_get_args().len, 0);
+    ol_saved_argc = saved_argc;
+
+    snprintf(path, sizeof path, "%s/sub", dir);
+    ol_string_t sub = S(path);
+    CHECK(ol_fn_fs_create_dir(sub));
+    CHECK(!ol_fn_fs_create_dir(sub));
+    CHECK(ol_fn_fs_is_dir(sub));
+    CHECK(!ol_fn_fs_is_file(sub));
+    snprintf(path, sizeof path, "%s/sub/deeper/x", dir);
+    CHECK(!ol_fn_fs_create_dir(S(path)));
+
+    snprintf(path, sizeof path, "%s/sub/a.txt", dir);
+    ol_string_t file = S(path);
+    CHECK(!ol_fn_fs_file_exists(file));
+    CHECK_INT(ol_fn_fs_file_size(file), -1);
+    CHECK_STR(ol_fn_fs_read_to_string(file), "");
+    CHECK(ol_fn_fs_write_to_string(file, S("line1\r\n")));
+    CHECK(ol_fn_fs_append_to_string(file, ol_str_from_bytes("x\0y\n", 4)));
+    CHECK(ol_fn_fs_file_exists(file));
+    CHECK(ol_fn_os_file_exists(file));
+    CHECK(ol_fn_fs_is_file(file));
+    CHECK(!ol_fn_fs_is_dir(file));
+    CHECK_INT(ol_fn_fs_file_size(file), 11);
+    ol_string_t content = ol_fn_fs_read_to_string(file);
+    CHECK_INT(content.len, 11);
+    CHECK(memcmp(content.data, "line1\r\nx\0y\n", 11) == 0);
+    CHECK(ol_fn_fs_write_to_string(file, S("")));
+    CHECK_INT(ol_fn_fs_file_size(file), 0);
+    CHECK_STR(ol_fn_fs_read_to_string(file), "");
+
+    char big_path[1024];
+    snprintf(big_path, sizeof big_path, "%s/sub/big.bin", dir);
+    char* big = (char*)malloc(10000);
+    for (int i = 0; i < 10000; i++) big[i] = (char)(i * 7);
+    CHECK(ol_fn_fs_write_to_string(S(big_path), ol_str_from_bytes(big, 10000)));
+    char copy_path[1024];
+    snprintf(copy_path, sizeof copy_path, "%s/sub/copy.bin", dir);
+    CHECK(ol_fn_fs_copy_file(S(big_path), S(copy_path)));
+    ol_string_t copied = ol_fn_fs_read_to_string(S(copy_path));
+    CHECK_INT(copied.len, 10000);
+    CHECK(copied.len == 10000 && memcmp(copied.data, big, 10000) == 0);
+    free(big);
+    snprintf(path, sizeof path, "%s/sub/none.bin", dir);
+    CHECK(!ol_fn_fs_copy_file(S(path), S(copy_path)));
+    snprintf(path, sizeof path, "%s/missing/out.bin", dir);
+    CHECK(!ol_fn_fs_copy_file(S(big_path), S(path)));
+    CHECK(!ol_fn_fs_write_to_string(S(path), S("x")));
+    CHECK(!ol_fn_fs_append_to_string(S(path), S("x")));
+
+    char moved_path[1024];
+    snprintf(moved_path, sizeof moved_path, "%s/sub/moved.bin", dir);
+    CHECK(ol_fn_fs_move_file(S(copy_path), S(moved_path)));
+    CHECK(!ol_fn_fs_file_exists(S(copy_path)));
+    CHECK(!ol_fn_fs_move_file(S(copy_path), S(moved_path)));
+
+    ol_array_t names = ol_fn_fs_list_dir(sub);
+    CHECK_INT(names.len, 3);
+    int seen = 0;
+    for (size_t i = 0; i < names.len; i++) {
+        ol_string_t name = slot_str(names, i);
+        if (ol_str_eq(name, S("a.txt"))) seen |= 1;
+        if (ol_str_eq(name, S("big.bin"))) seen |= 2;
+        if (ol_str_eq(name, S("moved.bin"))) seen |= 4;
+    }
+    CHECK_INT(seen, 7);
+    for (int i = 0; i < 20; i++) {
+        snprintf(path, sizeof path, "%s/sub/f%02d", dir, i);
+        ol_fn_fs_write_to_string(S(path), S(""));
+    }
+    CHECK_INT(ol_fn_fs_list_dir(sub).len, 23);
+    snprintf(path, sizeof path, "%s/nope", dir);
+    CHECK_INT(ol_fn_fs_list_dir(S(path)).len, 0);
+
+    CHECK(ol_fn_fs_remove_file(file));
+    CHECK(!ol_fn_fs_remove_file(file));
+    CHECK(ol_fn_os_remove_file(S(moved_path)));
+    CHECK(!ol_fn_os_file_exists(S(moved_path)));
+
+    int64_t before = ol_fn_os_time_ms();
+    CHECK(before > 1600000000000LL);
+    ol_fn_os_sleep_ms(0);
+    ol_fn_os_sleep_ms(-5);
+    ol_fn_os_sleep_ms(20);
+    int64_t after = ol_fn_time_now_ms();
+    CHECK(after >= before + 10);
+    CHECK(ol_fn_time_now_sec() >= before / 1000);
+}
+
+static void test_threads_and_channels(void) {
+    int64_t t = ol_fn_thread_spawn_impl("square", 12, true);
+    CHECK(t >= 1);
+    CHECK_INT(ol_fn_thread_join(t), 144);
+    CHECK_INT(ol_fn_thread_join(t), 0);
+    CHECK_INT(ol_fn_thread_join(ol_fn_thread_spawn_impl("minus_one", 0, false)), -1);
+    CHECK_INT(ol_fn_thread_join(ol_fn_thread_spawn_impl("yes", 0, false)), 1);
+    CHECK_INT(ol_fn_thread_join(ol_fn_thread_spawn_impl("touch", 77, true)), 0);
+    CHECK_INT(ol_var_side_effect, 77);
+    CHECK_INT(ol_fn_thread_join(ol_fn_thread_spawn_impl("no_such_function", 1, true)), 0);
+    CHECK_INT(ol_fn_thread_join(ol_fn_thread_spawn_impl(NULL, 1, true)), 0);
+    CHECK_INT(ol_fn_thread_join(ol_fn_thread_spawn_impl(
+                  "a_name_far_longer_than_sixty_three_bytes_which_is_cut_before_it_is_matched_square", 3, true)),
+              0);
+    CHECK_INT(ol_fn_thread_join(0), 0);
+    CHECK_INT(ol_fn_thread_join(-1), 0);
+    CHECK_INT(ol_fn_thread_join(999), 0);
+
+    int64_t c = ol_fn_channel_new();
+    CHECK(c >= 1);
+    CHECK(ol_fn_channel_send_int(c, 5));
+    CHECK(ol_fn_channel_send_string(c, S("hello")));
+    CHECK(ol_fn_channel_send_bool(c, true));
+    CHECK_INT(ol_fn_channel_recv_int(c), 5);
+    CHECK_STR(ol_fn_channel_recv_string(c), "hello");
+    CHECK(ol_fn_channel_recv_bool(c));
+    /* The field is read whatever the message's kind; a slot holds nothing stale. */
+    CHECK(ol_fn_channel_send_string(c, S("text")));
+    CHECK_INT(ol_fn_channel_recv_int(c), 0);
+    CHECK(ol_fn_channel_send_int(c, 9));
+    CHECK_STR(ol_fn_channel_recv_string(c), "");
+    char long_text[301];
+    memset(long_text, 'z', 300);
+    long_text[300] = '\0';
+    CHECK(ol_fn_channel_send_string(c, S(long_text)));
+    CHECK_INT(ol_fn_channel_recv_string(c).len, 255);
+    ol_string_t no_data = {NULL, 0};
+    CHECK(ol_fn_channel_send_string(c, no_data));
+    CHECK_STR(ol_fn_channel_recv_string(c), "");
+    for (int i = 0; i < 256; i++) CHECK(ol_fn_channel_send_int(c, i));
+    CHECK(!ol_fn_channel_send_int(c, 256));
+    CHECK_INT(ol_fn_channel_recv_int(c), 0);
+    CHECK(ol_fn_channel_send_int(c, 256));
+    ol_fn_channel_close(c);
+    CHECK(!ol_fn_channel_send_int(c, 1));
+    int64_t sum = 0;
+    for (int i = 0; i < 256; i++) sum += ol_fn_channel_recv_int(c);
+    CHECK_INT(sum, 256 * 257 / 2);
+    CHECK_INT(ol_fn_channel_recv_int(c), 0);
+    CHECK_STR(ol_fn_channel_recv_string(c), "");
+    CHECK(!ol_fn_channel_recv_bool(c));
+    CHECK(!ol_fn_channel_send_int(0, 1));
+    CHECK(!ol_fn_channel_send_int(-3, 1));
+    CHECK(!ol_fn_channel_send_int(300, 1));
+    CHECK_INT(ol_fn_channel_recv_int(300), 0);
+    ol_fn_channel_close(300);
+
+    /* A receive that waits for a thread's send. */
+    int64_t d = ol_fn_channel_new();
+    int64_t sender = ol_fn_thread_spawn_impl("touch", 5, true);
+    ol_fn_thread_join(sender);
+    CHECK(ol_fn_channel_send_int(d, 42));
+    CHECK_INT(ol_fn_channel_recv_int(d), 42);
+
+    /* Ids past the tables: id 256 on, not stored, unusable. */
+    int64_t last = 0;
+    while ((last = ol_fn_channel_new()) < 256) {
+    }
+    CHECK_INT(last, 256);
+    CHECK(!ol_fn_channel_send_int(256, 1));
+    CHECK_INT(ol_fn_channel_new(), 257);
+    int64_t thread_id = 0;
+    while ((thread_id = ol_fn_thread_spawn_impl("square", 2, true)) < 256) {
+        CHECK_INT(ol_fn_thread_join(thread_id), 4);
+    }
+    CHECK_INT(thread_id, 256);
+    CHECK_INT(ol_fn_thread_join(256), 0);
+}
+
+/* Memory access on the process's own memory; only the unprivileged pause
+   instruction of the processor group can run in a user process. */
+static void test_hardware(void) {
+    uint64_t cell[2] = {0, 0};
+    int64_t at = (int64_t)(uintptr_t)cell;
+    ol_fn_mem_write_u64(at, (int64_t)0x8877665544332211ULL);
+    CHECK_INT(ol_fn_mem_read_u8(at), 0x11);
+    CHECK_INT(ol_fn_mem_read_u16(at), 0x2211);
+    CHECK_INT(ol_fn_mem_read_u32(at), 0x44332211);
+    CHECK_INT(ol_fn_mem_read_u64(at), (int64_t)0x8877665544332211ULL);
+    CHECK_INT(ol_fn_mem_read_u8(at + 7), 0x88);
+    ol_fn_mem_write_u8(at + 8, 0x1FF);
+    ol_fn_mem_write_u16(at + 10, -1);
+    ol_fn_mem_write_u32(at + 12, 0x123456789LL);
+    CHECK_INT(ol_fn_mem_read_u64(at + 8), (int64_t)0x23456789FFFF00FFULL);
+    CHECK_INT(ol_fn_mem_read_u32(at + 12), 0x23456789);
+    CHECK_INT(ol_fn_mem_read_u16(at + 10), 0xFFFF);
+    ol_fn_cpu_pause();
+}
+
+static void test_network(int tcp_echo, int udp_echo, int http_port, int recorder_port, int free_port) {
+    CHECK_INT(ol_fn_net_tcp_connect(S("127.0.0.1"), free_port), -1);
+    CHECK_INT(ol_fn_net_tcp_connect(S("no-such-host.invalid"), 80), -1);
+    int64_t fd = ol_fn_net_tcp_connect(S("127.0.0.1"), tcp_echo);
+    CHECK(fd >= 0);
+    CHECK_INT(ol_fn_net_send(fd, S("ping")), 4);
+    CHECK_STR(ol_fn_net_recv(fd, 100), "ping");
+    CHECK_INT(ol_fn_net_send(fd, S("abcdef")), 6);
+    ol_fn_os_sleep_ms(100);
+    CHECK_STR(ol_fn_net_recv(fd, 3), "abc");
+    CHECK_STR(ol_fn_net_recv(fd, 0), "");
+    CHECK_STR(ol_fn_net_recv(fd, 3), "def");
+    ol_fn_net_close(fd);
+    CHECK_INT(ol_fn_net_send(-1, S("x")), -1);
+    CHECK_STR(ol_fn_net_recv(-1, 10), "");
+    ol_fn_net_close(-1);
+    CHECK_INT(ol_fn_net_tcp_accept(-1), -1);
+
+    /* Listen, connect to ourselves, accept. */
+    int64_t server = ol_fn_net_tcp_listen(free_port);
+    CHECK(server >= 0);
+    int64_t client = ol_fn_net_tcp_connect(S("127.0.0.1"), free_port);
+    CHECK(client >= 0);
+    int64_t accepted = ol_fn_net_tcp_accept(server);
+    CHECK(accepted >= 0);
+    CHECK_INT(ol_fn_net_send(client, S("to server")), 9);
+    CHECK_STR(ol_fn_net_recv(accepted, 1000), "to server");
+    CHECK_INT(ol_fn_net_send(accepted, S("to client")), 9);
+    CHECK_STR(ol_fn_net_recv(client, 70000), "to client");
+    ol_fn_net_close(client);
+    CHECK_STR(ol_fn_net_recv(accepted, 10), "");
+    ol_fn_net_close(accepted);
+    ol_fn_net_close(server);
+
+    int64_t udp = ol_fn_net_udp_bind(0);
+    CHECK(udp >= 0);
+    CHECK_INT(ol_fn_net_udp_send_to(udp, S("127.0.0.1"), udp_echo, S("datagram")), 8);
+    ol_tuple_str_str_int_t got = ol_fn_net_udp_recv_from(udp, 100);
+    CHECK_STR(got._f0, "datagram");
+    CHECK_STR(got._f1, "127.0.0.1");
+    CHECK_INT(got._f2, udp_echo);
+    CHECK_INT(ol_fn_net_udp_send_to(-1, S("127.0.0.1"), udp_echo, S("x")), -1);
+    CHECK_INT(ol_fn_net_udp_send_to(udp, S("no-such-host.invalid"), udp_echo, S("x")), -1);
+    got = ol_fn_net_udp_recv_from(-1, 10);
+    CHECK_STR(got._f0, "");
+    CHECK_STR(got._f1, "");
+    CHECK_INT(got._f2, -1);
+    got = ol_fn_net_udp_recv_from(udp, 0);
+    CHECK_INT(got._f2, -1);
+    ol_fn_net_close(udp);
+
+    char url[256];
+    snprintf(url, sizeof url, "http://127.0.0.1:%d/hello.txt", http_port);
+    CHECK_STR(ol_fn_net_http_get(S(url)), "hello from the file server\n");
+    snprintf(url, sizeof url, "127.0.0.1:%d/big.txt", http_port);
+    ol_string_t big = ol_fn_net_http_get(S(url));
+    CHECK_INT(big.len, 50000);
+    snprintf(url, sizeof url, "http://localhost:%d/x?q=1", recorder_port);
+    CHECK_STR(ol_fn_net_http_get(S(url)),
+              "GET /x?q=1 HTTP/1.1\r\nHost: localhost\r\nUser-Agent: Orlith/0.1\r\nConnection: close\r\n\r\n");
+    snprintf(url, sizeof url, "http://localhost:%d", recorder_port);
+    CHECK_STR(ol_fn_net_http_get(S(url)),
+              "GET / HTTP/1.1\r\nHost: localhost\r\nUser-Agent: Orlith/0.1\r\nConnection: close\r\n\r\n");
+    snprintf(url, sizeof url, "http://127.0.0.1:%d/a\r\nX-Injected: 1", recorder_port);
+    CHECK_STR(ol_fn_net_http_get(S(url)), "");
+    snprintf(url, sizeof url, "http://127.0.0.1:%d/", free_port);
+    CHECK_STR(ol_fn_net_http_get(S(url)), "");
+    char long_url[2200];
+    snprintf(long_url, sizeof long_url, "http://127.0.0.1:%d/", recorder_port);
+    size_t at = strlen(long_url);
+    memset(long_url + at, 'p', 1100);
+    long_url[at + 1100] = '\0';
+    CHECK_STR(ol_fn_net_http_get(S(long_url)), "");
+    memset(long_url, 'h', 300);
+    strcpy(long_url + 300, "/x");
+    CHECK_STR(ol_fn_net_http_get(S(long_url)), "");
+}
+
+/* Output the driver compares with its expected text. */
+static void print_cases(void) {
+    ol_print_array(ol_fn_range(10, 0, -3));
+    ol_print_newline();
+    ol_print_array(ol_array_create(0, NULL));
+    ol_print_space();
+    ol_print_string_array(ol_fn_str_split(S("a,b,"), S(",")));
+    ol_print_space();
+    ol_array_t holes = ol_array_create(2, (int64_t[]){0, ol_str_box(S("x"))});
+    ol_print_string_array(holes);
+    ol_print_newline();
+    ol_print_map(ol_map_create(2, (ol_map_entry_t[]){{1, -2}, {3, 4}}));
+    ol_print_map(ol_map_create(0, NULL));
+    ol_print_newline();
+    const double floats[] = {2.0, 2.5, -3.0, 0.1, 1e20, 1234567.0, 1234567.5, 1e-7, 9.2233720368547758e18};
+    for (size_t i = 0; i < sizeof floats / sizeof floats[0]; i++) {
+        ol_print_float(floats[i]);
+        ol_print_space();
+    }
+    ol_print_newline();
+    ol_print_int(INT64_MIN);
+    ol_print_space();
+    ol_print_bool(true);
+    ol_print_bool(false);
+    ol_print_space();
+    ol_print_str(S("text"));
+    ol_print_newline();
+}
+
+/* Reads what the driver feeds on standard input. */
+static void input_cases(void) {
+    CHECK_STR(ol_input_prompt(S("name? ")), "hello");
+    CHECK_INT(ol_fn_io_read_int(), 42);
+    CHECK_INT(ol_fn_io_read_int(), -17);
+    CHECK_INT(ol_fn_io_read_int(), INT64_MAX);
+    CHECK_INT(ol_fn_io_read_int(), 0);
+    ol_string_t first = ol_fn_io_read_line();
+    CHECK_INT(first.len, 1023);
+    CHECK_INT(ol_input_no_prompt().len, 977);
+    CHECK_STR(ol_fn_io_read_char(), "Z");
+    CHECK_STR(ol_fn_io_read_char(), "\n");
+    CHECK_STR(ol_input_prompt(S("")), "last");
+    CHECK_STR(ol_fn_io_read_line(), "");
+    CHECK_STR(ol_fn_io_read_char(), "");
+    CHECK_INT(ol_fn_io_read_int(), 0);
+}
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+    WSADATA wsa_data;
+    WSAStartup(MAKEWORD(2, 2), &wsa_data);
+#endif
+    ol_saved_argc = argc;
+    ol_saved_argv = argv;
+    if (argc == 2 && strcmp(argv[1], "uncaught") == 0) {
+        ol_print_str(S("before"));
+        ol_fn_panic(S("nobody catches this"));
+        return 0;
+    }
+    if (argc == 2 && strcmp(argv[1], "oom") == 0) {
+        ol_fn_array_new(INT64_MAX / 4, 1);
+        return 0;
+    }
+    if (argc == 2 && strcmp(argv[1], "exit") == 0) {
+        ol_print_str(S("flushed"));
+        ol_fn_os_exit(7);
+        return 0;
+    }
+    if (argc != 7) {
+        fprintf(stderr, "usage: hosted_harness <dir> <tcp echo> <udp echo> <http> <recorder> <free port>\n");
+        return 2;
+    }
+    print_cases();
+    input_cases();
+    test_strings();
+    test_helpers();
+    test_collections();
+    test_numbers();
+    test_json();
+    test_assertions();
+    test_os_and_files(argv[1]);
+    test_threads_and_channels();
+    test_hardware();
+    test_network(atoi(argv[2]), atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atoi(argv[6]));
+    fflush(stdout);
+    return harness_report("hosted runtime");
+}

@@ -1,0 +1,1 @@
+/* Nothing of the HTML5 API is used by the runtime. */
