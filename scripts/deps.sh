@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ libgtest-dev libgmock-dev python3 curl fonts-dejavu-core
+packages=(cmake ninja-build g++ libgtest-dev libgmock-dev python3 curl git fonts-dejavu-core
   libstb-dev g++-mingw-w64-x86-64-posix wine64 xvfb "$@")
 missing=()
 for p in "${packages[@]}"; do

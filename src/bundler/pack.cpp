@@ -182,7 +182,8 @@ Result<PackResult> pack_project(const fs::path& project, const PackOptions& opti
         result.archive_path = project / "dist" / platform::path_from_utf8(result.name + "-" + result.version + ".olpkg");
     }
     if (result.archive_path.has_parent_path()) fs::create_directories(result.archive_path.parent_path(), ec);
-    if (auto saved = platform::write_file_atomic(result.archive_path, written); !saved) {
+    if (auto saved = platform::write_file_atomic(result.archive_path, written, false, platform::Durability::unflushed);
+        !saved) {
         return err("Could not write package to '" + platform::path_to_utf8(result.archive_path) +
                    "': " + saved.error());
     }

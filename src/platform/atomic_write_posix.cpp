@@ -18,7 +18,8 @@ namespace {
 // nobody can guess ahead of the write.
 std::string random_suffix() {
     static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device device;
+    // Opened once per thread: opening the device costs more than the draws.
+    thread_local std::random_device device;
     std::string suffix;
     for (int i = 0; i < 16; ++i) suffix += alphabet[device() % (sizeof alphabet - 1)];
     return suffix;
@@ -42,7 +43,7 @@ bool write_all(int fd, std::string_view bytes) {
 }  // namespace
 
 Result<void> write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
-                               bool owner_only) {
+                               bool owner_only, Durability durability) {
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     const std::string base = path_to_utf8(target.filename());
@@ -59,11 +60,24 @@ Result<void> write_file_atomic(const std::filesystem::path& target, std::string_
 
     int failure = 0;
     if (!write_all(fd, bytes)) failure = errno;
-    if (failure == 0 && ::fsync(fd) != 0 && errno != EINVAL) failure = errno;
+    if (failure == 0 && durability == Durability::flushed && ::fsync(fd) != 0 && errno != EINVAL) failure = errno;
     if (::close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
     if (failure == 0 && std::rename(temp.c_str(), target.c_str()) != 0) failure = errno;
     if (failure != 0) {
         ::unlink(temp.c_str());
+        return err(errno_text(failure));
+    }
+    return Ok{};
+}
+
+Result<void> write_new_file(const std::filesystem::path& target, std::string_view bytes) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return err(errno_text(errno));
+    int failure = 0;
+    if (!write_all(fd, bytes)) failure = errno;
+    if (::close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
+    if (failure != 0) {
+        ::unlink(target.c_str());
         return err(errno_text(failure));
     }
     return Ok{};
