@@ -49,11 +49,6 @@ Result<std::string> publish_with_curl(const std::string& endpoint, const std::st
     args.insert(args.end(), {"-w", "\n%{http_code}", "--", endpoint});
     auto run = run_curl(args, "Authorization: Bearer " + token + "\n");
     if (!run) return err("Failed to execute curl for publish: " + run.error() + ". Is curl installed?");
-    if (run->exit_code != 0) {
-        std::string text = stripped(utf8::sanitize(run->err));
-        if (text.empty()) text = stripped(utf8::sanitize(run->out));
-        return err("Publish failed: " + text);
-    }
     std::string out = run->out;
     int status = 0;
     const std::size_t line = out.rfind('\n');
@@ -63,6 +58,10 @@ Result<std::string> publish_with_curl(const std::string& endpoint, const std::st
         if (code.size() == 3 && code.find_first_not_of("0123456789") == std::string::npos) status = std::stoi(code);
     }
     std::string body = stripped(utf8::sanitize(out));
+    if (run->exit_code != 0) {
+        const std::string text = stripped(utf8::sanitize(run->err));
+        return err("Publish failed: " + (text.empty() ? body : text));
+    }
     if (status >= 400) {
         return err("Publish failed: " + (body.empty() ? "HTTP status " + std::to_string(status) : body));
     }
