@@ -7,6 +7,7 @@
 #include "cli/cli.h"
 #include "cli/console_out.h"
 #include "cli/unavailable.h"
+#include "lsp/server/server.h"
 
 namespace orlith::cli {
 namespace {
@@ -83,6 +84,9 @@ std::uint8_t cmd_cache(std::string_view, Rest rest) { return run_cache(rest); }
 
 std::uint8_t cmd_unavailable(std::string_view name, Rest) { return report_unavailable(name); }
 
+// Standard output carries protocol frames only; status 1 only when writing them failed.
+std::uint8_t cmd_lsp(std::string_view, Rest) { return lsp::run_lsp_server() ? 1 : 0; }
+
 // `name` is the command a word stands for: "get" is "install", "rm" is "remove".
 struct Command {
     std::string_view word;
@@ -119,7 +123,7 @@ constexpr std::array kCommands = {
     Command{"fmt", "fmt", cmd_unavailable},
     Command{"test", "test", cmd_unavailable},
     Command{"repl", "repl", cmd_unavailable},
-    Command{"lsp", "lsp", cmd_unavailable},
+    Command{"lsp", "lsp", cmd_lsp},
 };
 
 }  // namespace

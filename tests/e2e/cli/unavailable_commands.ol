@@ -3,9 +3,7 @@
 # command: fmt
 # command: test
 # command: repl
-# command: lsp
-# exit: 1 1 1 1
+# exit: 1 1 1
 #! Error: the 'fmt' command is not available in this build
 #! Error: the 'test' command is not available in this build
 #! Error: the 'repl' command is not available in this build
-#! Error: the 'lsp' command is not available in this build
