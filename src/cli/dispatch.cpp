@@ -6,7 +6,6 @@
 #include "cli/arguments.h"
 #include "cli/cli.h"
 #include "cli/console_out.h"
-#include "cli/unavailable.h"
 #include "lsp/server/server.h"
 
 namespace orlith::cli {
@@ -82,7 +81,12 @@ std::uint8_t cmd_search(std::string_view, Rest rest) { return run_search(rest); 
 std::uint8_t cmd_info(std::string_view, Rest rest) { return run_info(rest); }
 std::uint8_t cmd_cache(std::string_view, Rest rest) { return run_cache(rest); }
 
-std::uint8_t cmd_unavailable(std::string_view name, Rest) { return report_unavailable(name); }
+std::uint8_t cmd_fmt(std::string_view, Rest rest) { return run_fmt(rest); }
+
+std::uint8_t cmd_test(std::string_view, Rest rest) { return run_test(rest); }
+
+std::uint8_t cmd_repl(std::string_view, Rest) { return run_repl(); }
+
 
 // Standard output carries protocol frames only; status 1 only when writing them failed.
 std::uint8_t cmd_lsp(std::string_view, Rest) { return lsp::run_lsp_server() ? 1 : 0; }
@@ -120,9 +124,9 @@ constexpr std::array kCommands = {
     Command{"search", "search", cmd_search},
     Command{"info", "info", cmd_info},
     Command{"cache", "cache", cmd_cache},
-    Command{"fmt", "fmt", cmd_unavailable},
-    Command{"test", "test", cmd_unavailable},
-    Command{"repl", "repl", cmd_unavailable},
+    Command{"fmt", "fmt", cmd_fmt},
+    Command{"test", "test", cmd_test},
+    Command{"repl", "repl", cmd_repl},
     Command{"lsp", "lsp", cmd_lsp},
 };
 
