@@ -315,11 +315,18 @@ private:
     void sync_index() const;
     // Syncs the index; false when there is no memory for it.
     bool index_ready() const noexcept;
-    void index_entry(std::size_t position) const;
+    // Indexes one pair; false when its Int key probed too far from home.
+    bool index_entry(std::size_t position) const;
 
-    // Open addressing with linear probing: each slot holds a position + 1,
-    // or 0 when empty. Empty until the map is large enough to need it.
+    // Open addressing with linear probing: each slot holds a position + 1 in
+    // its low bits, or 0 when empty; the bits above the widest position hold
+    // the top bits of the key's hash (tag_mask_ selects them), so most
+    // probes that miss never touch the pair list. Empty until the map is
+    // large enough to need it.
     mutable std::vector<std::uint32_t> index_slots_;
+    mutable std::uint32_t tag_mask_ = 0;
+    // Int keys start probing at their hash, not their value (see map.cpp).
+    mutable bool spread_ints_ = false;
     // How many pairs of `entries` the index has seen.
     mutable std::size_t indexed_ = 0;
 };
