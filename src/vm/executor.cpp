@@ -187,6 +187,25 @@ void resolve_builtin(PreparedConstant& c) {
     }
     c.builtin = vm::builtin_handler(*id);
     c.builtin_state = c.builtin ? BuiltinState::Handler : BuiltinState::Unregistered;
+    c.intrinsic = c.builtin ? vm::builtin_intrinsic(*id) : vm::Intrinsic::None;
+}
+
+// The intrinsic of the built-in a CallBuiltin names, resolving the name on
+// its first use.
+[[gnu::always_inline]] inline vm::Intrinsic intrinsic_of(PreparedConstant& c) {
+    if (c.builtin_state == BuiltinState::Unresolved) resolve_builtin(c);
+    return c.intrinsic;
+}
+
+// Appends to an array; false when there is no memory for it (the plain
+// instruction then reports the failure).
+[[gnu::noinline]] bool append_item(std::vector<VmValue>& items, VmValue& value) noexcept {
+    try {
+        items.push_back(std::move(value));
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -232,6 +251,10 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpLocalGetField] = &&op_LocalGetField;
     labels[vm::detail::kOpLocalReturn] = &&op_LocalReturn;
     labels[vm::detail::kOpLoadGlobalCall] = &&op_LoadGlobalCall;
+    labels[vm::detail::kOpBuiltinLen] = &&op_BuiltinLen;
+    labels[vm::detail::kOpBuiltinPush] = &&op_BuiltinPush;
+    labels[vm::detail::kOpBuiltinMapHas] = &&op_BuiltinMapHas;
+    labels[vm::detail::kOpBuiltinMapGet] = &&op_BuiltinMapGet;
 #define NEXT()                                              \
     do {                                                    \
         ++cycles;                                           \
@@ -385,6 +408,10 @@ dispatch:
         case vm::detail::kOpLocalGetField: goto op_LocalGetField;
         case vm::detail::kOpLocalReturn: goto op_LocalReturn;
         case vm::detail::kOpLoadGlobalCall: goto op_LoadGlobalCall;
+        case vm::detail::kOpBuiltinLen: goto op_BuiltinLen;
+        case vm::detail::kOpBuiltinPush: goto op_BuiltinPush;
+        case vm::detail::kOpBuiltinMapHas: goto op_BuiltinMapHas;
+        case vm::detail::kOpBuiltinMapGet: goto op_BuiltinMapGet;
         default: goto op_invalid;
     }
 #endif
@@ -694,17 +721,15 @@ op_CallBuiltin: {
         }
         PUSH(VmValue::make_int(0));
     } else {
-        builtin_args_.clear();
-        builtin_args_.insert(builtin_args_.end(), std::make_move_iterator(sp - argc), std::make_move_iterator(sp));
-        sp -= argc;
+        // The handler reads its arguments where they are, at the top of
+        // the stack, and they are released after it returns.
         frame->ip = static_cast<std::size_t>(ip - code);
         SAVE_STATE();
-        VmBuiltinResult result = call_builtin(c.builtin, *this, std::span<VmValue>(builtin_args_));
-        builtin_args_.clear();
-        // The handler may have used push and pop, which may have grown the stack.
-        stack = stack_.get();
-        stack_end = stack + stack_capacity_;
-        sp = stack + sp_;
+        VmBuiltinResult result = call_builtin(c.builtin, *this, std::span<VmValue>(sp - argc, argc));
+        for (std::uint32_t i = 0; i < argc; ++i) {
+            --sp;
+            DROP(*sp);
+        }
         if (!result) FAIL(std::move(result).error());
         PUSH(std::move(result).value());
     }
@@ -1103,6 +1128,55 @@ op_LoadGlobalCall: {
     ip += instruction_length(Opcode::LoadGlobal) + instruction_length(Opcode::Call);
     goto call;
 }
+
+    // Built-ins the run loop carries out itself: a CallBuiltin whose name
+    // has the intrinsic and whose arguments have its types; anything else
+    // runs the plain instruction. The result replaces the arguments.
+op_BuiltinLen: {
+    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::Len || sp == stack) FALLBACK();
+    VmValue& v = sp[-1];
+    std::size_t n;
+    switch (v.tag()) {
+        case VmTag::String: n = v.string_object().size(); break;
+        case VmTag::Array: n = v.as_array().items.size(); break;
+        case VmTag::Tuple: n = v.as_tuple().size(); break;
+        case VmTag::Map: n = v.as_map().entries.size(); break;
+        default: FALLBACK();
+    }
+    v = VmValue::make_int(static_cast<std::int64_t>(n));
+    STEP(CallBuiltin);
+}
+    NEXT();
+op_BuiltinPush: {
+    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::Push || COUNT() < 2 || !sp[-2].is_array() ||
+        !append_item(sp[-2].as_array().items, sp[-1])) {
+        FALLBACK();
+    }
+    --sp;
+    DROP(*sp);
+    sp[-1] = VmValue();
+    STEP(CallBuiltin);
+}
+    NEXT();
+op_BuiltinMapHas: {
+    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::MapHas || COUNT() < 2 || !sp[-2].is_map()) FALLBACK();
+    const bool found = sp[-2].as_map().find(sp[-1]) != nullptr;
+    --sp;
+    DROP(*sp);
+    sp[-1] = VmValue::make_bool(found);
+    STEP(CallBuiltin);
+}
+    NEXT();
+op_BuiltinMapGet: {
+    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::MapGet || COUNT() < 2 || !sp[-2].is_map()) FALLBACK();
+    const VmValue* found = sp[-2].as_map().find(sp[-1]);
+    VmValue result = found ? *found : VmValue::null();
+    --sp;
+    DROP(*sp);
+    sp[-1] = std::move(result);
+    STEP(CallBuiltin);
+}
+    NEXT();
 
     // ---- Not an instruction: the end of the code, a byte that is no
     // opcode, an operand cut off by the end ----

@@ -56,6 +56,9 @@ public:
     std::uint16_t base(std::size_t at) const { return at + 1 < insns_.size() ? insns_[at].base : std::uint16_t{kOpEndOfCode}; }
     const Insn& operator[](std::size_t at) const { return insns_[at]; }
     bool int_constant(std::uint32_t index) const { return index < pool_.is_int.size() && pool_.is_int[index]; }
+    Intrinsic intrinsic(std::uint32_t index) const {
+        return index < pool_.intrinsic.size() ? pool_.intrinsic[index] : Intrinsic::None;
+    }
 
 private:
     const std::vector<Insn>& insns_;
@@ -74,6 +77,23 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
             if (m.is(p + kLoad, Opcode::Call)) {
                 x.op = kOpLoadGlobalCall;
                 x.b = m[p + kLoad].a;
+            }
+            return;
+        case code_of(Opcode::CallBuiltin):
+            switch (m.intrinsic(x.a)) {
+                case Intrinsic::Len:
+                    if (x.b == 1) x.op = kOpBuiltinLen;
+                    break;
+                case Intrinsic::Push:
+                    if (x.b == 2) x.op = kOpBuiltinPush;
+                    break;
+                case Intrinsic::MapHas:
+                    if (x.b == 2) x.op = kOpBuiltinMapHas;
+                    break;
+                case Intrinsic::MapGet:
+                    if (x.b == 2) x.op = kOpBuiltinMapGet;
+                    break;
+                case Intrinsic::None: break;
             }
             return;
         case code_of(Opcode::LoadLocal): break;
