@@ -1009,8 +1009,20 @@ op_LocalConstArith: {
 op_ArithStorePop: {
     const std::uint32_t slot = ip->a;
     std::int64_t r;
-    if (COUNT() < 2 || slot >= nlocals || !sp[-2].is_int() || !sp[-1].is_int() ||
-        !fused_int_op(ip->b, sp[-2].as_int(), sp[-1].as_int(), r)) {
+    if (COUNT() < 2 || slot >= nlocals) FALLBACK();
+    if (!sp[-2].is_int() || !sp[-1].is_int() || !fused_int_op(ip->b, sp[-2].as_int(), sp[-1].as_int(), r)) {
+        // `s = s + t` where only the local and the left operand hold the
+        // String: it grows in place instead of being copied.
+        if (ip->b == static_cast<std::uint32_t>(Opcode::Add) && sp[-2].is_string() && sp[-1].is_string() &&
+            locals[slot].object() == sp[-2].object() && sp[-2].object()->ref_count() == 2 &&
+            VmValue::append_in_place(locals[slot], sp[-2], sp[-1].string_object())) {
+            --sp;
+            DROP(*sp);
+            --sp;
+            cycles += 2;
+            ip += 1 + instruction_length(Opcode::StoreLocal) + instruction_length(Opcode::Pop);
+            NEXT();
+        }
         FALLBACK();
     }
     sp -= 2;

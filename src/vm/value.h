@@ -231,6 +231,11 @@ private:
 
     // A new String of `a` followed by `b`; `ascii` says whether both are.
     static VmValue join(std::string_view a, std::string_view b, bool ascii);
+    // For `s = s + t` on a String that only the local `owner` and the stack
+    // copy `alias` refer to: appends `tail` to it in place (the block grows
+    // to the next power of two when full), makes `owner` its only reference
+    // and `alias` Unit. False, with nothing changed, when there is no memory.
+    static bool append_in_place(VmValue& owner, VmValue& alias, const VmString& tail) noexcept;
 
     static constexpr unsigned kHeapTags = (1u << 2) | (1u << 7) | (1u << 8) | (1u << 9) | (1u << 10);
 
@@ -269,6 +274,9 @@ private:
     VmString(std::size_t size, bool ascii) noexcept : VmObject(2), size_(size), ascii_(ascii) {}
     std::size_t size_;
     bool ascii_;
+    // The block has room for std::bit_ceil(size_) bytes of text: the string
+    // was grown in place by its only owner (VmValue::append_in_place).
+    bool spare_ = false;
 };
 
 // Growable shared list.
