@@ -45,6 +45,8 @@ enum InternalOp : std::uint16_t {
     kOpLocalGetField,       // LoadLocal a; GetField b
     kOpLocalReturn,         // LoadLocal a; Return
     kOpLoadGlobalCall,      // LoadGlobal a; Call b
+    kOpArithReturn,         // Add|Sub|Mul|Div|Mod (b); Return
+    kOpUnitReturn,          // PushUnit; Return
     // CallBuiltin a b of a built-in with an intrinsic (builtin_table.h),
     // carried out by the run loop for the intrinsic's argument types.
     kOpBuiltinLen,

@@ -251,6 +251,8 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpLocalGetField] = &&op_LocalGetField;
     labels[vm::detail::kOpLocalReturn] = &&op_LocalReturn;
     labels[vm::detail::kOpLoadGlobalCall] = &&op_LoadGlobalCall;
+    labels[vm::detail::kOpArithReturn] = &&op_ArithReturn;
+    labels[vm::detail::kOpUnitReturn] = &&op_UnitReturn;
     labels[vm::detail::kOpBuiltinLen] = &&op_BuiltinLen;
     labels[vm::detail::kOpBuiltinPush] = &&op_BuiltinPush;
     labels[vm::detail::kOpBuiltinMapHas] = &&op_BuiltinMapHas;
@@ -408,6 +410,8 @@ dispatch:
         case vm::detail::kOpLocalGetField: goto op_LocalGetField;
         case vm::detail::kOpLocalReturn: goto op_LocalReturn;
         case vm::detail::kOpLoadGlobalCall: goto op_LoadGlobalCall;
+        case vm::detail::kOpArithReturn: goto op_ArithReturn;
+        case vm::detail::kOpUnitReturn: goto op_UnitReturn;
         case vm::detail::kOpBuiltinLen: goto op_BuiltinLen;
         case vm::detail::kOpBuiltinPush: goto op_BuiltinPush;
         case vm::detail::kOpBuiltinMapHas: goto op_BuiltinMapHas;
@@ -1140,6 +1144,22 @@ op_LoadGlobalCall: {
     ip += instruction_length(Opcode::LoadGlobal) + instruction_length(Opcode::Call);
     goto call;
 }
+
+op_ArithReturn: {
+    std::int64_t r;
+    if (COUNT() < 2 || !sp[-2].is_int() || !sp[-1].is_int() || !fused_int_op(ip->b, sp[-2].as_int(), sp[-1].as_int(), r)) {
+        FALLBACK();
+    }
+    sp -= 2;
+    returned = VmValue::make_int(r);
+    ++cycles;
+    goto return_value;
+}
+op_UnitReturn:
+    if (!ROOM(1)) FALLBACK();
+    returned = VmValue();
+    ++cycles;
+    goto return_value;
 
     // Built-ins the run loop carries out itself: a CallBuiltin whose name
     // has the intrinsic and whose arguments have its types; anything else

@@ -97,6 +97,9 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
             }
             return;
         case code_of(Opcode::LoadLocal): break;
+        case code_of(Opcode::PushUnit):
+            if (m.is(p + kOne, Opcode::Return)) x.op = kOpUnitReturn;
+            return;
         default:
             if (is_comparison(x.base) && m.is(p + kOne, Opcode::JumpIfFalse)) {
                 x.op = kOpCompareJump;
@@ -106,6 +109,9 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
                 x.op = kOpArithStorePop;
                 x.b = x.base;
                 x.a = m[p + kOne].a;
+            } else if (is_int_arith(x.base) && m.is(p + kOne, Opcode::Return)) {
+                x.op = kOpArithReturn;
+                x.b = x.base;
             }
             return;
     }
@@ -136,9 +142,11 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
             x.b = m[q].a | comparison_mask(static_cast<Opcode>(after)) << 16;
             x.c = m[q + kLoad + kOne].a;
         } else if (!(m.is(q + kLoad, Opcode::LoadConst) && m.int_constant(m[q + kLoad].a) &&
-                     is_int_arith(m.base(q + 2 * kLoad)))) {
+                     is_int_arith(m.base(q + 2 * kLoad))) &&
+                   !m.is(q + kLoad, Opcode::GetField)) {
             // Left alone when the second load starts a local-constant
-            // operation (sum + i % 7): that pair saves more.
+            // operation (sum + i % 7) or a field read (v.x = v.x + d): that
+            // pair saves more.
             x.op = kOpLoadLocal2;
             x.b = m[q].a;
         }
