@@ -46,6 +46,9 @@ enum InternalOp : std::uint16_t {
     kOpLocalReturn,         // LoadLocal a; Return
     kOpLoadGlobalCall,      // LoadGlobal a; Call b
     kOpArithReturn,         // Add|Sub|Mul|Div|Mod (b); Return
+    // LoadLocal; LoadConst k; Add|Sub|Mul|Div|Mod; LoadGlobal g; Call n
+    // (b: k | operator << 16 | n << 24, c: g)
+    kOpLocalConstArithCall,
     kOpUnitReturn,          // PushUnit; Return
     // CallBuiltin a b of a built-in with an intrinsic (builtin_table.h),
     // carried out by the run loop for the intrinsic's argument types.

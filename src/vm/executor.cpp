@@ -252,6 +252,7 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpLocalReturn] = &&op_LocalReturn;
     labels[vm::detail::kOpLoadGlobalCall] = &&op_LoadGlobalCall;
     labels[vm::detail::kOpArithReturn] = &&op_ArithReturn;
+    labels[vm::detail::kOpLocalConstArithCall] = &&op_LocalConstArithCall;
     labels[vm::detail::kOpUnitReturn] = &&op_UnitReturn;
     labels[vm::detail::kOpBuiltinLen] = &&op_BuiltinLen;
     labels[vm::detail::kOpBuiltinPush] = &&op_BuiltinPush;
@@ -411,6 +412,7 @@ dispatch:
         case vm::detail::kOpLocalReturn: goto op_LocalReturn;
         case vm::detail::kOpLoadGlobalCall: goto op_LoadGlobalCall;
         case vm::detail::kOpArithReturn: goto op_ArithReturn;
+        case vm::detail::kOpLocalConstArithCall: goto op_LocalConstArithCall;
         case vm::detail::kOpUnitReturn: goto op_UnitReturn;
         case vm::detail::kOpBuiltinLen: goto op_BuiltinLen;
         case vm::detail::kOpBuiltinPush: goto op_BuiltinPush;
@@ -1145,6 +1147,27 @@ op_LoadGlobalCall: {
     goto call;
 }
 
+op_LocalConstArithCall: {
+    const std::uint32_t slot = ip->a;
+    const std::uint32_t index = ip->c;
+    std::int64_t r;
+    if (!ROOM(2) || slot >= nlocals || !locals[slot].is_int() ||
+        !fused_int_op((ip->b >> 16) & 0xFF, locals[slot].as_int(), pool[ip->b & 0xFFFF].value.as_int(), r) ||
+        index >= pool_size || pool[index].tag != Constant::Tag::String) {
+        FALLBACK();
+    }
+    const PreparedConstant& name = pool[index];
+    const GlobalSlot& g = globals_[name.global_slot != PreparedConstant::kNoSlot ? name.global_slot
+                                                                                : resolve_global(pool[index])];
+    if (!g.defined || !g.value.is_function()) FALLBACK();
+    ::new (sp++) VmValue(VmValue::make_int(r));
+    call_index = g.value.as_function();
+    call_argc = ip->b >> 24;
+    cycles += 4;
+    ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + 1 +
+          instruction_length(Opcode::LoadGlobal) + instruction_length(Opcode::Call);
+    goto call;
+}
 op_ArithReturn: {
     std::int64_t r;
     if (COUNT() < 2 || !sp[-2].is_int() || !sp[-1].is_int() || !fused_int_op(ip->b, sp[-2].as_int(), sp[-1].as_int(), r)) {

@@ -129,6 +129,10 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
             x.op = kOpLocalConstArithStore;
             x.b = k;
             x.c = m[q + kLoad + kOne].a | std::uint32_t{after} << 16;
+        } else if (is_int_arith(after) && m.seq(q + kLoad + kOne, {Opcode::LoadGlobal, Opcode::Call})) {
+            x.op = kOpLocalConstArithCall;
+            x.b = k | std::uint32_t{after} << 16 | m[q + kLoad + kOne + kLoad].a << 24;
+            x.c = m[q + kLoad + kOne].a;
         } else if (is_int_arith(after)) {
             x.op = kOpLocalConstArith;
             x.b = k;

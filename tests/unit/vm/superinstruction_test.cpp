@@ -290,6 +290,23 @@ TEST(Superinstructions, ReturnsAndGrowingStrings) {
              c.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadLocal, 0).op(LoadConst, p.integer(8)).op(Index);
              c.op(MakeTuple, 3);
          }, "=> Tuple (abcbcbcd\u00e9abcbcbcd\u00e9, abcbcbc, \u00e9)"},
+        {"call with an argument computed from a local", [](Pool& p, Code& c) {
+             Code pair;
+             pair.op(LoadLocal, 0).op(LoadLocal, 1).op(MakeTuple, 2).op(Return);
+             const auto name = p.text("pair");
+             c.op(LoadConst, p.function("pair", 2, pair)).op(DefineGlobal, name);
+             c.op(LoadConst, p.integer(10)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.text("a"));
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(3)).op(Sub).op(LoadGlobal, name).op(Call, 2);
+         }, "=> Tuple (a, 7)"},
+        {"call with a computed argument: division by zero, then an undefined function", [](Pool& p, Code& c) {
+             const auto missing = p.text("missing");
+             c.op(LoadConst, p.integer(10)).op(StoreLocal, 0).op(Pop);
+             const std::size_t handler = c.jump(SetupTry);
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(0)).op(Mod).op(LoadGlobal, missing).op(Call, 1);
+             c.op(PopTry).op(Return).land(handler).op(Pop);
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(2)).op(Mod).op(LoadGlobal, missing).op(Call, 1);
+         }, "!! Undefined global variable 'missing'"},
         {"a string and an Int", [](Pool& p, Code& c) {
              c.op(LoadConst, p.text("a")).op(StoreLocal, 0).op(Pop);
              c.op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add).op(StoreLocal, 0).op(Pop);
