@@ -76,15 +76,27 @@ namespace {
     return static_cast<std::uint32_t>(hash >> 32) & tag_mask;
 }
 
-// Where a key's probe starts. Int keys start at their value modulo the odd
-// number just below the table size, so keys that are close together (counters,
-// strides) sit close together and a run over them stays in cache; any other key,
-// and every key of a map whose Int keys crowd together that way, starts at its
-// hash.
+// n % d for a 32-bit n and a divisor d below 2^32 with `reciprocal` =
+// 2^64 / d rounded up: two multiplications instead of a division.
+[[gnu::always_inline]] inline std::uint32_t mod_by_reciprocal(std::uint32_t n, std::uint64_t reciprocal,
+                                                              std::uint64_t d) noexcept {
+    const std::uint64_t low = reciprocal * n;
+    // The high 64 bits of the 128-bit product low * d.
+    return static_cast<std::uint32_t>(((low >> 32) * d + (((low & 0xFFFFFFFFu) * d) >> 32)) >> 32);
+}
+
+// Where a key's probe starts. Int keys start at their value (folded to 32
+// bits) modulo the odd number just below the table size, so keys that are
+// close together (counters, strides) sit close together and a run over them
+// stays in cache; any other key, and every key of a map whose Int keys crowd
+// together that way, starts at its hash.
 [[gnu::always_inline]] inline std::size_t home_slot(const VmValue& key, std::uint64_t hash, std::size_t mask,
-                                                    bool spread) noexcept {
-    if (key.is_int() && !spread) return static_cast<std::size_t>(static_cast<std::uint64_t>(key.as_int()) % mask);
-    return hash & mask;
+                                                    bool spread, std::uint64_t reciprocal) noexcept {
+    if (!key.is_int() || spread) return hash & mask;
+    const auto value = static_cast<std::uint64_t>(key.as_int());
+    if (mask > 0xFFFFFFFFu) return static_cast<std::size_t>(value % mask);
+    const auto folded = static_cast<std::uint32_t>(value ^ (value >> 32));
+    return mod_by_reciprocal(folded, reciprocal, mask);
 }
 
 // Probes longer than this while indexing an Int key mean its keys crowd
@@ -100,7 +112,7 @@ bool VmMap::index_entry(std::size_t position) const {
     const std::uint64_t hash = hash_key(key);
     const std::uint32_t tag = hash_tag(hash, tag_mask_);
     std::size_t probes = 0;
-    for (std::size_t s = home_slot(key, hash, mask, spread_ints_);; s = (s + 1) & mask) {
+    for (std::size_t s = home_slot(key, hash, mask, spread_ints_, reciprocal_);; s = (s + 1) & mask) {
         const std::uint32_t slot = index_slots_[s];
         if (slot == 0) {
             index_slots_[s] = static_cast<std::uint32_t>(position + 1) | tag;
@@ -127,6 +139,7 @@ void VmMap::sync_index() const {
         // hash bits (none once the table needs all 32).
         const int position_bits = std::bit_width(want);
         tag_mask_ = position_bits >= 32 ? 0 : ~((std::uint32_t{1} << position_bits) - 1);
+        reciprocal_ = std::numeric_limits<std::uint64_t>::max() / (want - 1) + 1;
     }
     for (; indexed_ < n; ++indexed_) {
         if (!index_entry(indexed_)) {
@@ -157,7 +170,7 @@ std::size_t VmMap::position_of(const VmValue& key) const noexcept {
         const std::size_t mask = index_slots_.size() - 1;
         const std::uint64_t hash = hash_key(key);
         const std::uint32_t tag = hash_tag(hash, tag_mask_);
-        for (std::size_t s = home_slot(key, hash, mask, spread_ints_);; s = (s + 1) & mask) {
+        for (std::size_t s = home_slot(key, hash, mask, spread_ints_, reciprocal_);; s = (s + 1) & mask) {
             const std::uint32_t slot = index_slots_[s];
             if (slot == 0) return n;
             if ((slot & tag_mask_) != tag) continue;

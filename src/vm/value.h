@@ -335,6 +335,8 @@ private:
     mutable std::uint32_t tag_mask_ = 0;
     // Int keys start probing at their hash, not their value (see map.cpp).
     mutable bool spread_ints_ = false;
+    // 2^64 / (table size - 1), rounded up: where Int keys start probing.
+    mutable std::uint64_t reciprocal_ = 0;
     // How many pairs of `entries` the index has seen.
     mutable std::size_t indexed_ = 0;
 };
