@@ -45,6 +45,9 @@ PROGRAMS = [
     ("arrays", "array push and index"),
     ("maps", "map insert and lookup"),
     ("structs", "struct fields and method calls"),
+    ("text", "5 MB text: split, search, replace"),
+    ("json_query", "5 MB JSON: parse and query (Lua: reader in Lua)"),
+    ("trees", "tree build and walk, structs in lists"),
 ]
 
 # Interpreter command, Debian package that provides it, file suffix.
