@@ -13,21 +13,13 @@
 namespace orlith::vm_builtins {
 namespace {
 
-using runtime::WindowState;
 using Args = std::span<VmValue>;
 
 VmValue unit() { return VmValue::unit(); }
 
-// The machine's pixels with their sizes, as every primitive takes them.
-struct Target {
-    gui::Pixels pixels;
-    std::uint64_t width, height;
-};
+using Target = runtime::FrameTarget;
 
-Target target(OrlithVM& vm) {
-    WindowState& s = vm.frame_buffer();
-    return {s.pixels, static_cast<std::uint64_t>(s.width), static_cast<std::uint64_t>(s.height)};
-}
+Target target(OrlithVM& vm) { return runtime::frame_target(vm.frame_buffer()); }
 
 // Window, frame and timing.
 
