@@ -275,10 +275,11 @@ TEST(InterpreterGui, EveryWindowAndWidgetBuiltInIsThere) {
 struct Headless {
     Interpreter in;
     std::shared_ptr<std::vector<std::string>> out = std::make_shared<std::vector<std::string>>();
-    explicit Headless(const std::string& body) {
+    // `items` are top-level items placed before main.
+    explicit Headless(const std::string& body, const std::string& items = "") {
         reset_fonts();
         in.with_output_sink(out);
-        std::string source = std::string(kColor) + "fn main() -> Int:\n";
+        std::string source = std::string(kColor) + items + "fn main() -> Int:\n";
         std::size_t start = 0;
         while (start < body.size()) {
             std::size_t end = body.find('\n', start);
@@ -439,6 +440,12 @@ TEST(InterpreterGui, FontSettingsAreSharedWithTheMachine) {
         in.interpret(parse("print(gui_get_font_size(), gui_get_font_family())\ngui_set_font_size()\n"
                            "print(gui_get_font_size())\n")));
     EXPECT_EQ(*out, (std::vector<std::string>{"6 2", "18"}));
+
+    // A font change made on an interpreter thread is seen by its spawner.
+    Headless threaded(
+        "print(thread_join(thread_spawn(\"change\", 3)), gui_get_font(), gui_get_font_size())",
+        "fn change(id: Int) -> Int:\n    gui_set_font(id)\n    gui_set_font_size(40)\n    return 1\n");
+    EXPECT_EQ(*threaded.out, std::vector<std::string>{"1 3 40"});
     reset_fonts();
 }
 
