@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -82,21 +83,31 @@ Frame on_machine(const std::string& source) {
     return f;
 }
 
-std::string font_dir() {
-    static const std::string dir = [] {
-        const auto d = std::filesystem::temp_directory_path() / "orlith_interp_gui_fonts";
-        std::filesystem::create_directories(d);
-        std::ofstream(d / "table.bin", std::ios::binary) << std::string(760, '\x5A');
-        std::ofstream(d / "glyphs.txt") << "GLYPH 65\n########\n#......#\n#......#\n########\n"
-                                           "#......#\n#......#\n#......#\n########\nENDCHAR\n";
+// The font fixtures, in one folder per test process (the cases may run in
+// parallel processes), removed when the process ends.
+struct FontFixtures {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("orlith_interp_gui_fonts_" + std::to_string(std::random_device{}()));
+    FontFixtures() {
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "table.bin", std::ios::binary) << std::string(760, '\x5A');
+        std::ofstream(dir / "glyphs.txt") << "GLYPH 65\n########\n#......#\n#......#\n########\n"
+                                             "#......#\n#......#\n#......#\n########\nENDCHAR\n";
         // A real TrueType file cut short: its tables point past the end.
         std::ifstream real("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
         std::string head(4096, '\0');
         real.read(head.data(), static_cast<std::streamsize>(head.size()));
-        std::ofstream(d / "short.ttf", std::ios::binary) << head;
-        return d.string();
-    }();
-    return dir;
+        std::ofstream(dir / "short.ttf", std::ios::binary) << head;
+    }
+    ~FontFixtures() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+};
+
+std::string font_dir() {
+    static const FontFixtures fixtures;
+    return fixtures.dir.string();
 }
 
 struct DrawCase {
