@@ -357,8 +357,6 @@ def reduce_errors(text):
 
 def interp_skip_reason(case):
     """Why the interpreter does not run this case, or None."""
-    if case.get("snapshot"):
-        return "the snapshot tool runs the virtual machine"
     for name in case["differs"] or []:
         if DIFFERENCES[name][1]:
             return f"vm only ({DIFFERENCES[name][0]})"
@@ -389,7 +387,7 @@ def run(binaries, path, engine):
         shutil.copytree(folder, root, symlinks=True)
         try:
             if case.get("snapshot"):
-                out, err, problems = snapshot.run_case(SNAPSHOT_TOOL, case, root, name, path)
+                out, err, problems = snapshot.run_case(SNAPSHOT_TOOL, case, root, name, path, engine)
             else:
                 out, err, problems = run_commands(binaries[engine], case, root, name, engine)
         except subprocess.TimeoutExpired:

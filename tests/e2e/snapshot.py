@@ -7,9 +7,10 @@ size and checksum.
                             "--mouse 30 40 --buttons 1 --click"
 
 The program runs through the snapshot tool (as `orlith run` runs it, with the
-mouse preset); its other output is checked as usual. The PNG the tool writes is
+mouse preset; on the interp engine with the tool's --interp, so both engines
+must draw the same frame); its other output is checked as usual. The PNG the tool writes is
 read back with Python's zlib and must give the same checksum. On a mismatch the
-new picture is kept as snapshots/<case>.png in the folder the runner was started
+new picture is kept as snapshots/<case>.png (<case>.interp.png) in the folder the runner was started
 from (the build tree), to be looked at before a checksum is recorded; the
 pictures looked at for the recorded checksums are kept beside the cases
 (tests/e2e/gui/expected).
@@ -71,11 +72,12 @@ def parse_directive(line, case):
     return False
 
 
-def run_case(tool, case, root, name, case_path):
+def run_case(tool, case, root, name, case_path, engine="vm"):
     if not tool:
         return "", "", ["snapshot case but no --snapshot-tool given"]
     png = os.path.join(root, "__snapshot__.png")
-    proc = subprocess.run([tool, *case.get("mouse", []), "--png", png, name], cwd=root,
+    engine_flag = ["--interp"] if engine == "interp" else []
+    proc = subprocess.run([tool, *engine_flag, *case.get("mouse", []), "--png", png, name], cwd=root,
                           input="".join(l + "\n" for l in case["stdin"]).encode(), capture_output=True, timeout=120)
     out = proc.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
     err = proc.stderr.decode("utf-8", "replace").replace("\r\n", "\n")
@@ -95,7 +97,8 @@ def run_case(tool, case, root, name, case_path):
     except (OSError, ValueError, zlib.error) as e:
         problems.append(f"PNG unreadable: {e}")
     if got != case["snapshot"]:
-        keep = os.path.join(os.getcwd(), "snapshots", os.path.splitext(os.path.basename(case_path))[0] + ".png")
+        suffix = ".interp.png" if engine == "interp" else ".png"
+        keep = os.path.join(os.getcwd(), "snapshots", os.path.splitext(os.path.basename(case_path))[0] + suffix)
         os.makedirs(os.path.dirname(keep), exist_ok=True)
         if os.path.exists(png):
             shutil.copyfile(png, keep)
