@@ -70,6 +70,12 @@ std::uint8_t cmd_package(std::string_view, Rest rest) {
 
 std::uint8_t cmd_init(std::string_view, Rest rest) { return run_init(rest); }
 
+std::uint8_t cmd_fmt(std::string_view, Rest rest) { return run_fmt(rest); }
+
+std::uint8_t cmd_test(std::string_view, Rest rest) { return run_test(rest); }
+
+std::uint8_t cmd_repl(std::string_view, Rest) { return run_repl(); }
+
 std::uint8_t cmd_unavailable(std::string_view name, Rest) { return report_unavailable(name); }
 
 // Standard output carries protocol frames only; status 1 only when writing them failed.
@@ -108,9 +114,9 @@ constexpr std::array kCommands = {
     Command{"search", "search", cmd_unavailable},
     Command{"info", "info", cmd_unavailable},
     Command{"cache", "cache", cmd_unavailable},
-    Command{"fmt", "fmt", cmd_unavailable},
-    Command{"test", "test", cmd_unavailable},
-    Command{"repl", "repl", cmd_unavailable},
+    Command{"fmt", "fmt", cmd_fmt},
+    Command{"test", "test", cmd_test},
+    Command{"repl", "repl", cmd_repl},
     Command{"lsp", "lsp", cmd_lsp},
 };
 

@@ -16,6 +16,7 @@ Directives (each a whole comment line in the .ol file):
   # file-hex: PATH HEX after the run PATH holds exactly these bytes (blanks in HEX ignored)
   # absent: PATH       after the run nothing exists at PATH
   # listing: DIR = a b the names in DIR after the run are exactly these (sorted)
+  # durations          elapsed times in the output ("1.50ms", "12.00µs") compare as "{time}"
   # differs: NAME ...  the engines differ here by these entries of DIFFERENCES (below);
                        the interpreter's expectations are then the "#i>" (stdout), "#i!"
                        (stderr) and "# interp exit: N" lines alone (none: empty, status 0)
@@ -88,6 +89,7 @@ ERROR_PREFIX_RE = re.compile(r"VM runtime error: |Runtime error at \d+:\d+: |Run
 
 COMMAND_RE = re.compile(r"^# command(?: in (.+?))?:(.*)$")
 PORT_RE = re.compile(r"\{port\d*\}")
+DURATION_RE = re.compile(r"\d+\.\d\d(?:s|ms|\u00b5s|ns)")
 
 # The frame snapshot tool (--snapshot-tool), for "# snapshot:" cases.
 SNAPSHOT_TOOL = None
@@ -99,7 +101,8 @@ SERVER_START_TIMEOUT = 15
 def parse_case(path):
     case = {"stdout": [], "stderr": [], "stdin": [], "exit": [0], "commands": [], "engines": None,
             "files": [], "hex_files": [], "absent": [], "listings": [], "needs": [], "servers": [],
-            "differs": None, "interp_stdout": [], "interp_stderr": [], "interp_exit": [0]}
+            "differs": None, "interp_stdout": [], "interp_stderr": [], "interp_exit": [0],
+            "durations": False}
     current_file = None
     with open(path, encoding="utf-8") as f:
         for raw in f:
@@ -135,6 +138,8 @@ def parse_case(path):
                     case["exit"] = [int(v) for v in line.split(":", 1)[1].split()]
                 elif line.startswith("# server:"):
                     case["servers"].append(line.split(":", 1)[1].strip())
+                elif line == "# durations":
+                    case["durations"] = True
                 elif line.startswith("# needs:"):
                     case["needs"] += line.split(":", 1)[1].split()
                 elif line.startswith("# engines:"):
@@ -331,6 +336,8 @@ def run(binaries, path, engine):
             if f"Built-in '{builtin}' is not available in this build" in err:
                 print(f"skipped: built-in {builtin} is not in this build yet")
                 return SKIPPED
+        if case["durations"]:
+            out = DURATION_RE.sub("{time}", out)
         own = case.get("use_interp")
         expected_out = "".join(l + "\n" for l in case["interp_stdout" if own else "stdout"])
         expected_err = "".join(l + "\n" for l in case["interp_stderr" if own else "stderr"])
