@@ -2,7 +2,9 @@
 size and checksum.
 
   # snapshot: WxH CHECKSUM  the last frame's size and FNV-1a 64 checksum (of the
-                            bytes A, R, G, B of each pixel), as orlith_snapshot prints it
+                            bytes A, R, G, B of each pixel), as orlith_snapshot prints it;
+                            a picture that follows the clock lists every checksum it may
+                            have ("WxH C1 C2 ...") and matches any one of them
   # mouse: ARGS             orlith_snapshot's mouse options for the run, e.g.
                             "--mouse 30 40 --buttons 1 --click"
 
@@ -96,7 +98,9 @@ def run_case(tool, case, root, name, case_path, engine="vm"):
             problems.append(f"PNG read back gives {decoded}, the frame {got}")
     except (OSError, ValueError, zlib.error) as e:
         problems.append(f"PNG unreadable: {e}")
-    if got != case["snapshot"]:
+    expected_size, *expected_sums = case["snapshot"].split()
+    got_size, _, got_sum = got.partition(" ")
+    if got_size != expected_size or got_sum not in expected_sums:
         suffix = ".interp.png" if engine == "interp" else ".png"
         keep = os.path.join(os.getcwd(), "snapshots", os.path.splitext(os.path.basename(case_path))[0] + suffix)
         os.makedirs(os.path.dirname(keep), exist_ok=True)
