@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Times the programs of bench/compare under `orlith run`, Lua 5.4 and Python 3.
+"""Times the programs of bench/compare under `orlith run`, the tree-walking
+interpreter, Lua 5.4 and Python 3.
 
 Each program exists three times (NAME.ol, NAME.lua, NAME.py) and prints the
 same result; the script checks that the outputs agree (blanks and tabs count
@@ -11,7 +12,9 @@ and the ratios of Orlith to the others in one table.
     python3 bench/run_compare.py --install            # apt-get what is missing
 
 Times include starting the interpreter and compiling the program, for all
-three. By default a run's time is the processor time (user plus system) the
+three. The interpreter column runs the test-only program orlith_interp_run
+(built beside orlith) on the same source and is compared with Python 3, the
+interpreter's reference. By default a run's time is the processor time (user plus system) the
 child used, which other work on a shared machine disturbs far less than the
 wall clock; --clock wall measures elapsed time instead. Use a Release build of orlith (the script reads the build type from
 the CMakeCache.txt beside the binary and warns about any other). A missing
@@ -55,6 +58,8 @@ def parse_args():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--orlith", default=os.environ.get("ORLITH", str(ROOT / "build" / "orlith")),
                         help="the orlith binary (default: $ORLITH or build/orlith)")
+    parser.add_argument("--interp", default=None,
+                        help="the interpreter's test program (default: orlith_interp_run beside orlith)")
     parser.add_argument("--runs", type=int, default=5, help="runs per program and engine (default 5)")
     parser.add_argument("--only", action="append", default=[], help="run only this program (repeatable)")
     parser.add_argument("--install", action="store_true", help="apt-get install missing interpreters")
@@ -135,35 +140,62 @@ def main():
         print(f"warning: {args.orlith} is a {kind} build; figures are meant for Release", file=sys.stderr)
     interpreters = find_interpreters(args.install)
     programs = [p for p in PROGRAMS if not args.only or p[0] in args.only]
+    interp = args.interp or str(Path(args.orlith).resolve().parent / "orlith_interp_run")
+    if not os.access(interp, os.X_OK):
+        print(f"note: no interpreter program at {interp}, its column is skipped", file=sys.stderr)
+        interp = None
+    has_python = any(name == "python3" for name, _ in interpreters)
 
-    header = ["program", "orlith"] + [name for name, _ in interpreters]
+    header = ["program", "orlith"] + (["interp"] if interp else []) + [name for name, _ in interpreters]
     header += [f"orlith/{name}" for name, _ in interpreters]
+    if interp and has_python:
+        header.append("interp/python3")
     rows = []
     ratios = {name: [] for name, _ in interpreters}
-    totals = {name: 0.0 for name in ["orlith"] + [n for n, _ in interpreters]}
+    interp_ratios = []
+    totals = {name: 0.0 for name in ["orlith", "interp"] + [n for n, _ in interpreters]}
     for stem, description in programs:
         orlith_time, expected = time_runs([args.orlith, "run", str(PROGRAMS_DIR / f"{stem}.ol")], args.runs,
                                            args.clock)
         totals["orlith"] += orlith_time
+        interp_time = None
+        if interp:
+            interp_time, output = time_runs([interp, "run", str(PROGRAMS_DIR / f"{stem}.ol")], args.runs, args.clock)
+            if output != expected:
+                sys.exit(f"error: the interpreter printed {output!r} for {stem}.ol, the machine {expected!r}")
+            totals["interp"] += interp_time
         times = []
         row_ratios = []
+        python_time = None
         for name, suffix in interpreters:
             t, output = time_runs([name, str(PROGRAMS_DIR / f"{stem}{suffix}")], args.runs, args.clock)
             if output != expected:
                 sys.exit(f"error: {stem}{suffix} printed {output!r}, {stem}.ol printed {expected!r}")
             times.append(t)
+            if name == "python3":
+                python_time = t
             totals[name] += t
             ratio = orlith_time / t
             ratios[name].append(ratio)
             row_ratios.append(ratio)
-        rows.append([description, fmt_time(orlith_time)] + [fmt_time(t) for t in times] +
-                    [fmt_ratio(r) for r in row_ratios])
+        row = [description, fmt_time(orlith_time)] + ([fmt_time(interp_time)] if interp else [])
+        row += [fmt_time(t) for t in times] + [fmt_ratio(r) for r in row_ratios]
+        if interp and has_python:
+            interp_ratios.append(interp_time / python_time)
+            row.append(fmt_ratio(interp_ratios[-1]))
+        rows.append(row)
         print(f"  {description}: done", file=sys.stderr)
 
-    rows.append(["total time", fmt_time(totals["orlith"])] + [fmt_time(totals[n]) for n, _ in interpreters] +
-                [fmt_ratio(totals["orlith"] / totals[n]) for n, _ in interpreters])
-    rows.append(["geometric mean of ratios", "", *["" for _ in interpreters]] +
-                [fmt_ratio(geometric_mean(ratios[n])) for n, _ in interpreters])
+    interp_cells = [fmt_time(totals["interp"])] if interp else []
+    total_row = ["total time", fmt_time(totals["orlith"])] + interp_cells + [fmt_time(totals[n]) for n, _ in interpreters]
+    total_row += [fmt_ratio(totals["orlith"] / totals[n]) for n, _ in interpreters]
+    mean_row = ["geometric mean of ratios", ""] + [""] * len(interp_cells) + ["" for _ in interpreters]
+    mean_row += [fmt_ratio(geometric_mean(ratios[n])) for n, _ in interpreters]
+    if interp and has_python:
+        total_row.append(fmt_ratio(totals["interp"] / totals["python3"]))
+        mean_row.append(fmt_ratio(geometric_mean(interp_ratios)))
+    rows.append(total_row)
+    rows.append(mean_row)
 
     clock = "processor time (user + system)" if args.clock == "cpu" else "wall clock"
     print(f"Median of {args.runs} runs, {clock}; orlith = {args.orlith} ({kind} build)")

@@ -49,4 +49,10 @@ private:
 Result<NativeThread> start_thread(std::function<void()> body,
                                   std::size_t stack_size = kProgramThreadStackSize);
 
+// The lowest address the calling thread's stack may grow down to, or nullopt
+// when the system cannot say. Engines that recurse once per call of the
+// running program compare their own stack position with it, so a runaway
+// recursion ends with an error before the stack runs out.
+std::optional<std::uintptr_t> current_stack_limit();
+
 }  // namespace orlith::platform

@@ -57,4 +57,15 @@ Result<NativeThread> start_thread(std::function<void()> body, std::size_t stack_
     return NativeThread(std::bit_cast<std::uintptr_t>(id));
 }
 
+std::optional<std::uintptr_t> current_stack_limit() {
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) != 0) return std::nullopt;
+    void* low = nullptr;
+    std::size_t size = 0;
+    const int rc = pthread_attr_getstack(&attr, &low, &size);
+    pthread_attr_destroy(&attr);
+    if (rc != 0 || low == nullptr) return std::nullopt;
+    return reinterpret_cast<std::uintptr_t>(low);
+}
+
 }  // namespace orlith::platform

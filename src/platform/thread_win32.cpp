@@ -56,4 +56,12 @@ Result<NativeThread> start_thread(std::function<void()> body, std::size_t stack_
     return NativeThread(h);
 }
 
+std::optional<std::uintptr_t> current_stack_limit() {
+    ULONG_PTR low = 0;
+    ULONG_PTR high = 0;
+    GetCurrentThreadStackLimits(&low, &high);
+    if (low == 0) return std::nullopt;
+    return static_cast<std::uintptr_t>(low);
+}
+
 }  // namespace orlith::platform

@@ -839,8 +839,22 @@ op_MakeMap: {
     NEED(std::size_t{n} * 2);
     std::vector<VmMapEntry> entries;
     entries.reserve(n);
+    // A key given twice keeps one pair: the later value in the first place,
+    // as assigning through an index would.
     for (VmValue* p = sp - std::size_t{n} * 2; p != sp; p += 2) {
-        entries.push_back(VmMapEntry{std::move(p[0]), std::move(p[1])});
+        VmMapEntry* same = nullptr;
+        for (VmMapEntry& e : entries) {
+            if (e.key.equals(p[0])) {
+                same = &e;
+                break;
+            }
+        }
+        if (same) {
+            same->value = std::move(p[1]);
+            p[0] = VmValue();
+        } else {
+            entries.push_back(VmMapEntry{std::move(p[0]), std::move(p[1])});
+        }
     }
     sp -= std::size_t{n} * 2;
     PUSH(VmValue::make_map(std::move(entries)));

@@ -21,6 +21,7 @@
 #include "bytecode/program.h"
 #include "common/result.h"
 #include "net/socket_table.h"
+#include "runtime/machine_state.h"
 #include "vm/error.h"
 #include "runtime/window_state.h"
 #include "vm/sinks.h"
@@ -87,7 +88,7 @@ public:
     void define_global(std::string_view name, VmValue value);
 
     // Emulated memory (addresses wrap modulo 2^64) and ports (modulo 2^16),
-    // little-endian, bytes never written read as 0; see memory_ports.cpp.
+    // little-endian, bytes never written read as 0 (runtime/machine_state.h).
     std::uint64_t mem_read(std::uint64_t address, unsigned count) const;
     void mem_write(std::uint64_t address, std::uint64_t value, unsigned count);
     std::uint32_t port_in(std::uint16_t port, unsigned count) const;
@@ -118,9 +119,6 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
     };
-    static constexpr std::size_t kPageSize = 256;
-    using MemoryPage = std::array<std::uint8_t, kPageSize>;
-
     // Copies and decodes the program; fails only when memory runs out.
     Result<void, VmError> load(const BytecodeProgram& program);
     void reset_run_state();
@@ -135,7 +133,6 @@ private:
     void drop_locals_from(std::size_t base) noexcept;
     std::uint32_t global_slot(std::string_view name);
     std::uint32_t resolve_global(vm::detail::PreparedConstant& c);
-    void output_char(std::uint8_t byte);
 
     template <bool kLimited>
     Result<VmValue, VmError> run(std::string& failure);
@@ -168,8 +165,7 @@ private:
     std::vector<GlobalSlot> globals_;
     std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> global_names_;
 
-    std::unordered_map<std::uint64_t, std::unique_ptr<MemoryPage>> memory_;
-    std::unique_ptr<std::array<std::uint8_t, 65536>> ports_;
+    runtime::MemoryPorts machine_;
 
     VmOutputSink output_sink_;
     VmInputSink input_sink_;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "runtime/device_lines.h"
+#include "runtime/sinks.h"
 #include "vm/builtin_table.h"
 #include "vm/machine.h"
 #include "vm_builtins/arguments.h"
@@ -50,23 +51,19 @@ VmBuiltinResult port_out(OrlithVM& vm, std::span<VmValue> args) {
 // cpu_halt, cpu_cli, cpu_sti and cpu_pause: nothing happens, the program goes on.
 VmBuiltinResult cpu_nothing(OrlithVM&, std::span<VmValue>) { return VmValue::unit(); }
 
-void to_sink(OrlithVM& vm, std::string line) {
-    if (vm.output_sink()) vm.output_sink()->push_back(std::move(line));
-}
-
 VmBuiltinResult audio_play_tone(OrlithVM& vm, std::span<VmValue> args) {
-    to_sink(vm, runtime::audio_tone_line(int_arg(args, 0, runtime::kToneFrequency),
+    runtime::to_sink(vm.output_sink(), runtime::audio_tone_line(int_arg(args, 0, runtime::kToneFrequency),
                                          int_arg(args, 1, runtime::kToneDurationMs)));
     return VmValue::unit();
 }
 
 VmBuiltinResult audio_play_sound(OrlithVM& vm, std::span<VmValue> args) {
-    to_sink(vm, runtime::audio_sound_line(string_arg(args, 0)));
+    runtime::to_sink(vm.output_sink(), runtime::audio_sound_line(string_arg(args, 0)));
     return VmValue::unit();
 }
 
 VmBuiltinResult audio_stop_all(OrlithVM& vm, std::span<VmValue>) {
-    to_sink(vm, runtime::audio_stop_all_line());
+    runtime::to_sink(vm.output_sink(), runtime::audio_stop_all_line());
     return VmValue::unit();
 }
 
@@ -77,7 +74,7 @@ VmBuiltinResult beep(OrlithVM&, std::span<VmValue>) { return VmValue::make_int(1
 VmBuiltinResult message_box(OrlithVM& vm, std::span<VmValue> args) {
     const std::string text = args.size() > 1 ? text_of(args[1]) : std::string();
     const std::string caption = args.size() > 2 ? text_of(args[2]) : std::string();
-    to_sink(vm, runtime::message_box_line(caption, text));
+    runtime::to_sink(vm.output_sink(), runtime::message_box_line(caption, text));
     return VmValue::make_int(1);
 }
 

@@ -16,11 +16,21 @@ Directives (each a whole comment line in the .ol file):
   # file-hex: PATH HEX after the run PATH holds exactly these bytes (blanks in HEX ignored)
   # absent: PATH       after the run nothing exists at PATH
   # listing: DIR = a b the names in DIR after the run are exactly these (sorted)
+  # differs: NAME ...  the engines differ here by these entries of DIFFERENCES (below);
+                       the interpreter's expectations are then the "#i>" (stdout), "#i!"
+                       (stderr) and "# interp exit: N" lines alone (none: empty, status 0)
   # needs: NAME ...    built-ins the case uses that may not be in this build yet: when a
                        command reports one of them as not available, the case is skipped
   # server: CMD        a peer started in the case's folder before the commands and stopped
                        after them (several lines start several); when CMD names a {port},
                        the commands start only once 127.0.0.1 accepts connections on it
+
+Engines: "vm" runs `orlith run`; "interp" runs the same words through the
+test-only interpreter program (--interp), on every case whose commands all
+run a source program. Its standard error is compared once "VM runtime error: "
+and "Runtime error at L:C: " (or "Runtime error: ") are reduced to the
+message, so one expectation serves both engines. --compare runs a program on
+both engines and checks that they agree (the examples have no expectations).
 
 Placeholders in "# command:" and "# server:" lines: {port}, {port2}, ... each stand
 for a free TCP port on 127.0.0.1, chosen per run, the same number wherever the same
@@ -53,7 +63,25 @@ SKIPPED = 77
 ENGINES = {
     # engine name -> default command line
     "vm": "run {file}",
+    "interp": "run {file}",
 }
+
+# Where the interpreter may differ from the virtual machine: a case naming an
+# entry gives the interpreter's own expectations; a "vm only" entry skips the
+# interpreter.
+DIFFERENCES = {
+    "display": ("struct and function values show differently", False),
+    "wording": ("one fault is worded differently", False),
+    "equality": ("== on arrays, functions or mixed kinds fails on the interpreter", False),
+    "forward-use": ("top-level code using a later function or struct fails on the interpreter", False),
+    "callee-first": ("a callee expression with effects runs before the arguments on the interpreter", False),
+    "threads": ("thread messages, argument kinds, parameter counts, spawning inside a thread", False),
+    "compile-route": ("images and compile errors exist only on the compile route", True),
+    "program-path": ("os_get_args starts with the running program's own path", False),
+}
+
+# The error forms of the two engines, reduced to the message.
+ERROR_PREFIX_RE = re.compile(r"VM runtime error: |Runtime error at \d+:\d+: |Runtime error: ")
 
 COMMAND_RE = re.compile(r"^# command(?: in (.+?))?:(.*)$")
 PORT_RE = re.compile(r"\{port\d*\}")
@@ -64,7 +92,8 @@ SERVER_START_TIMEOUT = 15
 
 def parse_case(path):
     case = {"stdout": [], "stderr": [], "stdin": [], "exit": [0], "commands": [], "engines": None,
-            "files": [], "hex_files": [], "absent": [], "listings": [], "needs": [], "servers": []}
+            "files": [], "hex_files": [], "absent": [], "listings": [], "needs": [], "servers": [],
+            "differs": None, "interp_stdout": [], "interp_stderr": [], "interp_exit": [0]}
     current_file = None
     with open(path, encoding="utf-8") as f:
         for raw in f:
@@ -76,7 +105,8 @@ def parse_case(path):
                 current_file[1].append(text[1:] if text.startswith(" ") else text)
                 continue
             current_file = None
-            for mark, key in (("#>", "stdout"), ("#!", "stderr"), ("#<", "stdin")):
+            for mark, key in (("#i>", "interp_stdout"), ("#i!", "interp_stderr"),
+                              ("#>", "stdout"), ("#!", "stderr"), ("#<", "stdin")):
                 if line.startswith(mark):
                     text = line[len(mark):]
                     case[key].append(text[1:] if text.startswith(" ") else text)
@@ -85,6 +115,14 @@ def parse_case(path):
                 m = COMMAND_RE.match(line)
                 if m:
                     case["commands"].append((m.group(1), m.group(2).strip()))
+                elif line.startswith("# interp exit:"):
+                    case["interp_exit"] = [int(v) for v in line.split(":", 1)[1].split()]
+                elif line.startswith("# differs:"):
+                    names = line.split(":", 1)[1].split()
+                    for name in names:
+                        if name not in DIFFERENCES:
+                            raise ValueError(f"{path}: '# differs: {name}' names no entry of DIFFERENCES")
+                    case["differs"] = names
                 elif line.startswith("# exit:"):
                     case["exit"] = [int(v) for v in line.split(":", 1)[1].split()]
                 elif line.startswith("# server:"):
@@ -207,6 +245,7 @@ def stop_servers(servers):
 
 
 def run_commands(orlith, case, root, name, engine):
+    """Runs the case's commands with `orlith` (the binary of the engine)."""
     commands = case["commands"] or [(None, ENGINES[engine])]
     ports = pick_ports([c for _, c in commands] + case["servers"])
     servers, problems = start_servers(case, root, ports)
@@ -228,23 +267,49 @@ def run_programs(orlith, case, commands, root, name, ports):
         out += proc.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
         err += proc.stderr.decode("utf-8", "replace").replace("\r\n", "\n")
         statuses.append(proc.returncode)
-    expected = case["exit"] if len(case["exit"]) == len(commands) else [0] * (len(commands) - 1) + case["exit"][-1:]
+    exits = case["interp_exit"] if case.get("use_interp") else case["exit"]
+    expected = exits if len(exits) == len(commands) else [0] * (len(commands) - 1) + exits[-1:]
     problems = [] if statuses == expected else [f"exit statuses {statuses}, expected {expected}"]
     real = os.path.realpath(root)
     return out.replace(real, "{dir}"), err.replace(real, "{dir}"), problems
 
 
-def run(orlith, path, engine):
+def reduce_errors(text):
+    return ERROR_PREFIX_RE.sub("", text)
+
+
+def interp_skip_reason(case):
+    """Why the interpreter does not run this case, or None."""
+    for name in case["differs"] or []:
+        if DIFFERENCES[name][1]:
+            return f"vm only ({DIFFERENCES[name][0]})"
+    for _, command in case["commands"]:
+        words = shlex.split(command)
+        if not words or words[0] != "run":
+            return "its commands do more than run a program"
+        if any(w.endswith(".olbc") for w in words[1:]):
+            return "it runs a bytecode image"
+    return None
+
+
+def run(binaries, path, engine):
     case = parse_case(path)
     if case["engines"] is not None and engine not in case["engines"]:
         print(f"skipped: not for engine {engine}")
         return 0
+    interp = engine == "interp"
+    if interp:
+        reason = interp_skip_reason(case)
+        if reason:
+            print(f"skipped: {reason}")
+            return 0
+        case["use_interp"] = case["differs"] is not None
     folder, name = os.path.split(os.path.abspath(path))
     with tempfile.TemporaryDirectory(prefix="orlith-e2e-") as scratch:
         root = os.path.join(scratch, os.path.basename(folder))
         shutil.copytree(folder, root, symlinks=True)
         try:
-            out, err, problems = run_commands(orlith, case, root, name, engine)
+            out, err, problems = run_commands(binaries[engine], case, root, name, engine)
         except subprocess.TimeoutExpired:
             print(f"FAIL {path}: timed out")
             return 1
@@ -252,8 +317,11 @@ def run(orlith, path, engine):
             if f"Built-in '{builtin}' is not available in this build" in err:
                 print(f"skipped: built-in {builtin} is not in this build yet")
                 return SKIPPED
-        expected_out = "".join(l + "\n" for l in case["stdout"])
-        expected_err = "".join(l + "\n" for l in case["stderr"])
+        own = case.get("use_interp")
+        expected_out = "".join(l + "\n" for l in case["interp_stdout" if own else "stdout"])
+        expected_err = "".join(l + "\n" for l in case["interp_stderr" if own else "stderr"])
+        if interp:
+            err, expected_err = reduce_errors(err), reduce_errors(expected_err)
         if out != expected_out:
             problems.append("stdout differs:\n--- expected\n" + expected_out + "--- got\n" + out)
         if err != expected_err:
@@ -267,10 +335,27 @@ def run(orlith, path, engine):
     return 0
 
 
+def compare(binaries, path):
+    """Runs a program on both engines and checks that they agree."""
+    results = {}
+    for engine in ("vm", "interp"):
+        proc = subprocess.run([binaries[engine], "run", path], capture_output=True, timeout=120)
+        results[engine] = (proc.returncode, proc.stdout.decode("utf-8", "replace"),
+                           reduce_errors(proc.stderr.decode("utf-8", "replace")))
+    if results["vm"] != results["interp"]:
+        print(f"FAIL {path}: the engines disagree")
+        for engine, (status, out, err) in results.items():
+            print(f"--- {engine}: status {status}\n{out}--- {engine} stderr\n{err}")
+        return 1
+    return 0
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--orlith", required=True)
+    ap.add_argument("--interp", help="the test-only interpreter program (engine interp)")
     ap.add_argument("--engine", default="vm", choices=sorted(ENGINES))
+    ap.add_argument("--compare", action="store_true", help="run each path on both engines and compare")
     ap.add_argument("--list", action="store_true", help="print the case files among the paths")
     ap.add_argument("paths", nargs="+")
     args = ap.parse_args()
@@ -280,7 +365,13 @@ def main():
             if is_case(p):
                 print(p)
         return 0
-    results = [run(orlith, p, args.engine) for p in args.paths]
+    binaries = {"vm": orlith, "interp": os.path.abspath(args.interp) if args.interp else None}
+    if (args.compare or args.engine == "interp") and not binaries["interp"]:
+        ap.error("--interp is needed for the interp engine")
+    if args.compare:
+        results = [compare(binaries, p) for p in args.paths]
+    else:
+        results = [run(binaries, p, args.engine) for p in args.paths]
     return 1 if 1 in results else max(results)
 
 

@@ -151,3 +151,35 @@ fn main() -> Int:
 #> map_keys(Null) -> 'map_keys' expects a Map, got 'Null'
 #> map_values(Tuple) -> 'map_values' expects a Map, got 'Tuple'
 #> {float: 5, text: t, list: [1], int: 3}
+# differs: display
+#i> 6 0 3 2 1
+#i> 6 2
+#i> [0, 1, 2, 3, 4] [2, 3, 4] [10, 7, 4, 1] [0, 4, 8]
+#i> [] [] [] []
+#i> [9223372036854775805, 9223372036854775806]
+#i> [9223372036854775800, 9223372036854775804]
+#i> [-9223372036854775800, -9223372036854775805]
+#i> sum 1..100: 5050
+#i> 3 [Item(name: bolt, count: 10), Item(name: nut, count: 20), Item(name: gear, count: 3)]
+#i> Item(name: bolt, count: 9)
+#i> [(1, 2), (1, 2)]
+#i> [[7], [7], [7]] [x, x] [] []
+#i> 20 null 3
+#i> true false true
+#i> 20 {bolt: 10, gear: 3} null {bolt: 10, gear: 3}
+#i> [bolt, gear] [10, 3] [bolt, gear] [10, 3] 2
+#i> int one float one tuple false
+#i> [] [] {}
+#i> range(Float) -> 'range' expects Int, got 'Float'
+#i> range(Int, String) -> 'range' expects Ints, got ('Int', 'String')
+#i> range(Int, Float, Int) -> 'range' expects (Int, Int, Int)
+#i> range step 0 -> 'range' step cannot be zero
+#i> array_new(Float) -> 'array_new' length must be Int, got 'Float'
+#i> array_new(2^62) -> 'array_new' cannot allocate 4611686018427387904 elements
+#i> range(full) -> 'range' cannot allocate 18446744073709551614 elements
+#i> map_get(Array) -> 'map_get' expects a Map as first argument, got 'Array'
+#i> map_has(Int) -> 'map_has' expects a Map as first argument, got 'Int'
+#i> map_remove(String) -> 'map_remove' expects a Map as first argument, got 'String'
+#i> map_keys(Null) -> 'map_keys' expects a Map, got 'Null'
+#i> map_values(Tuple) -> 'map_values' expects a Map, got 'Tuple'
+#i> {float: 5, text: t, list: [1], int: 3}

@@ -67,3 +67,26 @@ fn main() -> Int:
 #> true
 #> () () ()
 #> 'os_sleep_ms' ms must be Int, got 'Float'
+# differs: program-path
+#i> linux unix / true 1
+#i> 0
+#i> {dir}
+#i> true true
+#i> []
+#i> true grüß dich
+#i> 0
+#i> true []
+#i> false false false []
+#i> before the child
+#i> from the child
+#i> 0
+#i> 3 0 44
+#i> 127
+#i> 137
+#i> quote " and HOME-less text
+#i> 0
+#i> true 0
+#i> 3 run os.ol false
+#i> true
+#i> () () ()
+#i> 'os_sleep_ms' ms must be Int, got 'Float'

@@ -13,6 +13,19 @@
 #> 'channel_recv_string' expects 1 argument: (channel_id)
 #> 'channel_close' expects 1 argument: (channel_id)
 #> channel_new ignores its arguments: true
+# differs: threads
+#i> 'thread_join' expects thread_id as Int
+#i> 'channel_send_int' expects int value
+#i> 'channel_send_int' expects chan id
+#i> 'channel_send_bool' expects bool value
+#i> 'channel_send_bool' expects chan id
+#i> 'channel_send_string' expects string value
+#i> 'channel_send_string' expects chan id
+#i> 'channel_recv_int' expects chan id
+#i> 'channel_recv_bool' expects chan id
+#i> 'channel_recv_string' expects chan id
+#i> 'channel_close' expects chan id
+#i> channel_new ignores its arguments: true
 
 extern fn thread_join() -> Int
 extern fn channel_new(a: String, b: Float) -> Int

@@ -12,6 +12,18 @@
 #> 'channel_recv_string' expects channel ID as Int, got 'Bool'
 #> 'channel_close' expects channel ID as Int, got 'Float'
 #> nothing was queued: true, still open: true
+# differs: threads
+#i> 'channel_send_int' expects chan id
+#i> 'channel_send_int' expects int value
+#i> 'channel_send_bool' expects chan id
+#i> 'channel_send_bool' expects bool value
+#i> 'channel_send_string' expects chan id
+#i> 'channel_send_string' expects string value
+#i> 'channel_recv_int' expects chan id
+#i> 'channel_recv_bool' expects chan id
+#i> 'channel_recv_string' expects chan id
+#i> 'channel_close' expects chan id
+#i> nothing was queued: true, still open: true
 
 fn failure(message: String):
     print(message)

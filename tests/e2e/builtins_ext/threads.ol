@@ -20,6 +20,29 @@
 #! Thread error in 'missing': VM runtime error: Function 'missing' not found in bytecode program
 #! Thread error in 'explode': VM runtime error: Panic: boom 3
 #! Thread error in 'read_setting': VM runtime error: Undefined global variable 'setting'
+# differs: threads
+#i> worker(5) joined: 10, again: 0
+#i> helpers and structs: 49
+#i> thread got 4
+#i> thread got 0
+#i> thread got 0
+#i> thread got 0
+#i> thread got 0
+#i> no parameters: -1 -1, text result: 0
+#i> missing: -1
+#i> unknown ids: 0 0 0
+#i> panicking: -1
+#i> reading a top-level variable: -1
+#i> nested spawn: -1
+#i> 'thread_spawn' expects function name as String
+#i> 'thread_spawn' expects function name as String
+#i> 'thread_join' expects thread_id as Int
+#i! Thread error in 'no_parameters': Function 'no_parameters' expects 0 arguments, but 1 were provided
+#i! Thread error in 'no_parameters': Function 'no_parameters' expects 0 arguments, but 1 were provided
+#i! Thread error in 'missing': Function 'missing' not found in global scope
+#i! Thread error in 'explode': Panic: boom 3
+#i! Thread error in 'read_setting': Undefined variable 'setting'
+#i! Thread error in 'spawns_another': Cannot spawn thread: no active program context
 
 struct Pair:
     a: Int

@@ -10,6 +10,18 @@
 #> Call stack overflow (max depth 1024 frames)
 #> Panic: stop here
 #> Assertion failed: expected `2`, got `1`
+# differs: wording
+#i> Integer division by zero
+#i> Modulo by zero
+#i> Index -1 out of bounds for array of length 3
+#i> Index 3 out of bounds for array of length 3
+#i> String index 5 out of bounds for string of length 6
+#i> Key 'missing' not found in map
+#i> Cannot access field 'value' on non-struct/non-tuple value of type Null
+#i> Cannot assign field 'value' on non-struct value of type Null
+#i> Call stack overflow (max depth 1024 frames)
+#i> Panic: stop here
+#i> Assertion failed: expected `2`, got `1`
 
 struct Node:
     value: Int

@@ -5,6 +5,14 @@
 #> true false
 #> right side skipped
 #> false true
+# differs: equality
+#i> true false true true false true
+#i> true false true
+#i> false true
+#i> true false
+#i> right side skipped
+#i! Unsupported binary operator 'Eq' between 'Array' and 'Array'
+# interp exit: 1
 
 fn loud() -> Bool:
     print("evaluated")

@@ -7,6 +7,14 @@
 #> 25
 #> Line { from: Point { x: 0, y: 0 }, to: Point { x: 3, y: 4 } }
 #> 7
+# differs: display
+#i> Point(x: 1, y: 2)
+#i> 1 2
+#i> moved Point(x: 11, y: 2)
+#i> alias sees 11
+#i> 25
+#i> Line(from: Point(x: 0, y: 0), to: Point(x: 3, y: 4))
+#i> 7
 
 struct Point:
     x: Int

@@ -7,6 +7,14 @@
 #> inner: first
 #> outer: again
 #> after all
+# differs: wording
+#i> caught: boom
+#i> caught: 42
+#i> caught without a name
+#i> caught: Integer division by zero
+#i> inner: first
+#i> outer: again
+#i> after all
 
 fn fail_deep(n: Int) -> Int:
     if n == 0:

@@ -22,6 +22,12 @@
 #> error: stack underflow
 #> = -5
 #> final depth 1
+# differs: wording
+#i> = 35
+#i> error: Integer division by zero
+#i> error: stack underflow
+#i> = -5
+#i> final depth 1
 
 struct Stack:
     items: Map[Int, Int]

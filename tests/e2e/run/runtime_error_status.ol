@@ -3,6 +3,10 @@
 # exit: 1
 #> before
 #! VM runtime error: Division by zero
+# differs: wording
+#i> before
+#i! Integer division by zero
+# interp exit: 1
 
 fn main() -> Int:
     print("before")

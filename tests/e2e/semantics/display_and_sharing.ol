@@ -9,6 +9,12 @@
 #> {a: 2}
 #> (1, 2) (2, 1)
 #> false true
+# differs: display equality
+#i> 1000000000000000000000 0.30000000000000004 0.00000015 3 -0
+#i> [Point(x: 3, y: 0.5)] {k: [(1, w)], n: [(2, x)]}
+#i> (1,) () [] {} null
+#i! Unsupported binary operator 'Eq' between 'Function' and 'Function'
+# interp exit: 1
 
 struct Point:
     x: Int

@@ -1,14 +1,15 @@
-# Equality across variants and copies, and map look-ups (first match wins)
-# in maps large enough to be searched through their key index.
+# Equality across variants and copies, and map look-ups in maps large enough
+# to be searched through their key index. A literal naming a key twice keeps
+# one pair, with the later value.
 #> false
 #> false
 #> true
 #> true
 #> false
 #> true
-#> a
 #> dup
-#> 13
+#> false
+#> 12
 #> changed
 #> m
 #> n
@@ -17,6 +18,12 @@
 #> zz
 #> 15
 #> false
+# differs: equality
+#i> false
+#i> false
+#i> true
+#i! Unsupported binary operator 'Eq' between 'Array' and 'Array'
+# interp exit: 1
 
 fn main() -> Int:
     let z = 0.0
@@ -34,7 +41,7 @@ fn main() -> Int:
     let m = {1: "a", 2: "b", 3: "c", 4: "d", 5: "e", 6: "f", 7: "g", 8: "h", 9: "i", 10: "j", 11: "k", 12: "l", 1: "dup", 13: "m"}
     print(m[1])
     map_remove(m, 1)
-    print(m[1])
+    print(map_has(m, 1))
     print(m.len)
     m[1] = "changed"
     print(m[1])

@@ -404,7 +404,7 @@ TEST(Executor, Aggregates) {
          "=> Array [1, b, null]"},
         {"make tuple of one", [](Pool& p, Code& c) { load(p, c, I(1)); c.op(MakeTuple, 1); }, "=> Tuple (1,)"},
         {"make array short of values", [](Pool&, Code& c) { c.op(PushNull).op(MakeArray, 2); }, "!! Stack underflow"},
-        {"map keeps repeated keys",
+        {"map merges repeated keys",
          [](Pool& p, Code& c) {
              load(p, c, I(1));
              load(p, c, S("a"));
@@ -412,8 +412,8 @@ TEST(Executor, Aggregates) {
              load(p, c, S("b"));
              c.op(MakeMap, 2);
          },
-         "=> Map {1: a, 1: b}"},
-        {"map index finds the first key",
+         "=> Map {1: b}"},
+        {"map index finds the later value of a repeated key",
          [](Pool& p, Code& c) {
              load(p, c, I(1));
              load(p, c, S("a"));
@@ -423,8 +423,8 @@ TEST(Executor, Aggregates) {
              load(p, c, I(1));
              c.op(Index);
          },
-         "=> String a"},
-        {"map set index changes the first pair only",
+         "=> String b"},
+        {"map set index replaces the merged pair",
          [](Pool& p, Code& c) {
              load(p, c, I(1));
              load(p, c, S("a"));
@@ -435,7 +435,7 @@ TEST(Executor, Aggregates) {
              load(p, c, S("c"));
              c.op(SetIndex);
          },
-         "=> Map {1: c, 1: b}"},
+         "=> Map {1: c}"},
         {"map set index appends a new key",
          [](Pool& p, Code& c) {
              c.op(MakeMap, 0).op(Dup).op(PushTrue);

@@ -1,0 +1,40 @@
+// How the interpreter reaches its built-in functions: one handler per entry
+// of the built-in list (builtins/builtins.h), filled once by the families of
+// this folder. A handler receives the evaluated arguments (it may move them
+// out) and returns the call's value or a failure message, which the
+// interpreter raises at the call's position. An entry without a handler is
+// a built-in this build lacks.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+
+#include "builtins/builtins.h"
+#include "common/result.h"
+#include "interpreter/interpreter.h"
+
+namespace orlith::interpreter {
+
+using BuiltinResult = Result<Value, std::string>;
+using BuiltinHandler = BuiltinResult (*)(Interpreter& in, std::span<Value> args);
+using BuiltinTable = std::array<BuiltinHandler, builtins::kCount>;
+
+// The filled table.
+const BuiltinTable& builtin_table();
+
+// The families, each filling its own entries.
+void register_console(BuiltinTable& table);
+void register_assertions(BuiltinTable& table);
+void register_collections(BuiltinTable& table);
+void register_strings(BuiltinTable& table);
+void register_numbers(BuiltinTable& table);
+void register_time(BuiltinTable& table);
+void register_files(BuiltinTable& table);
+void register_os(BuiltinTable& table);
+void register_json(BuiltinTable& table);
+void register_threads(BuiltinTable& table);
+void register_machine_devices(BuiltinTable& table);
+void register_net(BuiltinTable& table);
+
+}  // namespace orlith::interpreter

@@ -1,0 +1,126 @@
+// Evaluation of names, operators, calls and literals.
+#include "interpreter/nodes.h"
+
+namespace orlith::interpreter {
+namespace {
+
+std::string quoted(std::string_view text) {
+    std::string out = "'";
+    out += text;
+    out += '\'';
+    return out;
+}
+
+}  // namespace
+
+Value GlobalNode::eval(Interpreter& in) const {
+    if (const Value* v = in.globals().find(name)) return *v;
+    Interpreter::fail(span, "Undefined variable " + quoted(symbol_name(name)));
+}
+
+Value LogicNode::eval(Interpreter& in) const {
+    const char* op = is_and ? "and" : "or";
+    const Value l = left->eval(in);
+    if (!l.is_bool()) {
+        Interpreter::fail(left->span, std::string("Left operand of '") + op + "' must be Bool, found " +
+                                          quoted(l.type_name()));
+    }
+    // `and` stops at false, `or` at true.
+    if (l.as_bool() != is_and) return l;
+    Value r = right->eval(in);
+    if (!r.is_bool()) {
+        Interpreter::fail(right->span, std::string("Right operand of '") + op + "' must be Bool, found " +
+                                           quoted(r.type_name()));
+    }
+    return r;
+}
+
+Value BinaryNode::eval(Interpreter& in) const {
+    const Value l = left->eval(in);
+    const Value r = right->eval(in);
+    // The common Int cases without the general dispatch.
+    if (l.is_int() && r.is_int()) {
+        const auto a = static_cast<std::uint64_t>(l.as_int());
+        const auto b = static_cast<std::uint64_t>(r.as_int());
+        switch (op) {
+            case BinaryOp::Add: return Value::make_int(static_cast<std::int64_t>(a + b));
+            case BinaryOp::Sub: return Value::make_int(static_cast<std::int64_t>(a - b));
+            case BinaryOp::Mul: return Value::make_int(static_cast<std::int64_t>(a * b));
+            case BinaryOp::Lt: return Value::make_bool(l.as_int() < r.as_int());
+            case BinaryOp::LtEq: return Value::make_bool(l.as_int() <= r.as_int());
+            case BinaryOp::Gt: return Value::make_bool(l.as_int() > r.as_int());
+            case BinaryOp::GtEq: return Value::make_bool(l.as_int() >= r.as_int());
+            case BinaryOp::Eq: return Value::make_bool(l.as_int() == r.as_int());
+            case BinaryOp::NotEq: return Value::make_bool(l.as_int() != r.as_int());
+            default: break;
+        }
+    }
+    return in.binary(l, op, r, span);
+}
+
+Value IntRightNode::eval(Interpreter& in) const {
+    const Value l = left->eval(in);
+    if (l.is_int()) {
+        const std::int64_t a = l.as_int();
+        switch (op) {
+            case BinaryOp::Add:
+                return Value::make_int(static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(right)));
+            case BinaryOp::Sub:
+                return Value::make_int(static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(right)));
+            case BinaryOp::Lt: return Value::make_bool(a < right);
+            case BinaryOp::LtEq: return Value::make_bool(a <= right);
+            case BinaryOp::Gt: return Value::make_bool(a > right);
+            case BinaryOp::GtEq: return Value::make_bool(a >= right);
+            case BinaryOp::Eq: return Value::make_bool(a == right);
+            case BinaryOp::NotEq: return Value::make_bool(a != right);
+            default: break;
+        }
+    }
+    return in.binary(l, op, Value::make_int(right), span);
+}
+
+Value UnaryNode::eval(Interpreter& in) const {
+    const Value v = operand->eval(in);
+    if (op == UnaryOp::Not) {
+        if (!v.is_bool()) Interpreter::fail(span, "Unary 'not' cannot be applied to type " + quoted(v.type_name()));
+        return Value::make_bool(!v.as_bool());
+    }
+    if (v.is_int()) return Value::make_int(static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(v.as_int())));
+    if (v.is_float()) return Value::make_float(-v.as_float());
+    Interpreter::fail(span, "Unary '-' cannot be applied to type " + quoted(v.type_name()));
+}
+
+
+Value CallNode::eval(Interpreter& in) const {
+    const Value fn = callee->eval(in);
+    CallArguments values(in, args);
+    return in.call(fn, values.span(), &span);
+}
+
+Value ListNode::eval(Interpreter& in) const {
+    std::vector<Value> items;
+    items.reserve(elements.size());
+    for (const ExprPtr& e : elements) items.push_back(e->eval(in));
+    return Value::make_array(std::move(items));
+}
+
+Value TupleNode::eval(Interpreter& in) const {
+    std::vector<Value> items;
+    items.reserve(elements.size());
+    for (const ExprPtr& e : elements) items.push_back(e->eval(in));
+    return Value::make_tuple(std::move(items));
+}
+
+Value MapNode::eval(Interpreter& in) const {
+    Value map = Value::make_map();
+    MapObject& object = map.map_object();
+    object.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        Value key = keys[i]->eval(in);
+        Value value = values[i]->eval(in);
+        object.set(std::move(key), std::move(value));  // an equal key keeps its place
+    }
+    return map;
+}
+
+}  // namespace orlith::interpreter

@@ -1,0 +1,346 @@
+// The interpreter's state, its entry points and calls.
+#include "interpreter/interpreter.h"
+
+#include <new>
+
+#include "interpreter/builtins/builtin_table.h"
+#include "interpreter/nodes.h"
+#include "platform/thread.h"
+
+namespace orlith {
+namespace interpreter {
+
+// The slots of every active call, each call's after its caller's. Memory
+// comes in chunks that never move, so a frame pointer stays valid while
+// deeper calls push theirs.
+class SlotStack {
+public:
+    struct Mark {
+        std::size_t chunk;
+        std::size_t top;
+    };
+
+    Mark mark() const { return Mark{chunk_, top_}; }
+
+    // Slots for one call, all Unit.
+    Value* push(std::size_t count) {
+        if (chunks_.empty() || top_ + count > chunks_[chunk_].size) {
+            if (!chunks_.empty()) ++chunk_;
+            if (chunk_ == chunks_.size() || chunks_[chunk_].size < count) {
+                const std::size_t size = count > kChunk ? count : kChunk;
+                Chunk c{std::make_unique<Value[]>(size), size};
+                if (chunk_ == chunks_.size()) {
+                    chunks_.push_back(std::move(c));
+                } else {
+                    chunks_[chunk_] = std::move(c);
+                }
+            }
+            top_ = 0;
+        }
+        Value* base = chunks_[chunk_].data.get() + top_;
+        top_ += count;
+        return base;
+    }
+
+    // Releases the values of a finished call and returns to `m`.
+    void pop(Mark m, Value* base, std::size_t count) noexcept {
+        for (std::size_t i = 0; i < count; ++i) base[i] = Value();
+        chunk_ = m.chunk;
+        top_ = m.top;
+    }
+
+private:
+    static constexpr std::size_t kChunk = 16384;
+    struct Chunk {
+        std::unique_ptr<Value[]> data;
+        std::size_t size;
+    };
+    std::vector<Chunk> chunks_;
+    std::size_t chunk_ = 0;
+    std::size_t top_ = 0;
+};
+
+// One call's slots, made current for as long as the call runs.
+struct Frame {
+    Frame(Interpreter& in, std::size_t count)
+        : in_(in), mark_(in.slots_->mark()), base_(in.slots_->push(count)), count_(count), saved_(in.frame_) {
+        in.frame_ = base_;
+    }
+    ~Frame() {
+        in_.frame_ = saved_;
+        in_.slots_->pop(mark_, base_, count_);
+    }
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
+    Value* base() const { return base_; }
+
+private:
+    Interpreter& in_;
+    SlotStack::Mark mark_;
+    Value* base_;
+    std::size_t count_;
+    Value* saved_;
+};
+
+namespace {
+
+// Stack kept free below the guard: the deepest evaluation between two checks
+// (expressions nested to the parser's limit, a built-in's own work) fits.
+constexpr std::uintptr_t kStackReserve = std::uintptr_t{1} << 20;
+
+// Names bound to a built-in value carrying another name.
+struct Alias {
+    std::string_view name;
+    std::string_view builtin;
+};
+constexpr Alias kAliases[] = {{"print", "show"}, {"input", "enter"}, {"array_push", "push"}};
+
+std::string quoted(std::string_view text) {
+    std::string out = "'";
+    out += text;
+    out += '\'';
+    return out;
+}
+
+}  // namespace
+}  // namespace interpreter
+
+using interpreter::Frame;
+
+Interpreter::Interpreter()
+    : slots_(std::make_unique<interpreter::SlotStack>()), start_time_(std::chrono::steady_clock::now()) {
+    for (const builtins::BuiltinInfo& info : builtins::kAll) {
+        if (info.reach != BuiltinReach::Global) continue;
+        std::string_view carried = info.name;
+        for (const auto& alias : interpreter::kAliases) {
+            if (alias.name == info.name) carried = alias.builtin;
+        }
+        globals_.define(info.name, Value::make_builtin(carried));
+    }
+}
+
+Interpreter::~Interpreter() {
+    // Functions bound here hold the code that holds nothing back, but values
+    // may hold each other in cycles through the globals: drop them all.
+    globals_.clear();
+    return_value_ = Value();
+}
+
+Interpreter& Interpreter::with_output_sink(runtime::OutputSink sink) {
+    output_sink_ = std::move(sink);
+    return *this;
+}
+
+Interpreter& Interpreter::with_input_sink(runtime::InputSink sink) {
+    input_sink_ = std::move(sink);
+    return *this;
+}
+
+void Interpreter::fail(std::optional<Span> span, std::string message) {
+    throw RuntimeError{span, std::move(message)};
+}
+
+void Interpreter::check_native_stack(const Span* span) {
+    const char here = 0;
+    if (stack_limit_ != 0 && reinterpret_cast<std::uintptr_t>(&here) < stack_limit_) {
+        fail(span ? std::optional<Span>(*span) : std::nullopt,
+             "Call stack overflow (max depth " + std::to_string(kMaxFrames) + " frames)");
+    }
+}
+
+// Runs `body` as an entry from outside: the stack guard is set on the
+// outermost entry, and failures become results.
+template <typename Body>
+auto Interpreter::at_top_level(std::size_t slots, Body body) {
+    using R = decltype(body());
+    struct Entry {
+        Interpreter& in;
+        std::size_t saved_frames;
+        explicit Entry(Interpreter& i) : in(i), saved_frames(i.frames_active_) {
+            if (in.entry_depth_++ == 0) {
+                const std::optional<std::uintptr_t> low = platform::current_stack_limit();
+                in.stack_limit_ = low ? *low + interpreter::kStackReserve : 0;
+            }
+        }
+        ~Entry() {
+            --in.entry_depth_;
+            in.frames_active_ = saved_frames;
+        }
+    } entry(*this);
+    try {
+        Frame frame(*this, slots);
+        return Result<R, RuntimeError>(body());
+    } catch (RuntimeError& error) {
+        return Result<R, RuntimeError>(err(std::move(error)));
+    } catch (const std::bad_alloc&) {
+        return Result<R, RuntimeError>(err(RuntimeError{std::nullopt, "Out of memory"}));
+    }
+}
+
+void Interpreter::define_item(const Item& item) {
+    if (const auto* fn = item.as<FunctionDecl>()) {
+        std::vector<std::string> params;
+        for (const Param& p : fn->params) params.push_back(p.name);
+        interpreter::Lowerer lower;
+        globals_.define(fn->name, Value::adopt(ValueKind::Function, new FnValue(fn->name, std::move(params),
+                                                                                lower.function(*fn), fn->body.span)));
+    } else if (const auto* ext = item.as<ExternFunctionDecl>()) {
+        globals_.define(ext->name, Value::make_builtin(ext->name));
+    } else if (const auto* st = item.as<StructDecl>()) {
+        std::vector<std::string> fields;
+        for (const StructField& f : st->fields) fields.push_back(f.name);
+        globals_.define(st->name, Value::adopt(ValueKind::StructDef, new StructDefValue(st->name, std::move(fields))));
+    }
+}
+
+void Interpreter::define_items(const Program& program) {
+    for (const Item& item : program.items) define_item(item);
+}
+
+namespace {
+
+std::int64_t exit_code(const Value& v) { return v.is_int() ? v.as_int() : 0; }
+
+}  // namespace
+
+Result<std::int64_t, RuntimeError> Interpreter::interpret(const Program& program) {
+    auto stored = std::make_shared<const Program>(program.clone());
+    program_ = stored;
+    // Every item is prepared first; they then take effect in source order.
+    interpreter::Lowerer lower;
+    std::uint32_t slots = 0;
+    std::vector<interpreter::StmtPtr> statements(stored->items.size());
+    for (std::size_t i = 0; i < stored->items.size(); ++i) {
+        if (const Stmt* s = stored->items[i].as<Stmt>()) statements[i] = lower.top_level(*s, slots);
+    }
+    return at_top_level(slots, [&]() -> std::int64_t {
+        frames_active_ = 1;  // the top level
+        for (std::size_t i = 0; i < stored->items.size(); ++i) {
+            const Item& item = stored->items[i];
+            if (statements[i]) {
+                if (statements[i]->exec(*this) == interpreter::Flow::Return) return exit_code(return_value_);
+                continue;
+            }
+            // One item at a time, so a statement sees only what comes before it.
+            define_item(item);
+        }
+        const Value* main = globals_.find(interpreter::intern("main"));
+        if (main == nullptr) return 0;
+        const Value callee = *main;
+        return exit_code(call(callee, {}, nullptr));
+    });
+}
+
+Result<Value, RuntimeError> Interpreter::call_named_function(std::string_view name, std::vector<Value> args) {
+    return at_top_level(0, [&]() -> Value {
+        const Value* fn = globals_.find(interpreter::intern(name));
+        if (fn == nullptr) fail(std::nullopt, "Function " + interpreter::quoted(name) + " not found in global scope");
+        const Value callee = *fn;
+        return call(callee, args, nullptr);
+    });
+}
+
+Result<ControlFlow, RuntimeError> Interpreter::eval_stmt(const Stmt& stmt) {
+    interpreter::Lowerer lower;
+    std::uint32_t slots = 0;
+    const interpreter::StmtPtr code = lower.top_level(stmt, slots);
+    return at_top_level(slots, [&]() -> ControlFlow {
+        if (frames_active_ == 0) frames_active_ = 1;
+        switch (code->exec(*this)) {
+            case interpreter::Flow::Return: return ControlFlow{ControlFlow::Return, std::move(return_value_)};
+            case interpreter::Flow::Break: return ControlFlow{ControlFlow::Break, Value()};
+            case interpreter::Flow::Continue: return ControlFlow{ControlFlow::Continue, Value()};
+            default: return ControlFlow{};
+        }
+    });
+}
+
+Result<Value, RuntimeError> Interpreter::eval_expr(const Expr& expr) {
+    interpreter::Lowerer lower;
+    std::uint32_t slots = 0;
+    const interpreter::ExprPtr code = lower.top_level_expr(expr, slots);
+    return at_top_level(slots, [&]() -> Value {
+        if (frames_active_ == 0) frames_active_ = 1;
+        return code->eval(*this);
+    });
+}
+
+Result<Value, RuntimeError> Interpreter::call_value(const Value& callee, std::vector<Value> args,
+                                                    std::optional<Span> span) {
+    return at_top_level(0, [&]() -> Value { return call(callee, args, span ? &*span : nullptr); });
+}
+
+Result<Value, RuntimeError> Interpreter::eval_binary_op(const Value& left, BinaryOp op, const Value& right, Span span) {
+    return at_top_level(0, [&]() -> Value { return binary(left, op, right, span); });
+}
+
+// ---------------------------------------------------------------- calls
+
+Value Interpreter::call(const Value& callee, std::span<Value> args, const Span* span) {
+    switch (callee.kind()) {
+        case ValueKind::Function: return call_function(callee.as_function(), args, span);
+        case ValueKind::StructDef: return construct(callee, args, span);
+        case ValueKind::BuiltinFunction: return call_builtin(callee.as_builtin(), args, span);
+        default:
+            fail(span ? std::optional<Span>(*span) : std::nullopt,
+                 "Cannot call non-function of type " + interpreter::quoted(callee.type_name()));
+    }
+}
+
+namespace {
+
+std::optional<Span> at(const Span* span) { return span ? std::optional<Span>(*span) : std::nullopt; }
+
+}  // namespace
+
+Value Interpreter::call_function(const FnValue& fn, std::span<Value> args, const Span* span) {
+    if (args.size() != fn.params.size()) {
+        fail(at(span), "Function " + interpreter::quoted(fn.name) + " expects " + std::to_string(fn.params.size()) +
+                           " arguments, but " + std::to_string(args.size()) + " were provided");
+    }
+    if (frames_active_ >= kMaxFrames) {
+        fail(at(span), "Call stack overflow (max depth " + std::to_string(kMaxFrames) + " frames)");
+    }
+    check_native_stack(span);
+    // The caller holds the function value, which keeps its code alive while
+    // the call runs (even when the body rebinds the function's own name).
+    const interpreter::FunctionCode* code = fn.code.get();
+    struct Active {
+        std::size_t& n;
+        explicit Active(std::size_t& c) : n(c) { ++n; }
+        ~Active() { --n; }
+    } active(frames_active_);
+    Frame frame(*this, code->slot_count);
+    for (std::size_t i = 0; i < args.size(); ++i) frame.base()[code->param_slots[i]] = std::move(args[i]);
+    if (code->body.run(*this) == interpreter::Flow::Return) return std::move(return_value_);
+    return Value::unit();
+}
+
+Value Interpreter::construct(const Value& callee, std::span<Value> args, const Span* span) {
+    const StructDefValue& def = callee.as_struct_def();
+    if (args.size() != def.fields.size()) {
+        fail(at(span), "Struct " + interpreter::quoted(def.name) + " constructor expects " +
+                           std::to_string(def.fields.size()) + " arguments, but " + std::to_string(args.size()) +
+                           " were provided");
+    }
+    if (frames_active_ >= kMaxFrames) {
+        fail(at(span), "Call stack overflow (max depth " + std::to_string(kMaxFrames) + " frames)");
+    }
+    std::vector<Value> values(std::make_move_iterator(args.begin()), std::make_move_iterator(args.end()));
+    const_cast<StructDefValue&>(def).retain();
+    return Value::adopt(ValueKind::Struct,
+                        new StructInstance(Ref<StructDefValue>::adopt(const_cast<StructDefValue*>(&def)), std::move(values)));
+}
+
+Value Interpreter::call_builtin(const BuiltinObject& builtin, std::span<Value> args, const Span* span) {
+    if (!builtin.id) return Value::make_int(0);  // a name outside the list does nothing
+    const interpreter::BuiltinHandler handler = interpreter::builtin_table()[builtins::index(*builtin.id)];
+    if (handler == nullptr) {
+        fail(at(span), "Built-in " + interpreter::quoted(builtin.name) + " is not available in this build");
+    }
+    interpreter::BuiltinResult result = handler(*this, args);
+    if (!result) fail(at(span), std::move(result).error());
+    return std::move(result).value();
+}
+
+}  // namespace orlith

@@ -1,0 +1,145 @@
+// Interpreter: the tree-walking engine. It prepares the syntax tree once
+// (names interned, block variables given slots, method names classified) and
+// evaluates the prepared tree.
+//
+//   Interpreter interp;                        // built-ins bound, no sinks
+//   interp.with_output_sink(lines);
+//   Result<std::int64_t, RuntimeError> code = interp.interpret(program);
+//
+// An interpreter and everything reachable from it belong to one thread. It
+// recurses once per call of the running program, so it runs on threads with
+// a program-sized stack (platform::kProgramThreadStackSize); a guard turns
+// a recursion that would exhaust the stack into a catchable error.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ast/ast.h"
+#include "common/result.h"
+#include "interpreter/environment.h"
+#include "interpreter/value.h"
+#include "net/socket_table.h"
+#include "runtime/machine_state.h"
+#include "runtime/sinks.h"
+
+namespace orlith {
+
+namespace interpreter {
+struct FunctionCode;
+struct BlockCode;
+class Lowerer;
+class SlotStack;
+struct Frame;
+}  // namespace interpreter
+
+// What executing a statement ends with.
+struct ControlFlow {
+    enum Kind : std::uint8_t { Normal, Return, Break, Continue };
+    Kind kind = Normal;
+    Value value;  // the returned value of Return
+};
+
+class Interpreter {
+public:
+    // The most calls active at once (the top level counts as one).
+    static constexpr std::size_t kMaxFrames = 1024;
+
+    Interpreter();
+    ~Interpreter();
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+
+    // Sinks: replace the interpreter's sink (releasing any earlier one).
+    Interpreter& with_output_sink(runtime::OutputSink sink);
+    Interpreter& with_input_sink(runtime::InputSink sink);
+    const runtime::OutputSink& output_sink() const { return output_sink_; }
+    const runtime::InputSink& input_sink() const { return input_sink_; }
+
+    // Runs a whole program: binds its functions, externs and structs and
+    // runs its top-level statements in source order, then calls `main` when
+    // it is bound. The exit code is the Int returned (by `main` or a
+    // top-level `return`), 0 for any other value. The program is kept for
+    // threads the run spawns.
+    Result<std::int64_t, RuntimeError> interpret(const Program& program);
+
+    // Binds the functions, extern functions and structs of `program` in the
+    // global scope, in source order; statements and includes are skipped.
+    void define_items(const Program& program);
+    // Binds one function, extern function or struct item; any other item
+    // is skipped.
+    void define_item(const Item& item);
+
+    // Calls a function bound in the global scope.
+    Result<Value, RuntimeError> call_named_function(std::string_view name, std::vector<Value> args);
+
+    // One statement or expression in the global scope (no program needed).
+    Result<ControlFlow, RuntimeError> eval_stmt(const Stmt& stmt);
+    Result<Value, RuntimeError> eval_expr(const Expr& expr);
+
+    // Calls a function, struct constructor or built-in value.
+    Result<Value, RuntimeError> call_value(const Value& callee, std::vector<Value> args,
+                                           std::optional<Span> span = std::nullopt);
+
+    // An arithmetic, comparison or equality operator on two values (not
+    // `and`, `or`).
+    Result<Value, RuntimeError> eval_binary_op(const Value& left, BinaryOp op, const Value& right, Span span);
+
+    Environment& globals() { return globals_; }
+    const Environment& globals() const { return globals_; }
+
+    // The program of the last `interpret`, which threads copy; null before.
+    const std::shared_ptr<const Program>& program() const { return program_; }
+
+    // State the built-ins keep.
+    runtime::MemoryPorts& machine() { return machine_; }
+    net::SocketTable& sockets() { return sockets_; }
+    std::chrono::steady_clock::time_point start_time() const { return start_time_; }
+
+    // ---- evaluation internals, used by the prepared code ----------------
+
+    // Fails with `message` at `span` (the interpreter's one way to raise).
+    [[noreturn]] static void fail(std::optional<Span> span, std::string message);
+    // Calls with arguments already evaluated; raises on failure.
+    Value call(const Value& callee, std::span<Value> args, const Span* span);
+    Value binary(const Value& left, BinaryOp op, const Value& right, const Span& span);
+    std::size_t& loop_depth() { return loop_depth_; }
+    Value* frame() const { return frame_; }
+    Value& return_value() { return return_value_; }
+
+private:
+    friend class interpreter::Lowerer;
+    friend struct interpreter::Frame;
+
+    Value call_function(const FnValue& fn, std::span<Value> args, const Span* span);
+    Value construct(const Value& def, std::span<Value> args, const Span* span);
+    Value call_builtin(const BuiltinObject& builtin, std::span<Value> args, const Span* span);
+    // Runs `body` with a top-level frame of `slots` slots.
+    template <typename Body>
+    auto at_top_level(std::size_t slots, Body body);
+    void check_native_stack(const Span* span);
+
+    Environment globals_;
+    std::shared_ptr<const Program> program_;
+    std::unique_ptr<interpreter::SlotStack> slots_;
+    Value* frame_ = nullptr;
+    Value return_value_;
+    std::size_t loop_depth_ = 0;
+    std::size_t frames_active_ = 0;
+    std::size_t entry_depth_ = 0;
+    std::uintptr_t stack_limit_ = 0;
+
+    runtime::OutputSink output_sink_;
+    runtime::InputSink input_sink_;
+    runtime::MemoryPorts machine_;
+    net::SocketTable sockets_;
+    std::chrono::steady_clock::time_point start_time_;
+};
+
+}  // namespace orlith

@@ -1,0 +1,268 @@
+// The node types of prepared code (code.h). Each evaluates itself; the
+// rules live in expressions.cpp, members.cpp, operators.cpp and
+// statements.cpp.
+#pragma once
+
+#include <new>
+#include <optional>
+
+#include "interpreter/code.h"
+
+namespace orlith::interpreter {
+
+// ---------------------------------------------------------------- expressions
+
+struct ConstNode final : ExprNode {
+    Value value;
+    Value eval(Interpreter&) const override { return value; }
+};
+
+struct LocalNode final : ExprNode {
+    std::uint32_t slot;
+    Value eval(Interpreter& in) const override { return in.frame()[slot]; }
+    const Value* place(Interpreter& in) const override { return &in.frame()[slot]; }
+};
+
+struct GlobalNode final : ExprNode {
+    Symbol name;
+    Value eval(Interpreter& in) const override;
+};
+
+struct LogicNode final : ExprNode {
+    bool is_and;
+    ExprPtr left, right;
+    Value eval(Interpreter& in) const override;
+};
+
+struct BinaryNode final : ExprNode {
+    BinaryOp op;
+    ExprPtr left, right;
+    Value eval(Interpreter& in) const override;
+};
+
+// A binary operator whose right operand is an Int literal (`n - 1`, `i < 10`).
+struct IntRightNode final : ExprNode {
+    BinaryOp op;
+    ExprPtr left;
+    std::int64_t right;
+    Value eval(Interpreter& in) const override;
+};
+
+struct UnaryNode final : ExprNode {
+    UnaryOp op;
+    ExprPtr operand;
+    Value eval(Interpreter& in) const override;
+};
+
+struct CallNode final : ExprNode {
+    ExprPtr callee;
+    std::vector<ExprPtr> args;
+    Value eval(Interpreter& in) const override;
+};
+
+enum class StringMethod : std::uint8_t {
+    None, Len, Trim, Split, Replace, ToUpper, ToLower, Contains, IndexOf, StartsWith, EndsWith, Substring
+};
+enum class MapMethod : std::uint8_t { None, Len, Get, Has, Keys, Values, Remove };
+
+// What `object.name` needs to find a struct's method: the locals visible
+// there and a cache of the last struct name's method symbol.
+struct MemberName {
+    Symbol name;
+    bool len_or_length = false;  // the length member of strings and arrays
+    bool len_or_size = false;    // the length member of maps
+    std::vector<LocalName> visible;  // innermost first
+    mutable Symbol cached_struct = ~Symbol{0};
+    mutable Symbol cached_method = 0;
+
+    // The value bound to StructName_name in the scope, else to name, or null.
+    const Value* struct_method(Interpreter& in, const StructDefValue& def) const;
+};
+
+// The value of `object.name` once the object is evaluated.
+Value member_of(Interpreter& in, const Value& object, const MemberName& member, const Span& span);
+
+struct MethodCallNode final : ExprNode {
+    ExprPtr object;
+    MemberName member;
+    StringMethod string_method = StringMethod::None;
+    MapMethod map_method = MapMethod::None;
+    bool array_len = false;
+    std::vector<ExprPtr> args;
+    Value eval(Interpreter& in) const override;
+};
+
+struct MemberNode final : ExprNode {
+    ExprPtr object;
+    MemberName member;
+    Value eval(Interpreter& in) const override {
+        Value storage;
+        return member_of(in, borrow(in, *object, storage), member, span);
+    }
+};
+
+struct ListNode final : ExprNode {
+    std::vector<ExprPtr> elements;
+    Value eval(Interpreter& in) const override;
+};
+
+struct TupleNode final : ExprNode {
+    std::vector<ExprPtr> elements;
+    Value eval(Interpreter& in) const override;
+};
+
+struct MapNode final : ExprNode {
+    std::vector<ExprPtr> keys, values;
+    Value eval(Interpreter& in) const override;
+};
+
+struct IndexNode final : ExprNode {
+    ExprPtr object, index;
+    Value eval(Interpreter& in) const override;
+};
+
+// ---------------------------------------------------------------- statements
+
+struct LetLocalNode final : StmtNode {
+    std::uint32_t slot;
+    ExprPtr value;
+    Flow exec(Interpreter& in) const override {
+        in.frame()[slot] = value->eval(in);
+        return Flow::Normal;
+    }
+};
+
+struct LetGlobalNode final : StmtNode {
+    Symbol name;
+    ExprPtr value;
+    Flow exec(Interpreter& in) const override;
+};
+
+struct AssignLocalNode final : StmtNode {
+    std::uint32_t slot;
+    ExprPtr value;
+    Flow exec(Interpreter& in) const override {
+        in.frame()[slot] = value->eval(in);
+        return Flow::Normal;
+    }
+};
+
+// `x = x + e` for a local x: a String that the variable owns alone grows in
+// place instead of being copied.
+struct AppendLocalNode final : StmtNode {
+    std::uint32_t slot;
+    ExprPtr value;
+    Span add_span;  // the `x + e` expression
+    Flow exec(Interpreter& in) const override;
+};
+
+struct AssignGlobalNode final : StmtNode {
+    Symbol name;
+    ExprPtr value;
+    Flow exec(Interpreter& in) const override;
+};
+
+struct MemberAssignNode final : StmtNode {
+    ExprPtr object;
+    Symbol field;
+    ExprPtr value;
+    Flow exec(Interpreter& in) const override;
+};
+
+struct IndexAssignNode final : StmtNode {
+    ExprPtr object, index, value;
+    Flow exec(Interpreter& in) const override;
+};
+
+struct IfNode final : StmtNode {
+    struct Branch {
+        ExprPtr condition;
+        BlockCode body;
+    };
+    std::vector<Branch> branches;  // the `if`, then each `elif`
+    std::optional<BlockCode> otherwise;
+    Flow exec(Interpreter& in) const override;
+};
+
+struct WhileNode final : StmtNode {
+    ExprPtr condition;
+    BlockCode body;
+    Flow exec(Interpreter& in) const override;
+};
+
+struct ForNode final : StmtNode {
+    ExprPtr iterable;
+    std::uint32_t slot;
+    BlockCode body;
+    Flow exec(Interpreter& in) const override;
+};
+
+struct ReturnNode final : StmtNode {
+    ExprPtr value;  // null: Unit
+    Flow exec(Interpreter& in) const override;
+};
+
+struct ExprStmtNode final : StmtNode {
+    ExprPtr expr;
+    Flow exec(Interpreter& in) const override {
+        expr->eval(in);
+        return Flow::Normal;
+    }
+};
+
+struct LoopSignalNode final : StmtNode {
+    bool is_break;
+    Flow exec(Interpreter& in) const override;
+};
+
+struct TryNode final : StmtNode {
+    BlockCode body;
+    std::optional<std::uint32_t> catch_slot;
+    BlockCode handler;
+    Flow exec(Interpreter& in) const override;
+};
+
+struct ThrowNode final : StmtNode {
+    ExprPtr value;
+    Flow exec(Interpreter& in) const override;
+};
+
+// The evaluated arguments of a call, after `lead` slots the caller fills;
+// few arguments stay on the C++ stack.
+class CallArguments {
+public:
+    CallArguments(Interpreter& in, const std::vector<ExprPtr>& exprs, std::size_t lead = 0) {
+        const std::size_t n = exprs.size() + lead;
+        if (n > kInline) {
+            heap_.resize(n);
+            data_ = heap_.data();
+        } else {
+            data_ = reinterpret_cast<Value*>(inline_);
+            for (std::size_t i = 0; i < n; ++i) ::new (data_ + i) Value();
+            inline_count_ = n;
+        }
+        size_ = n;
+        for (std::size_t i = 0; i < exprs.size(); ++i) data_[lead + i] = exprs[i]->eval(in);
+    }
+    ~CallArguments() {
+        for (std::size_t i = 0; i < inline_count_; ++i) data_[i].~Value();
+    }
+    CallArguments(const CallArguments&) = delete;
+    CallArguments& operator=(const CallArguments&) = delete;
+    Value& operator[](std::size_t i) { return data_[i]; }
+    std::span<Value> span() { return {data_, size_}; }
+
+private:
+    static constexpr std::size_t kInline = 6;
+    alignas(Value) unsigned char inline_[kInline * sizeof(Value)];
+    std::size_t inline_count_ = 0;  // values living in inline_
+    std::vector<Value> heap_;
+    Value* data_;
+    std::size_t size_;
+};
+
+// The type-check failure of a condition: "Condition for '{}' must be Bool,
+// found '{}'".
+[[noreturn]] void condition_not_bool(std::string_view keyword, const Value& value, const Span& span);
+
+}  // namespace orlith::interpreter

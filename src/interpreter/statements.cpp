@@ -1,0 +1,178 @@
+// Execution of statements: bindings, assignments, branches, loops, returns,
+// loop signals and exceptions.
+#include "interpreter/nodes.h"
+#include "platform/utf8.h"
+
+namespace orlith::interpreter {
+namespace {
+
+std::string quoted(std::string_view text) {
+    std::string out = "'";
+    out += text;
+    out += '\'';
+    return out;
+}
+
+// Counts a running loop; the count is restored however the loop ends.
+class LoopDepth {
+public:
+    explicit LoopDepth(Interpreter& in) : depth_(in.loop_depth()) { ++depth_; }
+    ~LoopDepth() { --depth_; }
+    LoopDepth(const LoopDepth&) = delete;
+    LoopDepth& operator=(const LoopDepth&) = delete;
+
+private:
+    std::size_t& depth_;
+};
+
+bool test_condition(Interpreter& in, const ExprPtr& expr, std::string_view keyword) {
+    const Value v = expr->eval(in);
+    if (!v.is_bool()) condition_not_bool(keyword, v, expr->span);
+    return v.as_bool();
+}
+
+}  // namespace
+
+void condition_not_bool(std::string_view keyword, const Value& value, const Span& span) {
+    Interpreter::fail(span, "Condition for " + quoted(keyword) + " must be Bool, found " + quoted(value.type_name()));
+}
+
+Flow LetGlobalNode::exec(Interpreter& in) const {
+    in.globals().define(name, value->eval(in));
+    return Flow::Normal;
+}
+
+Flow AppendLocalNode::exec(Interpreter& in) const {
+    Value right = value->eval(in);
+    Value& target = in.frame()[slot];
+    if (target.is_string() && right.is_string() && target.string_object().unique()) {
+        target.string_object().text += right.as_string();
+        return Flow::Normal;
+    }
+    const Value left = target;
+    target = in.binary(left, BinaryOp::Add, right, add_span);
+    return Flow::Normal;
+}
+
+Flow AssignGlobalNode::exec(Interpreter& in) const {
+    Value v = value->eval(in);
+    if (!in.globals().assign(name, std::move(v))) {
+        const std::string& n = symbol_name(name);
+        Interpreter::fail(span, "Cannot assign to undeclared variable " + quoted(n) + "; use 'let " + n +
+                                    " = ...' to declare it");
+    }
+    return Flow::Normal;
+}
+
+Flow MemberAssignNode::exec(Interpreter& in) const {
+    Value storage;
+    const Value& obj = borrow(in, *object, storage);
+    Value v = value->eval(in);
+    if (!obj.is_struct()) {
+        Interpreter::fail(span, "Cannot assign field " + quoted(symbol_name(field)) + " on non-struct value of type " +
+                                    std::string(obj.type_name()));
+    }
+    Value* slot = obj.as_struct().field(field);
+    if (slot == nullptr) {
+        Interpreter::fail(span, "Struct " + quoted(obj.as_struct().name()) + " has no field " + quoted(symbol_name(field)));
+    }
+    *slot = std::move(v);
+    return Flow::Normal;
+}
+
+Flow IndexAssignNode::exec(Interpreter& in) const {
+    Value storage;
+    const Value& obj = borrow(in, *object, storage);
+    Value key = index->eval(in);
+    Value v = value->eval(in);
+    if (obj.is_array() && key.is_int()) {
+        auto& items = obj.as_array();
+        const std::int64_t i = key.as_int();
+        if (i < 0 || static_cast<std::uint64_t>(i) >= items.size()) {
+            Interpreter::fail(span, "Index " + std::to_string(i) + " out of bounds for array of length " +
+                                        std::to_string(items.size()));
+        }
+        items[static_cast<std::size_t>(i)] = std::move(v);
+        return Flow::Normal;
+    }
+    if (obj.is_map()) {
+        obj.map_object().set(std::move(key), std::move(v));
+        return Flow::Normal;
+    }
+    Interpreter::fail(span, "Cannot index-assign into " + quoted(obj.type_name()) + " with index " +
+                                quoted(key.type_name()));
+}
+
+Flow IfNode::exec(Interpreter& in) const {
+    for (std::size_t i = 0; i < branches.size(); ++i) {
+        if (test_condition(in, branches[i].condition, i == 0 ? "if" : "elif")) return branches[i].body.run(in);
+    }
+    return otherwise ? otherwise->run(in) : Flow::Normal;
+}
+
+Flow WhileNode::exec(Interpreter& in) const {
+    LoopDepth depth(in);
+    while (test_condition(in, condition, "while")) {
+        const Flow f = body.run(in);
+        if (f == Flow::Break) break;
+        if (f == Flow::Return) return f;
+    }
+    return Flow::Normal;
+}
+
+Flow ForNode::exec(Interpreter& in) const {
+    const Value source = iterable->eval(in);
+    std::vector<Value> items;
+    if (source.is_array()) {
+        items = source.as_array();  // a snapshot: changes made by the body do not change the visit
+    } else if (source.is_string()) {
+        const std::string& text = source.as_string();
+        for (std::size_t pos = 0; pos < text.size();) {
+            const std::size_t begin = pos;
+            utf8::decode(text, pos);
+            items.push_back(Value::make_string(text.substr(begin, pos - begin)));
+        }
+    } else {
+        Interpreter::fail(iterable->span, "'for' loop expects Array or String, found " + quoted(source.type_name()));
+    }
+    LoopDepth depth(in);
+    for (Value& item : items) {
+        in.frame()[slot] = std::move(item);
+        const Flow f = body.run(in);
+        if (f == Flow::Break) break;
+        if (f == Flow::Return) return f;
+    }
+    return Flow::Normal;
+}
+
+Flow ReturnNode::exec(Interpreter& in) const {
+    in.return_value() = value ? value->eval(in) : Value::unit();
+    return Flow::Return;
+}
+
+Flow LoopSignalNode::exec(Interpreter& in) const {
+    if (in.loop_depth() == 0) {
+        Interpreter::fail(span, is_break ? "'break' outside of loop" : "'continue' outside of loop");
+    }
+    return is_break ? Flow::Break : Flow::Continue;
+}
+
+Flow TryNode::exec(Interpreter& in) const {
+    std::string message;
+    try {
+        return body.run(in);
+    } catch (RuntimeError& error) {
+        message = std::move(error.message);
+    }
+    // The handler runs outside the catch clause, so its own failure travels
+    // up like any other.
+    if (catch_slot) in.frame()[*catch_slot] = Value::make_string(std::move(message));
+    return handler.run(in);
+}
+
+Flow ThrowNode::exec(Interpreter& in) const {
+    const Value v = value->eval(in);
+    Interpreter::fail(span, v.display());
+}
+
+}  // namespace orlith::interpreter

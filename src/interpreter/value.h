@@ -1,0 +1,375 @@
+// Value: the tree-walking interpreter's runtime value, a 16-byte tagged
+// union, and the heap objects behind its shared and text variants.
+//
+// Int, Float, Bool, Unit and Null live in the value itself. Every other
+// variant points to a heap object with an intrusive, non-atomic reference
+// count: an interpreter and its values belong to one thread. Strings and
+// tuples are immutable once built, so sharing one buffer behaves exactly like
+// copying it; functions, struct definitions and built-in names never change;
+// structs, arrays and maps are shared and mutable through every holder.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "builtins/builtins.h"
+#include "interpreter/symbols.h"
+#include "lexer/span.h"
+
+namespace orlith {
+
+// The thirteen variants, in their fixed order.
+enum class ValueKind : std::uint8_t {
+    Int,
+    Float,
+    Bool,
+    String,
+    Unit,
+    Null,
+    Function,
+    BuiltinFunction,
+    Struct,
+    StructDef,
+    Array,
+    Tuple,
+    Map,
+};
+
+class Value;
+class HeapObject;
+
+namespace interpreter::detail {
+// Frees an object whose count reached zero. Children released on the way are
+// queued and freed in a loop, so a long chain never deepens the C++ stack.
+void free_object(HeapObject* obj) noexcept;
+}  // namespace interpreter::detail
+
+class HeapObject {
+public:
+    HeapObject(const HeapObject&) = delete;
+    HeapObject& operator=(const HeapObject&) = delete;
+    virtual ~HeapObject() = default;
+
+    void retain() noexcept { ++refs_; }
+    void release() noexcept {
+        if (--refs_ == 0) interpreter::detail::free_object(this);
+    }
+    // Whether one holder owns the object alone.
+    bool unique() const noexcept { return refs_ == 1; }
+
+protected:
+    HeapObject() noexcept = default;
+
+private:
+    std::uint32_t refs_ = 1;
+};
+
+// Owning pointer to a heap object.
+template <typename T>
+class Ref {
+public:
+    Ref() noexcept = default;
+    // Takes over the one reference a new object starts with.
+    static Ref adopt(T* p) noexcept {
+        Ref r;
+        r.p_ = p;
+        return r;
+    }
+    Ref(const Ref& o) noexcept : p_(o.p_) {
+        if (p_) p_->retain();
+    }
+    Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    Ref& operator=(Ref o) noexcept {
+        std::swap(p_, o.p_);
+        return *this;
+    }
+    ~Ref() {
+        if (p_) p_->release();
+    }
+    T* get() const noexcept { return p_; }
+    T& operator*() const noexcept { return *p_; }
+    T* operator->() const noexcept { return p_; }
+    explicit operator bool() const noexcept { return p_ != nullptr; }
+
+private:
+    T* p_ = nullptr;
+};
+
+class StringObject;
+class FnValue;
+class BuiltinObject;
+class StructInstance;
+class StructDefValue;
+class ArrayObject;
+class TupleObject;
+class MapObject;
+
+class Value {
+public:
+    Value() noexcept : kind_(ValueKind::Unit) { u_.i = 0; }
+
+    static Value make_int(std::int64_t v) noexcept {
+        Value r(ValueKind::Int);
+        r.u_.i = v;
+        return r;
+    }
+    static Value make_float(double v) noexcept {
+        Value r(ValueKind::Float);
+        r.u_.f = v;
+        return r;
+    }
+    static Value make_bool(bool v) noexcept {
+        Value r(ValueKind::Bool);
+        r.u_.i = v ? 1 : 0;
+        return r;
+    }
+    static Value unit() noexcept { return Value(); }
+    static Value null() noexcept { return Value(ValueKind::Null); }
+    static Value make_string(std::string text);
+    static Value make_array(std::vector<Value> items = {});
+    static Value make_tuple(std::vector<Value> items);
+    // Pairs are taken as they are (callers merge equal keys).
+    static Value make_map(std::vector<std::pair<Value, Value>> pairs = {});
+    // The built-in named `name`; a name outside the built-in list is kept
+    // and calls of it give Int 0.
+    static Value make_builtin(std::string_view name);
+    // Takes over one reference of a heap object of the given kind.
+    static Value adopt(ValueKind kind, HeapObject* obj) noexcept {
+        Value r(kind);
+        r.u_.obj = obj;
+        return r;
+    }
+
+    Value(const Value& o) noexcept : u_(o.u_), kind_(o.kind_) {
+        if (is_heap()) u_.obj->retain();
+    }
+    Value(Value&& o) noexcept : u_(o.u_), kind_(o.kind_) { o.kind_ = ValueKind::Unit; }
+    Value& operator=(const Value& o) noexcept {
+        Value old(o);
+        swap(old);
+        return *this;
+    }
+    // The old value is released last, so assigning a part of it is safe.
+    Value& operator=(Value&& o) noexcept {
+        Value old(std::move(o));
+        swap(old);
+        return *this;
+    }
+    ~Value() {
+        if (is_heap()) u_.obj->release();
+    }
+    void swap(Value& o) noexcept {
+        std::swap(u_, o.u_);
+        std::swap(kind_, o.kind_);
+    }
+
+    ValueKind kind() const noexcept { return kind_; }
+    bool is_heap() const noexcept { return (kHeapKinds >> static_cast<unsigned>(kind_)) & 1u; }
+    bool is_int() const noexcept { return kind_ == ValueKind::Int; }
+    bool is_float() const noexcept { return kind_ == ValueKind::Float; }
+    bool is_bool() const noexcept { return kind_ == ValueKind::Bool; }
+    bool is_string() const noexcept { return kind_ == ValueKind::String; }
+    bool is_unit() const noexcept { return kind_ == ValueKind::Unit; }
+    bool is_null() const noexcept { return kind_ == ValueKind::Null; }
+    bool is_function() const noexcept { return kind_ == ValueKind::Function; }
+    bool is_builtin() const noexcept { return kind_ == ValueKind::BuiltinFunction; }
+    bool is_struct() const noexcept { return kind_ == ValueKind::Struct; }
+    bool is_struct_def() const noexcept { return kind_ == ValueKind::StructDef; }
+    bool is_array() const noexcept { return kind_ == ValueKind::Array; }
+    bool is_tuple() const noexcept { return kind_ == ValueKind::Tuple; }
+    bool is_map() const noexcept { return kind_ == ValueKind::Map; }
+
+    std::int64_t as_int() const noexcept { return u_.i; }
+    double as_float() const noexcept { return u_.f; }
+    bool as_bool() const noexcept { return u_.i != 0; }
+    const std::string& as_string() const noexcept;
+    StringObject& string_object() const noexcept { return *reinterpret_cast<StringObject*>(u_.obj); }
+    const FnValue& as_function() const noexcept { return *reinterpret_cast<const FnValue*>(u_.obj); }
+    const BuiltinObject& as_builtin() const noexcept { return *reinterpret_cast<const BuiltinObject*>(u_.obj); }
+    // Shared objects are mutable through any holder.
+    StructInstance& as_struct() const noexcept { return *reinterpret_cast<StructInstance*>(u_.obj); }
+    const StructDefValue& as_struct_def() const noexcept {
+        return *reinterpret_cast<const StructDefValue*>(u_.obj);
+    }
+    std::vector<Value>& as_array() const noexcept;
+    const std::vector<Value>& as_tuple() const noexcept;
+    const std::vector<std::pair<Value, Value>>& as_map() const noexcept;
+    MapObject& map_object() const noexcept { return *reinterpret_cast<MapObject*>(u_.obj); }
+    const HeapObject* object() const noexcept { return is_heap() ? u_.obj : nullptr; }
+
+    // The variant's name for messages: "Int", "Float", ... "Map".
+    std::string_view type_name() const noexcept;
+    // The value's text.
+    std::string display() const;
+    void append_display(std::string& out) const;
+    // Structural equality.
+    bool eq(const Value& other) const;
+
+private:
+    // String, Function, BuiltinFunction, Struct, StructDef, Array, Tuple, Map.
+    static constexpr unsigned kHeapKinds = 0b1'1111'1100'1000u;
+    explicit Value(ValueKind kind) noexcept : kind_(kind) { u_.i = 0; }
+
+    union {
+        std::int64_t i;
+        double f;
+        HeapObject* obj;
+    } u_;
+    ValueKind kind_;
+};
+
+// The type name of a variant.
+std::string_view type_name(ValueKind kind) noexcept;
+
+// A text. It is immutable while shared; a holder that owns it alone may
+// extend it in place (what `s = s + t` does), since nobody can tell.
+class StringObject final : public HeapObject {
+public:
+    explicit StringObject(std::string t) : text(std::move(t)) {}
+    std::string text;
+};
+
+class ArrayObject final : public HeapObject {
+public:
+    explicit ArrayObject(std::vector<Value> v) : items(std::move(v)) {}
+    std::vector<Value> items;
+};
+
+class TupleObject final : public HeapObject {
+public:
+    explicit TupleObject(std::vector<Value> v) : items(std::move(v)) {}
+    const std::vector<Value> items;
+};
+
+// A map: an ordered list of pairs, keys compared with Value::eq. Once a map
+// is large enough for scanning to cost more than hashing, its keys of fixed
+// equality (everything but aggregates and NaN) are found through a hash
+// index over the pair positions.
+class MapObject final : public HeapObject {
+public:
+    using Pair = std::pair<Value, Value>;
+    explicit MapObject(std::vector<Pair> p) : pairs_(std::move(p)) {}
+
+    const std::vector<Pair>& pairs() const noexcept { return pairs_; }
+    std::size_t size() const noexcept { return pairs_.size(); }
+    void reserve(std::size_t n) { pairs_.reserve(n); }
+
+    // The value of the pair whose key equals `key`, or null.
+    Value* find(const Value& key);
+    // Replaces the value of an equal key, or appends a new pair.
+    void set(Value key, Value value);
+    // Removes the pair of an equal key, keeping the order of the others, and
+    // gives its value; none when there is no such key.
+    std::optional<Value> remove(const Value& key);
+    void clear() noexcept;
+
+private:
+    std::ptrdiff_t position(const Value& key) const;
+    void index_from(std::size_t first) const;
+
+    std::vector<Pair> pairs_;
+    // Open addressing: 0 is empty, else a pair's position + 1. Pairs from
+    // indexed_ on are not in it yet.
+    mutable std::vector<std::uint32_t> slots_;
+    mutable std::size_t indexed_ = 0;
+};
+
+class BuiltinObject final : public HeapObject {
+public:
+    BuiltinObject(std::string n, std::optional<BuiltinId> i) : name(std::move(n)), id(i) {}
+    const std::string name;
+    const std::optional<BuiltinId> id;  // none for a name outside the list
+};
+
+namespace interpreter {
+struct FunctionCode;
+}
+
+// A user function as a value: its name, parameter names and prepared body.
+// The body belongs to the code the interpreter prepared from the program,
+// which the value keeps alive.
+class FnValue final : public HeapObject {
+public:
+    FnValue(std::string n, std::vector<std::string> p, std::shared_ptr<const interpreter::FunctionCode> c, Span s)
+        : name(std::move(n)), params(std::move(p)), code(std::move(c)), body_span(s) {}
+    const std::string name;
+    const std::vector<std::string> params;
+    const std::shared_ptr<const interpreter::FunctionCode> code;
+    const Span body_span;
+};
+
+// A struct definition: its name and field names in declaration order.
+class StructDefValue final : public HeapObject {
+public:
+    StructDefValue(std::string n, std::vector<std::string> f);
+    const std::string name;
+    const std::vector<std::string> fields;
+    const Symbol name_symbol;
+    const std::vector<Symbol> field_symbols;
+
+    // The position of a field, or -1.
+    std::ptrdiff_t field_index(Symbol field) const noexcept {
+        for (std::size_t i = 0; i < field_symbols.size(); ++i) {
+            if (field_symbols[i] == field) return static_cast<std::ptrdiff_t>(i);
+        }
+        return -1;
+    }
+};
+
+// A struct object: its definition and one value per field, in the
+// definition's order (which is also the order of its text).
+class StructInstance final : public HeapObject {
+public:
+    StructInstance(Ref<StructDefValue> d, std::vector<Value> v) : def(std::move(d)), values(std::move(v)) {}
+    const Ref<StructDefValue> def;
+    std::vector<Value> values;
+
+    const std::string& name() const noexcept { return def->name; }
+    Value* field(Symbol name) noexcept {
+        const std::ptrdiff_t i = def->field_index(name);
+        return i < 0 ? nullptr : &values[static_cast<std::size_t>(i)];
+    }
+};
+
+inline const std::string& Value::as_string() const noexcept {
+    return reinterpret_cast<const StringObject*>(u_.obj)->text;
+}
+inline std::vector<Value>& Value::as_array() const noexcept { return reinterpret_cast<ArrayObject*>(u_.obj)->items; }
+inline const std::vector<Value>& Value::as_tuple() const noexcept {
+    return reinterpret_cast<const TupleObject*>(u_.obj)->items;
+}
+inline const std::vector<std::pair<Value, Value>>& Value::as_map() const noexcept {
+    return reinterpret_cast<const MapObject*>(u_.obj)->pairs();
+}
+
+inline Value Value::make_string(std::string text) {
+    return adopt(ValueKind::String, new StringObject(std::move(text)));
+}
+inline Value Value::make_array(std::vector<Value> items) {
+    return adopt(ValueKind::Array, new ArrayObject(std::move(items)));
+}
+inline Value Value::make_tuple(std::vector<Value> items) {
+    return adopt(ValueKind::Tuple, new TupleObject(std::move(items)));
+}
+inline Value Value::make_map(std::vector<std::pair<Value, Value>> pairs) {
+    return adopt(ValueKind::Map, new MapObject(std::move(pairs)));
+}
+
+// RuntimeError: the interpreter's error, with the position it is attributed
+// to when there is one.
+struct RuntimeError {
+    std::optional<Span> span;
+    std::string message;
+
+    // "Runtime error at {line}:{column}: {message}" or "Runtime error: {message}".
+    std::string to_string() const;
+    bool operator==(const RuntimeError&) const = default;
+};
+
+}  // namespace orlith

@@ -1,0 +1,58 @@
+// The test suite's way to run a program on the tree-walking interpreter: it
+// takes the words of `orlith run FILE ARGS...`, loads and checks the program
+// with run's own stages and messages, interprets it on a thread with a
+// program-sized stack and exits with the low byte of its result. An
+// uncaught failure is printed on standard error and gives status 1. Not
+// installed and not part of `orlith`.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/cli.h"
+#include "cli/console_out.h"
+#include "cli/pipeline.h"
+#include "interpreter/interpreter.h"
+#include "platform/process.h"
+#include "platform/thread.h"
+
+namespace {
+
+std::uint8_t interpret(const orlith::Program& program) {
+    orlith::Interpreter interpreter;
+    const auto result = interpreter.interpret(program);
+    if (!result) {
+        orlith::cli::write_err_line(result.error().to_string());
+        return 1;
+    }
+    return static_cast<std::uint8_t>(static_cast<std::uint64_t>(result.value()) & 0xFF);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace orlith;
+    platform::init_process();
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    if (words.empty() || words[0] != "run") {
+        cli::write_err_line("usage: orlith_interp_run run FILE [ARGS...]");
+        return 2;
+    }
+    const std::span<const std::string> rest(words.data() + 1, words.size() - 1);
+    Result<std::string> path = cli::resolve_target_or_entrypoint(cli::first_non_flag(rest));
+    if (!path) {
+        cli::write_err_line(path.error());
+        return 1;
+    }
+    const std::optional<Program> program = cli::load_and_check(path.value());
+    if (!program) return 1;
+    std::uint8_t status = 1;
+    Result<platform::NativeThread> thread = platform::start_thread([&] { status = interpret(*program); });
+    if (!thread) {
+        cli::write_err_line("Error: cannot start the program thread: " + thread.error());
+        return 1;
+    }
+    thread.value().join();
+    std::fflush(stdout);
+    return status;
+}

@@ -1,0 +1,51 @@
+// Threads and channels between interpreters (also under ThreadSanitizer).
+#include <gtest/gtest.h>
+
+#include "support.h"
+
+namespace orlith::test {
+namespace {
+
+TEST(Threads, SpawnJoinAndChannels) {
+    const char* source =
+        "fn double(n: Int) -> Int:\n    return n * 2\n"
+        "fn producer(ch: Int) -> Int:\n    let i = 0\n    while i < 50:\n        channel_send_int(ch, i)\n        i = i + 1\n"
+        "    channel_send_string(ch, \"done\")\n    return 0\n"
+        "fn main() -> Int:\n    let id = thread_spawn(\"double\", 5)\n    print(thread_join(id), thread_join(id))\n"
+        "    let ch = channel_new()\n    let t = thread_spawn(\"producer\", ch)\n    let sum = 0\n    let i = 0\n"
+        "    while i < 50:\n        sum = sum + channel_recv_int(ch)\n        i = i + 1\n"
+        "    print(sum, channel_recv_string(ch), thread_join(t))\n"
+        "    print(channel_send_int(999999, 1), channel_close(ch), channel_close(ch))\n    return 0\n";
+    EXPECT_EQ(run_text(source), "10 0\n1225 done 0\nfalse true false");
+}
+
+TEST(Threads, FailuresJoinAsMinusOne) {
+    // The failing threads report on standard error; the joins give -1.
+    const char* source =
+        "let setting = 1\nfn none() -> Int:\n    return 1\nfn reads(n: Int) -> Int:\n    return setting\n"
+        "fn nested(n: Int) -> Int:\n    return thread_join(thread_spawn(\"none\", 0))\n"
+        "fn main() -> Int:\n    print(thread_join(thread_spawn(\"none\", 0)), thread_join(thread_spawn(\"missing\")), "
+        "thread_join(thread_spawn(\"reads\", 1)), thread_join(thread_spawn(\"nested\", 1)))\n    return 0\n";
+    testing::internal::CaptureStderr();
+    const std::string out = run_text(source);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out, "-1 -1 -1 -1");
+    EXPECT_NE(err.find("Thread error in 'none': Runtime error: Function 'none' expects 0 arguments, but 1 were provided"),
+              std::string::npos);
+    EXPECT_NE(err.find("Thread error in 'missing': Runtime error: Function 'missing' not found in global scope"),
+              std::string::npos);
+    EXPECT_NE(err.find("Thread error in 'reads': Runtime error at 5:12: Undefined variable 'setting'"), std::string::npos);
+    EXPECT_NE(err.find("Thread error in 'nested': Runtime error at 7:24: Cannot spawn thread: no active program context"),
+              std::string::npos);
+}
+
+TEST(Threads, ManyThreadsAtOnce) {
+    const char* source =
+        "fn work(n: Int) -> Int:\n    let s = 0\n    for i in range(n):\n        s = s + i\n    return s\n"
+        "fn main() -> Int:\n    let ids = []\n    for i in range(16):\n        push(ids, thread_spawn(\"work\", 1000))\n"
+        "    let total = 0\n    for id in ids:\n        total = total + thread_join(id)\n    print(total)\n    return 0\n";
+    EXPECT_EQ(run_text(source), "7992000");
+}
+
+}  // namespace
+}  // namespace orlith::test
