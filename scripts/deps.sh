@@ -3,6 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev python3 curl fonts-dejavu-core
   libstb-dev g++-mingw-w64-x86-64-posix wine64 xvfb "$@")
+packages+=(neovim)  # the editor the language server is tested in
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

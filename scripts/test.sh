@@ -24,7 +24,7 @@ sanitizer_job() {
     "$dir/tests/unit/${t%_tests}/$t" --gtest_brief=1
   done
 }
-sanitizer_job build-asan address vm bytecode json lexer parser loader manifest net pelloc tar lockfile registry gui interpreter
+sanitizer_job build-asan address vm bytecode json lexer parser loader manifest net pelloc tar lockfile registry gui interpreter lsp formatter
 sanitizer_job build-tsan thread concurrency vm_builtins_ext gui interpreter
 
 ctest --test-dir build --output-on-failure -j "$(nproc)"

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/result.h"
 
@@ -42,6 +43,18 @@ std::string bytecode_output_path(std::string_view source);
 // `compile` and `package`, and `build` with a target name.
 std::uint8_t run_compile(std::string_view path, std::span<const std::string> arguments);
 std::uint8_t run_package(std::string_view path, std::span<const std::string> arguments);
+
+// `fmt`: formats the named files and the ".ol" files under the named folders
+// (default "."), or with "--check" reports those that would change.
+std::uint8_t run_fmt(std::span<const std::string> arguments);
+// Appends the ".ol" files under `folder`, skipping folders named "target" or
+// beginning with ".".
+void collect_ol_files_recursive(const std::filesystem::path& folder, std::vector<std::filesystem::path>& list);
+// `test`: runs the test suites on the virtual machine or the interpreter.
+std::uint8_t run_test(std::span<const std::string> arguments);
+// `repl`: the interactive prompt, on a thread with a program-sized stack;
+// status 0 however the prompt ends.
+std::uint8_t run_repl();
 
 // `init`: reads its flags and calls init_project.
 std::uint8_t run_init(std::span<const std::string> arguments);

@@ -7,6 +7,7 @@
 #include "cli/cli.h"
 #include "cli/console_out.h"
 #include "cli/unavailable.h"
+#include "lsp/server/server.h"
 
 namespace orlith::cli {
 namespace {
@@ -69,7 +70,16 @@ std::uint8_t cmd_package(std::string_view, Rest rest) {
 
 std::uint8_t cmd_init(std::string_view, Rest rest) { return run_init(rest); }
 
+std::uint8_t cmd_fmt(std::string_view, Rest rest) { return run_fmt(rest); }
+
+std::uint8_t cmd_test(std::string_view, Rest rest) { return run_test(rest); }
+
+std::uint8_t cmd_repl(std::string_view, Rest) { return run_repl(); }
+
 std::uint8_t cmd_unavailable(std::string_view name, Rest) { return report_unavailable(name); }
+
+// Standard output carries protocol frames only; status 1 only when writing them failed.
+std::uint8_t cmd_lsp(std::string_view, Rest) { return lsp::run_lsp_server() ? 1 : 0; }
 
 // `name` is the command a word stands for: "get" is "install", "rm" is "remove".
 struct Command {
@@ -104,10 +114,10 @@ constexpr std::array kCommands = {
     Command{"search", "search", cmd_unavailable},
     Command{"info", "info", cmd_unavailable},
     Command{"cache", "cache", cmd_unavailable},
-    Command{"fmt", "fmt", cmd_unavailable},
-    Command{"test", "test", cmd_unavailable},
-    Command{"repl", "repl", cmd_unavailable},
-    Command{"lsp", "lsp", cmd_unavailable},
+    Command{"fmt", "fmt", cmd_fmt},
+    Command{"test", "test", cmd_test},
+    Command{"repl", "repl", cmd_repl},
+    Command{"lsp", "lsp", cmd_lsp},
 };
 
 }  // namespace

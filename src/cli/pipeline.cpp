@@ -38,10 +38,14 @@ std::optional<BytecodeProgram> compile(const Program& program) {
 }
 
 std::uint8_t run_on_vm(const BytecodeProgram& program) {
+    OrlithVM vm;
+    return run_on_machine(vm, program);
+}
+
+std::uint8_t run_on_machine(OrlithVM& vm, const BytecodeProgram& program) {
     static std::once_flag registered;
     std::call_once(registered, vm_builtins::register_all);
 
-    OrlithVM vm;
     Result<std::int64_t, VmError> result = vm.execute(program);
     if (!result) {
         write_err_line(result.error().display());

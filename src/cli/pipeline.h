@@ -10,6 +10,10 @@
 #include "ast/ast.h"
 #include "bytecode/program.h"
 
+namespace orlith {
+class OrlithVM;
+}
+
 namespace orlith::cli {
 
 // Loads the source file with its includes and type-checks it.
@@ -21,5 +25,8 @@ std::optional<BytecodeProgram> compile(const Program& program);
 // Runs a compiled program on a new machine. The status is the low byte of
 // the Int the run ends with; a failure is printed and gives 1.
 std::uint8_t run_on_vm(const BytecodeProgram& program);
+
+// The same on a machine the caller made (and may inspect afterwards).
+std::uint8_t run_on_machine(OrlithVM& vm, const BytecodeProgram& program);
 
 }  // namespace orlith::cli

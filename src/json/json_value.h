@@ -54,6 +54,7 @@ public:
     std::optional<bool> as_bool() const;
     std::optional<double> as_number() const;
     const std::string* as_string() const { return std::get_if<3>(&payload_); }
+    std::string* as_string() { return std::get_if<3>(&payload_); }
     const Array* as_array() const { return std::get_if<4>(&payload_); }
     Array* as_array() { return std::get_if<4>(&payload_); }
     const Object* as_object() const { return std::get_if<5>(&payload_); }

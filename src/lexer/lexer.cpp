@@ -41,7 +41,11 @@ std::optional<TokenType> keyword(std::string_view word) {
 // column, so positions are in code points without a separate decoded copy.
 class Scanner {
 public:
-    explicit Scanner(std::string_view src) : src_(src) { tokens_.reserve(src.size() / 3 + 4); }
+    // With `comments`, every comment skipped is appended to it.
+    explicit Scanner(std::string_view src, std::vector<Comment>* comments = nullptr)
+        : src_(src), comments_(comments) {
+        tokens_.reserve(src.size() / 3 + 4);
+    }
 
     Result<std::vector<Token>, LexError> run();
 
@@ -101,6 +105,7 @@ private:
     std::vector<std::uint64_t> indents_{0};
     bool at_line_start_ = true;
     std::vector<Token> tokens_;
+    std::vector<Comment>* comments_;
     LexError error_;
 };
 
@@ -180,7 +185,14 @@ void Scanner::comment() {
     const void* nl = std::memchr(src_.data() + pos_, '\n', src_.size() - pos_);
     const std::size_t end =
         nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - src_.data()) : src_.size();
+    const std::uint64_t start_column = column_;
     column_ += utf8::length(src_.substr(pos_, end - pos_));
+    if (comments_) {
+        std::string_view text = src_.substr(pos_, end - pos_);
+        if (text.ends_with('\r')) text.remove_suffix(1);
+        const std::uint64_t end_column = start_column + utf8::length(text) - 1;
+        comments_->push_back(Comment{std::string(text), Span{line_, start_column, line_, end_column}});
+    }
     pos_ = end;
 }
 
@@ -413,6 +425,15 @@ Result<std::vector<Token>, LexError> Lexer::tokenize() && {
     Result<std::vector<Token>, LexError> result = Scanner(source_).run();
     source_ = std::string();
     return result;
+}
+
+Result<TokensAndComments, LexError> Lexer::tokenize_with_comments() && {
+    TokensAndComments out;
+    auto tokens = Scanner(source_, &out.comments).run();
+    source_ = std::string();
+    if (!tokens) return err(std::move(tokens).error());
+    out.tokens = std::move(tokens).value();
+    return out;
 }
 
 }  // namespace orlith

@@ -22,6 +22,18 @@ struct LexError {
     std::string to_string() const;
 };
 
+// A comment the lexer skipped: its text from the "#" to the end of its line
+// (without the line end, a carriage return included) and its range.
+struct Comment {
+    std::string text;
+    Span span;
+};
+
+struct TokensAndComments {
+    std::vector<Token> tokens;
+    std::vector<Comment> comments;  // in source order
+};
+
 class Lexer {
 public:
     // Takes a copy of the source; never fails.
@@ -29,6 +41,9 @@ public:
 
     // Consumes the lexer. Stops at the first error; no partial list is returned.
     Result<std::vector<Token>, LexError> tokenize() &&;
+    // The same tokens, with every comment skipped on the way (for tools that
+    // rewrite source text and must keep what the user wrote).
+    Result<TokensAndComments, LexError> tokenize_with_comments() &&;
 
 private:
     std::string source_;

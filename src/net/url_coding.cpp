@@ -50,29 +50,40 @@ std::string url_encode(std::string_view text) {
     return out;
 }
 
-std::string url_decode(std::string_view text) {
+namespace {
+
+// The shared decoding loop. A query-string decode turns "+" into a space and
+// reads "%+X" as the byte X; a path decode does neither and leaves "%00" as
+// written, so no NUL reaches a path.
+std::string decode(std::string_view text, bool query_form) {
     std::string bytes;
     bytes.reserve(text.size());
     std::size_t p = 0;
     while (p < text.size()) {
         const char c = text[p];
-        if (c == '+') {
+        if (c == '+' && query_form) {
             bytes.push_back(' ');
             ++p;
-        } else if (c == '%' && p + 2 < text.size()) {
-            if (const auto b = escaped_byte(text[p + 1], text[p + 2])) {
+            continue;
+        }
+        if (c == '%' && p + 2 < text.size() && (query_form || text[p + 1] != '+')) {
+            const auto b = escaped_byte(text[p + 1], text[p + 2]);
+            if (b && (query_form || *b != 0)) {
                 bytes.push_back(static_cast<char>(*b));
                 p += 3;
-            } else {
-                bytes.push_back('%');
-                ++p;
+                continue;
             }
-        } else {
-            bytes.push_back(c);
-            ++p;
         }
+        bytes.push_back(c);
+        ++p;
     }
     return utf8::sanitize(bytes);
 }
+
+}  // namespace
+
+std::string url_decode(std::string_view text) { return decode(text, true); }
+
+std::string percent_decode_path(std::string_view text) { return decode(text, false); }
 
 }  // namespace orlith::net

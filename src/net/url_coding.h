@@ -15,4 +15,9 @@ std::string url_encode(std::string_view text);
 // valid UTF-8 come back as U+FFFD.
 std::string url_decode(std::string_view text);
 
+// The decoding of a URI's path: only "%XY" with two hexadecimal digits
+// becomes the byte XY, except "%00", which stays as written; "+" stays "+".
+// Bytes that do not form valid UTF-8 come back as U+FFFD.
+std::string percent_decode_path(std::string_view text);
+
 }  // namespace orlith::net

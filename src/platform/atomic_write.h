@@ -19,4 +19,10 @@ namespace orlith::platform {
 Result<void> write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
                                bool owner_only = false);
 
+// Replaces the contents of an existing file the same way. A symbolic link is
+// followed, so the link stays a link and the file it names changes; the new
+// file keeps the permission bits of the one it replaces from the moment it
+// exists.
+Result<void> rewrite_file_atomic(const std::filesystem::path& existing, std::string_view bytes);
+
 }  // namespace orlith::platform

@@ -39,14 +39,14 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
-}  // namespace
-
-Result<void> write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
-                               bool owner_only) {
+// Writes through a fresh temporary file renamed over `target`. The file is
+// created with `mode` (less the umask); with `exact_mode` it is then set to
+// exactly `mode`, before anything is written.
+Result<void> write_via_temporary(const std::filesystem::path& target, std::string_view bytes, mode_t mode,
+                                 bool exact_mode) {
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     const std::string base = path_to_utf8(target.filename());
-    const mode_t mode = owner_only ? 0600 : 0666;
 
     std::filesystem::path temp;
     int fd = -1;
@@ -58,7 +58,8 @@ Result<void> write_file_atomic(const std::filesystem::path& target, std::string_
     if (fd < 0) return err(errno_text(EEXIST));
 
     int failure = 0;
-    if (!write_all(fd, bytes)) failure = errno;
+    if (exact_mode && ::fchmod(fd, mode) != 0) failure = errno;
+    if (failure == 0 && !write_all(fd, bytes)) failure = errno;
     if (failure == 0 && ::fsync(fd) != 0 && errno != EINVAL) failure = errno;
     if (::close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
     if (failure == 0 && std::rename(temp.c_str(), target.c_str()) != 0) failure = errno;
@@ -67,6 +68,22 @@ Result<void> write_file_atomic(const std::filesystem::path& target, std::string_
         return err(errno_text(failure));
     }
     return Ok{};
+}
+
+}  // namespace
+
+Result<void> write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
+                               bool owner_only) {
+    return write_via_temporary(target, bytes, owner_only ? 0600 : 0666, false);
+}
+
+Result<void> rewrite_file_atomic(const std::filesystem::path& existing, std::string_view bytes) {
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(existing, error);
+    if (error) return err(error.message());
+    struct stat info {};
+    if (::stat(real.c_str(), &info) != 0) return err(errno_text(errno));
+    return write_via_temporary(real, bytes, info.st_mode & 07777, true);
 }
 
 }  // namespace orlith::platform

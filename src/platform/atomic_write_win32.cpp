@@ -72,4 +72,13 @@ Result<void> write_file_atomic(const std::filesystem::path& target, std::string_
     return Ok{};
 }
 
+Result<void> rewrite_file_atomic(const std::filesystem::path& existing, std::string_view bytes) {
+    // Through a link to the file it names; the new file inherits the folder's
+    // access list like the one it replaces.
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(existing, error);
+    if (error) return err(error.message());
+    return write_file_atomic(real, bytes);
+}
+
 }  // namespace orlith::platform

@@ -130,6 +130,7 @@ std::string map_case(std::string_view text, char first, char last, Map map) {
 
 bool is_white_space(char32_t cp) { return in_ranges(kWhiteSpace, cp); }
 bool is_cased(char32_t cp) { return in_ranges(kCased, cp); }
+bool is_alphanumeric(char32_t cp) { return in_ranges(kAlphanumeric, cp); }
 bool is_case_ignorable(char32_t cp) { return in_ranges(kCaseIgnorable, cp); }
 
 std::string to_upper(std::string_view text) {

@@ -14,6 +14,9 @@ bool is_white_space(char32_t cp);
 
 bool is_cased(char32_t cp);           // the Cased property
 bool is_case_ignorable(char32_t cp);  // the Case_Ignorable property
+// Alphabetic or numeric: the Alphabetic property or the general category
+// Nd, Nl or No.
+bool is_alphanumeric(char32_t cp);
 
 // Full case mapping of a whole text: one character may become several
 // ("ß" upper-cases to "SS"). Lower-casing applies the final-sigma rule: a

@@ -16,6 +16,7 @@ Directives (each a whole comment line in the .ol file):
   # file-hex: PATH HEX after the run PATH holds exactly these bytes (blanks in HEX ignored)
   # absent: PATH       after the run nothing exists at PATH
   # listing: DIR = a b the names in DIR after the run are exactly these (sorted)
+  # durations          elapsed times in the output ("1.50ms", "12.00µs") compare as "{time}"
   # differs: NAME ...  the engines differ here by these entries of DIFFERENCES (below);
                        the interpreter's expectations are then the "#i>" (stdout), "#i!"
                        (stderr) and "# interp exit: N" lines alone (none: empty, status 0)
@@ -25,6 +26,7 @@ Directives (each a whole comment line in the .ol file):
   # server: CMD        a peer started in the case's folder before the commands and stopped
                        after them (several lines start several); when CMD names a {port},
                        the commands start only once 127.0.0.1 accepts connections on it
+  # snapshot: ... and # mouse: ...   the last frame's size and checksum (see snapshot.py)
 
 Engines: "vm" runs `orlith run`; "interp" runs the same words through the
 test-only interpreter program (--interp), on every case whose commands all
@@ -63,6 +65,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+import snapshot
 
 # Exit status that tells CTest a case was skipped (its SKIP_RETURN_CODE).
 SKIPPED = 77
@@ -113,6 +117,10 @@ ERROR_PREFIX_RE = re.compile(r"VM runtime error: |Runtime error at \d+:\d+: |Run
 
 COMMAND_RE = re.compile(r"^# command(?: in (.+?))?:(.*)$")
 PORT_RE = re.compile(r"\{port\d*\}")
+DURATION_RE = re.compile(r"\d+\.\d\d(?:s|ms|\u00b5s|ns)")
+
+# The frame snapshot tool (--snapshot-tool), for "# snapshot:" cases.
+SNAPSHOT_TOOL = None
 
 # How long a "# server:" peer may take to accept connections.
 SERVER_START_TIMEOUT = 15
@@ -122,7 +130,7 @@ def parse_case(path):
     case = {"stdout": [], "stderr": [], "stdin": [], "exit": [0], "commands": [], "engines": None,
             "files": [], "hex_files": [], "absent": [], "listings": [], "needs": [], "servers": [],
             "differs": None, "interp_stdout": [], "interp_stderr": [], "interp_exit": [0],
-            "native_stdout": [], "native_stderr": [], "native_exit": [0]}
+            "native_stdout": [], "native_stderr": [], "native_exit": [0], "durations": False}
     current_file = None
     with open(path, encoding="utf-8") as f:
         for raw in f:
@@ -142,6 +150,8 @@ def parse_case(path):
                     case[key].append(text[1:] if text.startswith(" ") else text)
                     break
             else:
+                if snapshot.parse_directive(line, case):
+                    continue
                 m = COMMAND_RE.match(line)
                 if m:
                     case["commands"].append((m.group(1), m.group(2).strip()))
@@ -159,6 +169,8 @@ def parse_case(path):
                     case["exit"] = [int(v) for v in line.split(":", 1)[1].split()]
                 elif line.startswith("# server:"):
                     case["servers"].append(line.split(":", 1)[1].strip())
+                elif line == "# durations":
+                    case["durations"] = True
                 elif line.startswith("# needs:"):
                     case["needs"] += line.split(":", 1)[1].split()
                 elif line.startswith("# engines:"):
@@ -179,7 +191,8 @@ def parse_case(path):
 
 def is_case(path):
     c = parse_case(path)
-    return bool(c["stdout"] or c["stderr"] or c["exit"] != [0] or c["commands"] or c["files"] or c["hex_files"])
+    return bool(c["stdout"] or c["stderr"] or c["exit"] != [0] or c["commands"] or c["files"] or c["hex_files"]
+                or c.get("snapshot"))
 
 
 def check_files(case, root):
@@ -316,6 +329,8 @@ def reduce_errors(text):
 
 def interp_skip_reason(case):
     """Why the interpreter does not run this case, or None."""
+    if case.get("snapshot"):
+        return "the snapshot tool runs the virtual machine"
     for name in case["differs"] or []:
         if DIFFERENCES[name][1]:
             return f"vm only ({DIFFERENCES[name][0]})"
@@ -359,7 +374,10 @@ def run(binaries, path, engine):
         root = os.path.join(scratch, os.path.basename(folder))
         shutil.copytree(folder, root, symlinks=True)
         try:
-            out, err, problems = run_commands(binaries[engine], case, root, name, engine)
+            if case.get("snapshot"):
+                out, err, problems = snapshot.run_case(SNAPSHOT_TOOL, case, root, name, path)
+            else:
+                out, err, problems = run_commands(binaries[engine], case, root, name, engine)
         except subprocess.TimeoutExpired:
             print(f"FAIL {path}: timed out")
             return 1
@@ -367,6 +385,8 @@ def run(binaries, path, engine):
             if f"Built-in '{builtin}' is not available in this build" in err:
                 print(f"skipped: built-in {builtin} is not in this build yet")
                 return SKIPPED
+        if case["durations"]:
+            out = DURATION_RE.sub("{time}", out)
         own = "interp" if case.get("use_interp") else "native" if case.get("use_native") else None
         expected_out = "".join(l + "\n" for l in case[f"{own}_stdout" if own else "stdout"])
         expected_err = "".join(l + "\n" for l in case[f"{own}_stderr" if own else "stderr"])
@@ -421,9 +441,12 @@ def main():
     ap.add_argument("--engine", default="vm", choices=sorted(ENGINES))
     ap.add_argument("--compare", action="store_true", help="run each path on both engines and compare")
     ap.add_argument("--list", action="store_true", help="print the case files among the paths")
+    ap.add_argument("--snapshot-tool", help="orlith_snapshot, for the snapshot cases")
     ap.add_argument("paths", nargs="+")
     args = ap.parse_args()
     orlith = os.path.abspath(args.orlith)
+    global SNAPSHOT_TOOL
+    SNAPSHOT_TOOL = args.snapshot_tool and os.path.abspath(args.snapshot_tool)
     if args.list:
         for p in args.paths:
             if is_case(p):

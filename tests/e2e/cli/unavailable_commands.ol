@@ -13,11 +13,7 @@
 # command: search json
 # command: info json
 # command: cache list
-# command: fmt
-# command: test
-# command: repl
-# command: lsp
-# exit: 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1
+# exit: 1 1 1 1 1 1 1 1 1 1 1 1 1
 #! Error: the 'add' command is not available in this build
 #! Error: the 'install' command is not available in this build
 #! Error: the 'install' command is not available in this build
@@ -31,7 +27,3 @@
 #! Error: the 'search' command is not available in this build
 #! Error: the 'info' command is not available in this build
 #! Error: the 'cache' command is not available in this build
-#! Error: the 'fmt' command is not available in this build
-#! Error: the 'test' command is not available in this build
-#! Error: the 'repl' command is not available in this build
-#! Error: the 'lsp' command is not available in this build

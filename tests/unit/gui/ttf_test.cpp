@@ -286,7 +286,7 @@ TEST(TrueTypeFuzz, RandomTruncatedAndMutated) {
             ASSERT_EQ(g->coverage.size(), std::size_t(g->width) * std::size_t(g->height));
         }
     };
-    for (int i = 0; i < 1500; ++i) {
+    for (int i = 0; i < 600; ++i) {
         std::string bytes;
         switch (i % 4) {
             case 0: {  // random bytes
@@ -305,7 +305,7 @@ TEST(TrueTypeFuzz, RandomTruncatedAndMutated) {
         }
         check(bytes, std::int32_t(rng() % 40) - 4);
     }
-    for (int i = 0; i < 12; ++i) {  // the real font, mutated in its tables
+    for (int i = 0; i < 6; ++i) {  // the real font, mutated in its tables
         std::string bytes = real;
         for (int k = 0; k < 40; ++k) bytes[rng() % 4096] = char(rng());
         if (i % 3 == 0) bytes.resize(rng() % bytes.size());

@@ -255,5 +255,20 @@ TEST(Lexer, DeepIndentation) {
     EXPECT_TRUE(tokens.back().is(TokenType::Eof));
 }
 
+TEST(Lexer, CommentsAreReportedWithTheirPlaces) {
+    const std::string source = "# top\nx = 1  # after \xC3\xA9\r\nif x:\n    #\n    y = \"# not\"\n";
+    auto result = Lexer(source).tokenize_with_comments();
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(kinds(result->tokens), kinds(lex(source)));
+    ASSERT_EQ(result->comments.size(), 3u);
+    EXPECT_EQ(result->comments[0].text, "# top");
+    EXPECT_EQ(result->comments[0].span, (Span{1, 1, 1, 5}));
+    // The carriage return of a CR LF line end is not part of the text.
+    EXPECT_EQ(result->comments[1].text, "# after \xC3\xA9");
+    EXPECT_EQ(result->comments[1].span, (Span{2, 8, 2, 16}));
+    EXPECT_EQ(result->comments[2].text, "#");
+    EXPECT_EQ(result->comments[2].span, (Span{4, 5, 4, 5}));
+}
+
 }  // namespace
 }  // namespace orlith

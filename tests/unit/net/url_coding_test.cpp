@@ -65,3 +65,20 @@ TEST(UrlCoding, DecodeUndoesEncode) {
         EXPECT_EQ(url_decode(url_encode(text)), text);
     }
 }
+
+TEST(PercentDecodePath, Table) {
+    const Case cases[] = {
+        {"", ""},
+        {"a+b", "a+b"},
+        {"a%20b", "a b"},
+        {"%2B", "+"},
+        {"c%3A/x", "c:/x"},
+        {"a%00b", "a%00b"},
+        {"%+A", "%+A"},
+        {"%C3%A9", "\xC3\xA9"},
+        {"%FF", kReplacement},
+        {"100%", "100%"},
+        {"%zz%41", "%zzA"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(percent_decode_path(c.input), c.expected) << c.input;
+}

@@ -75,3 +75,30 @@ TEST_F(AtomicWrite, PlantedLinksAtOldTemporaryNamesAreNeverFollowed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AtomicWrite, RewriteFollowsLinksAndKeepsPermissionBits) {
+    ASSERT_TRUE(platform::write_file(dir / "real", "old").ok());
+    fs::permissions(dir / "real", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("real", dir / "link");
+    ::umask(077);
+    ASSERT_TRUE(platform::rewrite_file_atomic(dir / "link", "new").ok());
+    ::umask(022);
+    EXPECT_TRUE(fs::is_symlink(dir / "link"));
+    EXPECT_EQ(*platform::read_file(dir / "real"), "new");
+    EXPECT_EQ(fs::status(dir / "real").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(names(), (std::vector<std::string>{"link", "real"}));
+}
+
+TEST_F(AtomicWrite, RewriteFailingAtTheRenameLeavesNoTemporaryFile) {
+    fs::create_directories(dir / "taken" / "inside");
+    ASSERT_FALSE(platform::rewrite_file_atomic(dir / "taken", "x").ok());
+    EXPECT_TRUE(fs::is_directory(dir / "taken" / "inside"));
+    EXPECT_EQ(names(), std::vector<std::string>{"taken"});
+    EXPECT_FALSE(platform::rewrite_file_atomic(dir / "missing", "x").ok());
+    EXPECT_EQ(names(), std::vector<std::string>{"taken"});
+}
+
+}  // namespace

@@ -96,3 +96,29 @@ TEST(RuntimeUnicode, WhiteSpaceSwitchMatchesGeneratedTable) {
     }
     EXPECT_EQ(count, 25);
 }
+
+// Word characters: the Alphabetic property or a number category (Nd, Nl, No).
+TEST(RuntimeUnicode, Alphanumeric) {
+    struct Row {
+        char32_t cp;
+        bool expected;
+    };
+    const std::vector<Row> rows = {
+        {U'a', true},     {U'Z', true},     {U'0', true},     {U'9', true},
+        {0x0416, true},   // Ж (Cyrillic letter)
+        {0x0669, true},   // Arabic-Indic digit nine (Nd)
+        {0x2164, true},   // Roman numeral five (Nl)
+        {0x00B2, true},   // superscript two (No)
+        {0x00BD, true},   // vulgar fraction one half (No)
+        {0x4E2D, true},   // CJK ideograph
+        {0x0345, true},   // combining ypogegrammeni: a mark, yet Alphabetic
+        {U'_', false},    {U' ', false},    {U'(', false},    {U'-', false},
+        {0x0301, false},  // combining acute: a mark, not Alphabetic
+        {0x1F600, false}, // emoji
+        {0x00A0, false},  // no-break space
+        {0x10FFFF, false},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(unicode::is_alphanumeric(r.cp), r.expected) << std::hex << static_cast<unsigned>(r.cp);
+    }
+}

@@ -1,0 +1,31 @@
+// `test`: reads the options of a test run and hands them to the test runner.
+#include <string>
+
+#include "cli/cli.h"
+#include "platform/fs.h"
+#include "test_runner/test_runner.h"
+
+namespace orlith::cli {
+
+std::uint8_t run_test(std::span<const std::string> arguments) {
+    TestRunner runner;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--vm") {
+            runner.use_vm = true;
+        } else if (argument == "--interp" || argument == "--interpreter") {
+            runner.use_vm = false;
+        } else if (argument == "--nocapture") {
+            runner.nocapture = true;
+        } else if (argument == "-f" || argument == "--filter") {
+            if (i + 1 < arguments.size()) runner.filter = arguments[++i];
+        } else if (argument.starts_with('-')) {
+            // Flags of other tools are ignored.
+        } else {
+            runner.target = platform::path_from_utf8(argument);
+        }
+    }
+    return std::move(runner).run() ? 1 : 0;
+}
+
+}  // namespace orlith::cli

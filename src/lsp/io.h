@@ -1,0 +1,93 @@
+// The byte streams the language server talks over: a source to read from, a
+// buffered reader on top of it, and a sink to write to. The server runs them
+// on the standard streams; tests run them on strings.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/result.h"
+
+namespace orlith::lsp {
+
+enum class IoErrorKind {
+    InvalidData,    // framing or decoding failed; the offending input is consumed
+    UnexpectedEof,  // the input ended inside a message body
+    Other,          // the stream itself failed
+};
+
+struct IoError {
+    IoErrorKind kind = IoErrorKind::Other;
+    std::string message;
+    // The JSON-RPC error code a client is answered with for this error (a
+    // body that is no JSON, or JSON that is no message); 0 when none.
+    int rpc_code = 0;
+};
+
+template <typename T>
+using IoResult = Result<T, IoError>;
+
+// Something bytes are read from. read_some waits for at least one byte and
+// returns how many it stored (at most `capacity`); 0 means the end of input.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    virtual IoResult<std::size_t> read_some(char* buffer, std::size_t capacity) = 0;
+};
+
+// Something bytes are written to.
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    virtual IoResult<void> write(std::string_view bytes) = 0;
+    virtual IoResult<void> flush() = 0;
+};
+
+// A reader with its own buffer over a source, carrying unread input from one
+// call to the next.
+class BufferedReader {
+public:
+    static constexpr std::size_t kDefaultCapacity = 8192;
+
+    explicit BufferedReader(ByteSource& source, std::size_t capacity = kDefaultCapacity);
+
+    struct LineRead {
+        std::size_t bytes = 0;  // bytes consumed, the line end included; 0 at the end of input
+        bool too_long = false;  // the line ran past the limit; what was past it is not stored
+    };
+
+    // Reads one line up to and including "\n" (or to the end of input) and
+    // appends it to `line`, storing at most `limit` bytes of it; the rest of
+    // a longer line is consumed and dropped.
+    IoResult<LineRead> read_line(std::string& line, std::size_t limit);
+
+    // Replaces `out` by exactly `count` bytes; the input ending first is an
+    // UnexpectedEof error.
+    IoResult<void> read_exact(std::string& out, std::size_t count);
+
+private:
+    // Refills the empty buffer; false at the end of input.
+    IoResult<bool> fill();
+
+    ByteSource& source_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+};
+
+// Standard input and output of the process, unbuffered underneath.
+class StdinSource final : public ByteSource {
+public:
+    IoResult<std::size_t> read_some(char* buffer, std::size_t capacity) override;
+};
+
+class StdoutSink final : public ByteSink {
+public:
+    IoResult<void> write(std::string_view bytes) override;
+    IoResult<void> flush() override { return Ok{}; }
+};
+
+}  // namespace orlith::lsp

@@ -1,0 +1,42 @@
+// Framing of language-server messages: each body is one JSON value, preceded
+// by header lines of which only "Content-Length:" is read, and an empty line.
+//
+//   BufferedReader in(source);
+//   IoResult<std::optional<LspMessage>> next = LspTransport::read_message(in);
+//   // a message; nullopt at the end of input; or an error
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "json/json_value.h"
+#include "lsp/io.h"
+#include "lsp/message.h"
+
+namespace orlith::lsp {
+
+class LspTransport {
+public:
+    // Bounds on what one frame may make the reader hold: a longer header line
+    // is consumed without being stored, a larger body is not read at all.
+    static constexpr std::size_t kMaxHeaderLine = 8 * 1024;
+    static constexpr std::size_t kMaxBody = 64 * 1024 * 1024;
+
+    // JSON-RPC codes of bodies the reader refuses.
+    static constexpr int kParseErrorCode = -32700;
+    static constexpr int kInvalidRequestCode = -32600;
+
+    // Reads one framed message. Nothing is returned at the end of input, also
+    // in the middle of a header block. Every error consumes what was read up
+    // to it, so the next call starts at the next line.
+    static IoResult<std::optional<LspMessage>> read_message(BufferedReader& in);
+
+    // Writes "Content-Length: N\r\n\r\n" and the compact body in one write,
+    // then flushes.
+    static IoResult<void> write_message(ByteSink& out, const LspMessage& message);
+
+    // The one notification the server sends: textDocument/publishDiagnostics.
+    static IoResult<void> send_notification(ByteSink& out, JsonValue params);
+};
+
+}  // namespace orlith::lsp

@@ -1,0 +1,2 @@
+fn tidy() -> Int:
+    return 1

@@ -1,0 +1,5 @@
+fn test_value():
+    print("value test ran")
+
+fn main() -> Int:
+    return 7

@@ -1,0 +1,2 @@
+fn test_not_found():
+    panic("not a test file")

@@ -1,0 +1,2 @@
+fn test_never_checked():
+    let x: Int = "text"

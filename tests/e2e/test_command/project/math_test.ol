@@ -1,0 +1,2 @@
+fn test_math_suffix():
+    assert_eq(2 * 3, 6)

@@ -1,0 +1,2 @@
+fn test_reached_through_a_link():
+    assert(true)

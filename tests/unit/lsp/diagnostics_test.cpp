@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lsp/server/server.h"
+#include "project.h"
+#include "streams.h"
+
+using namespace orlith;
+using namespace orlith::lsp;
+
+namespace {
+
+const std::string kEmoji = "\xF0\x9F\x98\x80";
+
+// The one diagnostic as "l:c-l:c message", or "none".
+std::string diagnostic_of(std::string_view uri, std::string_view text) {
+    const JsonValue list = LspServer::diagnose(uri, text);
+    const JsonValue::Array& items = *list.as_array();
+    if (items.empty()) return "none";
+    EXPECT_EQ(items.size(), 1u);
+    const JsonValue& d = items[0];
+    EXPECT_EQ(d.query_i64("severity"), 1);
+    EXPECT_EQ(d.get_str("source"), "orlith");
+    auto at = [&](const char* path) { return std::to_string(*d.query_i64(path)); };
+    return at("range.start.line") + ":" + at("range.start.character") + "-" + at("range.end.line") + ":" +
+           at("range.end.character") + " " + std::string(*d.get_str("message"));
+}
+
+class LspDiagnostics : public test_support::ProjectFolder {};
+
+}  // namespace
+
+TEST_F(LspDiagnostics, OneDiagnosticForTheFirstFailingStage) {
+    write("lib.ol", "fn twice(n: Int) -> Int:\n    return n * 2\n");
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"clean", "let a = 1\n", "none"},
+        {"lexer", "let a = 1\nlet b = 2\nlet cc$ = 3\n", "2:6-2:7 Unexpected character: '$'"},
+        {"lexer after an emoji", "let s = \"" + kEmoji + "\" $\n", "0:13-0:14 Unexpected character: '$'"},
+        {"parse", "let a = 1\nlet = 2\n", "1:4-1:5 Expected variable name after 'let', found '='"},
+        {"parse error at a line end", "fn f(\n", "0:5-0:6 Expected parameter name, found '<newline>'"},
+        {"relative include of a sibling", "include \"lib.ol\"\nlet x: Int = twice(2)\n", "none"},
+        {"standard module", "include \"std:math\"\n", "none"},
+        {"type: first error only", "let x: Int = \"a\"\nlet y: Int = \"b\"\n",
+         // The span's end is its last character, passed on unchanged.
+         "0:0-0:15 Type mismatch: variable 'x' declared as Int, but initialized with String"},
+        {"type after an emoji",
+         "fn f(s: String) -> Int:\n    return 0\nlet a = f(\"" + kEmoji + "\") + f(1)\n",
+         "2:20-2:21 Type mismatch in argument 1: expected String, found Int"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(diagnostic_of(uri("main.ol"), c.text), c.expected) << c.name;
+    }
+}
+
+TEST_F(LspDiagnostics, IncludeErrors) {
+    const std::string missing = diagnostic_of(uri("main.ol"), "include \"nope.ol\"\n");
+    EXPECT_EQ(missing, "0:0-0:1 Include error at 1:1: Included file 'nope.ol' not found (looked at '" +
+                           platform::path_to_utf8(root_ / "nope.ol") + "')");
+    // Not a file URI: the same steps; modules load, relative includes name no file.
+    EXPECT_EQ(diagnostic_of("untitled:Untitled-1", "include \"std:math\"\n"), "none");
+    EXPECT_EQ(diagnostic_of("untitled:Untitled-1", "include \"x.ol\"\n").substr(0, 46),
+              "0:0-0:1 Include error at 1:1: Included file 'x");
+    EXPECT_EQ(diagnostic_of("http://example.com/a.ol", "include \"x.ol\"\n").substr(0, 46),
+              "0:0-0:1 Include error at 1:1: Included file 'x");
+}
+
+TEST_F(LspDiagnostics, DeepNestingIsReportedNotFollowed) {
+    const std::size_t depth = 1000000;
+    const std::string text = "let x = " + std::string(depth, '(') + "1" + std::string(depth, ')') + "\n";
+    const std::string got = diagnostic_of(uri("main.ol"), text);
+    EXPECT_NE(got.find("Expression nested too deeply"), std::string::npos) << got.substr(0, 200);
+}
+
+TEST_F(LspDiagnostics, PublishedForTheUriAsReceived) {
+    test_support::StringSink sink;
+    ASSERT_TRUE(LspServer::publish_diagnostics(sink, "file:///x%20y.ol", "let a = 1\n"));
+    EXPECT_EQ(sink.text, test_support::frame(R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics",)"
+                                             R"("params":{"uri":"file:///x%20y.ol","diagnostics":[]}})"));
+}

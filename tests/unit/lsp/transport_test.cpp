@@ -1,0 +1,216 @@
+#include "lsp/transport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "streams.h"
+
+using namespace orlith;
+using namespace orlith::lsp;
+using orlith::lsp::test_support::ChunkSource;
+using orlith::lsp::test_support::frame;
+using orlith::lsp::test_support::StringSink;
+
+namespace {
+
+// What one read gives, as text: "message <compact JSON>", "end", or
+// "<kind> error[ rpc]: <message>".
+std::string describe(const IoResult<std::optional<LspMessage>>& read) {
+    if (!read) {
+        const IoError& e = read.error();
+        const char* kind = e.kind == IoErrorKind::InvalidData     ? "invalid"
+                           : e.kind == IoErrorKind::UnexpectedEof ? "eof"
+                                                                  : "other";
+        std::string out = std::string(kind) + " error";
+        if (e.rpc_code != 0) out += " " + std::to_string(e.rpc_code);
+        return out + ": " + e.message;
+    }
+    if (!read.value()) return "end";
+    return "message " + read.value()->to_json().to_json_string();
+}
+
+// Every result of reading `input` until the end or an end-of-input error.
+std::vector<std::string> read_all(ByteSource& source,
+                                  std::size_t capacity = BufferedReader::kDefaultCapacity) {
+    BufferedReader in(source, capacity);
+    std::vector<std::string> out;
+    for (int i = 0; i < 20; ++i) {
+        auto read = LspTransport::read_message(in);
+        out.push_back(describe(read));
+        if ((read && !read.value()) || (!read && read.error().kind != IoErrorKind::InvalidData)) break;
+    }
+    return out;
+}
+
+std::vector<std::string> read_all(const std::string& input) {
+    ChunkSource source(input);
+    return read_all(source);
+}
+
+const std::string kNote = R"({"jsonrpc":"2.0","method":"initialized"})";
+const std::string kNoteRead = R"(message {"jsonrpc":"2.0","method":"initialized"})";
+
+struct FrameCase {
+    const char* name;
+    std::string input;
+    std::vector<std::string> expected;
+};
+
+}  // namespace
+
+TEST(LspTransport, ReadsFramesAndReportsFramingErrors) {
+    const std::string missing = "invalid error: Missing Content-Length in LSP message header";
+    const std::vector<FrameCase> cases = {
+        {"plain frame", frame(kNote), {kNoteRead, "end"}},
+        {"bare line feeds and other headers",
+         "Content-Type: x\nContent-Length: " + std::to_string(kNote.size()) + "\n\n" + kNote,
+         {kNoteRead, "end"}},
+        {"other case is not the header",
+         "content-length: 2\r\n\r\n" + frame(kNote),
+         {missing, kNoteRead, "end"}},
+        {"spaces around the number", "Content-Length:   40  \r\n\r\n" + kNote, {kNoteRead, "end"}},
+        {"leading plus", "Content-Length: +40\r\n\r\n" + kNote, {kNoteRead, "end"}},
+        {"minus sign", "Content-Length: -40\r\n\r\n", {missing, "end"}},
+        {"trailing letters", "Content-Length: 40x\r\n\r\n", {missing, "end"}},
+        {"overflow", "Content-Length: 18446744073709551616\r\n\r\n", {missing, "end"}},
+        {"invalid after valid cancels",
+         "Content-Length: 40\r\nContent-Length: abc\r\n\r\n",
+         {missing, "end"}},
+        {"last valid length decides",
+         "Content-Length: 3\r\nContent-Length: 40\r\n\r\n" + kNote,
+         {kNoteRead, "end"}},
+        {"header cut off", "Content-Length: 40\r\n", {"end"}},
+        {"nothing at all", "", {"end"}},
+        {"blank line of spaces ends the block", "Content-Length: 40\r\n \t \r\n" + kNote, {kNoteRead, "end"}},
+        {"body cut off",
+         "Content-Length: 40\r\n\r\n{\"a\"",
+         {"eof error: Input ended inside a message body"}},
+        {"zero length",
+         "Content-Length: 0\r\n\r\n",
+         {"invalid error -32700: Failed to parse JSON in LSP message: Unexpected end of JSON input", "end"}},
+        {"array body",
+         frame("[1,2]"),
+         {"invalid error -32600: Invalid LSP structure: LSP Message has neither method nor id", "end"}},
+        {"number body",
+         frame("42"),
+         {"invalid error -32600: Invalid LSP structure: LSP Message has neither method nor id", "end"}},
+        {"invalid UTF-8 body",
+         frame("{\"method\":\"a\xFF\"}"),
+         {"invalid error -32700: Invalid UTF-8 in LSP message: invalid byte sequence at offset 12", "end"}},
+        {"header line not UTF-8, then a frame",
+         "X-\xC3\r\n" + frame(kNote),
+         {"invalid error: LSP header line is not valid UTF-8", kNoteRead, "end"}},
+        {"broken JSON, then a frame",
+         frame("{\"method\":") + frame(kNote),
+         {"invalid error -32700: Failed to parse JSON in LSP message: Unexpected end of JSON input",
+          kNoteRead, "end"}},
+    };
+    for (const FrameCase& c : cases) {
+        EXPECT_EQ(read_all(c.input), c.expected) << c.name;
+    }
+}
+
+TEST(LspTransport, MessageKinds) {
+    struct Case {
+        std::string body;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {R"({"id":1,"method":5})", R"(message {"jsonrpc":"2.0","id":1,"result":null})"},
+        {R"({"method":"exit"})", R"(message {"jsonrpc":"2.0","method":"exit"})"},
+        {R"({"jsonrpc":"2.0","id":null,"method":"shutdown"})",
+         R"(message {"jsonrpc":"2.0","id":null,"method":"shutdown"})"},
+        {R"({"id":"a","method":"m","params":{"x":[1]},"result":3})",
+         R"(message {"jsonrpc":"2.0","id":"a","method":"m","params":{"x":[1]}})"},
+        {R"({"method":"n","params":null})", R"(message {"jsonrpc":"2.0","method":"n","params":null})"},
+        {R"({"id":2,"result":1,"error":{"code":1}})",
+         R"(message {"jsonrpc":"2.0","id":2,"error":{"code":1}})"},
+        {R"({"id":2,"params":4})", R"(message {"jsonrpc":"2.0","id":2,"result":null})"},
+        {R"({"method":"first","method":"second","id":1,"id":2})",
+         R"(message {"jsonrpc":"2.0","id":1,"method":"first"})"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(read_all(frame(c.body)).front(), c.expected) << c.body;
+    }
+}
+
+TEST(LspTransport, FrameSplitAcrossReads) {
+    const std::string input = frame(kNote) + frame(kNote);
+    // One byte per read, and every split point of a two-piece input.
+    std::vector<std::string> bytes;
+    for (char c : input) bytes.emplace_back(1, c);
+    ChunkSource one_by_one(bytes);
+    EXPECT_EQ(read_all(one_by_one), (std::vector<std::string>{kNoteRead, kNoteRead, "end"}));
+    for (std::size_t cut = 1; cut < input.size(); ++cut) {
+        ChunkSource two({input.substr(0, cut), input.substr(cut)});
+        EXPECT_EQ(read_all(two, 16), (std::vector<std::string>{kNoteRead, kNoteRead, "end"})) << cut;
+    }
+}
+
+TEST(LspTransport, Bounds) {
+    const std::string limit = std::to_string(LspTransport::kMaxBody);
+    // A header line one byte over the bound is consumed unstored; the next frame reads.
+    const std::string long_line = "X-Long: " + std::string(LspTransport::kMaxHeaderLine, 'a') + "\r\n";
+    EXPECT_EQ(read_all(long_line + "\r\n" + frame(kNote)),
+              (std::vector<std::string>{"invalid error: LSP header line longer than 8192 bytes",
+                                        "invalid error: Missing Content-Length in LSP message header",
+                                        kNoteRead, "end"}));
+    // A line of exactly the bound (its line end included) is still read.
+    const std::string at_bound = "X-A: " + std::string(LspTransport::kMaxHeaderLine - 7, 'a') + "\r\n";
+    ASSERT_EQ(at_bound.size(), LspTransport::kMaxHeaderLine);
+    EXPECT_EQ(read_all(at_bound + frame(kNote)), (std::vector<std::string>{kNoteRead, "end"}));
+    // A body over the bound is not read: what follows is read as header lines.
+    EXPECT_EQ(read_all("Content-Length: 67108865\r\n\r\n" + frame(kNote)),
+              (std::vector<std::string>{
+                  "invalid error: Content-Length 67108865 exceeds the limit of " + limit + " bytes",
+                  kNoteRead, "end"}));
+    // Exactly the bound is announced fine (here the input then ends inside the body).
+    EXPECT_EQ(read_all("Content-Length: " + limit + "\r\n\r\n{}"),
+              (std::vector<std::string>{"eof error: Input ended inside a message body"}));
+}
+
+TEST(LspTransport, ReaderFailureIsPassedOn) {
+    ChunkSource source(frame(kNote));
+    source.fail_at_end();
+    EXPECT_EQ(read_all(source), (std::vector<std::string>{kNoteRead, "other error: device gone"}));
+}
+
+TEST(LspTransport, WritesOneFrameAndFlushes) {
+    struct Case {
+        LspMessage message;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {LspMessage(LspResponse{JsonValue::number(1.0), JsonValue::number(-32601.0), std::nullopt}),
+         R"({"jsonrpc":"2.0","id":1,"result":-32601})"},
+        {LspMessage(LspResponse{JsonValue::null(), std::nullopt, std::nullopt}),
+         R"({"jsonrpc":"2.0","id":null,"result":null})"},
+        {LspMessage(
+             LspResponse{json::str_val("x"), JsonValue::number(1), json::obj({{"code", json::num_val(-1)}})}),
+         R"({"jsonrpc":"2.0","id":"x","error":{"code":-1}})"},
+        {LspMessage(LspRequest{JsonValue::number(3), "m", std::nullopt}),
+         R"({"jsonrpc":"2.0","id":3,"method":"m"})"},
+        {LspMessage(LspNotification{"n", json::str_val("\xC3\xA9\xF0\x9F\x98\x80")}),
+         "{\"jsonrpc\":\"2.0\",\"method\":\"n\",\"params\":\"\xC3\xA9\xF0\x9F\x98\x80\"}"},
+    };
+    for (const Case& c : cases) {
+        StringSink sink;
+        ASSERT_TRUE(LspTransport::write_message(sink, c.message));
+        EXPECT_EQ(sink.text, frame(c.expected));
+        EXPECT_EQ(sink.writes, 1);
+        EXPECT_EQ(sink.flushes, 1);
+    }
+    // Multi-byte characters count in bytes: 2 + 4 for "é😀".
+    StringSink sink;
+    ASSERT_TRUE(LspTransport::send_notification(sink, json::str_val("\xC3\xA9\xF0\x9F\x98\x80")));
+    EXPECT_EQ(sink.text,
+              "Content-Length: "
+              "78\r\n\r\n{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/publishDiagnostics\",\"params\":"
+              "\"\xC3\xA9\xF0\x9F\x98\x80\"}");
+    sink.fail = true;
+    auto failed = LspTransport::send_notification(sink, JsonValue::null());
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().message, "Broken pipe");
+}
