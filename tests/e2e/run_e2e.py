@@ -419,14 +419,20 @@ def run(binaries, path, engine):
     return 0
 
 
-def compare(binaries, path):
-    """Runs a program on both engines and checks that they agree."""
+def compare(binaries, path, engines=("vm", "interp")):
+    """Runs a program on the engines and checks that they agree."""
     results = {}
-    for engine in ("vm", "interp"):
-        proc = subprocess.run([binaries[engine], "run", path], capture_output=True, timeout=120)
+    for engine in engines:
+        with tempfile.TemporaryDirectory(prefix="orlith-compare-") as scratch:
+            # The native build writes beside the program: a copy of its folder.
+            folder, name = os.path.split(os.path.abspath(path))
+            root = os.path.join(scratch, "case")
+            shutil.copytree(folder, root, symlinks=True)
+            words = ["run", "--native", name] if engine == "native" else ["run", name]
+            proc = subprocess.run([binaries[engine]] + words, cwd=root, capture_output=True, timeout=120)
         results[engine] = (proc.returncode, proc.stdout.decode("utf-8", "replace"),
                            reduce_errors(proc.stderr.decode("utf-8", "replace")))
-    if results["vm"] != results["interp"]:
+    if len(set(results.values())) > 1:
         print(f"FAIL {path}: the engines disagree")
         for engine, (status, out, err) in results.items():
             print(f"--- {engine}: status {status}\n{out}--- {engine} stderr\n{err}")
@@ -440,6 +446,7 @@ def main():
     ap.add_argument("--interp", help="the test-only interpreter program (engine interp)")
     ap.add_argument("--engine", default="vm", choices=sorted(ENGINES))
     ap.add_argument("--compare", action="store_true", help="run each path on both engines and compare")
+    ap.add_argument("--compare-native", action="store_true", help="run each path on the machine and natively")
     ap.add_argument("--list", action="store_true", help="print the case files among the paths")
     ap.add_argument("--snapshot-tool", help="orlith_snapshot, for the snapshot cases")
     ap.add_argument("paths", nargs="+")
@@ -455,7 +462,9 @@ def main():
     binaries = {"vm": orlith, "native": orlith, "interp": os.path.abspath(args.interp) if args.interp else None}
     if (args.compare or args.engine == "interp") and not binaries["interp"]:
         ap.error("--interp is needed for the interp engine")
-    if args.compare:
+    if args.compare_native:
+        results = [compare(binaries, p, ("vm", "native")) for p in args.paths]
+    elif args.compare:
         results = [compare(binaries, p) for p in args.paths]
     else:
         results = [run(binaries, p, args.engine) for p in args.paths]
