@@ -307,7 +307,32 @@ def test_real_freestanding_object():
     check("freestanding object", status == 0 and os.path.exists(os.path.join(d, "k.o")), o + e)
 
 
-for test in (test_gcc_argument_lists, test_font_asset_written_once, test_gcc_failures, test_web,
+def test_windows_target_under_wine():
+    """A gcc on PATH that forwards to the mingw-w64 compiler: the Windows
+    build runs under wine and prints what the Linux build prints."""
+    mingw = shutil.which("x86_64-w64-mingw32-gcc-posix")
+    if mingw is None or shutil.which("wine") is None:
+        print("note: mingw-w64 or wine missing, the Windows target is not run")
+        return
+    d = fresh("windows")
+    examples = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "examples")
+    shutil.copy(os.path.join(examples, "hello.ol"), os.path.join(d, "hello.ol"))
+    b = os.path.join(d, "mingwbin")
+    os.makedirs(b)
+    with open(os.path.join(b, "gcc"), "w") as f:
+        f.write(f'#!/bin/sh\nexec "{mingw}" "$@" -static\n')
+    os.chmod(os.path.join(b, "gcc"), 0o755)
+    status, o, e = run(["compile", "hello.ol", "--target", "windows"], d, [b] + os.environ["PATH"].split(os.pathsep))
+    check("mingw build", status == 0 and o == "AOT compiled (windows) 'hello.ol' -> 'hello.exe'\n", o + e)
+    env = dict(os.environ, WINEPREFIX=os.path.join(WORK, "wineprefix"), WINEDEBUG="-all")
+    p = subprocess.run(["wine", "./hello.exe"], cwd=d, env=env, capture_output=True, timeout=600)
+    status, linux_out, _ = run(["run", "-n", "hello.ol"], d)
+    check("wine output", p.returncode == 0 and p.stdout.decode().replace("\r\n", "\n") == linux_out,
+          (p.returncode, p.stdout, linux_out))
+    check("font asset", os.path.getsize(os.path.join(d, "assets", "fonts", "inter.ttf")) > 100000)
+
+
+for test in (test_windows_target_under_wine, test_gcc_argument_lists, test_font_asset_written_once, test_gcc_failures, test_web,
              test_refuses_to_overwrite_the_input, test_run_route, test_package, test_real_freestanding_object):
     test()
 for f in FAILURES:
