@@ -286,6 +286,21 @@ def test_package():
     with open(os.path.join(d, "emcclog")) as f:
         check("web script emcc", f.read() == "emcc main.c -O2 -s WASM=1 -s ALLOW_MEMORY_GROWTH=1 -s USE_GLFW=0 -s "
                                              "EXPORTED_RUNTIME_METHODS=['ccall','cwrap'] -o main.js\n")
+    if shutil.which("wine"):
+        # The .bat scripts under wine's cmd (wine's "where" always succeeds, so
+        # the web script goes on to emcc: here a batch file that logs its arguments).
+        wenv = dict(os.environ, WINEPREFIX=os.path.join(WORK, "wineprefix"), WINEDEBUG="-all")
+        wenv.pop("ANDROID_NDK_HOME", None)
+        p = subprocess.run(["wine", "cmd", "/c", "build_android.bat"], cwd=bundle, env=wenv, capture_output=True,
+                           timeout=600)
+        check("android bat", p.returncode == 0 and b"WARNING: ANDROID_NDK_HOME" in p.stdout, p.stdout)
+        with open(os.path.join(webout, "emcc.bat"), "w", newline="") as f:
+            f.write("@echo off\r\necho emcc %* > emcc_args.txt\r\nexit /b 0\r\n")
+        p = subprocess.run(["wine", "cmd", "/c", "build_web.bat"], cwd=webout, env=wenv, capture_output=True,
+                           timeout=600)
+        with open(os.path.join(webout, "emcc_args.txt")) as f:
+            check("web bat", f.read().strip() == "emcc main.c -O2 -s WASM=1 -s ALLOW_MEMORY_GROWTH=1 -s USE_GLFW=0 -s "
+                                                 "EXPORTED_RUNTIME_METHODS=\"['ccall','cwrap']\" -o main.js")
     # Windows and Linux bundles hold the executable under the app name.
     status, o, e = run(["package", "src/My-Game.ol", "--target", "windows", "--app-name", "a/b"], d,
                        [b, bare_path(d)], env)
