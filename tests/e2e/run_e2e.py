@@ -41,6 +41,10 @@ with --native added (the program is built with gcc and the executable run);
 native entry of DIFFERENCES gives the native expectations or is outside what
 the C back end translates; a listed case that runs unchanged fails.
 
+On the "vm" engine a source that mentions "gui" or "game" (which would take
+the native route of `run`) is built first and its image run, unless the case
+names its engines.
+
 Placeholders in "# command:" and "# server:" lines: {port}, {port2}, ... each stand
 for a free TCP port on 127.0.0.1, chosen per run, the same number wherever the same
 placeholder appears; {python} is the Python interpreter running this script. A
@@ -311,6 +315,12 @@ def run_programs(orlith, case, commands, root, name, ports):
     for subdir, command in commands:
         argv = [orlith] + [a.replace("{file}", name) for a in shlex.split(expand(command, ports))]
         cwd = os.path.join(root, subdir) if subdir else root
+        if case.get("image_route") and argv[1:2] == ["run"] and name in argv[2:]:
+            # The source would take the native route: build the image, run that.
+            built = subprocess.run([orlith, "build", name], cwd=cwd, capture_output=True, timeout=120)
+            if built.returncode != 0:
+                return "", built.stderr.decode("utf-8", "replace"), [f"build of {name} failed"]
+            argv[argv.index(name, 2)] = os.path.splitext(name)[0] + ".olbc"
         proc = subprocess.run(argv, cwd=cwd, input=stdin, capture_output=True, timeout=120)
         out += proc.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
         err += proc.stderr.decode("utf-8", "replace").replace("\r\n", "\n")
@@ -369,6 +379,13 @@ def run(binaries, path, engine):
         outside = "outside" in kinds
         # The native route is asked for on every run command.
         case["commands"] = [(d, c + " --native") for d, c in case["commands"]]
+    if engine == "vm" and case["engines"] is None:
+        # Sources that mention "gui" or "game" would run natively; the
+        # machine's cases run them from their bytecode image instead (cases
+        # that name their engines test the route itself).
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        case["image_route"] = "gui" in text or "game" in text
     folder, name = os.path.split(os.path.abspath(path))
     with tempfile.TemporaryDirectory(prefix="orlith-e2e-") as scratch:
         root = os.path.join(scratch, os.path.basename(folder))

@@ -1,6 +1,8 @@
 # With -n or --native, or when the source mentions "game" (as here), run
 # builds the program natively first and runs the executable it built beside
-# the source; the executable's status is the command's.
+# the source; the executable's status is the command's. The C runtime
+# prints the float 1.0 as "1.0" where the virtual machine prints "1".
+# engines: vm native
 # command: run -n {file}
 # command: run {file} --native
 # command: run {file}
