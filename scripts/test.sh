@@ -1,11 +1,33 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite; fails when any test fails.
 # The tests of the components that take outside input or run threads also
-# run under AddressSanitizer and ThreadSanitizer; the full suite runs last so
-# its summary closes the output.
+# run under AddressSanitizer (with UndefinedBehaviorSanitizer) and
+# ThreadSanitizer, built with clang; the whole suite, end-to-end cases
+# included, runs under the first as well, and so do the fuzz harnesses. The
+# full suite runs last so its summary closes the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
+
+# sanitized_build <build folder> <sanitizer> [cmake options...]: configures a
+# clang build under the sanitizer, optimised a little so that deep recursion
+# fits the stack. The address build also checks undefined behaviour and
+# holds the fuzz harnesses.
+sanitized_build() {
+  local dir=$1 sanitizer=$2
+  shift 2
+  if [ "$sanitizer" = address ]; then
+    sanitizer=address,undefined
+    set -- -DORLITH_FUZZ=ON "$@"
+  fi
+  # A folder configured with another compiler starts afresh.
+  if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++' "$dir/CMakeCache.txt"; then
+    rm -rf "$dir"
+  fi
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DORLITH_WERROR=ON \
+    -DORLITH_SANITIZE="$sanitizer" "$@" >/dev/null
+}
 
 # sanitizer_job <build folder> <sanitizer> <components...>: builds and runs
 # tests/unit/<component>'s <component>_tests executable under the sanitizer.
@@ -18,7 +40,7 @@ sanitizer_job() {
   done
   [ ${#targets[@]} -gt 0 ] || return 0
   echo "== ${sanitizer} sanitizer: ${targets[*]}"
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORLITH_SANITIZE="$sanitizer" >/dev/null
+  sanitized_build "$dir" "$sanitizer"
   cmake --build "$dir" --target "${targets[@]}" >/dev/null
   for t in "${targets[@]}"; do
     "$dir/tests/unit/${t%_tests}/$t" --gtest_brief=1
@@ -26,5 +48,26 @@ sanitizer_job() {
 }
 sanitizer_job build-asan address vm bytecode json lexer parser loader manifest net pelloc tar lockfile registry gui interpreter lsp formatter
 sanitizer_job build-tsan thread concurrency vm_builtins_ext gui interpreter
+
+# sanitizer_suite <build folder>: builds everything in the address job's
+# folder and runs the whole suite there, unit tests and end-to-end cases.
+sanitizer_suite() {
+  local dir=$1
+  echo "== address sanitizer: the whole suite"
+  sanitized_build "$dir" address
+  cmake --build "$dir" >/dev/null
+  # The interpreter's cases run without the leak check for now: it leaves
+  # some program values unfreed at exit (programs/rpn_calculator.ol and
+  # semantics/display_and_sharing.ol show it).
+  if ! ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" -E '^e2e/interp/' >"$dir/suite.log" 2>&1 ||
+    ! ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" -R '^e2e/interp/' \
+      >>"$dir/suite.log" 2>&1; then
+    cat "$dir/suite.log"
+    return 1
+  fi
+  grep 'tests passed' "$dir/suite.log"
+}
+sanitizer_suite build-asan
+bash tests/fuzz/run_fuzzers.sh build-asan
 
 ctest --test-dir build --output-on-failure -j "$(nproc)"

@@ -1,22 +1,25 @@
 // How the driver writes: results to standard output, errors to standard
 // error. Standard output is flushed before an error so that a terminal shows
-// the two in the order they happened.
+// the two in the order they happened. Output that cannot be written ends the
+// process (see runtime/console.h).
 #pragma once
 
 #include <cstdio>
 #include <string_view>
 
+#include "runtime/console.h"
+
 namespace orlith::cli {
 
-inline void write_out(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+inline void write_out(std::string_view text) { runtime::write_stdout(text); }
 
 inline void write_out_line(std::string_view text) {
     write_out(text);
-    std::fputc('\n', stdout);
+    write_out("\n");
 }
 
 inline void write_err_line(std::string_view text) {
-    std::fflush(stdout);
+    runtime::flush_stdout();
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);

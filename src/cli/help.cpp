@@ -1,18 +1,13 @@
-#include <cstdio>
-
 #include "cli/cli.h"
+#include "cli/console_out.h"
 #include "cli/help_text.h"
 
 namespace orlith::cli {
 
 void print_help() {
-    for (const char* line : kHelpLines) std::printf("%s\n", line);
-    std::fflush(stdout);
+    for (const char* line : kHelpLines) write_out_line(line);
 }
 
-void print_version() {
-    std::printf("%s\n", kVersionText);
-    std::fflush(stdout);
-}
+void print_version() { write_out_line(kVersionText); }
 
 }  // namespace orlith::cli

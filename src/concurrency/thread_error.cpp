@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "runtime/console.h"
+
 namespace orlith::concurrency {
 
 std::string thread_error_line(std::string_view function, std::string_view error_display) {
@@ -16,7 +18,7 @@ std::string thread_error_line(std::string_view function, std::string_view error_
 void report_thread_error(std::string_view function, std::string_view error_display) {
     const std::string line = thread_error_line(function, error_display);
     // Output the program printed before the failure comes first.
-    std::fflush(stdout);
+    runtime::flush_stdout();
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
 }

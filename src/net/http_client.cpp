@@ -24,12 +24,14 @@ bool contains_ascii_lower(std::string_view text, std::string_view lower_needle) 
     return false;
 }
 
-std::string read_to_end(platform::Socket& socket) {
+// Nothing once more than `max_bytes` arrived.
+std::optional<std::string> read_to_end(platform::Socket& socket, std::size_t max_bytes) {
     std::string data;
     char buffer[16384];
     for (;;) {
         auto n = socket.receive(buffer);
         if (!n || *n == 0) break;
+        if (*n > max_bytes - data.size()) return std::nullopt;
         data.append(buffer, *n);
     }
     return data;
@@ -96,13 +98,13 @@ std::optional<std::string> build_post_request(const HttpTarget& target, std::str
 }
 
 std::optional<std::string> http_exchange(const HttpTarget& target, std::string_view request,
-                                         std::chrono::milliseconds timeout) {
+                                         std::chrono::milliseconds timeout, std::size_t max_bytes) {
     auto socket = connect_address_text(address_text(target.host, target.port));
     if (!socket) return std::nullopt;
     (void)socket->set_read_timeout(timeout);
     (void)socket->set_write_timeout(timeout);
     if (!socket->send_all(request)) return std::nullopt;
-    return read_to_end(*socket);
+    return read_to_end(*socket, max_bytes);
 }
 
 std::string response_body(std::string_view raw_response) {

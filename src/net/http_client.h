@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,9 +14,14 @@ namespace orlith::net {
 // Read and write time-out of every connection the network built-ins make.
 inline constexpr std::chrono::milliseconds kIoTimeout{5000};
 
+// The largest response the client keeps: a peer that sends more (or streams
+// without end) makes the exchange fail instead of filling memory.
+inline constexpr std::size_t kMaxResponseBytes = std::size_t{256} << 20;
+
 // GET of `url`; the response body (chunked encoding decoded, invalid UTF-8
-// as U+FFFD), or the empty text when the URL is refused or no request could
-// be sent. The status line is not examined.
+// as U+FFFD), or the empty text when the URL is refused, no request could be
+// sent or the response is larger than kMaxResponseBytes. The status line is
+// not examined.
 std::string http_get_sync(std::string_view url);
 
 // POST of `body` with `content_type` to `url`; the result as for GET.
@@ -43,9 +49,11 @@ std::optional<std::string> build_post_request(const HttpTarget& target, std::str
 
 // Connects to the target, sends `request` and reads until the peer closes;
 // a read error or time-out ends reading and keeps what arrived. Nothing
-// when no connection could be made or the request could not be sent.
+// when no connection could be made, the request could not be sent or the
+// response grew past `max_bytes`.
 std::optional<std::string> http_exchange(const HttpTarget& target, std::string_view request,
-                                         std::chrono::milliseconds timeout = kIoTimeout);
+                                         std::chrono::milliseconds timeout = kIoTimeout,
+                                         std::size_t max_bytes = kMaxResponseBytes);
 
 // The body of a raw response: after the first blank line ("\r\n\r\n", else
 // "\n\n"; the whole response when there is none), chunk-decoded when the

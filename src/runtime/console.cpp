@@ -1,20 +1,50 @@
 #include "runtime/console.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/utf8.h"
 
 namespace orlith::runtime {
 
+namespace {
+
+// SIGPIPE stays ignored (sockets must see a closed peer as a failed send),
+// so a closed pipe on standard output shows here as EPIPE.
+[[noreturn]] void stdout_failed(int error) {
+    if (error == EPIPE) std::_Exit(kClosedPipeStatus);
+    const std::string line =
+        "Error: cannot write to standard output: " + std::string(std::strerror(error ? error : EIO)) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+    // Other threads may still be running: end without running destructors.
+    std::_Exit(1);
+}
+
+}  // namespace
+
+void write_stdout(std::string_view bytes) {
+    errno = 0;
+    // One fwrite holds the stream's lock for the whole text.
+    const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    if (written != bytes.size() || std::ferror(stdout)) stdout_failed(errno);
+}
+
+void flush_stdout() {
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) stdout_failed(errno);
+}
+
 void write_stdout_line(std::string line) {
     line += '\n';
-    // One fwrite holds the stream's lock for the whole line.
-    std::fwrite(line.data(), 1, line.size(), stdout);
+    write_stdout(line);
 }
 
 void write_stdout_prompt(std::string_view prompt) {
-    std::fwrite(prompt.data(), 1, prompt.size(), stdout);
-    std::fflush(stdout);
+    write_stdout(prompt);
+    flush_stdout();
 }
 
 std::string_view strip_line_end(std::string_view line) {
@@ -38,12 +68,12 @@ std::string read_line(std::FILE* in) {
 
 std::string read_stdin_line() {
     // Whatever a program printed so far must be visible before it waits.
-    std::fflush(stdout);
+    flush_stdout();
     return read_line(stdin);
 }
 
 std::optional<std::uint8_t> read_stdin_byte() {
-    std::fflush(stdout);
+    flush_stdout();
     const int c = std::fgetc(stdin);
     if (c == EOF) return std::nullopt;
     return static_cast<std::uint8_t>(c);

@@ -26,8 +26,21 @@ std::string join_displays(const Range& values, Display display) {
     return line;
 }
 
+// The exit status of a process whose standard output was a pipe nobody reads
+// any more: what a shell shows for a process ended by SIGPIPE, so pipelines
+// such as `orlith run prog.ol | head -1` behave as with other tools.
+inline constexpr int kClosedPipeStatus = 141;
+
+// Every write to standard output goes through these two. Output that cannot
+// be written ends the process at once: a closed pipe quietly with status
+// kClosedPipeStatus, any other failure (a full disk, a closed descriptor)
+// with "Error: cannot write to standard output: {reason}" on standard error
+// and status 1, so lost output is never taken for success.
+void write_stdout(std::string_view bytes);
+void flush_stdout();
+
 // Writes `line` and a line feed to standard output in one piece, so lines of
-// several threads never interleave. A failed write (a closed pipe) is ignored.
+// several threads never interleave.
 void write_stdout_line(std::string line);
 
 // Writes a prompt without a line end and flushes standard output.

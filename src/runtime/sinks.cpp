@@ -62,9 +62,8 @@ void write_console_char(const OutputSink& sink, std::uint8_t byte) {
         }
         return;
     }
-    // A failed write or flush (say, a closed pipe) is ignored.
-    std::fwrite(ch.data(), 1, ch.size(), stdout);
-    std::fflush(stdout);
+    write_stdout(ch);
+    flush_stdout();
 }
 
 }  // namespace orlith::runtime

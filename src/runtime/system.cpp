@@ -10,6 +10,7 @@
 #include "platform/host.h"
 #include "platform/spawn.h"
 #include "platform/utf8.h"
+#include "runtime/console.h"
 
 namespace orlith::runtime {
 
@@ -40,6 +41,7 @@ bool os_set_env(std::string_view name, std::string_view value) { return platform
 
 namespace {
 void flush_standard_streams() {
+    flush_stdout();
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);

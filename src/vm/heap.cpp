@@ -107,6 +107,8 @@ VmValue VmValue::make_array(std::vector<VmValue> items) {
     return VmValue(VmTag::Array, new (mem) VmArray(std::move(items)));
 }
 
+VmValue VmValue::make_map() { return make_map(std::vector<VmMapEntry>()); }
+
 VmValue VmValue::make_map(std::vector<VmMapEntry> entries) {
     void* mem = allocate(sizeof(VmMap));
     return VmValue(VmTag::Map, new (mem) VmMap(std::move(entries)));

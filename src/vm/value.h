@@ -138,7 +138,10 @@ public:
     static VmValue concat(std::string_view a, std::string_view b);
     static VmValue concat(const VmString& a, const VmString& b);
     static VmValue make_array(std::vector<VmValue> items = {});
-    static VmValue make_map(std::vector<VmMapEntry> entries = {});
+    // Two overloads rather than a default argument: VmMapEntry is not yet
+    // complete here, and a default `{}` would need its destructor.
+    static VmValue make_map();
+    static VmValue make_map(std::vector<VmMapEntry> entries);
     // The values are moved out of `elements`.
     static VmValue make_tuple(std::span<VmValue> elements);
     static VmValue make_tuple(std::vector<VmValue> elements);

@@ -23,6 +23,8 @@ Directives (each a whole comment line in the .ol file):
                        (for an entry of the native engine: "#n>", "#n!", "# native exit: N")
   # needs: NAME ...    built-ins the case uses that may not be in this build yet: when a
                        command reports one of them as not available, the case is skipped
+  # stdout to: PATH    the commands' standard output goes to PATH (say /dev/full), not compared
+  # stdout head: N     standard output is a pipe whose reader closes it after N lines
   # server: CMD        a peer started in the case's folder before the commands and stopped
                        after them (several lines start several); when CMD names a {port},
                        the commands start only once 127.0.0.1 accepts connections on it
@@ -134,7 +136,8 @@ def parse_case(path):
     case = {"stdout": [], "stderr": [], "stdin": [], "exit": [0], "commands": [], "engines": None,
             "files": [], "hex_files": [], "absent": [], "listings": [], "needs": [], "servers": [],
             "differs": None, "interp_stdout": [], "interp_stderr": [], "interp_exit": [0],
-            "native_stdout": [], "native_stderr": [], "native_exit": [0], "durations": False}
+            "native_stdout": [], "native_stderr": [], "native_exit": [0],
+            "stdout_to": None, "stdout_head": None, "durations": False}
     current_file = None
     with open(path, encoding="utf-8") as f:
         for raw in f:
@@ -171,6 +174,10 @@ def parse_case(path):
                     case["differs"] = names
                 elif line.startswith("# exit:"):
                     case["exit"] = [int(v) for v in line.split(":", 1)[1].split()]
+                elif line.startswith("# stdout to:"):
+                    case["stdout_to"] = line.split(":", 1)[1].strip()
+                elif line.startswith("# stdout head:"):
+                    case["stdout_head"] = int(line.split(":", 1)[1])
                 elif line.startswith("# server:"):
                     case["servers"].append(line.split(":", 1)[1].strip())
                 elif line == "# durations":
@@ -321,16 +328,41 @@ def run_programs(orlith, case, commands, root, name, ports):
             if built.returncode != 0:
                 return "", built.stderr.decode("utf-8", "replace"), [f"build of {name} failed"]
             argv[argv.index(name, 2)] = os.path.splitext(name)[0] + ".olbc"
-        proc = subprocess.run(argv, cwd=cwd, input=stdin, capture_output=True, timeout=120)
-        out += proc.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
-        err += proc.stderr.decode("utf-8", "replace").replace("\r\n", "\n")
-        statuses.append(proc.returncode)
+        stdout, stderr, status = run_program(argv, cwd, stdin, case)
+        out += stdout.decode("utf-8", "replace").replace("\r\n", "\n")
+        err += stderr.decode("utf-8", "replace").replace("\r\n", "\n")
+        statuses.append(status)
     exits = (case["interp_exit"] if case.get("use_interp") else
              case["native_exit"] if case.get("use_native") else case["exit"])
     expected = exits if len(exits) == len(commands) else [0] * (len(commands) - 1) + exits[-1:]
     problems = [] if statuses == expected else [f"exit statuses {statuses}, expected {expected}"]
     real = os.path.realpath(root)
     return out.replace(real, "{dir}"), err.replace(real, "{dir}"), problems
+
+
+def run_program(argv, cwd, stdin, case):
+    """Runs one command; its standard output, standard error and exit status."""
+    if case["stdout_to"]:
+        with open(case["stdout_to"], "wb") as sink:
+            proc = subprocess.run(argv, cwd=cwd, input=stdin, stdout=sink, stderr=subprocess.PIPE, timeout=120)
+        return b"", proc.stderr, proc.returncode
+    if case["stdout_head"] is None:
+        proc = subprocess.run(argv, cwd=cwd, input=stdin, capture_output=True, timeout=120)
+        return proc.stdout, proc.stderr, proc.returncode
+    with tempfile.TemporaryFile() as feed, tempfile.TemporaryFile() as errors:
+        feed.write(stdin)
+        feed.seek(0)
+        proc = subprocess.Popen(argv, cwd=cwd, stdin=feed, stdout=subprocess.PIPE, stderr=errors)
+        try:
+            out = b"".join(proc.stdout.readline() for _ in range(case["stdout_head"]))
+            proc.stdout.close()
+            proc.wait(timeout=30)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        errors.seek(0)
+        return out, errors.read(), proc.returncode
 
 
 def reduce_errors(text):

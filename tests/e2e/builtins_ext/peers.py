@@ -17,6 +17,7 @@ HTTP routes (each answer closes the connection):
   GET  /nohead        no blank line at all
   GET  /missing       status 404 with the body "gone"
   GET  /close         closes the connection without answering
+  GET  /endless       a head, then a body that never ends (until the client hangs up)
 """
 import socket
 import socketserver
@@ -79,7 +80,16 @@ def answer(lines, headers, raw):
         return b"no blank line at all"
     if path == "/missing":
         return plain("404 Not Found", b"gone")
+    if path == "/endless":
+        return endless()
     return None
+
+
+def endless():
+    yield b"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n"
+    filler = b"x" * (1 << 20)
+    while True:
+        yield filler
 
 
 class HttpHandler(socketserver.BaseRequestHandler):
@@ -88,8 +98,14 @@ class HttpHandler(socketserver.BaseRequestHandler):
         if lines is None:
             return  # a probe that only checked the port
         response = answer(lines, headers, raw)
-        if response is not None:
+        if isinstance(response, bytes):
             self.request.sendall(response)
+        elif response is not None:
+            try:
+                for piece in response:
+                    self.request.sendall(piece)
+            except OSError:
+                pass  # the client hung up
 
 
 class TcpEchoHandler(socketserver.BaseRequestHandler):

@@ -97,6 +97,21 @@ TEST(HttpLive, SilentPeerKeepsWhatArrived) {
     EXPECT_EQ(response_body(*raw), "first part");
 }
 
+TEST(HttpLive, ResponsePastTheCeilingIsAFailure) {
+    const std::string head = "HTTP/1.1 200 OK\r\n\r\n";
+    ScriptedReply endless = reply({head});
+    endless.endless = true;
+    const std::string whole = head + std::string(1000, 'b');
+    ScriptedHttpServer server({endless, reply({whole}), reply({whole})});
+    const HttpTarget target = split_http_url(server.url("/"));
+    const std::string request = *build_get_request(target);
+    // A peer streaming without end is cut off once the ceiling is passed.
+    EXPECT_FALSE(http_exchange(target, request, kIoTimeout, 1u << 20).has_value());
+    // Up to the ceiling a response is kept; one byte more fails.
+    EXPECT_EQ(http_exchange(target, request, kIoTimeout, whole.size()), whole);
+    EXPECT_FALSE(http_exchange(target, request, kIoTimeout, whole.size() - 1).has_value());
+}
+
 TEST(HttpLive, UnreachableServerGivesEmptyText) {
     const std::string url = "http://127.0.0.1:" + std::to_string(orlith::net::testing::unused_port()) + "/";
     EXPECT_EQ(http_get_sync(url), "");

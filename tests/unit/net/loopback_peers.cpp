@@ -147,6 +147,12 @@ ScriptedHttpServer::ScriptedHttpServer(std::vector<ScriptedReply> replies)
                     (void)conn.send_all(piece);
                     std::this_thread::sleep_for(20ms);
                 }
+                if (reply.endless) {
+                    (void)conn.set_write_timeout(kTick);
+                    const std::string filler(65536, 'x');
+                    while (!stop_ && conn.send_all(filler)) {
+                    }
+                }
                 while (reply.hold_open && !stop_) std::this_thread::sleep_for(10ms);
             }
         }

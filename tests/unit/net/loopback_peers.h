@@ -55,6 +55,9 @@ struct ScriptedReply {
     // Keep the connection open after the last piece until the server stops
     // (a peer that goes silent).
     bool hold_open = false;
+    // After the last piece, send filler bytes until the client hangs up or
+    // the server stops (a response without end).
+    bool endless = false;
 };
 
 // Serves one scripted reply per connection and records each request it read

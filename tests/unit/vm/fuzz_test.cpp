@@ -7,9 +7,10 @@
 
 #include "bytecode/instruction.h"
 #include "bytecode/program.h"
+#include "common/sanitizers.h"
 #include "vm/machine.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ORLITH_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -21,7 +22,7 @@ using enum Opcode;
 // Random programs may build cyclic arrays and maps, which the language never
 // frees; they are not leaks of the machine.
 struct LeakCheckPause {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ORLITH_ADDRESS_SANITIZER)
     LeakCheckPause() { __lsan_disable(); }
     ~LeakCheckPause() { __lsan_enable(); }
 #endif

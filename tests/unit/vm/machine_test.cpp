@@ -12,6 +12,7 @@
 #endif
 
 #include "bytecode/program.h"
+#include "common/sanitizers.h"
 #include "vm/builtin_table.h"
 #include "../bytecode/sample_image.h"
 #include "vm_test_support.h"
@@ -328,7 +329,7 @@ TEST_F(BuiltinHook, AnAllocationFailureInAHandlerIsACatchableFailure) {
 // gets an address-space limit that the decoding (16 bytes per byte of code)
 // cannot stay under. Sanitizer builds reserve vast shadow memory, which such
 // a limit would break, so they skip it.
-#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#if defined(__linux__) && !defined(ORLITH_ADDRESS_SANITIZER) && !defined(ORLITH_THREAD_SANITIZER)
 std::size_t address_space_in_use() {
     std::FILE* f = std::fopen("/proc/self/statm", "r");
     unsigned long pages = 0;

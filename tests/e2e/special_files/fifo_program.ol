@@ -1,0 +1,4 @@
+# A program read from a FIFO (whose size reads as 0) runs.
+# server: {python} fifo_peer.py piped.ol {port}
+# command: run piped.ol
+#> from a FIFO

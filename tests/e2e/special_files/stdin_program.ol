@@ -1,0 +1,7 @@
+# A program read from standard input (a pipe, whose size reads as 0) runs.
+# command: run /dev/stdin
+#< fn main() -> Int:
+#<     print("from a pipe")
+#<     return 3
+#> from a pipe
+# exit: 3
