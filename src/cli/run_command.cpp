@@ -1,6 +1,8 @@
 // `run`: a bytecode image, or a source file loaded, checked, compiled and run
 // on the virtual machine.
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "cli/cli.h"
 #include "cli/console_out.h"
@@ -33,7 +35,12 @@ std::uint8_t run_image_file(std::string_view path) {
 // goes on to the virtual machine.
 std::optional<std::uint8_t> try_native_route(std::string_view path, bool native) {
     const std::filesystem::path input = platform::path_from_utf8(path);
-    Result<std::string> source = platform::read_file(input);
+    // Only a regular file is read again: a second read of a pipe or FIFO
+    // would wait for ever (or see nothing).
+    std::error_code ec;
+    Result<std::string> source = std::filesystem::is_regular_file(input, ec)
+                                     ? platform::read_file(input)
+                                     : Result<std::string>(err("not a regular file"));
     const std::string text = source ? std::move(source).value() : std::string();
     if (!native && text.find("gui") == std::string::npos && text.find("game") == std::string::npos) return std::nullopt;
     Result<std::filesystem::path> built =

@@ -115,6 +115,8 @@ DIFFERENCES.update({
     "native-functions": ("functions used as values do not compile", False, "outside"),
     "native-threads": ("threads: other argument kinds and channels; native threads see the globals", False,
                        "outside"),
+    "native-input-once": ("a program read from a pipe or FIFO cannot be read again for the native build: not run",
+                          False, "hangs"),
     "native-recursion": ("unbounded recursion overflows the C stack or loops for ever: not run", False, "hangs"),
 })
 
