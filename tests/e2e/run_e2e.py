@@ -20,6 +20,7 @@ Directives (each a whole comment line in the .ol file):
   # differs: NAME ...  the engines differ here by these entries of DIFFERENCES (below);
                        the interpreter's expectations are then the "#i>" (stdout), "#i!"
                        (stderr) and "# interp exit: N" lines alone (none: empty, status 0)
+                       (for an entry of the native engine: "#n>", "#n!", "# native exit: N")
   # needs: NAME ...    built-ins the case uses that may not be in this build yet: when a
                        command reports one of them as not available, the case is skipped
   # stdout to: PATH    the commands' standard output goes to PATH (say /dev/full), not compared
@@ -36,6 +37,16 @@ run a source program. Its standard error is compared once "VM runtime error: "
 and "Runtime error at L:C: " (or "Runtime error: ") are reduced to the
 message, so one expectation serves both engines. --compare runs a program on
 both engines and checks that they agree (the examples have no expectations).
+
+Engine "native" runs every case whose commands all run a source program
+with --native added (the program is built with gcc and the executable run);
+"Uncaught Exception: " is reduced like the other error forms. A case naming a
+native entry of DIFFERENCES gives the native expectations or is outside what
+the C back end translates; a listed case that runs unchanged fails.
+
+On the "vm" engine a source that mentions "gui" or "game" (which would take
+the native route of `run`) is built first and its image run, unless the case
+names its engines.
 
 Placeholders in "# command:" and "# server:" lines: {port}, {port2}, ... each stand
 for a free TCP port on 127.0.0.1, chosen per run, the same number wherever the same
@@ -79,6 +90,7 @@ ENGINES = {
     # engine name -> default command line
     "vm": "run {file}",
     "interp": "run {file}",
+    "native": "run --native {file}",
 }
 
 # Where the interpreter may differ from the virtual machine: a case naming an
@@ -95,8 +107,30 @@ DIFFERENCES = {
     "program-path": ("os_get_args starts with the running program's own path", False),
 }
 
-# The error forms of the two engines, reduced to the message.
-ERROR_PREFIX_RE = re.compile(r"VM runtime error: |Runtime error at \d+:\d+: |Runtime error: ")
+# Where a native build differs from the virtual machine. A case naming an
+# entry whose third field is "own" gives the native expectations ("#n>",
+# "#n!", "# native exit: N"); "outside" puts the case outside what the C back
+# end translates. A listed case that passes on the VM's expectations fails, so
+# the table never keeps an entry that no longer differs.
+DIFFERENCES.update({
+    "native-display": ("the C runtime prints floats, lists and maps in its own formats", False, "own"),
+    "native-wording": ("uncaught failures and non-text throws are reported in the C runtime's words", False, "own"),
+    "native-runtime": ("a built-in of the C runtime checks less or answers differently", False, "own"),
+    "native-bytes": ("C strings and console input are read byte by byte", False, "own"),
+    "native-builtins": ("built-ins the C runtime lacks, calls with other arguments or keeps as placeholders",
+                        False, "outside"),
+    "native-types": ("floats, structs or strings in list and map slots, tuples, struct and list equality, "
+                     "recursive structs and printed Unit results do not compile", False, "outside"),
+    "native-functions": ("functions used as values do not compile", False, "outside"),
+    "native-threads": ("threads: other argument kinds and channels; native threads see the globals", False,
+                       "outside"),
+    "native-input-once": ("a program read from a pipe or FIFO cannot be read again for the native build: not run",
+                          False, "hangs"),
+    "native-recursion": ("unbounded recursion overflows the C stack or loops for ever: not run", False, "hangs"),
+})
+
+# The error forms of the engines, reduced to the message.
+ERROR_PREFIX_RE = re.compile(r"VM runtime error: |Runtime error at \d+:\d+: |Runtime error: |Uncaught Exception: ")
 
 COMMAND_RE = re.compile(r"^# command(?: in (.+?))?:(.*)$")
 PORT_RE = re.compile(r"\{port\d*\}")
@@ -115,6 +149,7 @@ def parse_case(path):
     case = {"stdout": [], "stderr": [], "stdin": [], "exit": [0], "commands": [], "engines": None,
             "files": [], "hex_files": [], "absent": [], "listings": [], "needs": [], "servers": [],
             "differs": None, "interp_stdout": [], "interp_stderr": [], "interp_exit": [0],
+            "native_stdout": [], "native_stderr": [], "native_exit": [0],
             "stdout_to": None, "stdout_head": None, "durations": False, "env": []}
     current_file = None
     with open(path, encoding="utf-8") as f:
@@ -127,7 +162,8 @@ def parse_case(path):
                 current_file[1].append(text[1:] if text.startswith(" ") else text)
                 continue
             current_file = None
-            for mark, key in (("#i>", "interp_stdout"), ("#i!", "interp_stderr"),
+            for mark, key in (("#n>", "native_stdout"), ("#n!", "native_stderr"),
+                              ("#i>", "interp_stdout"), ("#i!", "interp_stderr"),
                               ("#>", "stdout"), ("#!", "stderr"), ("#<", "stdin")):
                 if line.startswith(mark):
                     text = line[len(mark):]
@@ -139,6 +175,8 @@ def parse_case(path):
                 m = COMMAND_RE.match(line)
                 if m:
                     case["commands"].append((m.group(1), m.group(2).strip()))
+                elif line.startswith("# native exit:"):
+                    case["native_exit"] = [int(v) for v in line.split(":", 1)[1].split()]
                 elif line.startswith("# interp exit:"):
                     case["interp_exit"] = [int(v) for v in line.split(":", 1)[1].split()]
                 elif line.startswith("# differs:"):
@@ -208,6 +246,9 @@ def check_files(case, root):
         if os.path.lexists(os.path.join(root, target)):
             problems.append(f"{target} exists but should not")
     for folder, names in case["listings"]:
+        if not os.path.isdir(os.path.join(root, folder)):
+            problems.append(f"folder {folder} missing")
+            continue
         got = sorted(os.listdir(os.path.join(root, folder)))
         if got != names:
             problems.append(f"folder {folder} holds {got}, expected {names}")
@@ -311,11 +352,18 @@ def run_programs(orlith, case, commands, root, name, ports):
         argv = [orlith] + [a.replace("{file}", name).replace("{dir}", root)
                            for a in shlex.split(expand(command, ports))]
         cwd = os.path.join(root, subdir) if subdir else root
+        if case.get("image_route") and argv[1:2] == ["run"] and name in argv[2:]:
+            # The source would take the native route: build the image, run that.
+            built = subprocess.run([orlith, "build", name], cwd=cwd, capture_output=True, timeout=120, env=env)
+            if built.returncode != 0:
+                return "", built.stderr.decode("utf-8", "replace"), [f"build of {name} failed"]
+            argv[argv.index(name, 2)] = os.path.splitext(name)[0] + ".olbc"
         stdout, stderr, status = run_program(argv, cwd, stdin, case, env)
         out += stdout.decode("utf-8", "replace").replace("\r\n", "\n")
         err += stderr.decode("utf-8", "replace").replace("\r\n", "\n")
         statuses.append(status)
-    exits = case["interp_exit"] if case.get("use_interp") else case["exit"]
+    exits = (case["interp_exit"] if case.get("use_interp") else
+             case["native_exit"] if case.get("use_native") else case["exit"])
     expected = exits if len(exits) == len(commands) else [0] * (len(commands) - 1) + exits[-1:]
     problems = [] if statuses == expected else [f"exit statuses {statuses}, expected {expected}"]
     real = os.path.realpath(root)
@@ -380,7 +428,28 @@ def run(binaries, path, engine):
         if reason:
             print(f"skipped: {reason}")
             return 0
-        case["use_interp"] = case["differs"] is not None
+        case["use_interp"] = any(len(DIFFERENCES[n]) == 2 for n in case["differs"] or [])
+    native = engine == "native"
+    if native:
+        reason = interp_skip_reason(case)
+        if reason:
+            print(f"skipped: {reason}")
+            return 0
+        kinds = {DIFFERENCES[n][2] for n in case["differs"] or [] if len(DIFFERENCES[n]) == 3}
+        case["use_native"] = "own" in kinds
+        if "hangs" in kinds:
+            print("skipped: outside the native subset (not run)")
+            return 0
+        outside = "outside" in kinds
+        # The native route is asked for on every run command.
+        case["commands"] = [(d, c + " --native") for d, c in case["commands"]]
+    if engine == "vm" and case["engines"] is None:
+        # Sources that mention "gui" or "game" would run natively; the
+        # machine's cases run them from their bytecode image instead (cases
+        # that name their engines test the route itself).
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        case["image_route"] = "gui" in text or "game" in text
     folder, name = os.path.split(os.path.abspath(path))
     with tempfile.TemporaryDirectory(prefix="orlith-e2e-") as scratch:
         root = os.path.join(scratch, os.path.basename(folder))
@@ -399,16 +468,30 @@ def run(binaries, path, engine):
                 return SKIPPED
         if case["durations"]:
             out = DURATION_RE.sub("{time}", out)
-        own = case.get("use_interp")
-        expected_out = "".join(l + "\n" for l in case["interp_stdout" if own else "stdout"])
-        expected_err = "".join(l + "\n" for l in case["interp_stderr" if own else "stderr"])
-        if interp:
+        own = "interp" if case.get("use_interp") else "native" if case.get("use_native") else None
+        expected_out = "".join(l + "\n" for l in case[f"{own}_stdout" if own else "stdout"])
+        expected_err = "".join(l + "\n" for l in case[f"{own}_stderr" if own else "stderr"])
+        if interp or native:
             err, expected_err = reduce_errors(err), reduce_errors(expected_err)
         if out != expected_out:
             problems.append("stdout differs:\n--- expected\n" + expected_out + "--- got\n" + out)
         if err != expected_err:
             problems.append("stderr differs:\n--- expected\n" + expected_err + "--- got\n" + err)
         problems += check_files(case, root)
+        if native and case["use_native"] and not problems:
+            vm_out = "".join(l + "\n" for l in case["stdout"])
+            vm_err = reduce_errors("".join(l + "\n" for l in case["stderr"]))
+            if out == vm_out and err == vm_err and case["native_exit"] == case["exit"]:
+                print(f"FAIL {path} [native]: its listed difference no longer shows")
+                return 1
+    if native and (outside or case["use_native"]):
+        # A listed difference must still be one.
+        if not problems and not case["use_native"]:
+            print(f"FAIL {path} [native]: listed as outside the native subset but runs unchanged")
+            return 1
+        if outside:
+            print("skipped: outside the native subset")
+            return 0
     if problems:
         print(f"FAIL {path} [{engine}]")
         for p in problems:
@@ -417,14 +500,20 @@ def run(binaries, path, engine):
     return 0
 
 
-def compare(binaries, path):
-    """Runs a program on both engines and checks that they agree."""
+def compare(binaries, path, engines=("vm", "interp")):
+    """Runs a program on the engines and checks that they agree."""
     results = {}
-    for engine in ("vm", "interp"):
-        proc = subprocess.run([binaries[engine], "run", path], capture_output=True, timeout=120)
+    for engine in engines:
+        with tempfile.TemporaryDirectory(prefix="orlith-compare-") as scratch:
+            # The native build writes beside the program: a copy of its folder.
+            folder, name = os.path.split(os.path.abspath(path))
+            root = os.path.join(scratch, "case")
+            shutil.copytree(folder, root, symlinks=True)
+            words = ["run", "--native", name] if engine == "native" else ["run", name]
+            proc = subprocess.run([binaries[engine]] + words, cwd=root, capture_output=True, timeout=120)
         results[engine] = (proc.returncode, proc.stdout.decode("utf-8", "replace"),
                            reduce_errors(proc.stderr.decode("utf-8", "replace")))
-    if results["vm"] != results["interp"]:
+    if len(set(results.values())) > 1:
         print(f"FAIL {path}: the engines disagree")
         for engine, (status, out, err) in results.items():
             print(f"--- {engine}: status {status}\n{out}--- {engine} stderr\n{err}")
@@ -438,6 +527,7 @@ def main():
     ap.add_argument("--interp", help="the test-only interpreter program (engine interp)")
     ap.add_argument("--engine", default="vm", choices=sorted(ENGINES))
     ap.add_argument("--compare", action="store_true", help="run each path on both engines and compare")
+    ap.add_argument("--compare-native", action="store_true", help="run each path on the machine and natively")
     ap.add_argument("--list", action="store_true", help="print the case files among the paths")
     ap.add_argument("--snapshot-tool", help="orlith_snapshot, for the snapshot cases")
     ap.add_argument("paths", nargs="+")
@@ -450,10 +540,12 @@ def main():
             if is_case(p):
                 print(p)
         return 0
-    binaries = {"vm": orlith, "interp": os.path.abspath(args.interp) if args.interp else None}
+    binaries = {"vm": orlith, "native": orlith, "interp": os.path.abspath(args.interp) if args.interp else None}
     if (args.compare or args.engine == "interp") and not binaries["interp"]:
         ap.error("--interp is needed for the interp engine")
-    if args.compare:
+    if args.compare_native:
+        results = [compare(binaries, p, ("vm", "native")) for p in args.paths]
+    elif args.compare:
         results = [compare(binaries, p) for p in args.paths]
     else:
         results = [run(binaries, p, args.engine) for p in args.paths]
