@@ -5,6 +5,7 @@
 #> [ab, abab] {k: ab} a
 #> 13 12 é1 z
 #> 4000 true
+# differs: native-builtins native-types
 
 struct Box:
     text: String
