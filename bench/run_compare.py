@@ -45,6 +45,9 @@ PROGRAMS = [
     ("arrays", "array push and index"),
     ("maps", "map insert and lookup"),
     ("structs", "struct fields and method calls"),
+    ("text", "5 MB text: split, search, replace"),
+    ("json_query", "5 MB JSON: parse and query (Lua: reader in Lua)"),
+    ("trees", "tree build and walk, structs in lists"),
 ]
 
 # Interpreter command, Debian package that provides it, file suffix.
@@ -63,6 +66,7 @@ def parse_args():
     parser.add_argument("--runs", type=int, default=5, help="runs per program and engine (default 5)")
     parser.add_argument("--only", action="append", default=[], help="run only this program (repeatable)")
     parser.add_argument("--install", action="store_true", help="apt-get install missing interpreters")
+    parser.add_argument("--no-native", action="store_true", help="skip the native table (needs gcc)")
     parser.add_argument("--clock", choices=["cpu", "wall"], default="cpu",
                         help="processor time of the child (default) or elapsed time")
     return parser.parse_args()
@@ -201,6 +205,49 @@ def main():
     print(f"Median of {args.runs} runs, {clock}; orlith = {args.orlith} ({kind} build)")
     print("| " + " | ".join(header) + " |")
     print("|" + "|".join(["---"] + ["---:"] * (len(header) - 1)) + "|")
+    for row in rows:
+        print("| " + " | ".join(row) + " |")
+    if not args.no_native:
+        native_table(args, programs)
+
+
+# The programs the native back end translates with the machine's output, each
+# with a hand-written C twin (NAME.c, same algorithm).
+NATIVE_PROGRAMS = ["fib", "loop", "strings"]
+
+
+def native_table(args, programs):
+    """The executable `orlith compile` builds against the C twin at gcc -O2,
+    both built beforehand, with the machine in the same run."""
+    import tempfile
+    if shutil.which("gcc") is None:
+        print("note: gcc not found, the native table is skipped", file=sys.stderr)
+        return
+    chosen = [(stem, d) for stem, d in programs if stem in NATIVE_PROGRAMS]
+    rows = []
+    with tempfile.TemporaryDirectory(prefix="orlith-native-bench-") as work:
+        for stem, description in chosen:
+            source = Path(work) / f"{stem}.ol"
+            shutil.copy(PROGRAMS_DIR / f"{stem}.ol", source)
+            native = Path(work) / f"{stem}_native"
+            twin = Path(work) / f"{stem}_c"
+            subprocess.run([args.orlith, "compile", str(source), "--target", "linux", "-o", str(native)],
+                           check=True, stdout=subprocess.DEVNULL)
+            subprocess.run(["gcc", "-O2", str(PROGRAMS_DIR / f"{stem}.c"), "-o", str(twin)], check=True)
+            vm_time, expected = time_runs([args.orlith, "run", str(PROGRAMS_DIR / f"{stem}.ol")], args.runs,
+                                          args.clock)
+            native_time, output = time_runs([str(native)], args.runs, args.clock)
+            if output != expected:
+                sys.exit(f"error: the native {stem} printed {output!r}, the machine {expected!r}")
+            twin_time, output = time_runs([str(twin)], args.runs, args.clock)
+            if output != expected:
+                sys.exit(f"error: {stem}.c printed {output!r}, {stem}.ol printed {expected!r}")
+            rows.append([description, fmt_time(vm_time), fmt_time(native_time), fmt_time(twin_time),
+                         fmt_ratio(native_time / twin_time if twin_time else None)])
+            print(f"  {description} (native): done", file=sys.stderr)
+    print()
+    print("| program | orlith | native | hand C | native/hand C |")
+    print("|---|---:|---:|---:|---:|")
     for row in rows:
         print("| " + " | ".join(row) + " |")
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev python3 curl fonts-dejavu-core
+packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev python3 curl git fonts-dejavu-core
   libstb-dev g++-mingw-w64-x86-64-posix wine64 xvfb "$@")
 packages+=(neovim)  # the editor the language server is tested in
 missing=()

@@ -46,7 +46,7 @@ sanitizer_job() {
     "$dir/tests/unit/${t%_tests}/$t" --gtest_brief=1
   done
 }
-sanitizer_job build-asan address vm bytecode json lexer parser loader manifest net pelloc tar lockfile registry gui interpreter lsp formatter
+sanitizer_job build-asan address vm bytecode json lexer parser loader manifest net pelloc tar lockfile registry gui interpreter lsp formatter bundler cache
 sanitizer_job build-tsan thread concurrency vm_builtins_ext gui interpreter
 
 # sanitizer_suite <build folder>: builds everything in the address job's
@@ -56,12 +56,7 @@ sanitizer_suite() {
   echo "== address sanitizer: the whole suite"
   sanitized_build "$dir" address
   cmake --build "$dir" >/dev/null
-  # The interpreter's cases run without the leak check for now: it leaves
-  # some program values unfreed at exit (programs/rpn_calculator.ol and
-  # semantics/display_and_sharing.ol show it).
-  if ! ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" -E '^e2e/interp/' >"$dir/suite.log" 2>&1 ||
-    ! ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" -R '^e2e/interp/' \
-      >>"$dir/suite.log" 2>&1; then
+  if ! ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" >"$dir/suite.log" 2>&1; then
     cat "$dir/suite.log"
     return 1
   fi

@@ -62,4 +62,23 @@ std::uint8_t run_init(std::span<const std::string> arguments);
 // error, which the caller prints after "Init error: ".
 Result<std::string> init_project(const std::filesystem::path& folder, bool library, std::optional<std::string> name);
 
+// The dependency and archive commands: add, install (get), remove (rm),
+// pack, unpack; each takes the arguments after its command word.
+std::uint8_t run_add(std::span<const std::string> arguments);
+std::uint8_t run_install(std::span<const std::string> arguments);
+std::uint8_t run_remove(std::span<const std::string> arguments);
+std::uint8_t run_pack(std::span<const std::string> arguments);
+std::uint8_t run_unpack(std::span<const std::string> arguments);
+
+// The registry and cache commands.
+std::uint8_t run_login(std::span<const std::string> arguments);
+std::uint8_t run_logout(std::span<const std::string> arguments);
+std::uint8_t run_publish(std::span<const std::string> arguments);
+std::uint8_t run_search(std::span<const std::string> arguments);
+std::uint8_t run_info(std::span<const std::string> arguments);
+std::uint8_t run_cache(std::span<const std::string> arguments);
+
+// Prints usage lines on standard output.
+void print_usage(std::span<const std::string_view> lines);
+
 }  // namespace orlith::cli

@@ -4,7 +4,7 @@
 // process (see runtime/console.h).
 #pragma once
 
-#include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "runtime/console.h"
@@ -19,10 +19,9 @@ inline void write_out_line(std::string_view text) {
 }
 
 inline void write_err_line(std::string_view text) {
-    runtime::flush_stdout();
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
+    std::string line(text);
+    line += '\n';
+    runtime::write_stderr(line);
 }
 
 }  // namespace orlith::cli

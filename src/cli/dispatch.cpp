@@ -6,7 +6,6 @@
 #include "cli/arguments.h"
 #include "cli/cli.h"
 #include "cli/console_out.h"
-#include "cli/unavailable.h"
 #include "lsp/server/server.h"
 
 namespace orlith::cli {
@@ -70,13 +69,24 @@ std::uint8_t cmd_package(std::string_view, Rest rest) {
 
 std::uint8_t cmd_init(std::string_view, Rest rest) { return run_init(rest); }
 
+std::uint8_t cmd_add(std::string_view, Rest rest) { return run_add(rest); }
+std::uint8_t cmd_install(std::string_view, Rest rest) { return run_install(rest); }
+std::uint8_t cmd_remove(std::string_view, Rest rest) { return run_remove(rest); }
+std::uint8_t cmd_pack(std::string_view, Rest rest) { return run_pack(rest); }
+std::uint8_t cmd_unpack(std::string_view, Rest rest) { return run_unpack(rest); }
+std::uint8_t cmd_login(std::string_view, Rest rest) { return run_login(rest); }
+std::uint8_t cmd_logout(std::string_view, Rest rest) { return run_logout(rest); }
+std::uint8_t cmd_publish(std::string_view, Rest rest) { return run_publish(rest); }
+std::uint8_t cmd_search(std::string_view, Rest rest) { return run_search(rest); }
+std::uint8_t cmd_info(std::string_view, Rest rest) { return run_info(rest); }
+std::uint8_t cmd_cache(std::string_view, Rest rest) { return run_cache(rest); }
+
 std::uint8_t cmd_fmt(std::string_view, Rest rest) { return run_fmt(rest); }
 
 std::uint8_t cmd_test(std::string_view, Rest rest) { return run_test(rest); }
 
 std::uint8_t cmd_repl(std::string_view, Rest) { return run_repl(); }
 
-std::uint8_t cmd_unavailable(std::string_view name, Rest) { return report_unavailable(name); }
 
 // Standard output carries protocol frames only; status 1 only when writing them failed.
 std::uint8_t cmd_lsp(std::string_view, Rest) { return lsp::run_lsp_server() ? 1 : 0; }
@@ -101,19 +111,19 @@ constexpr std::array kCommands = {
     Command{"compile", "compile", cmd_compile},
     Command{"package", "package", cmd_package},
     Command{"init", "init", cmd_init},
-    Command{"add", "add", cmd_unavailable},
-    Command{"install", "install", cmd_unavailable},
-    Command{"get", "install", cmd_unavailable},
-    Command{"remove", "remove", cmd_unavailable},
-    Command{"rm", "remove", cmd_unavailable},
-    Command{"pack", "pack", cmd_unavailable},
-    Command{"unpack", "unpack", cmd_unavailable},
-    Command{"login", "login", cmd_unavailable},
-    Command{"logout", "logout", cmd_unavailable},
-    Command{"publish", "publish", cmd_unavailable},
-    Command{"search", "search", cmd_unavailable},
-    Command{"info", "info", cmd_unavailable},
-    Command{"cache", "cache", cmd_unavailable},
+    Command{"add", "add", cmd_add},
+    Command{"install", "install", cmd_install},
+    Command{"get", "install", cmd_install},
+    Command{"remove", "remove", cmd_remove},
+    Command{"rm", "remove", cmd_remove},
+    Command{"pack", "pack", cmd_pack},
+    Command{"unpack", "unpack", cmd_unpack},
+    Command{"login", "login", cmd_login},
+    Command{"logout", "logout", cmd_logout},
+    Command{"publish", "publish", cmd_publish},
+    Command{"search", "search", cmd_search},
+    Command{"info", "info", cmd_info},
+    Command{"cache", "cache", cmd_cache},
     Command{"fmt", "fmt", cmd_fmt},
     Command{"test", "test", cmd_test},
     Command{"repl", "repl", cmd_repl},

@@ -1,11 +1,15 @@
 // `run`: a bytecode image, or a source file loaded, checked, compiled and run
 // on the virtual machine.
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "cli/cli.h"
 #include "cli/console_out.h"
 #include "cli/pipeline.h"
+#include "native/build_driver.h"
 #include "platform/fs.h"
+#include "platform/spawn.h"
 
 namespace orlith::cli {
 namespace {
@@ -26,14 +30,47 @@ std::uint8_t run_image_file(std::string_view path) {
     return run_on_vm(program.value());
 }
 
+// The native route: with -n, or when the entry file mentions "gui" or
+// "game", build the program natively and run that. Nothing when the command
+// goes on to the virtual machine.
+std::optional<std::uint8_t> try_native_route(std::string_view path, bool native) {
+    const std::filesystem::path input = platform::path_from_utf8(path);
+    // Only a regular file is read again: a second read of a pipe or FIFO
+    // would wait for ever (or see nothing).
+    std::error_code ec;
+    Result<std::string> source = std::filesystem::is_regular_file(input, ec)
+                                     ? platform::read_file(input)
+                                     : Result<std::string>(err("not a regular file"));
+    const std::string text = source ? std::move(source).value() : std::string();
+    if (!native && text.find("gui") == std::string::npos && text.find("game") == std::string::npos) return std::nullopt;
+    Result<std::filesystem::path> built =
+        native::compile_to_target(input, std::nullopt, packaging::host_platform(), false, false);
+    if (!built) {
+        if (!native) return std::nullopt;
+        write_err_line("Native compile error: " + built.error());
+        return 1;
+    }
+    // Started by its path, never looked up on PATH.
+    std::filesystem::path program = built.value();
+    if (!program.has_parent_path()) program = std::filesystem::path(".") / program;
+    std::fflush(stdout);
+    Result<platform::SpawnResult> ran = platform::run_process({platform::path_to_utf8(program)});
+    if (!ran) {
+        if (!native) return std::nullopt;
+        write_err_line("Failed to run native binary: " + ran.error());
+        return 1;
+    }
+    return static_cast<std::uint8_t>(ran->exit_code & 0xFF);
+}
+
 }  // namespace
 
-std::uint8_t execute_file(std::string_view path, bool /*native*/) {
-    // An image always runs on the virtual machine. So does a source program
-    // for now: this build has no native back end to try first.
+std::uint8_t execute_file(std::string_view path, bool native) {
+    // An image always runs on the virtual machine.
     if (is_image_path(path)) return run_image_file(path);
     const std::optional<Program> program = load_and_check(path);
     if (!program) return 1;
+    if (std::optional<std::uint8_t> status = try_native_route(path, native)) return *status;
     const std::optional<BytecodeProgram> image = compile(*program);
     if (!image) return 1;
     return run_on_vm(*image);

@@ -12,8 +12,4 @@ std::uint8_t report_unavailable(std::string_view command) {
     return 1;
 }
 
-std::uint8_t run_compile(std::string_view, std::span<const std::string>) { return report_unavailable("compile"); }
-
-std::uint8_t run_package(std::string_view, std::span<const std::string>) { return report_unavailable("package"); }
-
 }  // namespace orlith::cli

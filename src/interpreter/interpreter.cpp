@@ -107,8 +107,7 @@ std::string quoted(std::string_view text) {
 
 using interpreter::Frame;
 
-Interpreter::Interpreter()
-    : slots_(std::make_unique<interpreter::SlotStack>()), start_time_(std::chrono::steady_clock::now()) {
+Interpreter::Interpreter() : slots_(std::make_unique<interpreter::SlotStack>()) {
     for (const builtins::BuiltinInfo& info : builtins::kAll) {
         if (info.reach != BuiltinReach::Global) continue;
         std::string_view carried = info.name;

@@ -28,6 +28,7 @@
 #include "net/socket_table.h"
 #include "runtime/machine_state.h"
 #include "runtime/sinks.h"
+#include "runtime/window_state.h"
 
 namespace orlith {
 
@@ -100,7 +101,10 @@ public:
     // State the built-ins keep.
     runtime::MemoryPorts& machine() { return machine_; }
     net::SocketTable& sockets() { return sockets_; }
-    std::chrono::steady_clock::time_point start_time() const { return start_time_; }
+    // The off-screen window: frame buffer, frame timing, input and layout.
+    runtime::WindowState& window() { return window_; }
+    const runtime::WindowState& window() const { return window_; }
+    std::chrono::steady_clock::time_point start_time() const { return window_.created; }
 
     // ---- evaluation internals, used by the prepared code ----------------
 
@@ -139,7 +143,7 @@ private:
     runtime::InputSink input_sink_;
     runtime::MemoryPorts machine_;
     net::SocketTable sockets_;
-    std::chrono::steady_clock::time_point start_time_;
+    runtime::WindowState window_;
 };
 
 }  // namespace orlith

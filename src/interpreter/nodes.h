@@ -242,17 +242,27 @@ public:
             inline_count_ = n;
         }
         size_ = n;
-        for (std::size_t i = 0; i < exprs.size(); ++i) data_[lead + i] = exprs[i]->eval(in);
+        // A failing argument leaves this object unconstructed, so its
+        // destructor never runs: release what was evaluated so far here.
+        try {
+            for (std::size_t i = 0; i < exprs.size(); ++i) data_[lead + i] = exprs[i]->eval(in);
+        } catch (...) {
+            destroy_inline();
+            throw;
+        }
     }
-    ~CallArguments() {
-        for (std::size_t i = 0; i < inline_count_; ++i) data_[i].~Value();
-    }
+    ~CallArguments() { destroy_inline(); }
     CallArguments(const CallArguments&) = delete;
     CallArguments& operator=(const CallArguments&) = delete;
     Value& operator[](std::size_t i) { return data_[i]; }
     std::span<Value> span() { return {data_, size_}; }
 
 private:
+    void destroy_inline() noexcept {
+        for (std::size_t i = 0; i < inline_count_; ++i) data_[i].~Value();
+        inline_count_ = 0;
+    }
+
     static constexpr std::size_t kInline = 6;
     alignas(Value) unsigned char inline_[kInline * sizeof(Value)];
     std::size_t inline_count_ = 0;  // values living in inline_

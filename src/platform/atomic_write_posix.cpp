@@ -18,7 +18,8 @@ namespace {
 // nobody can guess ahead of the write.
 std::string random_suffix() {
     static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device device;
+    // Opened once per thread: opening the device costs more than the draws.
+    thread_local std::random_device device;
     std::string suffix;
     for (int i = 0; i < 16; ++i) suffix += alphabet[device() % (sizeof alphabet - 1)];
     return suffix;
@@ -43,7 +44,7 @@ bool write_all(int fd, std::string_view bytes) {
 // created with `mode` (less the umask); with `exact_mode` it is then set to
 // exactly `mode`, before anything is written.
 Result<void> write_via_temporary(const std::filesystem::path& target, std::string_view bytes, mode_t mode,
-                                 bool exact_mode) {
+                                 bool exact_mode, Durability durability) {
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     const std::string base = path_to_utf8(target.filename());
@@ -60,7 +61,7 @@ Result<void> write_via_temporary(const std::filesystem::path& target, std::strin
     int failure = 0;
     if (exact_mode && ::fchmod(fd, mode) != 0) failure = errno;
     if (failure == 0 && !write_all(fd, bytes)) failure = errno;
-    if (failure == 0 && ::fsync(fd) != 0 && errno != EINVAL) failure = errno;
+    if (failure == 0 && durability == Durability::flushed && ::fsync(fd) != 0 && errno != EINVAL) failure = errno;
     if (::close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
     if (failure == 0 && std::rename(temp.c_str(), target.c_str()) != 0) failure = errno;
     if (failure != 0) {
@@ -73,8 +74,8 @@ Result<void> write_via_temporary(const std::filesystem::path& target, std::strin
 }  // namespace
 
 Result<void> write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
-                               bool owner_only) {
-    return write_via_temporary(target, bytes, owner_only ? 0600 : 0666, false);
+                               bool owner_only, Durability durability) {
+    return write_via_temporary(target, bytes, owner_only ? 0600 : 0666, false, durability);
 }
 
 Result<void> rewrite_file_atomic(const std::filesystem::path& existing, std::string_view bytes) {
@@ -83,7 +84,20 @@ Result<void> rewrite_file_atomic(const std::filesystem::path& existing, std::str
     if (error) return err(error.message());
     struct stat info {};
     if (::stat(real.c_str(), &info) != 0) return err(errno_text(errno));
-    return write_via_temporary(real, bytes, info.st_mode & 07777, true);
+    return write_via_temporary(real, bytes, info.st_mode & 07777, true, Durability::flushed);
+}
+
+Result<void> write_new_file(const std::filesystem::path& target, std::string_view bytes) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return err(errno_text(errno));
+    int failure = 0;
+    if (!write_all(fd, bytes)) failure = errno;
+    if (::close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
+    if (failure != 0) {
+        ::unlink(target.c_str());
+        return err(errno_text(failure));
+    }
+    return Ok{};
 }
 
 }  // namespace orlith::platform

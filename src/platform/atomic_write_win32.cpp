@@ -33,7 +33,7 @@ std::string last_error_text(DWORD code) {
 }  // namespace
 
 Result<void> write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
-                               bool owner_only) {
+                               bool owner_only, Durability durability) {
     (void)owner_only;  // a file in the user's own folders inherits the owner's access list
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
@@ -60,10 +60,11 @@ Result<void> write_file_atomic(const std::filesystem::path& target, std::string_
         if (!WriteFile(file, rest.data(), chunk, &written, nullptr)) failure = GetLastError();
         rest.remove_prefix(written);
     }
-    if (failure == 0 && !FlushFileBuffers(file)) failure = GetLastError();
+    if (failure == 0 && durability == Durability::flushed && !FlushFileBuffers(file)) failure = GetLastError();
     CloseHandle(file);
     if (failure == 0 &&
-        !MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        !MoveFileExW(temp.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | (durability == Durability::flushed ? MOVEFILE_WRITE_THROUGH : 0)))
         failure = GetLastError();
     if (failure != 0) {
         DeleteFileW(temp.c_str());
@@ -79,6 +80,26 @@ Result<void> rewrite_file_atomic(const std::filesystem::path& existing, std::str
     const std::filesystem::path real = std::filesystem::canonical(existing, error);
     if (error) return err(error.message());
     return write_file_atomic(real, bytes);
+}
+
+Result<void> write_new_file(const std::filesystem::path& target, std::string_view bytes) {
+    // CREATE_NEW fails on any existing name, links included.
+    HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return err(last_error_text(GetLastError()));
+    DWORD failure = 0;
+    std::string_view rest = bytes;
+    while (failure == 0 && !rest.empty()) {
+        const DWORD chunk = rest.size() > 1u << 30 ? 1u << 30 : static_cast<DWORD>(rest.size());
+        DWORD written = 0;
+        if (!WriteFile(file, rest.data(), chunk, &written, nullptr)) failure = GetLastError();
+        rest.remove_prefix(written);
+    }
+    CloseHandle(file);
+    if (failure != 0) {
+        DeleteFileW(target.c_str());
+        return err(last_error_text(failure));
+    }
+    return Ok{};
 }
 
 }  // namespace orlith::platform

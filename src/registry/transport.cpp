@@ -36,7 +36,7 @@ Result<std::string> fetch_built_in(std::string_view url) {
 
 bool is_curl_available() { return run_curl({"--version"}).ok(); }
 
-Result<platform::SpawnResult> run_curl(const std::vector<std::string>& args) {
+Result<platform::SpawnResult> run_curl(const std::vector<std::string>& args, std::optional<std::string> input) {
     std::vector<std::string> argv;
     argv.reserve(args.size() + 1);
     argv.emplace_back(kCurl);
@@ -44,6 +44,10 @@ Result<platform::SpawnResult> run_curl(const std::vector<std::string>& args) {
     platform::SpawnOptions options;
     options.capture_output = true;
     options.stdin_mode = platform::StdinMode::null_device;
+    if (input) {
+        options.stdin_mode = platform::StdinMode::bytes;
+        options.stdin_bytes = std::move(*input);
+    }
     return platform::run_process(argv, options);
 }
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,9 +28,11 @@ Transport choose_transport(std::string_view url);
 // True when the program curl can be started at all ("curl --version").
 bool is_curl_available();
 
-// Runs curl with `args` (no shell), its input the null device and its
-// outputs captured; fails with the system's reason when it cannot start.
-Result<platform::SpawnResult> run_curl(const std::vector<std::string>& args);
+// Runs curl with `args` (no shell), its input the null device (or `input`
+// through a pipe) and its outputs captured; fails with the system's reason
+// when it cannot start.
+Result<platform::SpawnResult> run_curl(const std::vector<std::string>& args,
+                                       std::optional<std::string> input = std::nullopt);
 
 // Read time-out of the built-in client when fetching.
 inline constexpr std::chrono::milliseconds kFetchTimeout{5000};

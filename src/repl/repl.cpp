@@ -14,15 +14,11 @@ namespace orlith {
 namespace {
 
 void out(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    runtime::write_stdout(text);
+    runtime::flush_stdout();
 }
 
-void write_err(std::string_view text) {
-    std::fflush(stdout);
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
-}
+void write_err(std::string_view text) { runtime::write_stderr(text); }
 
 constexpr std::string_view kHelp =
     "Orlith REPL Commands:\n"

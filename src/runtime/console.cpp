@@ -42,6 +42,12 @@ void write_stdout_line(std::string line) {
     write_stdout(line);
 }
 
+void write_stderr(std::string_view text) {
+    flush_stdout();
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
 void write_stdout_prompt(std::string_view prompt) {
     write_stdout(prompt);
     flush_stdout();

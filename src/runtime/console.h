@@ -46,6 +46,10 @@ void write_stdout_line(std::string line);
 // Writes a prompt without a line end and flushes standard output.
 void write_stdout_prompt(std::string_view prompt);
 
+// Writes an error text to standard error as it is, after flushing standard
+// output so that a terminal shows the two in the order they happened.
+void write_stderr(std::string_view text);
+
 // Reads one line from `in`, without every carriage return and line feed at
 // its end, with every byte sequence that is not UTF-8 replaced by U+FFFD. At
 // the end of input, or when reading fails, what was read before (possibly

@@ -30,6 +30,15 @@ std::uint32_t pack_rgb(std::int64_t r, std::int64_t g, std::int64_t b);
 // The state's pixels as a drawing target.
 inline gui::Pixels frame_pixels(WindowState& s) { return s.pixels; }
 
+// The state's pixels with their sizes, as every primitive takes them.
+struct FrameTarget {
+    gui::Pixels pixels;
+    std::uint64_t width, height;
+};
+inline FrameTarget frame_target(WindowState& s) {
+    return {s.pixels, static_cast<std::uint64_t>(s.width), static_cast<std::uint64_t>(s.height)};
+}
+
 // The largest frame buffer a window may have, in pixels.
 inline constexpr std::int64_t kMaxWindowPixels = std::int64_t{1} << 26;
 

@@ -94,8 +94,13 @@ Result<std::size_t> extract_tar_to_dir(const std::vector<TarEntry>& entries, con
         if (kind == Kind::folder) continue;
 
         target /= platform::path_from_utf8(parts.back());
-        if (fs::is_symlink(fs::symlink_status(target, ec))) return err(illegal(e));
-        const auto written = platform::write_file_atomic(target, e.contents);
+        const fs::file_status status = fs::symlink_status(target, ec);
+        if (fs::is_symlink(status)) return err(illegal(e));
+        // A new file is created exclusively (never through a link that
+        // appears meanwhile); an existing one is replaced whole.
+        const auto written = fs::exists(status) ? platform::write_file_atomic(target, e.contents, false,
+                                                                              platform::Durability::unflushed)
+                                                : platform::write_new_file(target, e.contents);
         if (!written) return err("Could not write file '" + platform::path_to_utf8(target) + "': " + written.error());
     }
     return entries.size();

@@ -8,6 +8,7 @@
 #include "platform/fs.h"
 #include "platform/thread.h"
 #include "platform/utf8.h"
+#include "runtime/console.h"
 #include "semantics/type_checker.h"
 #include "test_runner/test_runner.h"
 #include "vm/machine.h"
@@ -20,15 +21,14 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 void out(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    runtime::write_stdout(text);
+    runtime::flush_stdout();
 }
 
 void err_line(std::string_view text) {
-    std::fflush(stdout);
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
+    std::string line(text);
+    line += '\n';
+    runtime::write_stderr(line);
 }
 
 std::string shown(const fs::path& path) { return platform::path_to_utf8(path); }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bytecode/opcode.h"
+#include "vm/builtin_table.h"
 
 namespace orlith::vm::detail {
 
@@ -44,6 +45,17 @@ enum InternalOp : std::uint16_t {
     kOpLocalGetField,       // LoadLocal a; GetField b
     kOpLocalReturn,         // LoadLocal a; Return
     kOpLoadGlobalCall,      // LoadGlobal a; Call b
+    kOpArithReturn,         // Add|Sub|Mul|Div|Mod (b); Return
+    // LoadLocal; LoadConst k; Add|Sub|Mul|Div|Mod; LoadGlobal g; Call n
+    // (b: k | operator << 16 | n << 24, c: g)
+    kOpLocalConstArithCall,
+    kOpUnitReturn,          // PushUnit; Return
+    // CallBuiltin a b of a built-in with an intrinsic (builtin_table.h),
+    // carried out by the run loop for the intrinsic's argument types.
+    kOpBuiltinLen,
+    kOpBuiltinPush,
+    kOpBuiltinMapHas,
+    kOpBuiltinMapGet,
     kInternalOpCount
 };
 
@@ -65,6 +77,9 @@ constexpr std::size_t instruction_length(Opcode op) { return 1 + bytecode::opera
 struct PoolFacts {
     // Pool entry i is an Int constant (and within the pool).
     std::vector<bool> is_int;
+    // The intrinsic of the built-in that pool entry i names, as registered
+    // when the program was loaded (the run checks it again).
+    std::vector<Intrinsic> intrinsic;
 };
 
 // The n + 1 entries of a code block of n bytes, superinstructions included.

@@ -187,6 +187,25 @@ void resolve_builtin(PreparedConstant& c) {
     }
     c.builtin = vm::builtin_handler(*id);
     c.builtin_state = c.builtin ? BuiltinState::Handler : BuiltinState::Unregistered;
+    c.intrinsic = c.builtin ? vm::builtin_intrinsic(*id) : vm::Intrinsic::None;
+}
+
+// The intrinsic of the built-in a CallBuiltin names, resolving the name on
+// its first use.
+[[gnu::always_inline]] inline vm::Intrinsic intrinsic_of(PreparedConstant& c) {
+    if (c.builtin_state == BuiltinState::Unresolved) resolve_builtin(c);
+    return c.intrinsic;
+}
+
+// Appends to an array; false when there is no memory for it (the plain
+// instruction then reports the failure).
+[[gnu::noinline]] bool append_item(std::vector<VmValue>& items, VmValue& value) noexcept {
+    try {
+        items.push_back(std::move(value));
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -232,6 +251,13 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpLocalGetField] = &&op_LocalGetField;
     labels[vm::detail::kOpLocalReturn] = &&op_LocalReturn;
     labels[vm::detail::kOpLoadGlobalCall] = &&op_LoadGlobalCall;
+    labels[vm::detail::kOpArithReturn] = &&op_ArithReturn;
+    labels[vm::detail::kOpLocalConstArithCall] = &&op_LocalConstArithCall;
+    labels[vm::detail::kOpUnitReturn] = &&op_UnitReturn;
+    labels[vm::detail::kOpBuiltinLen] = &&op_BuiltinLen;
+    labels[vm::detail::kOpBuiltinPush] = &&op_BuiltinPush;
+    labels[vm::detail::kOpBuiltinMapHas] = &&op_BuiltinMapHas;
+    labels[vm::detail::kOpBuiltinMapGet] = &&op_BuiltinMapGet;
 #define NEXT()                                              \
     do {                                                    \
         ++cycles;                                           \
@@ -385,6 +411,13 @@ dispatch:
         case vm::detail::kOpLocalGetField: goto op_LocalGetField;
         case vm::detail::kOpLocalReturn: goto op_LocalReturn;
         case vm::detail::kOpLoadGlobalCall: goto op_LoadGlobalCall;
+        case vm::detail::kOpArithReturn: goto op_ArithReturn;
+        case vm::detail::kOpLocalConstArithCall: goto op_LocalConstArithCall;
+        case vm::detail::kOpUnitReturn: goto op_UnitReturn;
+        case vm::detail::kOpBuiltinLen: goto op_BuiltinLen;
+        case vm::detail::kOpBuiltinPush: goto op_BuiltinPush;
+        case vm::detail::kOpBuiltinMapHas: goto op_BuiltinMapHas;
+        case vm::detail::kOpBuiltinMapGet: goto op_BuiltinMapGet;
         default: goto op_invalid;
     }
 #endif
@@ -694,17 +727,15 @@ op_CallBuiltin: {
         }
         PUSH(VmValue::make_int(0));
     } else {
-        builtin_args_.clear();
-        builtin_args_.insert(builtin_args_.end(), std::make_move_iterator(sp - argc), std::make_move_iterator(sp));
-        sp -= argc;
+        // The handler reads its arguments where they are, at the top of
+        // the stack, and they are released after it returns.
         frame->ip = static_cast<std::size_t>(ip - code);
         SAVE_STATE();
-        VmBuiltinResult result = call_builtin(c.builtin, *this, std::span<VmValue>(builtin_args_));
-        builtin_args_.clear();
-        // The handler may have used push and pop, which may have grown the stack.
-        stack = stack_.get();
-        stack_end = stack + stack_capacity_;
-        sp = stack + sp_;
+        VmBuiltinResult result = call_builtin(c.builtin, *this, std::span<VmValue>(sp - argc, argc));
+        for (std::uint32_t i = 0; i < argc; ++i) {
+            --sp;
+            DROP(*sp);
+        }
         if (!result) FAIL(std::move(result).error());
         PUSH(std::move(result).value());
     }
@@ -984,8 +1015,20 @@ op_LocalConstArith: {
 op_ArithStorePop: {
     const std::uint32_t slot = ip->a;
     std::int64_t r;
-    if (COUNT() < 2 || slot >= nlocals || !sp[-2].is_int() || !sp[-1].is_int() ||
-        !fused_int_op(ip->b, sp[-2].as_int(), sp[-1].as_int(), r)) {
+    if (COUNT() < 2 || slot >= nlocals) FALLBACK();
+    if (!sp[-2].is_int() || !sp[-1].is_int() || !fused_int_op(ip->b, sp[-2].as_int(), sp[-1].as_int(), r)) {
+        // `s = s + t` where only the local and the left operand hold the
+        // String: it grows in place instead of being copied.
+        if (ip->b == static_cast<std::uint32_t>(Opcode::Add) && sp[-2].is_string() && sp[-1].is_string() &&
+            locals[slot].object() == sp[-2].object() && sp[-2].object()->ref_count() == 2 &&
+            VmValue::append_in_place(locals[slot], sp[-2], sp[-1].string_object())) {
+            --sp;
+            DROP(*sp);
+            --sp;
+            cycles += 2;
+            ip += 1 + instruction_length(Opcode::StoreLocal) + instruction_length(Opcode::Pop);
+            NEXT();
+        }
         FALLBACK();
     }
     sp -= 2;
@@ -1103,6 +1146,92 @@ op_LoadGlobalCall: {
     ip += instruction_length(Opcode::LoadGlobal) + instruction_length(Opcode::Call);
     goto call;
 }
+
+op_LocalConstArithCall: {
+    const std::uint32_t slot = ip->a;
+    const std::uint32_t index = ip->c;
+    std::int64_t r;
+    if (!ROOM(2) || slot >= nlocals || !locals[slot].is_int() ||
+        !fused_int_op((ip->b >> 16) & 0xFF, locals[slot].as_int(), pool[ip->b & 0xFFFF].value.as_int(), r) ||
+        index >= pool_size || pool[index].tag != Constant::Tag::String) {
+        FALLBACK();
+    }
+    const PreparedConstant& name = pool[index];
+    const GlobalSlot& g = globals_[name.global_slot != PreparedConstant::kNoSlot ? name.global_slot
+                                                                                : resolve_global(pool[index])];
+    if (!g.defined || !g.value.is_function()) FALLBACK();
+    ::new (sp++) VmValue(VmValue::make_int(r));
+    call_index = g.value.as_function();
+    call_argc = ip->b >> 24;
+    cycles += 4;
+    ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + 1 +
+          instruction_length(Opcode::LoadGlobal) + instruction_length(Opcode::Call);
+    goto call;
+}
+op_ArithReturn: {
+    std::int64_t r;
+    if (COUNT() < 2 || !sp[-2].is_int() || !sp[-1].is_int() || !fused_int_op(ip->b, sp[-2].as_int(), sp[-1].as_int(), r)) {
+        FALLBACK();
+    }
+    sp -= 2;
+    returned = VmValue::make_int(r);
+    ++cycles;
+    goto return_value;
+}
+op_UnitReturn:
+    if (!ROOM(1)) FALLBACK();
+    returned = VmValue();
+    ++cycles;
+    goto return_value;
+
+    // Built-ins the run loop carries out itself: a CallBuiltin whose name
+    // has the intrinsic and whose arguments have its types; anything else
+    // runs the plain instruction. The result replaces the arguments.
+op_BuiltinLen: {
+    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::Len || sp == stack) FALLBACK();
+    VmValue& v = sp[-1];
+    std::size_t n;
+    switch (v.tag()) {
+        case VmTag::String: n = v.string_object().size(); break;
+        case VmTag::Array: n = v.as_array().items.size(); break;
+        case VmTag::Tuple: n = v.as_tuple().size(); break;
+        case VmTag::Map: n = v.as_map().entries.size(); break;
+        default: FALLBACK();
+    }
+    v = VmValue::make_int(static_cast<std::int64_t>(n));
+    STEP(CallBuiltin);
+}
+    NEXT();
+op_BuiltinPush: {
+    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::Push || COUNT() < 2 || !sp[-2].is_array() ||
+        !append_item(sp[-2].as_array().items, sp[-1])) {
+        FALLBACK();
+    }
+    --sp;
+    DROP(*sp);
+    sp[-1] = VmValue();
+    STEP(CallBuiltin);
+}
+    NEXT();
+op_BuiltinMapHas: {
+    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::MapHas || COUNT() < 2 || !sp[-2].is_map()) FALLBACK();
+    const bool found = sp[-2].as_map().find(sp[-1]) != nullptr;
+    --sp;
+    DROP(*sp);
+    sp[-1] = VmValue::make_bool(found);
+    STEP(CallBuiltin);
+}
+    NEXT();
+op_BuiltinMapGet: {
+    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::MapGet || COUNT() < 2 || !sp[-2].is_map()) FALLBACK();
+    const VmValue* found = sp[-2].as_map().find(sp[-1]);
+    VmValue result = found ? *found : VmValue::null();
+    --sp;
+    DROP(*sp);
+    sp[-1] = std::move(result);
+    STEP(CallBuiltin);
+}
+    NEXT();
 
     // ---- Not an instruction: the end of the code, a byte that is no
     // opcode, an operand cut off by the end ----

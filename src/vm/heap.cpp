@@ -1,5 +1,8 @@
 // Allocation and release of the heap objects behind VmValue.
+#include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "vm/value.h"
@@ -7,8 +10,13 @@
 namespace orlith {
 namespace {
 
-void* allocate(std::size_t bytes) { return ::operator new(bytes); }
-void deallocate(void* p) noexcept { ::operator delete(p); }
+// The C allocator, so that a String's block can be grown with realloc.
+void* allocate(std::size_t bytes) {
+    void* p = std::malloc(bytes);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+void deallocate(void* p) noexcept { std::free(p); }
 
 // Objects whose count reached zero while another object was being freed
 // wait here, linked through their dead count field, so freeing a long chain
@@ -89,6 +97,28 @@ VmValue VmValue::join(std::string_view a, std::string_view b, bool ascii) {
     if (!a.empty()) std::memcpy(data, a.data(), a.size());
     if (!b.empty()) std::memcpy(data + a.size(), b.data(), b.size());
     return VmValue(VmTag::String, s);
+}
+
+bool VmValue::append_in_place(VmValue& owner, VmValue& alias, const VmString& tail) noexcept {
+    auto* s = static_cast<VmString*>(owner.u_.obj);
+    const std::size_t size = s->size_;
+    const std::size_t extra = tail.size();
+    if (extra > std::numeric_limits<std::size_t>::max() / 4 - size) return false;
+    const std::size_t room = s->spare_ ? std::bit_ceil(size) : size;
+    if (size + extra > room) {
+        void* grown = std::realloc(s, sizeof(VmString) + std::bit_ceil(size + extra));
+        if (grown == nullptr) return false;
+        s = static_cast<VmString*>(grown);
+        s->spare_ = true;
+    }
+    if (extra != 0) std::memcpy(reinterpret_cast<char*>(s + 1) + size, tail.data(), extra);
+    s->size_ = size + extra;
+    s->ascii_ = s->ascii_ && tail.is_ascii();
+    s->release();  // the alias's reference; the owner's remains
+    owner.u_.obj = s;
+    alias.tag_ = VmTag::Unit;
+    alias.u_.i = 0;
+    return true;
 }
 
 VmValue VmValue::make_string(std::string_view text) { return join(text, {}, all_ascii(text)); }

@@ -160,7 +160,6 @@ private:
     std::size_t locals_capacity_ = 0;
     std::size_t locals_top_ = 0;
     std::vector<ExceptionHandler> handlers_;
-    std::vector<VmValue> builtin_args_;
 
     std::vector<GlobalSlot> globals_;
     std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> global_names_;

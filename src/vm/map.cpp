@@ -1,6 +1,7 @@
 // Look-ups in a map: first-match search over the pair list, through a hash
 // index of scalar keys once the map is large enough for scanning to cost
 // more than hashing.
+#include <algorithm>
 #include <bit>
 #include <functional>
 #include <limits>
@@ -67,19 +68,60 @@ void VmMap::reindex() noexcept {
     indexed_ = 0;
 }
 
-void VmMap::index_entry(std::size_t position) const {
+namespace {
+
+// The hash bits a slot keeps beside its position: the top bits of the hash,
+// where the table's own position bits (the low ones) carry no information.
+[[gnu::always_inline]] inline std::uint32_t hash_tag(std::uint64_t hash, std::uint32_t tag_mask) noexcept {
+    return static_cast<std::uint32_t>(hash >> 32) & tag_mask;
+}
+
+// n % d for a 32-bit n and a divisor d below 2^32 with `reciprocal` =
+// 2^64 / d rounded up: two multiplications instead of a division.
+[[gnu::always_inline]] inline std::uint32_t mod_by_reciprocal(std::uint32_t n, std::uint64_t reciprocal,
+                                                              std::uint64_t d) noexcept {
+    const std::uint64_t low = reciprocal * n;
+    // The high 64 bits of the 128-bit product low * d.
+    return static_cast<std::uint32_t>(((low >> 32) * d + (((low & 0xFFFFFFFFu) * d) >> 32)) >> 32);
+}
+
+// Where a key's probe starts. Int keys start at their value (folded to 32
+// bits) modulo the odd number just below the table size, so keys that are
+// close together (counters, strides) sit close together and a run over them
+// stays in cache; any other key, and every key of a map whose Int keys crowd
+// together that way, starts at its hash.
+[[gnu::always_inline]] inline std::size_t home_slot(const VmValue& key, std::uint64_t hash, std::size_t mask,
+                                                    bool spread, std::uint64_t reciprocal) noexcept {
+    if (!key.is_int() || spread) return hash & mask;
+    const auto value = static_cast<std::uint64_t>(key.as_int());
+    if (mask > 0xFFFFFFFFu) return static_cast<std::size_t>(value % mask);
+    const auto folded = static_cast<std::uint32_t>(value ^ (value >> 32));
+    return mod_by_reciprocal(folded, reciprocal, mask);
+}
+
+// Probes longer than this while indexing an Int key mean its keys crowd
+// around a few home slots: the map starts its Int keys at their hash instead.
+constexpr std::size_t kCrowdedProbe = 64;
+
+}  // namespace
+
+bool VmMap::index_entry(std::size_t position) const {
     const VmValue& key = entries[position].key;
-    if (!hashable(key)) return;
+    if (!hashable(key)) return true;
     const std::size_t mask = index_slots_.size() - 1;
-    for (std::size_t s = hash_key(key) & mask;; s = (s + 1) & mask) {
+    const std::uint64_t hash = hash_key(key);
+    const std::uint32_t tag = hash_tag(hash, tag_mask_);
+    std::size_t probes = 0;
+    for (std::size_t s = home_slot(key, hash, mask, spread_ints_, reciprocal_);; s = (s + 1) & mask) {
         const std::uint32_t slot = index_slots_[s];
         if (slot == 0) {
-            index_slots_[s] = static_cast<std::uint32_t>(position + 1);
-            return;
+            index_slots_[s] = static_cast<std::uint32_t>(position + 1) | tag;
+            return spread_ints_ || !key.is_int() || probes <= kCrowdedProbe;
         }
         // An earlier pair with an equal key keeps the slot: look-ups find
         // the first match.
-        if (same_key(entries[slot - 1].key, key)) return;
+        if ((slot & tag_mask_) == tag && same_key(entries[(slot & ~tag_mask_) - 1].key, key)) return true;
+        ++probes;
     }
 }
 
@@ -93,8 +135,19 @@ void VmMap::sync_index() const {
         const std::size_t want = std::bit_ceil(std::max<std::size_t>(n * 2, 32));
         index_slots_.assign(want, 0);
         indexed_ = 0;
+        // Positions + 1 stay below the table size; the bits above it hold
+        // hash bits (none once the table needs all 32).
+        const int position_bits = std::bit_width(want);
+        tag_mask_ = position_bits >= 32 ? 0 : ~((std::uint32_t{1} << position_bits) - 1);
+        reciprocal_ = std::numeric_limits<std::uint64_t>::max() / (want - 1) + 1;
     }
-    for (; indexed_ < n; ++indexed_) index_entry(indexed_);
+    for (; indexed_ < n; ++indexed_) {
+        if (!index_entry(indexed_)) {
+            spread_ints_ = true;
+            std::fill(index_slots_.begin(), index_slots_.end(), 0);
+            indexed_ = std::numeric_limits<std::size_t>::max();  // the loop's step makes it 0
+        }
+    }
 }
 
 bool VmMap::index_ready() const noexcept {
@@ -115,10 +168,14 @@ std::size_t VmMap::position_of(const VmValue& key) const noexcept {
     if (n >= kIndexFrom && n < std::numeric_limits<std::uint32_t>::max() && hashable(key) &&
         (indexed_ == n || index_ready())) {
         const std::size_t mask = index_slots_.size() - 1;
-        for (std::size_t s = hash_key(key) & mask;; s = (s + 1) & mask) {
+        const std::uint64_t hash = hash_key(key);
+        const std::uint32_t tag = hash_tag(hash, tag_mask_);
+        for (std::size_t s = home_slot(key, hash, mask, spread_ints_, reciprocal_);; s = (s + 1) & mask) {
             const std::uint32_t slot = index_slots_[s];
             if (slot == 0) return n;
-            if (same_key(entries[slot - 1].key, key)) return slot - 1;
+            if ((slot & tag_mask_) != tag) continue;
+            const std::size_t position = (slot & ~tag_mask_) - 1;
+            if (same_key(entries[position].key, key)) return position;
         }
     }
     // A map that shrank below the threshold drops its index: what it saw

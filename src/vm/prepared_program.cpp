@@ -12,7 +12,15 @@ const Insn* PreparedProgram::store_code(const std::vector<std::uint8_t>& code) {
 PreparedProgram::PreparedProgram(const BytecodeProgram& program) {
     const std::size_t n = std::min(program.constants.size(), kAddressable);
     facts_.is_int.resize(n);
-    for (std::size_t i = 0; i < n; ++i) facts_.is_int[i] = program.constants[i].tag() == Constant::Tag::Int;
+    facts_.intrinsic.resize(n, Intrinsic::None);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Constant& c = program.constants[i];
+        facts_.is_int[i] = c.tag() == Constant::Tag::Int;
+        if (c.tag() != Constant::Tag::String) continue;
+        if (const std::optional<BuiltinId> id = builtins::lookup(*c.as_string())) {
+            facts_.intrinsic[i] = builtin_intrinsic(*id);
+        }
+    }
 
     script.code = store_code(program.code);
     script.size = program.code.size();

@@ -39,6 +39,7 @@ struct PreparedConstant {
     // A String constant used as a built-in name: its handler.
     BuiltinState builtin_state = BuiltinState::Unresolved;
     VmBuiltinHandler builtin = nullptr;
+    Intrinsic intrinsic = Intrinsic::None;
     // A String constant used as a field name: the struct type it was last
     // looked up on and the field's position there. A field name is mostly
     // used with one struct type, so this spares most name comparisons. The

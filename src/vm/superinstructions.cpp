@@ -56,6 +56,9 @@ public:
     std::uint16_t base(std::size_t at) const { return at + 1 < insns_.size() ? insns_[at].base : std::uint16_t{kOpEndOfCode}; }
     const Insn& operator[](std::size_t at) const { return insns_[at]; }
     bool int_constant(std::uint32_t index) const { return index < pool_.is_int.size() && pool_.is_int[index]; }
+    Intrinsic intrinsic(std::uint32_t index) const {
+        return index < pool_.intrinsic.size() ? pool_.intrinsic[index] : Intrinsic::None;
+    }
 
 private:
     const std::vector<Insn>& insns_;
@@ -76,7 +79,27 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
                 x.b = m[p + kLoad].a;
             }
             return;
+        case code_of(Opcode::CallBuiltin):
+            switch (m.intrinsic(x.a)) {
+                case Intrinsic::Len:
+                    if (x.b == 1) x.op = kOpBuiltinLen;
+                    break;
+                case Intrinsic::Push:
+                    if (x.b == 2) x.op = kOpBuiltinPush;
+                    break;
+                case Intrinsic::MapHas:
+                    if (x.b == 2) x.op = kOpBuiltinMapHas;
+                    break;
+                case Intrinsic::MapGet:
+                    if (x.b == 2) x.op = kOpBuiltinMapGet;
+                    break;
+                case Intrinsic::None: break;
+            }
+            return;
         case code_of(Opcode::LoadLocal): break;
+        case code_of(Opcode::PushUnit):
+            if (m.is(p + kOne, Opcode::Return)) x.op = kOpUnitReturn;
+            return;
         default:
             if (is_comparison(x.base) && m.is(p + kOne, Opcode::JumpIfFalse)) {
                 x.op = kOpCompareJump;
@@ -86,6 +109,9 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
                 x.op = kOpArithStorePop;
                 x.b = x.base;
                 x.a = m[p + kOne].a;
+            } else if (is_int_arith(x.base) && m.is(p + kOne, Opcode::Return)) {
+                x.op = kOpArithReturn;
+                x.b = x.base;
             }
             return;
     }
@@ -103,6 +129,10 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
             x.op = kOpLocalConstArithStore;
             x.b = k;
             x.c = m[q + kLoad + kOne].a | std::uint32_t{after} << 16;
+        } else if (is_int_arith(after) && m.seq(q + kLoad + kOne, {Opcode::LoadGlobal, Opcode::Call})) {
+            x.op = kOpLocalConstArithCall;
+            x.b = k | std::uint32_t{after} << 16 | m[q + kLoad + kOne + kLoad].a << 24;
+            x.c = m[q + kLoad + kOne].a;
         } else if (is_int_arith(after)) {
             x.op = kOpLocalConstArith;
             x.b = k;
@@ -116,9 +146,11 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
             x.b = m[q].a | comparison_mask(static_cast<Opcode>(after)) << 16;
             x.c = m[q + kLoad + kOne].a;
         } else if (!(m.is(q + kLoad, Opcode::LoadConst) && m.int_constant(m[q + kLoad].a) &&
-                     is_int_arith(m.base(q + 2 * kLoad)))) {
+                     is_int_arith(m.base(q + 2 * kLoad))) &&
+                   !m.is(q + kLoad, Opcode::GetField)) {
             // Left alone when the second load starts a local-constant
-            // operation (sum + i % 7): that pair saves more.
+            // operation (sum + i % 7) or a field read (v.x = v.x + d): that
+            // pair saves more.
             x.op = kOpLoadLocal2;
             x.b = m[q].a;
         }

@@ -234,6 +234,11 @@ private:
 
     // A new String of `a` followed by `b`; `ascii` says whether both are.
     static VmValue join(std::string_view a, std::string_view b, bool ascii);
+    // For `s = s + t` on a String that only the local `owner` and the stack
+    // copy `alias` refer to: appends `tail` to it in place (the block grows
+    // to the next power of two when full), makes `owner` its only reference
+    // and `alias` Unit. False, with nothing changed, when there is no memory.
+    static bool append_in_place(VmValue& owner, VmValue& alias, const VmString& tail) noexcept;
 
     static constexpr unsigned kHeapTags = (1u << 2) | (1u << 7) | (1u << 8) | (1u << 9) | (1u << 10);
 
@@ -272,6 +277,9 @@ private:
     VmString(std::size_t size, bool ascii) noexcept : VmObject(2), size_(size), ascii_(ascii) {}
     std::size_t size_;
     bool ascii_;
+    // The block has room for std::bit_ceil(size_) bytes of text: the string
+    // was grown in place by its only owner (VmValue::append_in_place).
+    bool spare_ = false;
 };
 
 // Growable shared list.
@@ -318,11 +326,20 @@ private:
     void sync_index() const;
     // Syncs the index; false when there is no memory for it.
     bool index_ready() const noexcept;
-    void index_entry(std::size_t position) const;
+    // Indexes one pair; false when its Int key probed too far from home.
+    bool index_entry(std::size_t position) const;
 
-    // Open addressing with linear probing: each slot holds a position + 1,
-    // or 0 when empty. Empty until the map is large enough to need it.
+    // Open addressing with linear probing: each slot holds a position + 1 in
+    // its low bits, or 0 when empty; the bits above the widest position hold
+    // the top bits of the key's hash (tag_mask_ selects them), so most
+    // probes that miss never touch the pair list. Empty until the map is
+    // large enough to need it.
     mutable std::vector<std::uint32_t> index_slots_;
+    mutable std::uint32_t tag_mask_ = 0;
+    // Int keys start probing at their hash, not their value (see map.cpp).
+    mutable bool spread_ints_ = false;
+    // 2^64 / (table size - 1), rounded up: where Int keys start probing.
+    mutable std::uint64_t reciprocal_ = 0;
     // How many pairs of `entries` the index has seen.
     mutable std::size_t indexed_ = 0;
 };

@@ -164,13 +164,13 @@ VmBuiltinResult map_values(OrlithVM&, std::span<VmValue> args) {
 }  // namespace
 
 void register_collections() {
-    vm::register_builtin(BuiltinId::len, len);
+    vm::register_builtin(BuiltinId::len, len, vm::Intrinsic::Len);
     vm::register_builtin(BuiltinId::range, range);
-    vm::register_builtin(BuiltinId::push, push);
-    vm::register_builtin(BuiltinId::array_push, push);
+    vm::register_builtin(BuiltinId::push, push, vm::Intrinsic::Push);
+    vm::register_builtin(BuiltinId::array_push, push, vm::Intrinsic::Push);
     vm::register_builtin(BuiltinId::array_new, array_new);
-    vm::register_builtin(BuiltinId::map_has, map_has);
-    vm::register_builtin(BuiltinId::map_get, map_get);
+    vm::register_builtin(BuiltinId::map_has, map_has, vm::Intrinsic::MapHas);
+    vm::register_builtin(BuiltinId::map_get, map_get, vm::Intrinsic::MapGet);
     vm::register_builtin(BuiltinId::map_remove, map_remove);
     vm::register_builtin(BuiltinId::map_keys, map_keys);
     vm::register_builtin(BuiltinId::map_values, map_values);

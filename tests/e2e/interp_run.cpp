@@ -4,7 +4,6 @@
 // program-sized stack and exits with the low byte of its result. An
 // uncaught failure is printed on standard error and gives status 1. Not
 // installed and not part of `orlith`.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,21 +13,7 @@
 #include "cli/pipeline.h"
 #include "interpreter/interpreter.h"
 #include "platform/process.h"
-#include "platform/thread.h"
-
-namespace {
-
-std::uint8_t interpret(const orlith::Program& program) {
-    orlith::Interpreter interpreter;
-    const auto result = interpreter.interpret(program);
-    if (!result) {
-        orlith::cli::write_err_line(result.error().to_string());
-        return 1;
-    }
-    return static_cast<std::uint8_t>(static_cast<std::uint64_t>(result.value()) & 0xFF);
-}
-
-}  // namespace
+#include "run_interpreter.h"
 
 int main(int argc, char** argv) {
     using namespace orlith;
@@ -46,13 +31,6 @@ int main(int argc, char** argv) {
     }
     const std::optional<Program> program = cli::load_and_check(path.value());
     if (!program) return 1;
-    std::uint8_t status = 1;
-    Result<platform::NativeThread> thread = platform::start_thread([&] { status = interpret(*program); });
-    if (!thread) {
-        cli::write_err_line("Error: cannot start the program thread: " + thread.error());
-        return 1;
-    }
-    thread.value().join();
-    std::fflush(stdout);
-    return status;
+    Interpreter interpreter;
+    return test::run_on_interpreter(interpreter, *program);
 }

@@ -20,6 +20,7 @@ Directives (each a whole comment line in the .ol file):
   # differs: NAME ...  the engines differ here by these entries of DIFFERENCES (below);
                        the interpreter's expectations are then the "#i>" (stdout), "#i!"
                        (stderr) and "# interp exit: N" lines alone (none: empty, status 0)
+                       (for an entry of the native engine: "#n>", "#n!", "# native exit: N")
   # needs: NAME ...    built-ins the case uses that may not be in this build yet: when a
                        command reports one of them as not available, the case is skipped
   # stdout to: PATH    the commands' standard output goes to PATH (say /dev/full), not compared
@@ -27,6 +28,7 @@ Directives (each a whole comment line in the .ol file):
   # server: CMD        a peer started in the case's folder before the commands and stopped
                        after them (several lines start several); when CMD names a {port},
                        the commands start only once 127.0.0.1 accepts connections on it
+  # env: NAME=VALUE    an environment variable of the commands (placeholders expanded)
   # snapshot: ... and # mouse: ...   the last frame's size and checksum (see snapshot.py)
   # platform: NAME     the case's output belongs to this platform ("linux" or "windows");
                        it runs only where --platform names it (default: every platform)
@@ -38,10 +40,27 @@ and "Runtime error at L:C: " (or "Runtime error: ") are reduced to the
 message, so one expectation serves both engines. --compare runs a program on
 both engines and checks that they agree (the examples have no expectations).
 
+Engine "native" runs every case whose commands all run a source program
+with --native added (the program is built with gcc and the executable run);
+"Uncaught Exception: " is reduced like the other error forms. A case naming a
+native entry of DIFFERENCES gives the native expectations or is outside what
+the C back end translates; a listed case that runs unchanged fails.
+
+On the "vm" engine a source that mentions "gui" or "game" (which would take
+the native route of `run`) is built first and its image run, unless the case
+names its engines.
+
 Placeholders in "# command:" and "# server:" lines: {port}, {port2}, ... each stand
 for a free TCP port on 127.0.0.1, chosen per run, the same number wherever the same
-placeholder appears; {python} is the Python interpreter running this script. A
-program learns a port from its own command line (os_get_args).
+placeholder appears; {python} is the Python interpreter running this script;
+{peers} is the folder of the test peers (tests/peers). In "# command:" lines
+and "# env:" values {dir} is the case's copy; in "# env:" values {path} is the
+caller's PATH. A peer started with "--host ADDRESS" is waited for on that
+loopback address. A program learns a port from its own command line
+(os_get_args).
+
+The commands run with ORLITH_HOME set to ".orlith_home" inside the case's copy
+and without the caller's ORLITH_TOKEN and ORLITH_REGISTRY_URL.
 
 Several command lines run in order, sharing standard input (each gets all
 "#<" lines); their outputs are concatenated; unless "# exit:" lists one
@@ -50,7 +69,8 @@ status per command, every command but the last must exit 0.
 Each case runs in a fresh temporary copy of its folder, so files a command
 writes never land in the source tree; the program's path is its base name,
 so messages that quote paths are stable. Where a message shows an absolute
-path, the copy's folder appears as "{dir}" in the output compared.
+path, the copy's folder appears as "{dir}" in the output compared, and a
+chosen port after a colon as its placeholder (":{port}").
 
 --launcher runs orlith through another program (for the Windows build:
 "wine"); the folder's Windows spelling ("Z:\\tmp\\...") then also reads as "{dir}".
@@ -75,6 +95,7 @@ ENGINES = {
     # engine name -> default command line
     "vm": "run {file}",
     "interp": "run {file}",
+    "native": "run --native {file}",
 }
 
 # Where the interpreter may differ from the virtual machine: a case naming an
@@ -91,8 +112,30 @@ DIFFERENCES = {
     "program-path": ("os_get_args starts with the running program's own path", False),
 }
 
-# The error forms of the two engines, reduced to the message.
-ERROR_PREFIX_RE = re.compile(r"VM runtime error: |Runtime error at \d+:\d+: |Runtime error: ")
+# Where a native build differs from the virtual machine. A case naming an
+# entry whose third field is "own" gives the native expectations ("#n>",
+# "#n!", "# native exit: N"); "outside" puts the case outside what the C back
+# end translates. A listed case that passes on the VM's expectations fails, so
+# the table never keeps an entry that no longer differs.
+DIFFERENCES.update({
+    "native-display": ("the C runtime prints floats, lists and maps in its own formats", False, "own"),
+    "native-wording": ("uncaught failures and non-text throws are reported in the C runtime's words", False, "own"),
+    "native-runtime": ("a built-in of the C runtime checks less or answers differently", False, "own"),
+    "native-bytes": ("C strings and console input are read byte by byte", False, "own"),
+    "native-builtins": ("built-ins the C runtime lacks, calls with other arguments or keeps as placeholders",
+                        False, "outside"),
+    "native-types": ("floats, structs or strings in list and map slots, tuples, struct and list equality, "
+                     "recursive structs and printed Unit results do not compile", False, "outside"),
+    "native-functions": ("functions used as values do not compile", False, "outside"),
+    "native-threads": ("threads: other argument kinds and channels; native threads see the globals", False,
+                       "outside"),
+    "native-input-once": ("a program read from a pipe or FIFO cannot be read again for the native build: not run",
+                          False, "hangs"),
+    "native-recursion": ("unbounded recursion overflows the C stack or loops for ever: not run", False, "hangs"),
+})
+
+# The error forms of the engines, reduced to the message.
+ERROR_PREFIX_RE = re.compile(r"VM runtime error: |Runtime error at \d+:\d+: |Runtime error: |Uncaught Exception: ")
 
 COMMAND_RE = re.compile(r"^# command(?: in (.+?))?:(.*)$")
 PORT_RE = re.compile(r"\{port\d*\}")
@@ -104,6 +147,7 @@ SNAPSHOT_TOOL = None
 # Set from the command line: the words that run orlith and the platform it runs on.
 LAUNCHER = []
 PLATFORM = "linux"
+PEERS_DIR = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "peers")
 
 # How long a "# server:" peer may take to accept connections.
 SERVER_START_TIMEOUT = 15
@@ -113,7 +157,8 @@ def parse_case(path):
     case = {"stdout": [], "stderr": [], "stdin": [], "exit": [0], "commands": [], "engines": None,
             "files": [], "hex_files": [], "absent": [], "listings": [], "needs": [], "servers": [],
             "differs": None, "interp_stdout": [], "interp_stderr": [], "interp_exit": [0],
-            "stdout_to": None, "stdout_head": None, "durations": False}
+            "native_stdout": [], "native_stderr": [], "native_exit": [0],
+            "stdout_to": None, "stdout_head": None, "durations": False, "env": []}
     current_file = None
     with open(path, encoding="utf-8") as f:
         for raw in f:
@@ -125,7 +170,8 @@ def parse_case(path):
                 current_file[1].append(text[1:] if text.startswith(" ") else text)
                 continue
             current_file = None
-            for mark, key in (("#i>", "interp_stdout"), ("#i!", "interp_stderr"),
+            for mark, key in (("#n>", "native_stdout"), ("#n!", "native_stderr"),
+                              ("#i>", "interp_stdout"), ("#i!", "interp_stderr"),
                               ("#>", "stdout"), ("#!", "stderr"), ("#<", "stdin")):
                 if line.startswith(mark):
                     text = line[len(mark):]
@@ -137,6 +183,8 @@ def parse_case(path):
                 m = COMMAND_RE.match(line)
                 if m:
                     case["commands"].append((m.group(1), m.group(2).strip()))
+                elif line.startswith("# native exit:"):
+                    case["native_exit"] = [int(v) for v in line.split(":", 1)[1].split()]
                 elif line.startswith("# interp exit:"):
                     case["interp_exit"] = [int(v) for v in line.split(":", 1)[1].split()]
                 elif line.startswith("# differs:"):
@@ -153,6 +201,8 @@ def parse_case(path):
                     case["stdout_head"] = int(line.split(":", 1)[1])
                 elif line.startswith("# server:"):
                     case["servers"].append(line.split(":", 1)[1].strip())
+                elif line.startswith("# env:"):
+                    case["env"].append(line.split(":", 1)[1].strip().split("=", 1))
                 elif line == "# durations":
                     case["durations"] = True
                 elif line.startswith("# needs:"):
@@ -206,6 +256,9 @@ def check_files(case, root):
         if os.path.lexists(os.path.join(root, target)):
             problems.append(f"{target} exists but should not")
     for folder, names in case["listings"]:
+        if not os.path.isdir(os.path.join(root, folder)):
+            problems.append(f"folder {folder} missing")
+            continue
         got = sorted(os.listdir(os.path.join(root, folder)))
         if got != names:
             problems.append(f"folder {folder} holds {got}, expected {names}")
@@ -228,17 +281,17 @@ def pick_ports(texts):
 
 
 def expand(text, ports):
-    text = text.replace("{python}", shlex.quote(sys.executable))
+    text = text.replace("{python}", shlex.quote(sys.executable)).replace("{peers}", shlex.quote(PEERS_DIR))
     return PORT_RE.sub(lambda m: ports[m.group(0)], text)
 
 
-def wait_for_port(proc, port):
+def wait_for_port(proc, port, host="127.0.0.1"):
     deadline = time.monotonic() + SERVER_START_TIMEOUT
     while time.monotonic() < deadline:
         if proc.poll() is not None:
             return f"exited with status {proc.returncode} before accepting connections"
         try:
-            with socket.create_connection(("127.0.0.1", int(port)), timeout=1):
+            with socket.create_connection((host, int(port)), timeout=1):
                 return None
         except OSError:
             time.sleep(0.05)
@@ -255,7 +308,9 @@ def start_servers(case, root, ports):
                                 stdout=log, stderr=subprocess.STDOUT)
         servers.append((proc, log))
         placeholder = PORT_RE.search(command)
-        problem = wait_for_port(proc, ports[placeholder.group(0)]) if placeholder else None
+        host = re.search(r"--host\s+(127\.[0-9.]+)", command)
+        problem = wait_for_port(proc, ports[placeholder.group(0)], host.group(1) if host else "127.0.0.1") \
+            if placeholder else None
         if problem:
             log.seek(0)
             output = log.read().decode("utf-8", "replace")
@@ -278,7 +333,7 @@ def stop_servers(servers):
 def run_commands(orlith, case, root, name, engine):
     """Runs the case's commands with `orlith` (the binary of the engine)."""
     commands = case["commands"] or [(None, ENGINES[engine])]
-    ports = pick_ports([c for _, c in commands] + case["servers"])
+    ports = pick_ports([c for _, c in commands] + case["servers"] + [v for _, v in case["env"]])
     servers, problems = start_servers(case, root, ports)
     try:
         if problems:
@@ -288,38 +343,61 @@ def run_commands(orlith, case, root, name, engine):
         stop_servers(servers)
 
 
+def command_env(case, root, ports):
+    env = dict(os.environ)
+    for name in ("ORLITH_TOKEN", "ORLITH_REGISTRY_URL"):
+        env.pop(name, None)
+    env["ORLITH_HOME"] = os.path.join(root, ".orlith_home")
+    for name, value in case["env"]:
+        value = value.replace("{dir}", root).replace("{path}", os.environ.get("PATH", ""))
+        env[name] = expand(value, ports)
+    return env
+
+
 def run_programs(orlith, case, commands, root, name, ports):
     stdin = "".join(l + "\n" for l in case["stdin"]).encode()
+    env = command_env(case, root, ports)
     out, err, statuses = "", "", []
     for subdir, command in commands:
-        argv = LAUNCHER + [orlith] + [a.replace("{file}", name) for a in shlex.split(expand(command, ports))]
+        argv = LAUNCHER + [orlith] + [a.replace("{file}", name).replace("{dir}", root)
+                           for a in shlex.split(expand(command, ports))]
         cwd = os.path.join(root, subdir) if subdir else root
-        stdout, stderr, status = run_program(argv, cwd, stdin, case)
+        if case.get("image_route") and argv[1:2] == ["run"] and name in argv[2:]:
+            # The source would take the native route: build the image, run that.
+            built = subprocess.run(LAUNCHER + [orlith, "build", name], cwd=cwd, capture_output=True, timeout=120, env=env)
+            if built.returncode != 0:
+                return "", built.stderr.decode("utf-8", "replace"), [f"build of {name} failed"]
+            argv[argv.index(name, 2)] = os.path.splitext(name)[0] + ".olbc"
+        stdout, stderr, status = run_program(argv, cwd, stdin, case, env)
         out += stdout.decode("utf-8", "replace").replace("\r\n", "\n")
         err += stderr.decode("utf-8", "replace").replace("\r\n", "\n")
         statuses.append(status)
-    exits = case["interp_exit"] if case.get("use_interp") else case["exit"]
+    exits = (case["interp_exit"] if case.get("use_interp") else
+             case["native_exit"] if case.get("use_native") else case["exit"])
     expected = exits if len(exits) == len(commands) else [0] * (len(commands) - 1) + exits[-1:]
     problems = [] if statuses == expected else [f"exit statuses {statuses}, expected {expected}"]
     real = os.path.realpath(root)
     for spelling in ([real, "Z:" + real.replace("/", "\\")] if LAUNCHER else [real]):
         out, err = out.replace(spelling, "{dir}"), err.replace(spelling, "{dir}")
+    for placeholder, port in sorted(ports.items(), key=lambda item: -len(item[1])):
+        out, err = out.replace(":" + port, ":" + placeholder), err.replace(":" + port, ":" + placeholder)
     return out, err, problems
 
 
-def run_program(argv, cwd, stdin, case):
+def run_program(argv, cwd, stdin, case, env):
     """Runs one command; its standard output, standard error and exit status."""
     if case["stdout_to"]:
         with open(case["stdout_to"], "wb") as sink:
-            proc = subprocess.run(argv, cwd=cwd, input=stdin, stdout=sink, stderr=subprocess.PIPE, timeout=120)
+            proc = subprocess.run(argv, cwd=cwd, input=stdin, stdout=sink, stderr=subprocess.PIPE, timeout=120,
+                                  env=env)
         return b"", proc.stderr, proc.returncode
     if case["stdout_head"] is None:
-        proc = subprocess.run(argv, cwd=cwd, input=stdin, capture_output=True, timeout=120)
+        proc = subprocess.run(argv, cwd=cwd, input=stdin, capture_output=True, timeout=120, env=env)
         return proc.stdout, proc.stderr, proc.returncode
     with tempfile.TemporaryFile() as feed, tempfile.TemporaryFile() as errors:
         feed.write(stdin)
         feed.seek(0)
-        proc = subprocess.Popen(argv, cwd=cwd, stdin=feed, stdout=subprocess.PIPE, stderr=errors)
+        proc = subprocess.Popen(argv, cwd=cwd, stdin=feed, stdout=subprocess.PIPE, stderr=errors, env=env)
         try:
             out = b"".join(proc.stdout.readline() for _ in range(case["stdout_head"]))
             proc.stdout.close()
@@ -338,8 +416,6 @@ def reduce_errors(text):
 
 def interp_skip_reason(case):
     """Why the interpreter does not run this case, or None."""
-    if case.get("snapshot"):
-        return "the snapshot tool runs the virtual machine"
     for name in case["differs"] or []:
         if DIFFERENCES[name][1]:
             return f"vm only ({DIFFERENCES[name][0]})"
@@ -366,14 +442,35 @@ def run(binaries, path, engine):
         if reason:
             print(f"skipped: {reason}")
             return 0
-        case["use_interp"] = case["differs"] is not None
+        case["use_interp"] = any(len(DIFFERENCES[n]) == 2 for n in case["differs"] or [])
+    native = engine == "native"
+    if native:
+        reason = interp_skip_reason(case)
+        if reason:
+            print(f"skipped: {reason}")
+            return 0
+        kinds = {DIFFERENCES[n][2] for n in case["differs"] or [] if len(DIFFERENCES[n]) == 3}
+        case["use_native"] = "own" in kinds
+        if "hangs" in kinds:
+            print("skipped: outside the native subset (not run)")
+            return 0
+        outside = "outside" in kinds
+        # The native route is asked for on every run command.
+        case["commands"] = [(d, c + " --native") for d, c in case["commands"]]
+    if engine == "vm" and case["engines"] is None:
+        # Sources that mention "gui" or "game" would run natively; the
+        # machine's cases run them from their bytecode image instead (cases
+        # that name their engines test the route itself).
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        case["image_route"] = "gui" in text or "game" in text
     folder, name = os.path.split(os.path.abspath(path))
     with tempfile.TemporaryDirectory(prefix="orlith-e2e-") as scratch:
         root = os.path.join(scratch, os.path.basename(folder))
         shutil.copytree(folder, root, symlinks=True)
         try:
             if case.get("snapshot"):
-                out, err, problems = snapshot.run_case(SNAPSHOT_TOOL, case, root, name, path, LAUNCHER)
+                out, err, problems = snapshot.run_case(SNAPSHOT_TOOL, case, root, name, path, engine, LAUNCHER)
             else:
                 out, err, problems = run_commands(binaries[engine], case, root, name, engine)
         except subprocess.TimeoutExpired:
@@ -385,16 +482,30 @@ def run(binaries, path, engine):
                 return SKIPPED
         if case["durations"]:
             out = DURATION_RE.sub("{time}", out)
-        own = case.get("use_interp")
-        expected_out = "".join(l + "\n" for l in case["interp_stdout" if own else "stdout"])
-        expected_err = "".join(l + "\n" for l in case["interp_stderr" if own else "stderr"])
-        if interp:
+        own = "interp" if case.get("use_interp") else "native" if case.get("use_native") else None
+        expected_out = "".join(l + "\n" for l in case[f"{own}_stdout" if own else "stdout"])
+        expected_err = "".join(l + "\n" for l in case[f"{own}_stderr" if own else "stderr"])
+        if interp or native:
             err, expected_err = reduce_errors(err), reduce_errors(expected_err)
         if out != expected_out:
             problems.append("stdout differs:\n--- expected\n" + expected_out + "--- got\n" + out)
         if err != expected_err:
             problems.append("stderr differs:\n--- expected\n" + expected_err + "--- got\n" + err)
         problems += check_files(case, root)
+        if native and case["use_native"] and not problems:
+            vm_out = "".join(l + "\n" for l in case["stdout"])
+            vm_err = reduce_errors("".join(l + "\n" for l in case["stderr"]))
+            if out == vm_out and err == vm_err and case["native_exit"] == case["exit"]:
+                print(f"FAIL {path} [native]: its listed difference no longer shows")
+                return 1
+    if native and (outside or case["use_native"]):
+        # A listed difference must still be one.
+        if not problems and not case["use_native"]:
+            print(f"FAIL {path} [native]: listed as outside the native subset but runs unchanged")
+            return 1
+        if outside:
+            print("skipped: outside the native subset")
+            return 0
     if problems:
         print(f"FAIL {path} [{engine}]")
         for p in problems:
@@ -403,14 +514,20 @@ def run(binaries, path, engine):
     return 0
 
 
-def compare(binaries, path):
-    """Runs a program on both engines and checks that they agree."""
+def compare(binaries, path, engines=("vm", "interp")):
+    """Runs a program on the engines and checks that they agree."""
     results = {}
-    for engine in ("vm", "interp"):
-        proc = subprocess.run(LAUNCHER + [binaries[engine], "run", path], capture_output=True, timeout=120)
+    for engine in engines:
+        with tempfile.TemporaryDirectory(prefix="orlith-compare-") as scratch:
+            # The native build writes beside the program: a copy of its folder.
+            folder, name = os.path.split(os.path.abspath(path))
+            root = os.path.join(scratch, "case")
+            shutil.copytree(folder, root, symlinks=True)
+            words = ["run", "--native", name] if engine == "native" else ["run", name]
+            proc = subprocess.run(LAUNCHER + [binaries[engine]] + words, cwd=root, capture_output=True, timeout=120)
         results[engine] = (proc.returncode, proc.stdout.decode("utf-8", "replace"),
                            reduce_errors(proc.stderr.decode("utf-8", "replace")))
-    if results["vm"] != results["interp"]:
+    if len(set(results.values())) > 1:
         print(f"FAIL {path}: the engines disagree")
         for engine, (status, out, err) in results.items():
             print(f"--- {engine}: status {status}\n{out}--- {engine} stderr\n{err}")
@@ -424,6 +541,7 @@ def main():
     ap.add_argument("--interp", help="the test-only interpreter program (engine interp)")
     ap.add_argument("--engine", default="vm", choices=sorted(ENGINES))
     ap.add_argument("--compare", action="store_true", help="run each path on both engines and compare")
+    ap.add_argument("--compare-native", action="store_true", help="run each path on the machine and natively")
     ap.add_argument("--list", action="store_true", help="print the case files among the paths")
     ap.add_argument("--snapshot-tool", help="orlith_snapshot, for the snapshot cases")
     ap.add_argument("--launcher", default="", help="program (with words) that runs orlith, e.g. wine")
@@ -440,10 +558,12 @@ def main():
             if is_case(p):
                 print(p)
         return 0
-    binaries = {"vm": orlith, "interp": os.path.abspath(args.interp) if args.interp else None}
+    binaries = {"vm": orlith, "native": orlith, "interp": os.path.abspath(args.interp) if args.interp else None}
     if (args.compare or args.engine == "interp") and not binaries["interp"]:
         ap.error("--interp is needed for the interp engine")
-    if args.compare:
+    if args.compare_native:
+        results = [compare(binaries, p, ("vm", "native")) for p in args.paths]
+    elif args.compare:
         results = [compare(binaries, p) for p in args.paths]
     else:
         results = [run(binaries, p, args.engine) for p in args.paths]

@@ -2,14 +2,17 @@
 size and checksum.
 
   # snapshot: WxH CHECKSUM  the last frame's size and FNV-1a 64 checksum (of the
-                            bytes A, R, G, B of each pixel), as orlith_snapshot prints it
+                            bytes A, R, G, B of each pixel), as orlith_snapshot prints it;
+                            a picture that follows the clock lists every checksum it may
+                            have ("WxH C1 C2 ...") and matches any one of them
   # mouse: ARGS             orlith_snapshot's mouse options for the run, e.g.
                             "--mouse 30 40 --buttons 1 --click"
 
 The program runs through the snapshot tool (as `orlith run` runs it, with the
-mouse preset); its other output is checked as usual. The PNG the tool writes is
+mouse preset; on the interp engine with the tool's --interp, so both engines
+must draw the same frame); its other output is checked as usual. The PNG the tool writes is
 read back with Python's zlib and must give the same checksum. On a mismatch the
-new picture is kept as snapshots/<case>.png in the folder the runner was started
+new picture is kept as snapshots/<case>.png (<case>.interp.png) in the folder the runner was started
 from (the build tree), to be looked at before a checksum is recorded; the
 pictures looked at for the recorded checksums are kept beside the cases
 (tests/e2e/gui/expected).
@@ -71,11 +74,12 @@ def parse_directive(line, case):
     return False
 
 
-def run_case(tool, case, root, name, case_path, launcher=()):
+def run_case(tool, case, root, name, case_path, engine="vm", launcher=()):
     if not tool:
         return "", "", ["snapshot case but no --snapshot-tool given"]
     png = os.path.join(root, "__snapshot__.png")
-    proc = subprocess.run([*launcher, tool, *case.get("mouse", []), "--png", png, name], cwd=root,
+    engine_flag = ["--interp"] if engine == "interp" else []
+    proc = subprocess.run([*launcher, tool, *engine_flag, *case.get("mouse", []), "--png", png, name], cwd=root,
                           input="".join(l + "\n" for l in case["stdin"]).encode(), capture_output=True, timeout=120)
     out = proc.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
     err = proc.stderr.decode("utf-8", "replace").replace("\r\n", "\n")
@@ -94,8 +98,11 @@ def run_case(tool, case, root, name, case_path, launcher=()):
             problems.append(f"PNG read back gives {decoded}, the frame {got}")
     except (OSError, ValueError, zlib.error) as e:
         problems.append(f"PNG unreadable: {e}")
-    if got != case["snapshot"]:
-        keep = os.path.join(os.getcwd(), "snapshots", os.path.splitext(os.path.basename(case_path))[0] + ".png")
+    expected_size, *expected_sums = case["snapshot"].split()
+    got_size, _, got_sum = got.partition(" ")
+    if got_size != expected_size or got_sum not in expected_sums:
+        suffix = ".interp.png" if engine == "interp" else ".png"
+        keep = os.path.join(os.getcwd(), "snapshots", os.path.splitext(os.path.basename(case_path))[0] + suffix)
         os.makedirs(os.path.dirname(keep), exist_ok=True)
         if os.path.exists(png):
             shutil.copyfile(png, keep)

@@ -1,8 +1,9 @@
-// orlith_snapshot [--mouse X Y] [--buttons MASK] [--click] [--wheel N]
-//                 [--png OUT] FILE
+// orlith_snapshot [--interp] [--mouse X Y] [--buttons MASK] [--click]
+//                 [--wheel N] [--png OUT] FILE
 //
 // Runs FILE as `orlith run` does (load, check, compile, run on the virtual
-// machine), with the machine's mouse preset before the program starts, then
+// machine), or with --interp on the tree-walking interpreter, with the
+// engine's mouse preset before the program starts, then
 // prints "snapshot: WIDTHxHEIGHT CHECKSUM" for the last frame drawn: the
 // FNV-1a 64 hash of its pixels, each as the bytes A, R, G, B, in sixteen
 // lower-case hexadecimal digits. With --png the frame is written as a PNG.
@@ -15,7 +16,10 @@
 
 #include "cli/pipeline.h"
 #include "platform/fs.h"
+#include "interpreter/interpreter.h"
 #include "png.h"
+#include "run_interpreter.h"
+#include "runtime/window_state.h"
 #include "vm/machine.h"
 
 namespace {
@@ -32,21 +36,25 @@ std::uint64_t fnv1a(const std::vector<std::uint32_t>& pixels) {
 }
 
 int usage() {
-    std::fputs("usage: orlith_snapshot [--mouse X Y] [--buttons MASK] [--click] [--wheel N] [--png OUT] FILE\n",
-               stderr);
+    std::fputs(
+        "usage: orlith_snapshot [--interp] [--mouse X Y] [--buttons MASK] [--click] [--wheel N] [--png OUT] FILE\n",
+        stderr);
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    orlith::OrlithVM vm;
-    auto& window = vm.frame_buffer();
+    // The mouse preset is gathered here and copied into the engine's window.
+    orlith::runtime::WindowState window;
+    bool on_interpreter = false;
     std::string file, png;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (arg == "--mouse") {
+        if (arg == "--interp") {
+            on_interpreter = true;
+        } else if (arg == "--mouse") {
             const char* x = next();
             const char* y = next();
             if (!x || !y) return usage();
@@ -77,16 +85,30 @@ int main(int argc, char** argv) {
 
     auto program = orlith::cli::load_and_check(file);
     if (!program) return 1;
-    auto image = orlith::cli::compile(*program);
-    if (!image) return 1;
-    const int status = orlith::cli::run_on_machine(vm, *image);
+    orlith::OrlithVM vm;
+    orlith::Interpreter interpreter;
+    orlith::runtime::WindowState& engine_window = on_interpreter ? interpreter.window() : vm.frame_buffer();
+    engine_window.mouse_x = window.mouse_x;
+    engine_window.mouse_y = window.mouse_y;
+    engine_window.mouse_wheel = window.mouse_wheel;
+    engine_window.mouse_buttons = window.mouse_buttons;
+    engine_window.mouse_clicked = window.mouse_clicked;
+    int status = 1;
+    if (on_interpreter) {
+        status = orlith::test::run_on_interpreter(interpreter, *program);
+    } else {
+        auto image = orlith::cli::compile(*program);
+        if (!image) return 1;
+        status = orlith::cli::run_on_machine(vm, *image);
+    }
     std::fflush(stdout);
 
-    std::printf("snapshot: %lldx%lld %016llx\n", static_cast<long long>(window.width),
-                static_cast<long long>(window.height), static_cast<unsigned long long>(fnv1a(window.pixels)));
+    const orlith::runtime::WindowState& frame = engine_window;
+    std::printf("snapshot: %lldx%lld %016llx\n", static_cast<long long>(frame.width),
+                static_cast<long long>(frame.height), static_cast<unsigned long long>(fnv1a(frame.pixels)));
     if (!png.empty()) {
-        const std::string bytes = orlith::test::encode_png(window.pixels, static_cast<std::uint32_t>(window.width),
-                                                           static_cast<std::uint32_t>(window.height));
+        const std::string bytes = orlith::test::encode_png(frame.pixels, static_cast<std::uint32_t>(frame.width),
+                                                           static_cast<std::uint32_t>(frame.height));
         if (!orlith::platform::write_file(orlith::platform::path_from_utf8(png), bytes)) {
             std::fprintf(stderr, "cannot write %s\n", png.c_str());
             return 1;

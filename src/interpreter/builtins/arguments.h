@@ -34,8 +34,8 @@ inline double number_arg(std::span<Value> args, std::size_t i, double fallback =
     return fallback;
 }
 
-inline bool bool_arg(std::span<Value> args, std::size_t i) {
-    return i < args.size() && args[i].is_bool() && args[i].as_bool();
+inline bool bool_arg(std::span<Value> args, std::size_t i, bool fallback = false) {
+    return i < args.size() && args[i].is_bool() ? args[i].as_bool() : fallback;
 }
 
 // A new Array holding each text as a String.

@@ -17,6 +17,8 @@ const BuiltinTable& builtin_table() {
         register_threads(t);
         register_machine_devices(t);
         register_net(t);
+        register_gui(t);
+        register_ui(t);
         return t;
     }();
     return table;

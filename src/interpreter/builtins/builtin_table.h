@@ -36,5 +36,7 @@ void register_json(BuiltinTable& table);
 void register_threads(BuiltinTable& table);
 void register_machine_devices(BuiltinTable& table);
 void register_net(BuiltinTable& table);
+void register_gui(BuiltinTable& table);
+void register_ui(BuiltinTable& table);
 
 }  // namespace orlith::interpreter

@@ -1,5 +1,6 @@
 # Passing assertions give Unit; failing ones raise their message, which a
 # try block catches.
+# differs: native-builtins
 #> passed ()
 #> Assertion failed: assertion failed
 #> Assertion failed: custom message

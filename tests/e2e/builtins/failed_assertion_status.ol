@@ -1,5 +1,6 @@
 # An uncaught assertion failure ends the run with status 1.
 # exit: 1
+# differs: native-builtins
 #> checking
 #! VM runtime error: Assertion failed: expected `4`, got `5` (2 + 2)
 

@@ -1,5 +1,6 @@
 # print and show join the display of every argument with one blank; no
 # argument prints an empty line; a line feed inside a text stays in it.
+# differs: native-types
 #> 1 a true 2.5 null ()
 #>
 #> [1, two] {k: (1,)}

@@ -1,5 +1,9 @@
 # puts, reached through an extern declaration, writes its first argument as a
 # line and gives 0; further arguments are ignored.
+# differs: native-runtime
+#n> first only
+#n> 11
+# native exit: 0
 #> first only
 #> 0
 

@@ -2,6 +2,13 @@
 # as its own character (its code point is the byte's value); the line feed is
 # a character too; at the end of input the result is one character long.
 #< hé
+# differs: native-bytes
+#n> h
+#n> �
+#n> �
+#n> true
+#n> 0
+# native exit: 0
 #> h
 #> Ã
 #> ©

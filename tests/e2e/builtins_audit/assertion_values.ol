@@ -1,6 +1,7 @@
 # Assertion and panic messages show values that are not texts by their
 # display, and compare values of different variants as unequal. A value of
 # type Any (out of map_get) reaches the checks the checker cannot see.
+# differs: native-types
 
 fn main() -> Int:
     let any = {}

@@ -2,6 +2,7 @@
 # its own, with copies, moves and listings, then the failures. Operating-
 # system errors give each built-in's failure value; only a wrong argument
 # type fails the call (a value of type Any comes out of map_get).
+# differs: native-types
 
 fn check(label: String, ok: Bool):
     if ok:

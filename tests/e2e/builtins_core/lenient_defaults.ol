@@ -2,6 +2,7 @@
 # not read, by their default, and ignore surplus arguments. The extern
 # declarations below give the built-ins the signatures that let a checked
 # program call them that way.
+# differs: native-types
 
 extern fn str_split(s: String) -> [String]
 extern fn str_trim() -> String

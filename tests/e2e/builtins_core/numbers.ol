@@ -1,6 +1,23 @@
 # Conversions, math functions and random numbers on the virtual machine:
 # rounding rules, saturation at the Int limits, and draws that stay inside
 # their bounds.
+# differs: native-display
+#n> 4 -4 3 -3 0 0
+#n> 9223372036854775807 -9223372036854775808 0 9223372036854775807 -9223372036854775808
+#n> 9223372036854774784 -9223372036854775808
+#n> 3.0 -7.0 -9223372036854775808.0 9.22337e+18 9007199254740992.0
+#n> 5 5 0 0 1
+#n> 4.0 1.41421 0.0 -nan inf
+#n> 0.0 1.0 0.0 1.0 -1.0
+#n> 0.785398 3.14159 -1.5708 0.0
+#n> -2.0 -1.0 2.0 3.0 -0.0
+#n> 1.0 3.0 -3.0 -1.0 1.0
+#n> -nan inf -inf
+#n> 5 9 -9223372036854775808
+#n> dice faces seen: 6 outside: 0
+#n> draws near the limits in range: 400
+#n> floats in [0, 1): 2000 some below half: true
+# native exit: 0
 
 extern fn abs(x: Int) -> Int
 

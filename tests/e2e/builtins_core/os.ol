@@ -67,7 +67,7 @@ fn main() -> Int:
 #> true
 #> () () ()
 #> 'os_sleep_ms' ms must be Int, got 'Float'
-# differs: program-path
+# differs: program-path native-types
 #i> linux unix / true 1
 #i> 0
 #i> {dir}

@@ -1,5 +1,6 @@
 # os_exit with a code that is not an Int exits with status 0, even when main
 # would have returned another status.
+# differs: native-builtins
 
 extern fn os_exit(code: String) -> Unit
 

@@ -1,6 +1,7 @@
 # The checking built-ins fail on a missing argument with their own message.
 # The extern declarations below drop arguments from their signatures so that
 # a checked program can make such calls; every failure is catchable.
+# differs: native-types
 
 extern fn fs_read_to_string() -> String
 extern fn fs_write_to_string(path: String) -> Bool

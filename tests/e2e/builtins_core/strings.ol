@@ -1,6 +1,7 @@
 # Text built-ins on the virtual machine: parsing a small CSV record, case
 # mapping by Unicode rules, byte offsets in UTF-8 text, and the cases at the
 # edges (empty separators, empty parts, offsets inside a character).
+# differs: native-builtins
 
 fn show_pieces(label: String, pieces: [String]):
     let out = label + ":"

@@ -1,5 +1,6 @@
 # Clocks and pauses on the virtual machine. Only orderings and lower bounds
 # are checked: a pause lasts at least as long as asked, clocks never go back.
+# differs: native-types
 
 fn main() -> Int:
     # Wall clocks count from the Unix epoch; this test was written after 2020.

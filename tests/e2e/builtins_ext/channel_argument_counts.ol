@@ -13,7 +13,7 @@
 #> 'channel_recv_string' expects 1 argument: (channel_id)
 #> 'channel_close' expects 1 argument: (channel_id)
 #> channel_new ignores its arguments: true
-# differs: threads
+# differs: threads native-threads
 #i> 'thread_join' expects thread_id as Int
 #i> 'channel_send_int' expects int value
 #i> 'channel_send_int' expects chan id

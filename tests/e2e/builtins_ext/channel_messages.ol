@@ -12,7 +12,7 @@
 #> 'channel_recv_string' expects channel ID as Int, got 'Bool'
 #> 'channel_close' expects channel ID as Int, got 'Float'
 #> nothing was queued: true, still open: true
-# differs: threads
+# differs: threads native-threads
 #i> 'channel_send_int' expects chan id
 #i> 'channel_send_int' expects int value
 #i> 'channel_send_bool' expects chan id

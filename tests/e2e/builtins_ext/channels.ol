@@ -1,6 +1,7 @@
 # Channels between machines: messages of the three kinds in sending order,
 # a receive that takes a message of another kind loses it, and a closed
 # channel refuses sends but still delivers what was queued.
+# differs: native-threads
 #> sent: true true true
 #> received: 1 true hello
 #> mismatched: '' '' 'x'

@@ -3,6 +3,7 @@
 # a server that cannot be reached, or a URL holding a line break, gives "".
 # server: {python} -m http.server {port} --bind 127.0.0.1
 # command: run {file} {port} {port2}
+# differs: native-builtins
 #> Hello from a file served over HTTP.
 #> without scheme: true
 #> not found page mentions 404: true

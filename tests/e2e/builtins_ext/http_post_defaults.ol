@@ -2,6 +2,7 @@
 # empty body too.
 # server: {python} peers.py http {port}
 # command: run {file} {port}
+# differs: native-builtins
 #> POST /echo type=application/json length=7 body={"a":1}
 #> POST /echo type=application/json length=0 body=
 

@@ -5,6 +5,7 @@
 # that hangs up without answering.
 # server: {python} peers.py http {port}
 # command: run {file} {port}
+# differs: native-builtins
 #> GET /head?x=1 HTTP/1.1|Host: 127.0.0.1|User-Agent: Orlith/0.1|Connection: close
 #> POST /echo type=text/plain length=11 body=hello=world
 #> POST /echo type=application/json length=0 body=

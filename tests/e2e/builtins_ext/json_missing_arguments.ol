@@ -1,6 +1,7 @@
 # Missing arguments take the defaults: the empty text for the document and
 # the path (an empty document does not parse, an empty path is the whole
 # document), 0, 0.0 and false for the values written.
+# differs: native-builtins
 #> false array [1] 0 false
 #> "" 0 0 false
 

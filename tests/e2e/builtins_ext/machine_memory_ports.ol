@@ -2,6 +2,7 @@
 # that wrap, I/O ports that wrap at 65536, the serial status port, the
 # character ports 0x3F8 and 0xE9 that print, and processor instructions
 # that do nothing.
+# differs: native-types
 #> 120 4660 305419896 0
 #> -1 4294967295 65535
 #> wrapped: 1 2 513

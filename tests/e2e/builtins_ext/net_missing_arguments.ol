@@ -2,6 +2,7 @@
 # defaults: handle -1 (no socket), port 0 for a UDP bind (any free port),
 # a maximum of 4096 bytes, the empty text. Nothing fails.
 # command: run {file} {port}
+# differs: native-types
 #> handle defaults: -1 '' (, , -1) -1
 #> udp bind on any port: 1
 #> default maximum 4096: true, total 5000

@@ -4,6 +4,7 @@
 # connects to "localhost", trying each address the name resolves to.
 # server: {python} peers.py tcp-echo {port}
 # command: run {file} {port} {port2}
+# differs: native-builtins
 #> echo: 11 hello, echo
 #> thread server answered: HELLO FROM MAIN
 #> thread saw handles 1 and 2, result 0

@@ -3,6 +3,7 @@
 # from 1 and are taken only by sockets that open; a handle of the wrong kind
 # fails without touching its socket.
 # command: run {file} {port} {port2}
+# differs: native-builtins
 #> handles: listener 1, refused -1, client 2, accepted 3
 #> sent 5 received hello
 #> reply: 5 world

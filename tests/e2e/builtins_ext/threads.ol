@@ -20,7 +20,7 @@
 #! Thread error in 'missing': VM runtime error: Function 'missing' not found in bytecode program
 #! Thread error in 'explode': VM runtime error: Panic: boom 3
 #! Thread error in 'read_setting': VM runtime error: Undefined global variable 'setting'
-# differs: threads
+# differs: threads native-threads
 #i> worker(5) joined: 10, again: 0
 #i> helpers and structs: 49
 #i> thread got 4

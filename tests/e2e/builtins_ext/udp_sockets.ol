@@ -4,6 +4,7 @@
 # on which nothing arrives (about five seconds).
 # server: {python} peers.py udp-echo {port}
 # command: run {file} {port} {port2}
+# differs: native-types
 #> bound: 1 2
 #> sent 4, got ping from 127.0.0.1, sender port matches: true
 #> echo: echo:hello udp from 127.0.0.1 true

@@ -2,6 +2,7 @@
 # %XX in upper case (a blank is %20); decoding turns + into a blank, reads
 # %XX of either case (and %+X), leaves any other % alone and replaces bytes
 # that are not UTF-8.
+# differs: native-builtins
 #> AZaz09-._~ a%20b %26 %3D %2F %C3%A9 %F0%9F%98%80 ''
 #> a b|A|J|J|é|�|50%|50%4|%zz|%A|
 #> plus and a digit: true

@@ -1,6 +1,7 @@
 # Percent signs that do not start an escape stay, and what follows them is
 # read again as ordinary input (so a "+" there still becomes a blank); "%+"
 # needs a hexadecimal digit after it; "%00" is a NUL character.
+# differs: native-builtins
 #> [% ] [% g] [%-A] [+] [%ZZ+] [a %]
 #> NUL: 1 false
 #> signed escape: [	] [%%  ]

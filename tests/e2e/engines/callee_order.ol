@@ -3,7 +3,7 @@
 #> argument
 #> callee
 #> 11
-# differs: callee-first
+# differs: callee-first native-functions
 #i> callee
 #i> argument
 #i> 11

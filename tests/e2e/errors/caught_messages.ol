@@ -10,7 +10,7 @@
 #> Call stack overflow (max depth 1024 frames)
 #> Panic: stop here
 #> Assertion failed: expected `2`, got `1`
-# differs: wording
+# differs: wording native-types
 #i> Integer division by zero
 #i> Modulo by zero
 #i> Index -1 out of bounds for array of length 3

@@ -1,7 +1,6 @@
 # Font settings are process-wide and clamped; gui_load_font reads exactly its
 # path: every TrueType file of fonts-dejavu-core loads, a bitmap font file
 # loads, anything else gives -1 and adds nothing.
-# needs: gui_get_font gui_get_font_family gui_get_font_size gui_load_font gui_set_font gui_set_font_family gui_set_font_size
 #> size 18 family 0
 #> size 2 -> 6 500 -> 144 40 -> 40
 #> font -3 -> 0 2 -> 2 family 3 -> 3

@@ -1,4 +1,12 @@
 # Integer and float arithmetic, precedence, grouping, unary minus, wrapping.
+# differs: native-display
+#n> 14 20 -3 3 -1 1
+#n> 3.5 0.5 2.5 2.0 -0.0
+#n> 9223372036854775807 -9223372036854775808
+#n> -9223372036854775808
+#n> inf -inf -nan
+#n> 7 -2
+# native exit: 0
 #> 14 20 -3 3 -1 1
 #> 3.5 0.5 2.5 2 -0
 #> 9223372036854775807 -9223372036854775808

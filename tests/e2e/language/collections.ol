@@ -1,5 +1,6 @@
 # Array, map and tuple literals, indexing, index assignment, shared arrays
 # and maps, tuple fields and display forms.
+# differs: native-types
 #> [1, 2, 3] 2
 #> [1, 20, 3]
 #> shared [100, 20, 3]

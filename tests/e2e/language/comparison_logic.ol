@@ -5,7 +5,7 @@
 #> true false
 #> right side skipped
 #> false true
-# differs: equality
+# differs: equality native-types
 #i> true false true true false true
 #i> true false true
 #i> false true

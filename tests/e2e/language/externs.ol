@@ -1,5 +1,6 @@
 # An extern declaration makes a call compile to the machine's built-in of
 # that name; a name the machine does not know gives Int 0.
+# differs: native-builtins
 #> written by puts
 #> 0
 #> 0

@@ -1,5 +1,6 @@
 # Functions: parameters, recursion, early return, functions as values,
 # calls before their definition and a function without a result.
+# differs: native-functions
 #> 120
 #> 55
 #> 1 is odd

@@ -1,5 +1,6 @@
 # Top-level lets are globals that functions read and write; a let inside a
 # top-level block is local to that block. Null prints as null.
+# differs: native-types
 #> 3
 #> block local 9
 #> global still 3

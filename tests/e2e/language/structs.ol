@@ -7,7 +7,7 @@
 #> 25
 #> Line { from: Point { x: 0, y: 0 }, to: Point { x: 3, y: 4 } }
 #> 7
-# differs: display
+# differs: display native-types
 #i> Point(x: 1, y: 2)
 #i> 1 2
 #i> moved Point(x: 11, y: 2)

@@ -7,7 +7,15 @@
 #> inner: first
 #> outer: again
 #> after all
-# differs: wording
+# differs: wording native-wording
+#n> caught: boom
+#n> caught: Error thrown
+#n> caught without a name
+#n> caught: Division by zero
+#n> inner: first
+#n> outer: again
+#n> after all
+# native exit: 0
 #i> caught: boom
 #i> caught: 42
 #i> caught without a name

@@ -1,5 +1,6 @@
 # Accounts kept in a map by owner; transfers that would overdraw are refused
 # with a thrown error and leave both balances unchanged.
+# differs: native-types
 #> opened alice 100
 #> opened bob 20
 #> moved 30 from alice to bob

@@ -1,5 +1,6 @@
 # A singly linked list of structs ended by null: build, reverse in place,
 # sum and search, with the list printed between the steps.
+# differs: native-types
 #> 1 -> 2 -> 3 -> 4 -> 5
 #> 5 -> 4 -> 3 -> 2 -> 1
 #> sum 15 length 5

@@ -22,7 +22,7 @@
 #> error: stack underflow
 #> = -5
 #> final depth 1
-# differs: wording
+# differs: wording native-types
 #i> = 35
 #i> error: Integer division by zero
 #i> error: stack underflow

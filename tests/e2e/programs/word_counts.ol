@@ -4,6 +4,7 @@
 #< The quick brown fox
 #< jumps over the lazy dog
 #<   THE END  
+# differs: native-types
 #> the 3
 #> quick 1
 #> brown 1

@@ -9,7 +9,7 @@
 #> {a: 2}
 #> (1, 2) (2, 1)
 #> false true
-# differs: display equality
+# differs: display equality native-types
 #i> 1000000000000000000000 0.30000000000000004 0.00000015 3 -0
 #i> [Point(x: 3, y: 0.5)] {k: [(1, w)], n: [(2, x)]}
 #i> (1,) () [] {} null

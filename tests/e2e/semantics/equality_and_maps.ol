@@ -18,7 +18,7 @@
 #> zz
 #> 15
 #> false
-# differs: equality
+# differs: equality native-types
 #i> false
 #i> false
 #i> true

@@ -3,6 +3,7 @@
 #< fn main() -> Int:
 #<     print("from a pipe")
 #<     return 3
+# differs: native-input-once
 #> from a pipe
 # exit: 3
 # platform: linux

@@ -1,5 +1,6 @@
 # std:fs on the virtual machine: a settings file written, extended, copied,
 # moved and cleaned up through the module's wrappers.
+# differs: native-builtins
 include "std:fs"
 
 fn main() -> Int:

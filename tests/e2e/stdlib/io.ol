@@ -1,5 +1,13 @@
 # std:io on the virtual machine: prompts, whole lines, integers and single
 # bytes from standard input.
+# differs: native-runtime
+#n> Name? Hello, Ada!
+#n> Age?
+#n> Next year: 37
+#n> x y z
+#n> 42 0
+#n> [] 0 0
+# native exit: 0
 include "std:io"
 
 fn main() -> Int:

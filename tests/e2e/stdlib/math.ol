@@ -1,5 +1,14 @@
 # std:math on the virtual machine: its constants, integer helpers (with the
 # wrapping power function) and its wrappers of the math built-ins.
+# differs: native-display
+#n> 3.14159 2.71828 3.0 3.0 3.0 -3.0 true
+#n> 3 4 2.5 0.5
+#n> -1 3 10 0 5
+#n> 1024 1 -8 0 1000000000000000000
+#n> -9223372036854775808 0 -6148914691236517205 1
+#n> true false true false -1 0 1
+#n> true true 4
+# native exit: 0
 include "std:math"
 
 fn main() -> Int:

@@ -1,5 +1,6 @@
 # std:os on the virtual machine (Linux): platform facts, the environment,
 # commands, the process, and the file helpers it brings along from std:fs.
+# differs: native-builtins
 include "std:os"
 
 fn main() -> Int:

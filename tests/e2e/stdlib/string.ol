@@ -1,5 +1,6 @@
 # std:string on the virtual machine: the module's own helpers (repeat and
 # integer formatting) and its wrappers of the text built-ins.
+# differs: native-builtins
 include "std:string"
 
 fn main() -> Int:

@@ -1,6 +1,7 @@
 # std:test on the virtual machine: passing assertions are silent, failing
 # ones fail with the assertion built-ins' messages (catchable), and an
 # uncaught one ends the run with status 1.
+# differs: native-builtins
 include "std:test"
 
 fn expect_failure(label: String, message: String):

@@ -1,5 +1,6 @@
 # std:json: the module's functions read one value out of a JSON text by
 # path and write single values as JSON text.
+# differs: native-builtins
 #> true false
 #> Ada Ada 36 1.75 true
 #> object array string number bool null undefined

@@ -2,6 +2,7 @@
 # program that answers one request at a time with the request's body (or
 # its request line), so every exchange stays on loopback.
 # command: run {file} {port} {port2}
+# differs: native-builtins
 #> tcp: sent 4, server got ping, client got pong
 #> udp: 5 hello 127.0.0.1
 #> get: 200 GET /status?q=1 HTTP/1.1

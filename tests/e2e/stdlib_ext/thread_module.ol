@@ -1,6 +1,7 @@
 # std:thread: Thread and Channel structs around the thread and channel
 # built-ins. A thread's function can use the module too, since every
 # function and struct constructor of the program is defined in its machine.
+# differs: native-threads
 #> squares: 1 4 9 16 25 36 49 64
 #> total from workers: 14 ids 6
 #> texts: task 1 done|task 2 done|task 3 done

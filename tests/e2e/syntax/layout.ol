@@ -6,6 +6,7 @@
 # runs it.
 # command: run {file}
 # command: run written.ol
+# differs: native-types
 #> written
 #> 6 3 two
 #> small

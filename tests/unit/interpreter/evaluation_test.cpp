@@ -197,8 +197,7 @@ TEST(Calls, FunctionsConstructorsAndBuiltins) {
         {"a top-level statement cannot use a later function", "f()\nfn f():\n    print(1)\n",
          "error: Runtime error at 1:1: Undefined variable 'f'"},
         {"a program may replace a built-in", "fn len(x: Int) -> Int:\n    return 99\nprint(len(1))\n", "99"},
-        {"graphical built-ins are not in this build", "gui_clear(0)\n",
-         "error: Runtime error at 1:1: Built-in 'gui_clear' is not available in this build"},
+        {"graphical built-ins work without a window", "gui_clear(0)\nprint(gui_window_should_close())\n", "true"},
     });
 }
 

@@ -78,6 +78,28 @@ TEST_F(AtomicWrite, PlantedLinksAtOldTemporaryNamesAreNeverFollowed) {
 
 namespace {
 
+TEST_F(AtomicWrite, UnflushedWriteReplacesTheSameWay) {
+    ASSERT_TRUE(platform::write_file_atomic(dir / "out.bin", "one", false, platform::Durability::unflushed).ok());
+    ASSERT_TRUE(platform::write_file_atomic(dir / "out.bin", "two", false, platform::Durability::unflushed).ok());
+    EXPECT_EQ(*platform::read_file(dir / "out.bin"), "two");
+    EXPECT_EQ(names(), std::vector<std::string>{"out.bin"});
+}
+
+TEST_F(AtomicWrite, NewFileRefusesEveryExistingName) {
+    ASSERT_TRUE(platform::write_new_file(dir / "new.txt", "fresh").ok());
+    EXPECT_EQ(*platform::read_file(dir / "new.txt"), "fresh");
+    EXPECT_FALSE(platform::write_new_file(dir / "new.txt", "again").ok());
+    EXPECT_EQ(*platform::read_file(dir / "new.txt"), "fresh");
+
+    ASSERT_TRUE(platform::write_file(dir / "victim", "keep").ok());
+    fs::create_symlink(dir / "victim", dir / "link");
+    fs::create_symlink(dir / "nowhere", dir / "dangling");
+    EXPECT_FALSE(platform::write_new_file(dir / "link", "evil").ok());
+    EXPECT_FALSE(platform::write_new_file(dir / "dangling", "evil").ok());
+    EXPECT_EQ(*platform::read_file(dir / "victim"), "keep");
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+}
+
 TEST_F(AtomicWrite, RewriteFollowsLinksAndKeepsPermissionBits) {
     ASSERT_TRUE(platform::write_file(dir / "real", "old").ok());
     fs::permissions(dir / "real", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);

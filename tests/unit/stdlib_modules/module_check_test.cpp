@@ -48,8 +48,8 @@ protected:
 
 // Each module is loaded as an entry point and checked; its declarations, in
 // text order, must have exactly the promised types.
-TEST(CoreModules, DeclareTheirFunctionsStructsAndConstantsWithTheirTypes) {
-    for (const ModuleShape& m : core_modules()) {
+TEST(Modules, DeclareTheirFunctionsStructsAndConstantsWithTheirTypes) {
+    for (const ModuleShape& m : all_modules()) {
         SCOPED_TRACE(m.name);
         const Program own = parse(m.name, module_text(m.name));
         TypeChecker checker;
@@ -60,8 +60,39 @@ TEST(CoreModules, DeclareTheirFunctionsStructsAndConstantsWithTheirTypes) {
     }
 }
 
+// Every alias of a graphical module reaches the same text, as an entry point
+// ("std:" form) and as a bare include.
+TEST_F(CheckedProgramTest, GraphicalModulesAnswerToEveryAlias) {
+    for (const ModuleShape& m : graphical_modules()) {
+        const Program own = parse(m.name, module_text(m.name));
+        for (const std::string& alias : m.aliases) {
+            SCOPED_TRACE(alias);
+            TypeChecker checker;
+            ASSERT_EQ(load_and_check(std::string("std:") + alias, checker), "ok");
+            std::vector<std::string> items;
+            for (const Item& item : own.items) items.push_back(describe(item, checker));
+            EXPECT_EQ(items, m.items);
+            EXPECT_EQ(check_source("include \"" + alias + "\"\n"), "ok");
+        }
+    }
+}
+
+TEST_F(CheckedProgramTest, GraphicalModulesCheckTogetherAndShareOneColor) {
+    EXPECT_EQ(check_source("include \"std:ui\"\ninclude \"std:gui\"\ninclude \"std:icons\"\n"
+                           "include \"std:animation\"\ninclude \"std:hw\"\ninclude \"std:audio\"\n"
+                           "include \"std:game\"\n"),
+              "ok");
+}
+
+TEST_F(CheckedProgramTest, AUserColorBesideGuiIsADuplicateStruct) {
+    const std::string result =
+        check_source("include \"std:gui\"\nstruct Color:\n    r: Int\n    g: Int\n    b: Int\n    a: Int\n");
+    EXPECT_NE(result.find("Duplicate struct declaration 'Color'; previously declared at "), std::string::npos)
+        << result;
+}
+
 TEST_F(CheckedProgramTest, EveryModuleLoadsThroughAStdIncludeAndChecks) {
-    for (const ModuleShape& m : core_modules()) {
+    for (const ModuleShape& m : all_modules()) {
         EXPECT_EQ(check_source(std::string("include \"std:") + m.name + "\"\n"), "ok") << m.name;
     }
 }
@@ -137,6 +168,20 @@ TEST_F(CheckedProgramTest, UserProgramsCallTheModulesAsDocumented) {
          "include \"std:io\"\ninclude \"std:time\"\n"
          "let name: String = read_line(\"name? \")\nlet n: Int = read_int(\"n? \") + get_int()\n"
          "sleep(now_ms() - ticks_ms())\n"},
+        {"gui and animation",
+         "include \"graphics\"\ninclude \"anim\"\n"
+         "let c: Color = lerp_color(color_red(), color_rgba(0, 0, 255, 128), ease_out_bounce(0.4))\n"
+         "let r: Rect = rect_new(1, 2, 3, 4)\nlet p: Point = point_new(r.x, c.a)\ngui_use_font_mono()\n"
+         "gui_set_size(FONT_BOLD + gui_get_size())\nlet clicked: Bool = gui_is_clicked()\n"},
+        {"hw, audio and game",
+         "include \"hardware\"\ninclude \"sound\"\ninclude \"input\"\n"
+         "vga_write_cell(0, 0, KEY_A, vga_color(COLOR_WHITE, COLOR_BLUE))\npoke64(VGA_BUFFER, peek32(0))\n"
+         "if serial_is_transmit_empty():\n    serial_write_byte(KEY_ENTER)\nplay_tone(440, MOUSE_LEFT)\n"},
+        {"ui and icons",
+         "include \"widgets\"\ninclude \"solar\"\n"
+         "let tab: Int = ui_bottom_navbar(0, \"Home\", Icons_home, \"Find\", Icons_search, \"Me\", \"user\", \"Set\", \"settings\")\n"
+         "icon_solar_heart(0, 0, 24, ui_theme_primary())\nlet typed: String = ui_text_field(0, 0, 90, 40, \"Name\", \"\", true)\n"
+         "let duo: Color = icon_duo_color(color_white())\nicon_solar_styled(\"like\", 0, 0, 16, duo, SOLAR_BROKEN)\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(check_source(c.source), "ok") << c.what;
 }

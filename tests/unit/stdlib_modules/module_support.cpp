@@ -114,6 +114,12 @@ const std::vector<ModuleShape>& core_modules() {
     return modules;
 }
 
+std::vector<ModuleShape> all_modules() {
+    std::vector<ModuleShape> modules = core_modules();
+    modules.insert(modules.end(), graphical_modules().begin(), graphical_modules().end());
+    return modules;
+}
+
 std::string_view module_text(std::string_view name) {
     const auto source = stdlib::get_std_module_source(std::string("std:") + std::string(name));
     if (!source) {

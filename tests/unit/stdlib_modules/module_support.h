@@ -22,9 +22,13 @@ struct ModuleShape {
     const char* name;
     const char* header;
     std::vector<std::string> items;
+    std::vector<std::string> aliases = {};  // every name that reaches it (graphical modules)
 };
 
 const std::vector<ModuleShape>& core_modules();
+const std::vector<ModuleShape>& graphical_modules();
+// Both lists, core first.
+std::vector<ModuleShape> all_modules();
 
 // The built-in source of std:<name>; an unknown module fails the test.
 std::string_view module_text(std::string_view name);

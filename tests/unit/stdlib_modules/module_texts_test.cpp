@@ -12,8 +12,8 @@ using namespace stdlib_modules_test;
 
 namespace {
 
-TEST(CoreModuleTexts, AreUtf8LinesIndentedByFourSpacesUnderTheirHeader) {
-    for (const ModuleShape& m : core_modules()) {
+TEST(ModuleTexts, AreUtf8LinesIndentedByFourSpacesUnderTheirHeader) {
+    for (const ModuleShape& m : all_modules()) {
         SCOPED_TRACE(m.name);
         const std::string_view text = module_text(m.name);
         ASSERT_FALSE(text.empty());
@@ -40,8 +40,8 @@ TEST(CoreModuleTexts, AreUtf8LinesIndentedByFourSpacesUnderTheirHeader) {
 }
 
 // The declarations, in text order; the checker's tests add their types.
-TEST(CoreModules, DeclareTheirItemsInOrder) {
-    for (const ModuleShape& m : core_modules()) {
+TEST(Modules, DeclareTheirItemsInOrder) {
+    for (const ModuleShape& m : all_modules()) {
         SCOPED_TRACE(m.name);
         std::vector<std::string> expected;
         for (const std::string& item : m.items) expected.push_back(item.substr(0, item.find(": ")));
@@ -63,7 +63,7 @@ TEST(CoreModules, DeclareTheirItemsInOrder) {
 }
 
 TEST_F(ModuleProgramTest, EveryModuleLoadsThroughAStdInclude) {
-    for (const ModuleShape& m : core_modules()) {
+    for (const ModuleShape& m : all_modules()) {
         auto program =
             loader::load_program(write("main.ol", std::string("include \"std:") + m.name + "\"\n"));
         EXPECT_TRUE(program.ok()) << m.name << ": " << (program.ok() ? "" : program.error());

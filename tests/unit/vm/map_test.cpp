@@ -107,5 +107,20 @@ TEST(MapIndex, StringKeysCompareByTextAndReindexFollowsInPlaceEdits) {
     EXPECT_EQ(lookup(m, str("renamed")), 42);
 }
 
+TEST(MapIndex, IntKeysCrowdingOneProbeStartAreStillFoundAndNegativeKeysWork) {
+    // Multiples of 65,535 all start at one slot of a 65,536-slot table; the
+    // map notices while indexing and spreads them by hash.
+    std::vector<VmMapEntry> entries;
+    for (std::int64_t k = 0; k < 20000; ++k) entries.push_back({i(k * 65535), i(k)});
+    for (std::int64_t k = 1; k <= 100; ++k) entries.push_back({i(-k), i(-k)});
+    VmValue m = VmValue::make_map(std::move(entries));
+    for (std::int64_t k = 0; k < 20000; k += 7) EXPECT_EQ(lookup(m, i(k * 65535)), k);
+    for (std::int64_t k = 1; k <= 100; ++k) EXPECT_EQ(lookup(m, i(-k)), -k);
+    EXPECT_EQ(lookup(m, i(65534)), -1);
+    EXPECT_EQ(lookup(m, i(-101)), -1);
+    m.as_map().set(i(20000 * 65535), i(1));
+    EXPECT_EQ(lookup(m, i(20000 * 65535)), 1);
+}
+
 }  // namespace
 }  // namespace orlith

@@ -4,6 +4,7 @@
 // and on every path that falls back to the plain instructions.
 #include <gtest/gtest.h>
 
+#include "vm/builtin_table.h"
 #include "vm_test_support.h"
 
 namespace orlith {
@@ -247,6 +248,132 @@ TEST(Superinstructions, FullStackFailsAtTheSameInstruction) {
     EXPECT_EQ(fused.outcome, "!! Value stack overflow (max depth 65536 values)");
     EXPECT_EQ(plain.outcome, fused.outcome);
     EXPECT_EQ(plain.cycles, fused.cycles);
+}
+
+TEST(Superinstructions, ReturnsAndGrowingStrings) {
+    run_cases({
+        {"return an operator's result, and a division by zero inside one", [](Pool& p, Code& c) {
+             Code div;
+             div.op(LoadLocal, 0).op(LoadLocal, 1).op(Div).op(Return);
+             const auto name = p.text("div");
+             c.op(LoadConst, p.function("div", 2, div)).op(DefineGlobal, name);
+             c.op(LoadConst, p.integer(42)).op(LoadConst, p.integer(5)).op(LoadGlobal, name).op(Call, 2);
+             c.op(LoadConst, p.integer(1)).op(LoadConst, p.integer(0)).op(LoadGlobal, name).op(Call, 2);
+         }, "!! Division by zero"},
+        {"return Unit and a Float sum", [](Pool& p, Code& c) {
+             Code add;
+             add.op(LoadLocal, 0).op(LoadLocal, 1).op(Add).op(Return);
+             Code nothing;
+             nothing.op(PushUnit).op(Return);
+             const auto a = p.text("add");
+             const auto n = p.text("nothing");
+             c.op(LoadConst, p.function("add", 2, add)).op(DefineGlobal, a);
+             c.op(LoadConst, p.function("nothing", 0, nothing)).op(DefineGlobal, n);
+             c.op(LoadConst, p.number(1.5)).op(LoadConst, p.number(2.0)).op(LoadGlobal, a).op(Call, 2);
+             c.op(LoadConst, p.integer(1)).op(LoadConst, p.integer(2)).op(LoadGlobal, a).op(Call, 2);
+             c.op(LoadGlobal, n).op(Call, 0).op(MakeTuple, 3);
+         }, "=> Tuple (3.5, 3, ())"},
+        {"a string grown by its only owner, and one another local shares", [](Pool& p, Code& c) {
+             // local 0 = "a"; 3 times: local 0 = local 0 + "bc"; local 1 = local 0;
+             // local 0 = local 0 + "d": local 1 keeps its text.
+             c.op(LoadConst, p.text("a")).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.integer(0)).op(StoreLocal, 2).op(Pop);
+             const std::uint32_t top = c.here();
+             c.op(LoadLocal, 2).op(LoadConst, p.integer(3)).op(Less);
+             const std::size_t exit = c.jump(JumpIfFalse);
+             c.op(LoadLocal, 0).op(LoadConst, p.text("bc")).op(Add).op(StoreLocal, 0).op(Pop);
+             c.op(LoadLocal, 2).op(LoadConst, p.integer(1)).op(Add).op(StoreLocal, 2).op(Pop);
+             c.op(Jump, top).land(exit);
+             c.op(LoadLocal, 0).op(StoreLocal, 1).op(Pop);
+             c.op(LoadLocal, 0).op(LoadConst, p.text("d\u00e9")).op(Add).op(StoreLocal, 0).op(Pop);
+             c.op(LoadLocal, 0).op(LoadLocal, 0).op(Add).op(StoreLocal, 0).op(Pop);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadLocal, 0).op(LoadConst, p.integer(8)).op(Index);
+             c.op(MakeTuple, 3);
+         }, "=> Tuple (abcbcbcd\u00e9abcbcbcd\u00e9, abcbcbc, \u00e9)"},
+        {"call with an argument computed from a local", [](Pool& p, Code& c) {
+             Code pair;
+             pair.op(LoadLocal, 0).op(LoadLocal, 1).op(MakeTuple, 2).op(Return);
+             const auto name = p.text("pair");
+             c.op(LoadConst, p.function("pair", 2, pair)).op(DefineGlobal, name);
+             c.op(LoadConst, p.integer(10)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.text("a"));
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(3)).op(Sub).op(LoadGlobal, name).op(Call, 2);
+         }, "=> Tuple (a, 7)"},
+        {"call with a computed argument: division by zero, then an undefined function", [](Pool& p, Code& c) {
+             const auto missing = p.text("missing");
+             c.op(LoadConst, p.integer(10)).op(StoreLocal, 0).op(Pop);
+             const std::size_t handler = c.jump(SetupTry);
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(0)).op(Mod).op(LoadGlobal, missing).op(Call, 1);
+             c.op(PopTry).op(Return).land(handler).op(Pop);
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(2)).op(Mod).op(LoadGlobal, missing).op(Call, 1);
+         }, "!! Undefined global variable 'missing'"},
+        {"a string and an Int", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.text("a")).op(StoreLocal, 0).op(Pop);
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add).op(StoreLocal, 0).op(Pop);
+         }, "!! Cannot add types 'String' and 'Int'"},
+    });
+}
+
+// Handlers standing for intrinsics, registered for one test: the fused
+// built-in calls must give what the handlers give, and leave every other
+// argument type to them.
+VmBuiltinResult test_len(OrlithVM&, std::span<VmValue> args) {
+    if (args.size() == 1 && args[0].is_array()) return VmValue::make_int(static_cast<std::int64_t>(args[0].as_array().items.size()));
+    if (args.size() == 1 && args[0].is_string()) return VmValue::make_int(static_cast<std::int64_t>(args[0].as_string().size()));
+    if (args.size() == 1 && args[0].is_map()) return VmValue::make_int(static_cast<std::int64_t>(args[0].as_map().entries.size()));
+    if (args.size() == 1 && args[0].is_tuple()) return VmValue::make_int(static_cast<std::int64_t>(args[0].as_tuple().size()));
+    return err(std::string("len: no length"));
+}
+VmBuiltinResult test_push(OrlithVM&, std::span<VmValue> args) {
+    if (args.size() != 2 || !args[0].is_array()) return err(std::string("push: no array"));
+    args[0].as_array().items.push_back(std::move(args[1]));
+    return VmValue();
+}
+VmBuiltinResult test_map_has(OrlithVM&, std::span<VmValue> args) {
+    if (args.size() != 2 || !args[0].is_map()) return err(std::string("map_has: no map"));
+    return VmValue::make_bool(args[0].as_map().find(args[1]) != nullptr);
+}
+VmBuiltinResult test_map_get(OrlithVM&, std::span<VmValue> args) {
+    if (args.size() != 2 || !args[0].is_map()) return err(std::string("map_get: no map"));
+    const VmValue* v = args[0].as_map().find(args[1]);
+    return v ? *v : VmValue::null();
+}
+
+TEST(Superinstructions, IntrinsicBuiltins) {
+    vm::register_builtin(BuiltinId::len, test_len, vm::Intrinsic::Len);
+    vm::register_builtin(BuiltinId::push, test_push, vm::Intrinsic::Push);
+    vm::register_builtin(BuiltinId::map_has, test_map_has, vm::Intrinsic::MapHas);
+    vm::register_builtin(BuiltinId::map_get, test_map_get, vm::Intrinsic::MapGet);
+    run_cases({
+        {"push, len, has and get", [](Pool& p, Code& c) {
+             const auto len = p.text("len");
+             c.op(MakeArray, 0).op(StoreLocal, 0).op(Pop);
+             c.op(LoadLocal, 0).op(LoadConst, p.text("x")).op(CallBuiltin, p.text("push"), 2).op(Pop);
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(5)).op(CallBuiltin, p.text("push"), 2);
+             c.op(LoadLocal, 0).op(CallBuiltin, len, 1);
+             c.op(LoadConst, p.text("h\u00e9")).op(CallBuiltin, len, 1);
+             c.op(LoadConst, p.integer(1)).op(LoadConst, p.integer(2)).op(MakeMap, 1).op(StoreLocal, 1).op(Pop);
+             c.op(LoadLocal, 1).op(LoadConst, p.integer(1)).op(CallBuiltin, p.text("map_has"), 2);
+             c.op(LoadLocal, 1).op(LoadConst, p.integer(2)).op(CallBuiltin, p.text("map_has"), 2);
+             c.op(LoadLocal, 1).op(LoadConst, p.integer(1)).op(CallBuiltin, p.text("map_get"), 2);
+             c.op(LoadLocal, 1).op(LoadConst, p.integer(3)).op(CallBuiltin, p.text("map_get"), 2);
+             c.op(LoadLocal, 0).op(MakeTuple, 8);
+         }, "=> Tuple ((), 2, 3, true, false, 2, null, [x, 5])"},
+        {"len of an Int reaches the handler", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(3)).op(CallBuiltin, p.text("len"), 1);
+         }, "!! len: no length"},
+        {"push onto a map reaches the handler", [](Pool& p, Code& c) {
+             c.op(MakeMap, 0).op(LoadConst, p.integer(3)).op(CallBuiltin, p.text("push"), 2);
+         }, "!! push: no array"},
+        {"map_get on an array, caught", [](Pool& p, Code& c) {
+             const std::size_t handler = c.jump(SetupTry);
+             c.op(MakeArray, 0).op(LoadConst, p.integer(3)).op(CallBuiltin, p.text("map_get"), 2).op(PopTry).op(Return).land(handler);
+         }, "=> String map_get: no map"},
+        {"too few values on the stack", [](Pool& p, Code& c) { c.op(CallBuiltin, p.text("len"), 1); }, "!! Stack underflow"},
+    });
+    for (BuiltinId id : {BuiltinId::len, BuiltinId::push, BuiltinId::map_has, BuiltinId::map_get}) {
+        vm::register_builtin(id, nullptr);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,836 @@
+// Statements and expressions as C text.
+//
+// Hosted units carry Int arithmetic, indexing and map lookups through the
+// runtime's checked helpers, so overflow wraps and a bad index or a zero
+// divisor throws the same message as on the virtual machine. The
+// freestanding header has no such helpers: there the plain C forms are used.
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "common/float_text.h"
+#include "native/native_compiler.h"
+#include "native/type_map.h"
+
+namespace orlith::native {
+
+namespace {
+
+bool is_kind(const std::optional<Type>& t, Type::Kind k) { return t && t->is(k); }
+
+bool is_list_of_strings(const std::optional<Type>& t) {
+    return is_kind(t, Type::Kind::List) && t->element().is(Type::Kind::String);
+}
+
+bool all_digits(std::string_view text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+const char* operator_text(BinaryOp op) {
+    switch (op) {
+        case BinaryOp::Add: return " + ";
+        case BinaryOp::Sub: return " - ";
+        case BinaryOp::Mul: return " * ";
+        case BinaryOp::Div: return " / ";
+        case BinaryOp::Mod: return " % ";
+        case BinaryOp::Eq: return " == ";
+        case BinaryOp::NotEq: return " != ";
+        case BinaryOp::Lt: return " < ";
+        case BinaryOp::LtEq: return " <= ";
+        case BinaryOp::Gt: return " > ";
+        case BinaryOp::GtEq: return " >= ";
+        case BinaryOp::And: return " && ";
+        case BinaryOp::Or: return " || ";
+    }
+    return " ? ";
+}
+
+// The runtime helper that does Int arithmetic as every engine does; nullptr
+// for operators C gets right by itself.
+const char* int_helper(BinaryOp op) {
+    switch (op) {
+        case BinaryOp::Add: return "ol_int_add";
+        case BinaryOp::Sub: return "ol_int_sub";
+        case BinaryOp::Mul: return "ol_int_mul";
+        case BinaryOp::Div: return "ol_int_div";
+        case BinaryOp::Mod: return "ol_int_mod";
+        default: return nullptr;
+    }
+}
+
+std::string escape_c_string(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '"': out += "\\\""; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+// String methods whose runtime function has another name.
+std::string_view string_method(std::string_view m) {
+    if (m == "trim") return "str_trim";
+    if (m == "split") return "str_split";
+    if (m == "replace") return "str_replace";
+    if (m == "to_upper") return "str_to_upper";
+    if (m == "to_lower") return "str_to_lower";
+    if (m == "contains") return "str_contains";
+    if (m == "index_of") return "str_index_of";
+    if (m == "ends_with") return "str_ends_with";
+    if (m == "substring") return "str_substring";
+    if (m == "starts_with") return "str_starts_with";
+    return m;
+}
+
+std::string_view map_method(std::string_view m) {
+    if (m == "get") return "map_get";
+    if (m == "has" || m == "contains") return "map_has";
+    if (m == "keys") return "map_keys";
+    if (m == "values") return "map_values";
+    return m;
+}
+
+}  // namespace
+
+std::optional<Type> NativeCompiler::type_of(const Expr& expression) const {
+    auto t = checker_.check_expr(expression);
+    if (!t) return std::nullopt;
+    return std::move(t).value();
+}
+
+Type NativeCompiler::type_or_int(const Expr& expression) const {
+    auto t = type_of(expression);
+    return t ? std::move(*t) : Type::Int();
+}
+
+std::string NativeCompiler::frame_name(std::size_t depth) {
+    return depth == 0 ? "__try_frame" : "__try_frame_" + std::to_string(depth);
+}
+
+void NativeCompiler::emit_block(const Block& block) {
+    ++indent_;
+    for (const Stmt& s : block.statements) emit_stmt(s);
+    --indent_;
+}
+
+// ---------------------------------------------------------------- statements
+
+void NativeCompiler::emit_stmt(const Stmt& statement) {
+    switch (statement.kind()) {
+        case StmtKind::Let:
+            emit_let(*statement.as<LetStmt>());
+            return;
+        case StmtKind::Assign: {
+            const auto& a = *statement.as<AssignStmt>();
+            write_indent();
+            output_ += "ol_var_" + a.name + " = ";
+            emit_expr(a.value);
+            output_ += ";\n";
+            return;
+        }
+        case StmtKind::MemberAssign: {
+            const auto& a = *statement.as<MemberAssignStmt>();
+            write_indent();
+            emit_expr(a.object);
+            output_ += (all_digits(a.field) ? "._f" : ".") + a.field + " = ";
+            emit_expr(a.value);
+            output_ += ";\n";
+            return;
+        }
+        case StmtKind::IndexAssign:
+            emit_index_assign(*statement.as<IndexAssignStmt>());
+            return;
+        case StmtKind::If: {
+            const auto& s = *statement.as<IfStmt>();
+            write_indent();
+            output_ += "if (";
+            emit_expr(s.condition);
+            output_ += ") {\n";
+            emit_block(s.then_block);
+            for (const ElifBranch& e : s.elif_branches) {
+                write_indent();
+                output_ += "} else if (";
+                emit_expr(e.condition);
+                output_ += ") {\n";
+                emit_block(e.body);
+            }
+            if (s.else_block) {
+                line("} else {");
+                emit_block(*s.else_block);
+            }
+            line("}");
+            return;
+        }
+        case StmtKind::While: {
+            const auto& s = *statement.as<WhileStmt>();
+            write_indent();
+            output_ += "while (";
+            emit_expr(s.condition);
+            output_ += ") {\n";
+            loop_try_depths_.push_back(try_depth_);
+            emit_block(s.body);
+            loop_try_depths_.pop_back();
+            line("}");
+            return;
+        }
+        case StmtKind::For:
+            emit_for(*statement.as<ForStmt>());
+            return;
+        case StmtKind::Return:
+            emit_return(*statement.as<ReturnStmt>());
+            return;
+        case StmtKind::Expr: {
+            const Expr& e = statement.as<ExprStmt>()->expr;
+            if (const auto* call = e.as<CallExpr>()) {
+                if (const auto* id = call->callee->as<IdentifierExpr>(); id && (id->name == "show" || id->name == "print")) {
+                    emit_show_call(call->args);
+                    return;
+                }
+            }
+            write_indent();
+            emit_expr(e);
+            output_ += ";\n";
+            return;
+        }
+        case StmtKind::Break:
+            emit_loop_exit("break;");
+            return;
+        case StmtKind::Continue:
+            emit_loop_exit("continue;");
+            return;
+        case StmtKind::Try:
+            emit_try(*statement.as<TryStmt>());
+            return;
+        case StmtKind::Throw:
+            emit_throw(*statement.as<ThrowStmt>());
+            return;
+    }
+}
+
+void NativeCompiler::emit_let(const LetStmt& let) {
+    Type type = Type::Int();
+    if (let.type_annotation) {
+        if (auto resolved = semantics::resolve_type_annotation(*let.type_annotation)) {
+            type = std::move(resolved).value();
+        } else if (auto t = type_of(let.value)) {
+            type = *t;
+        }
+    } else if (auto t = type_of(let.value)) {
+        type = *t;
+    }
+    const std::string c_type = map_semantic_type(type);
+    checker_.define_variable(let.name, std::move(type));
+    write_indent();
+    if (in_function_) {
+        if (volatile_names_.contains(let.name)) output_ += "volatile ";
+        output_ += c_type + " ";
+    }
+    output_ += "ol_var_" + let.name + " = ";
+    emit_expr(let.value);
+    output_ += ";\n";
+}
+
+void NativeCompiler::emit_index_assign(const IndexAssignStmt& assign) {
+    const std::optional<Type> object = type_of(assign.object);
+    write_indent();
+    if (is_kind(object, Type::Kind::Map)) {
+        output_ += "ol_map_set(&";
+        emit_expr(assign.object);
+        output_ += ", ";
+        emit_slot(assign.index, false);
+        output_ += ", ";
+        emit_slot(assign.value, false);
+        output_ += ");\n";
+    } else if (hosted()) {
+        output_ += "ol_array_set(";
+        emit_expr(assign.object);
+        output_ += ", ";
+        emit_expr(assign.index);
+        output_ += ", ";
+        emit_slot(assign.value, true);
+        output_ += ");\n";
+    } else {
+        emit_expr(assign.object);
+        output_ += ".data[";
+        emit_expr(assign.index);
+        output_ += "] = (int64_t)(";
+        emit_expr(assign.value);
+        output_ += ");\n";
+    }
+}
+
+void NativeCompiler::emit_for(const ForStmt& loop) {
+    const std::optional<Type> iterable = type_of(loop.iterable);
+    const bool over_string = is_kind(iterable, Type::Kind::String);
+    Type element = Type::Int();
+    if (over_string) {
+        element = Type::String();
+    } else if (is_kind(iterable, Type::Kind::List)) {
+        element = iterable->element();
+    }
+    const bool string_elements = element.is(Type::Kind::String);
+    checker_.enter_scope();
+    const std::string c_type = map_semantic_type(element);
+    checker_.define_variable(loop.variable, std::move(element));
+    const std::string n = std::to_string(loop_counter_++);
+    const std::string iter = "_or_iter_" + n;
+    const std::string idx = "_or_idx_" + n;
+
+    line("{");
+    ++indent_;
+    write_indent();
+    if (over_string && hosted()) {
+        // Character by character: each step takes the bytes of one character.
+        const std::string end = "_or_end_" + n;
+        output_ += "ol_string_t " + iter + " = ";
+        emit_expr(loop.iterable);
+        output_ += ";\n";
+        line("for (size_t " + idx + " = 0, " + end + "; " + idx + " < " + iter + ".len; " + idx + " = " + end + ") {");
+        ++indent_;
+        line(end + " = ol_str_next_char(" + iter + ", " + idx + ");");
+        line("ol_string_t ol_var_" + loop.variable + " = ol_str_slice_bytes(" + iter + ", " + idx + ", " + end + ");");
+    } else {
+        output_ += "ol_array_t " + iter + " = ";
+        emit_expr(loop.iterable);
+        output_ += ";\n";
+        line("for (int64_t " + idx + " = 0; " + idx + " < (int64_t)" + iter + ".len; " + idx + "++) {");
+        ++indent_;
+        const std::string slot = iter + ".data[" + idx + "]";
+        if (string_elements && hosted()) {
+            line("ol_string_t ol_var_" + loop.variable + " = ol_str_unbox(" + slot + ");");
+        } else {
+            line(c_type + " ol_var_" + loop.variable + " = (" + c_type + ")(" + slot + ");");
+        }
+    }
+    loop_try_depths_.push_back(try_depth_);
+    for (const Stmt& s : loop.body.statements) emit_stmt(s);
+    loop_try_depths_.pop_back();
+    --indent_;
+    line("}");
+    --indent_;
+    line("}");
+    checker_.exit_scope();
+}
+
+void NativeCompiler::emit_try(const TryStmt& statement) {
+    const std::string frame = frame_name(try_depth_);
+    line("{");
+    ++indent_;
+    line("ol_try_frame_t " + frame + ";");
+    line(frame + ".prev = ol_current_try;");
+    line("ol_current_try = &" + frame + ";");
+    line(std::string(freestanding ? "if (__builtin_setjmp(" : "if (setjmp(") + frame + ".env) == 0) {");
+    ++indent_;
+    ++try_depth_;
+    checker_.enter_scope();
+    for (const Stmt& s : statement.body.statements) emit_stmt(s);
+    checker_.exit_scope();
+    --try_depth_;
+    line("ol_current_try = " + frame + ".prev;");
+    --indent_;
+    line("} else {");
+    ++indent_;
+    line("ol_current_try = " + frame + ".prev;");
+    checker_.enter_scope();
+    if (statement.catch_variable) {
+        checker_.define_variable(*statement.catch_variable, Type::String());
+        line("ol_string_t ol_var_" + *statement.catch_variable + " = ol_str_from_literal(" + frame + ".err_msg);");
+    }
+    for (const Stmt& s : statement.catch_body.statements) emit_stmt(s);
+    checker_.exit_scope();
+    --indent_;
+    line("}");
+    --indent_;
+    line("}");
+}
+
+void NativeCompiler::emit_return(const ReturnStmt& statement) {
+    if (try_depth_ == 0) {
+        write_indent();
+        output_ += "return";
+        if (statement.value) {
+            output_ += " ";
+            emit_expr(*statement.value);
+        }
+        output_ += ";\n";
+        return;
+    }
+    // Leaving every open frame: the value is computed inside them, then the
+    // handler outside the function's outermost frame is restored.
+    const std::string restore = "ol_current_try = " + frame_name(0) + ".prev;";
+    if (!statement.value || result_type_ == "void") {
+        if (statement.value) {
+            write_indent();
+            emit_expr(*statement.value);
+            output_ += ";\n";
+        }
+        line(restore);
+        line("return;");
+        return;
+    }
+    line("{");
+    ++indent_;
+    write_indent();
+    output_ += result_type_ + " __try_result = ";
+    emit_expr(*statement.value);
+    output_ += ";\n";
+    line(restore);
+    line("return __try_result;");
+    --indent_;
+    line("}");
+}
+
+void NativeCompiler::emit_loop_exit(std::string_view keyword) {
+    if (!loop_try_depths_.empty() && try_depth_ > loop_try_depths_.back())
+        line("ol_current_try = " + frame_name(loop_try_depths_.back()) + ".prev;");
+    line(keyword);
+}
+
+void NativeCompiler::emit_throw(const ThrowStmt& statement) {
+    const std::optional<Type> t = type_of(statement.value);
+    write_indent();
+    if (!t || t->is(Type::Kind::String)) {
+        output_ += "ol_throw(";
+        emit_expr(statement.value);
+        output_ += ");\n";
+    } else {
+        output_ += "ol_throw(ol_str_from_literal(\"Error thrown\"));\n";
+    }
+}
+
+void NativeCompiler::emit_show_call(const std::vector<Expr>& arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (i > 0) line("ol_print_space();");
+        const Type t = type_or_int(arguments[i]);
+        const char* printer = "ol_print_int(";
+        switch (t.kind()) {
+            case Type::Kind::Float: printer = "ol_print_float("; break;
+            case Type::Kind::Bool: printer = "ol_print_bool("; break;
+            case Type::Kind::String: printer = "ol_print_str("; break;
+            case Type::Kind::List:
+                printer = t.element().is(Type::Kind::String) ? "ol_print_string_array(" : "ol_print_array(";
+                break;
+            case Type::Kind::Map: printer = "ol_print_map("; break;
+            default: break;
+        }
+        write_indent();
+        output_ += printer;
+        emit_expr(arguments[i]);
+        output_ += ");\n";
+    }
+    line("ol_print_newline();");
+}
+
+// ---------------------------------------------------------------- expressions
+
+void NativeCompiler::emit_expr(const Expr& expression) {
+    switch (expression.kind()) {
+        case ExprKind::Literal:
+            emit_literal(*expression.as<Literal>());
+            return;
+        case ExprKind::Identifier:
+            output_ += "ol_var_" + expression.as<IdentifierExpr>()->name;
+            return;
+        case ExprKind::Binary:
+            emit_binary(*expression.as<BinaryExpr>());
+            return;
+        case ExprKind::Unary:
+            emit_unary(*expression.as<UnaryExpr>());
+            return;
+        case ExprKind::Call:
+            emit_call(*expression.as<CallExpr>());
+            return;
+        case ExprKind::Member: {
+            const auto& m = *expression.as<MemberExpr>();
+            emit_expr(*m.object);
+            output_ += (all_digits(m.field) ? "._f" : ".") + m.field;
+            return;
+        }
+        case ExprKind::List:
+            emit_list(*expression.as<ListExpr>());
+            return;
+        case ExprKind::Map:
+            emit_map(*expression.as<MapExpr>());
+            return;
+        case ExprKind::Tuple:
+            emit_tuple(*expression.as<TupleExpr>());
+            return;
+        case ExprKind::Index:
+            emit_index(*expression.as<IndexExpr>());
+            return;
+        case ExprKind::Grouping:
+            output_ += "(";
+            emit_expr(*expression.as<GroupingExpr>()->inner);
+            output_ += ")";
+            return;
+    }
+}
+
+void NativeCompiler::emit_literal(const Literal& literal) {
+    switch (literal.kind()) {
+        case LiteralKind::Int:
+            if (literal.as_int() == INT64_MIN) {
+                output_ += "(-9223372036854775807LL - 1)";
+            } else {
+                output_ += std::to_string(literal.as_int()) + "LL";
+            }
+            return;
+        case LiteralKind::Float: {
+            const double v = literal.as_float();
+            if (std::isinf(v)) {
+                output_ += v < 0 ? "(-__builtin_inf())" : "__builtin_inf()";
+                return;
+            }
+            if (std::isnan(v)) {
+                output_ += "__builtin_nan(\"\")";
+                return;
+            }
+            std::string text = float_text(v);
+            // A whole number keeps a point so that C reads it as a double.
+            if (text.find('.') == std::string::npos) text += ".0";
+            output_ += text;
+            return;
+        }
+        case LiteralKind::String:
+            output_ += "ol_str_from_literal(\"" + escape_c_string(literal.as_string()) + "\")";
+            return;
+        case LiteralKind::Bool:
+            output_ += literal.as_bool() ? "true" : "false";
+            return;
+        case LiteralKind::Null:
+            output_ += "NULL";
+            return;
+    }
+}
+
+void NativeCompiler::emit_unary(const UnaryExpr& unary) {
+    if (unary.op == UnaryOp::Not) {
+        output_ += "!";
+        emit_expr(*unary.operand);
+        return;
+    }
+    if (hosted() && type_or_int(*unary.operand).is(Type::Kind::Int)) {
+        output_ += "ol_int_neg(";
+        emit_expr(*unary.operand);
+        output_ += ")";
+        return;
+    }
+    output_ += "-";
+    // Two minus signs in a row would read as C's decrement.
+    if (const auto* inner = unary.operand->as<UnaryExpr>(); inner && inner->op == UnaryOp::Neg) output_ += " ";
+    emit_expr(*unary.operand);
+}
+
+void NativeCompiler::emit_binary(const BinaryExpr& binary) {
+    const Type left = type_or_int(*binary.left);
+    const Type right = type_or_int(*binary.right);
+    const bool has_string = left.is(Type::Kind::String) || right.is(Type::Kind::String);
+    if (binary.op == BinaryOp::Add && has_string) {
+        output_ += "ol_str_concat(";
+        emit_expr(*binary.left);
+        output_ += ", ";
+        emit_expr(*binary.right);
+        output_ += ")";
+        return;
+    }
+    if ((binary.op == BinaryOp::Eq || binary.op == BinaryOp::NotEq) && has_string) {
+        if (binary.op == BinaryOp::NotEq) output_ += "!";
+        output_ += "ol_str_eq(";
+        emit_expr(*binary.left);
+        output_ += ", ";
+        emit_expr(*binary.right);
+        output_ += ")";
+        return;
+    }
+    const char* helper = int_helper(binary.op);
+    if (hosted() && helper != nullptr && left.is(Type::Kind::Int) && right.is(Type::Kind::Int)) {
+        output_ += helper;
+        output_ += "(";
+        emit_expr(*binary.left);
+        output_ += ", ";
+        emit_expr(*binary.right);
+        output_ += ")";
+        return;
+    }
+    output_ += "(";
+    emit_expr(*binary.left);
+    output_ += operator_text(binary.op);
+    emit_expr(*binary.right);
+    output_ += ")";
+}
+
+void NativeCompiler::emit_int_cast(const Expr& value) {
+    output_ += "(int64_t)(";
+    emit_expr(value);
+    output_ += ")";
+}
+
+void NativeCompiler::emit_arguments(const std::vector<Expr>& arguments, bool leading_comma) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (i > 0 || leading_comma) output_ += ", ";
+        emit_expr(arguments[i]);
+    }
+}
+
+void NativeCompiler::emit_call(const CallExpr& call) {
+    const auto& args = call.args;
+    if (const auto* member = call.callee->as<MemberExpr>()) {
+        emit_method_call(*member, args);
+        return;
+    }
+    const auto* id = call.callee->as<IdentifierExpr>();
+    if (id == nullptr) {
+        emit_expr(*call.callee);
+        output_ += "(";
+        emit_arguments(args, false);
+        output_ += ")";
+        return;
+    }
+    const std::string& name = id->name;
+    if (auto ext = externs_.find(name); ext != externs_.end()) {
+        const std::string result = ext->second.return_type ? ext->second.return_type->name : "";
+        const char* prefix = result == "String" ? "ol_str_from_literal(" : result == "Int" ? "(int64_t)(" : "";
+        output_ += prefix;
+        output_ += name + "(";
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            if (i > 0) output_ += ", ";
+            const bool text = i < ext->second.params.size() && ext->second.params[i].type_annotation.name == "String";
+            if (text) output_ += "(";
+            emit_expr(args[i]);
+            if (text) output_ += ").data";
+        }
+        output_ += ")";
+        if (*prefix != '\0') output_ += ")";
+        return;
+    }
+    if (name == "len" && !args.empty()) {
+        const std::optional<Type> t = type_of(args[0]);
+        if (is_kind(t, Type::Kind::String) || is_kind(t, Type::Kind::Map)) {
+            output_ += "((int64_t)(";
+            emit_expr(args[0]);
+            output_ += ".len))";
+            return;
+        }
+        if (is_kind(t, Type::Kind::Tuple)) {
+            output_ += std::to_string(t->elements().size()) + "LL";
+            return;
+        }
+    } else if (name == "input" || name == "enter") {
+        if (args.empty()) {
+            output_ += "ol_input_no_prompt()";
+        } else {
+            output_ += "ol_input_prompt(";
+            emit_expr(args[0]);
+            output_ += ")";
+        }
+        return;
+    } else if (name == "range") {
+        output_ += "ol_fn_range(";
+        if (args.size() == 1) {
+            output_ += "0, ";
+            emit_int_cast(args[0]);
+            output_ += ", 1)";
+        } else if (args.size() == 2 || args.size() == 3) {
+            emit_int_cast(args[0]);
+            output_ += ", ";
+            emit_int_cast(args[1]);
+            output_ += ", ";
+            if (args.size() == 3) {
+                emit_int_cast(args[2]);
+                output_ += ")";
+            } else {
+                output_ += "1)";
+            }
+        } else {
+            output_ += "0, 0, 1)";
+        }
+        return;
+    } else if (name == "map_remove") {
+        output_ += "ol_fn_map_remove(&";
+        if (!args.empty()) emit_expr(args[0]);
+        if (args.size() > 1) {
+            output_ += ", ";
+            emit_int_cast(args[1]);
+        }
+        output_ += ")";
+        return;
+    } else if (name == "thread_spawn") {
+        output_ += "ol_fn_thread_spawn_impl(";
+        if (args.empty()) {
+            output_ += "\"\", 0, false)";
+            return;
+        }
+        output_ += "(";
+        emit_expr(args[0]);
+        output_ += ").data, ";
+        if (args.size() > 1) {
+            emit_int_cast(args[1]);
+            output_ += ", true)";
+        } else {
+            output_ += "0, false)";
+        }
+        return;
+    }
+    output_ += "ol_fn_" + name + "(";
+    emit_arguments(args, false);
+    output_ += ")";
+}
+
+void NativeCompiler::emit_method_call(const MemberExpr& member, const std::vector<Expr>& arguments) {
+    const std::optional<Type> object = type_of(*member.object);
+    const std::string& m = member.field;
+    auto length = [&] {
+        output_ += "((int64_t)(";
+        emit_expr(*member.object);
+        output_ += ".len))";
+    };
+    auto plain = [&](std::string_view fn) {
+        output_ += "ol_fn_";
+        output_ += fn;
+        output_ += "(";
+        emit_expr(*member.object);
+        emit_arguments(arguments, true);
+        output_ += ")";
+    };
+    if (is_kind(object, Type::Kind::String)) {
+        if (m == "len" || m == "length") return length();
+        return plain(string_method(m));
+    }
+    if (is_kind(object, Type::Kind::Map)) {
+        if (m == "len" || m == "size") return length();
+        if (m == "remove") {
+            output_ += "ol_fn_map_remove(&";
+            emit_expr(*member.object);
+            for (const Expr& a : arguments) {
+                output_ += ", ";
+                emit_int_cast(a);
+            }
+            output_ += ")";
+            return;
+        }
+        return plain(map_method(m));
+    }
+    if (is_kind(object, Type::Kind::Struct)) return plain(object->struct_name() + "_" + m);
+    plain(m);
+}
+
+void NativeCompiler::emit_index(const IndexExpr& index) {
+    const std::optional<Type> object = type_of(*index.object);
+    if (is_kind(object, Type::Kind::Map)) {
+        const bool string_keys = object->key().is(Type::Kind::String);
+        if (hosted() && string_keys) {
+            output_ += "ol_map_at_str(";
+            emit_expr(*index.object);
+            output_ += ", ";
+            emit_expr(*index.index);
+            output_ += ")";
+            return;
+        }
+        output_ += hosted() ? "ol_map_at(" : "ol_map_get(";
+        emit_expr(*index.object);
+        output_ += ", ";
+        emit_int_cast(*index.index);
+        output_ += ")";
+        return;
+    }
+    if (hosted()) {
+        if (is_kind(object, Type::Kind::String)) {
+            output_ += "ol_str_index(";
+        } else if (is_list_of_strings(object)) {
+            output_ += "ol_str_unbox(ol_array_get(";
+        } else {
+            output_ += "ol_array_get(";
+        }
+        emit_expr(*index.object);
+        output_ += ", ";
+        emit_expr(*index.index);
+        output_ += is_list_of_strings(object) ? "))" : ")";
+        return;
+    }
+    if (is_list_of_strings(object)) {
+        output_ += "(*(ol_string_t*)(uintptr_t)(";
+        emit_expr(*index.object);
+        output_ += ".data[";
+        emit_expr(*index.index);
+        output_ += "]))";
+        return;
+    }
+    output_ += "(";
+    emit_expr(*index.object);
+    output_ += ".data[";
+    emit_expr(*index.index);
+    output_ += "])";
+}
+
+void NativeCompiler::emit_slot(const Expr& value, bool list_slot) {
+    const Type t = type_or_int(value);
+    if (t.is(Type::Kind::String) && list_slot && hosted()) {
+        output_ += "ol_str_box(";
+        emit_expr(value);
+        output_ += ")";
+        return;
+    }
+    if (t.is(Type::Kind::Float)) {
+        // A double has no place in an integer slot: C refuses a struct where
+        // an integer is expected, instead of truncating the value.
+        output_ += "(int64_t)((struct { double value; }){ ";
+        emit_expr(value);
+        output_ += " })";
+        return;
+    }
+    emit_int_cast(value);
+}
+
+void NativeCompiler::emit_list(const ListExpr& list) {
+    if (list.elements.empty()) {
+        output_ += "((ol_array_t){ .data = NULL, .len = 0 })";
+        return;
+    }
+    const std::string n = std::to_string(list.elements.size());
+    output_ += hosted() ? "ol_array_create(" + n + ", (int64_t[]){ " : "((ol_array_t){ (int64_t[]){ ";
+    for (std::size_t i = 0; i < list.elements.size(); ++i) {
+        if (i > 0) output_ += ", ";
+        emit_slot(list.elements[i], true);
+    }
+    output_ += hosted() ? " })" : " }, " + n + " })";
+}
+
+void NativeCompiler::emit_map(const MapExpr& map) {
+    if (map.entries.empty()) {
+        output_ += "((ol_map_t){ .entries = NULL, .len = 0, .cap = 0 })";
+        return;
+    }
+    output_ += "ol_map_create(" + std::to_string(map.entries.size()) + ", (ol_map_entry_t[]){ ";
+    for (std::size_t i = 0; i < map.entries.size(); ++i) {
+        if (i > 0) output_ += ", ";
+        output_ += "{ ";
+        emit_slot(map.entries[i].key, false);
+        output_ += ", ";
+        emit_slot(map.entries[i].value, false);
+        output_ += " }";
+    }
+    output_ += " })";
+}
+
+void NativeCompiler::emit_tuple(const TupleExpr& tuple) {
+    output_ += "((struct { ";
+    for (std::size_t i = 0; i < tuple.elements.size(); ++i) output_ += "int64_t _f" + std::to_string(i) + "; ";
+    output_ += "}){ ";
+    for (std::size_t i = 0; i < tuple.elements.size(); ++i) {
+        if (i > 0) output_ += ", ";
+        output_ += "._f" + std::to_string(i) + " = ";
+        emit_int_cast(tuple.elements[i]);
+    }
+    output_ += " })";
+}
+
+}  // namespace orlith::native

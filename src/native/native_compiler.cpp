@@ -1,0 +1,299 @@
+// The translation unit's sections, in order: runtime header, structs, the
+// default Color type, the GUI block, externs, prototypes, the thread
+// trampoline, globals, functions and the entry point.
+#include "native/native_compiler.h"
+
+#include <array>
+#include <utility>
+
+#include "native/runtime_text.h"
+#include "native/type_map.h"
+
+namespace orlith::native {
+
+namespace {
+
+// C library and Windows names an extern may declare that the runtime header
+// already declares: writing them again would clash.
+constexpr std::array<std::string_view, 33> kHeaderDeclaredExterns = {
+    "puts", "putchar", "printf", "system", "exit",  "abs",   "rand",  "srand",       "sqrt",        "sin",  "cos",
+    "tan",  "asin",    "acos",   "atan",   "atan2", "sinh",  "cosh",  "tanh",        "exp",         "log",  "log10",
+    "pow",  "ceil",    "floor",  "fabs",   "round", "sleep", "usleep", "MessageBoxA", "MessageBoxW", "Beep", "Sleep"};
+
+bool header_declares(std::string_view name) {
+    for (std::string_view n : kHeaderDeclaredExterns)
+        if (n == name) return true;
+    return false;
+}
+
+// Names assigned anywhere inside a try body (nested blocks included): such
+// locals must survive the jump back into the frame.
+void collect_try_assigned(const Block& block, bool inside_try, std::set<std::string, std::less<>>& out);
+
+void collect_stmt(const Stmt& stmt, bool inside_try, std::set<std::string, std::less<>>& out) {
+    if (const auto* a = stmt.as<AssignStmt>()) {
+        if (inside_try) out.insert(a->name);
+    } else if (const auto* s = stmt.as<IfStmt>()) {
+        collect_try_assigned(s->then_block, inside_try, out);
+        for (const ElifBranch& e : s->elif_branches) collect_try_assigned(e.body, inside_try, out);
+        if (s->else_block) collect_try_assigned(*s->else_block, inside_try, out);
+    } else if (const auto* w = stmt.as<WhileStmt>()) {
+        collect_try_assigned(w->body, inside_try, out);
+    } else if (const auto* f = stmt.as<ForStmt>()) {
+        collect_try_assigned(f->body, inside_try, out);
+    } else if (const auto* t = stmt.as<TryStmt>()) {
+        collect_try_assigned(t->body, true, out);
+        collect_try_assigned(t->catch_body, inside_try, out);
+    }
+}
+
+void collect_try_assigned(const Block& block, bool inside_try, std::set<std::string, std::less<>>& out) {
+    for (const Stmt& s : block.statements) collect_stmt(s, inside_try, out);
+}
+
+}  // namespace
+
+std::string NativeCompiler::compile_program(const Program& program) {
+    // 1. The checker learns the program's functions, structs and externs.
+    (void)checker_.check_program(program);
+    for (const Item& item : program.items)
+        if (const auto* ext = item.as<ExternFunctionDecl>()) externs_.insert_or_assign(ext->name, ext->clone());
+
+    // 2. Runtime header.
+    output_ += runtime_text(freestanding ? RuntimeText::Freestanding : RuntimeText::Hosted);
+
+    // 3-5. Structs and the default Color type.
+    emit_structs(program);
+    output_ += "\n";
+
+    // 6-8.
+    if (hosted()) emit_gui_block();
+    emit_externs();
+    emit_prototypes(program);
+
+    // 9. Thread trampoline.
+    if (hosted()) emit_thread_trampoline(program);
+
+    // 10. Globals; every top-level statement runs in the entry point.
+    output_ += "/* --- Global Variables --- */\n";
+    std::vector<const Stmt*> top_level;
+    for (const Item& item : program.items) {
+        const Stmt* stmt = item.as<Stmt>();
+        if (stmt == nullptr) continue;
+        top_level.push_back(stmt);
+        if (const auto* let = stmt->as<LetStmt>()) {
+            Type type = Type::Int();
+            if (let->type_annotation) {
+                if (auto resolved = semantics::resolve_type_annotation(*let->type_annotation)) type = resolved.value();
+            } else if (auto t = type_of(let->value)) {
+                type = *t;
+            }
+            output_ += "static " + map_semantic_type(type) + " ol_var_" + let->name + ";\n";
+        }
+    }
+
+    // 11. Functions.
+    output_ += "\n/* --- Function Implementations --- */\n";
+    for (const Item& item : program.items)
+        if (const auto* fn = item.as<FunctionDecl>()) emit_function(*fn);
+
+    // 12. Entry point.
+    emit_entry_point(top_level);
+    return std::move(output_);
+}
+
+std::string NativeCompiler::declared_type(const std::optional<TypeAnnotation>& annotation) const {
+    if (!annotation) return "void";
+    if (auto resolved = semantics::resolve_type_annotation(*annotation)) return map_semantic_type(resolved.value());
+    return map_type(annotation->name);
+}
+
+std::string NativeCompiler::parameter_list(const FunctionDecl& function, bool with_volatile) const {
+    if (function.params.empty()) return "void";
+    std::string out;
+    for (const Param& p : function.params) {
+        if (!out.empty()) out += ", ";
+        if (with_volatile && volatile_names_.contains(p.name)) out += "volatile ";
+        out += declared_type(p.type_annotation) + " ol_var_" + p.name;
+    }
+    return out;
+}
+
+void NativeCompiler::emit_structs(const Program& program) {
+    output_ += "/* --- Struct Definitions & Constructors --- */\n";
+    bool has_color = false;
+    for (const Item& item : program.items) {
+        const auto* s = item.as<StructDecl>();
+        if (s == nullptr) continue;
+        if (s->name == "Color") has_color = true;
+        output_ += "typedef struct {\n";
+        for (const StructField& f : s->fields) output_ += "    " + map_type(f.type_annotation.name) + " " + f.name + ";\n";
+        output_ += "} ol_struct_" + s->name + ";\n\n";
+        output_ += "static inline ol_struct_" + s->name + " ol_fn_" + s->name + "(";
+        if (s->fields.empty()) output_ += "void";
+        for (std::size_t i = 0; i < s->fields.size(); ++i) {
+            if (i > 0) output_ += ", ";
+            output_ += map_type(s->fields[i].type_annotation.name) + " " + s->fields[i].name;
+        }
+        output_ += ") {\n    ol_struct_" + s->name + " _inst;\n";
+        for (const StructField& f : s->fields) output_ += "    _inst." + f.name + " = " + f.name + ";\n";
+        output_ += "    return _inst;\n}\n\n";
+    }
+    if (hosted() && !has_color)
+        output_ += "typedef struct { int64_t r; int64_t g; int64_t b; int64_t a; } ol_struct_Color;\n";
+}
+
+void NativeCompiler::emit_gui_block() {
+    output_ += "/* --- Orlith GUI & 2D Graphics Engine Runtime (std:gui) --- */\n";
+    output_ += "/* --- Embedded STB TrueType Vector Font Engine --- */\n";
+    output_ += "#define STB_TRUETYPE_IMPLEMENTATION\n";
+    output_ += runtime_text(RuntimeText::StbTruetype);
+    output_ += "\n\n";
+    output_ += runtime_text(RuntimeText::FontTables);
+    output_ += runtime_text(RuntimeText::Gui);
+}
+
+void NativeCompiler::emit_externs() {
+    output_ += "/* --- Extern C Declarations --- */\n";
+    for (const auto& [name, ext] : externs_) {
+        if (header_declares(name)) continue;
+        output_ += "extern " + (ext.return_type ? map_extern_type(ext.return_type->name) : std::string("void")) + " " +
+                   name + "(";
+        if (ext.params.empty()) output_ += "void";
+        for (std::size_t i = 0; i < ext.params.size(); ++i) {
+            if (i > 0) output_ += ", ";
+            output_ += map_extern_type(ext.params[i].type_annotation.name) + " " + ext.params[i].name;
+        }
+        output_ += ");\n";
+    }
+    output_ += "\n";
+}
+
+void NativeCompiler::emit_prototypes(const Program& program) {
+    output_ += "/* --- Function Prototypes --- */\n";
+    for (const Item& item : program.items) {
+        const auto* fn = item.as<FunctionDecl>();
+        if (fn == nullptr) continue;
+        output_ += declared_type(fn->return_type) + " ol_fn_" + fn->name + "(" + parameter_list(*fn, false) + ");\n";
+    }
+    output_ += "\n";
+}
+
+void NativeCompiler::emit_thread_trampoline(const Program& program) {
+    // One dispatch line per function a thread may start, for one branch's cast.
+    auto dispatch_lines = [&](std::string_view cast) {
+        std::string out;
+        for (const Item& item : program.items) {
+            const auto* fn = item.as<FunctionDecl>();
+            if (fn == nullptr) continue;
+            const bool one_int = fn->params.size() == 1 && fn->params[0].type_annotation.name == "Int";
+            if (!fn->params.empty() && !one_int) continue;
+            const std::string call = "ol_fn_" + fn->name + (one_int ? "(targs->arg)" : "()");
+            const std::string head = "    if (strcmp(targs->func_name, \"" + fn->name + "\") == 0) { ";
+            const std::string result = fn->return_type ? fn->return_type->name : "";
+            if (result == "Int") {
+                out += head + "ret_code = (" + std::string(cast) + ")" + call + "; }\n";
+            } else if (result == "Bool") {
+                out += head + "ret_code = (" + std::string(cast) + ")(" + call + " ? 1 : 0); }\n";
+            } else {
+                out += head + call + "; ret_code = 0; }\n";
+            }
+        }
+        return out;
+    };
+    output_ += "/* --- Thread Trampoline Dispatcher --- */\n#ifdef _WIN32\n";
+    output_ += "static DWORD WINAPI ol_thread_trampoline(LPVOID lpParam) {\n";
+    output_ += "    ol_thread_args_t* targs = (ol_thread_args_t*)lpParam;\n";
+    output_ += "    DWORD ret_code = 0;\n";
+    output_ += dispatch_lines("DWORD");
+    output_ += "    free(targs);\n    return ret_code;\n}\n#else\n";
+    output_ += "static void* ol_thread_trampoline(void* arg) {\n";
+    output_ += "    ol_thread_args_t* targs = (ol_thread_args_t*)arg;\n";
+    output_ += "    intptr_t ret_code = 0;\n";
+    output_ += dispatch_lines("intptr_t");
+    output_ += "    free(targs);\n    return (void*)ret_code;\n}\n#endif\n\n";
+}
+
+void NativeCompiler::emit_function(const FunctionDecl& function) {
+    if (function.name == "main") {
+        entry_main_ = true;
+        entry_main_returns_ = function.return_type.has_value();
+    }
+    if (function.name == "kernel_main") entry_kernel_main_ = true;
+    volatile_names_.clear();
+    collect_try_assigned(function.body, false, volatile_names_);
+    result_type_ = declared_type(function.return_type);
+    output_ += result_type_ + " ol_fn_" + function.name + "(" + parameter_list(function, true) + ") {\n";
+    ++indent_;
+    in_function_ = true;
+    try_depth_ = 0;
+    loop_try_depths_.clear();
+    checker_.enter_scope();
+    for (const Param& p : function.params)
+        if (auto resolved = semantics::resolve_type_annotation(p.type_annotation))
+            checker_.define_variable(p.name, std::move(resolved).value());
+    for (const Stmt& s : function.body.statements) emit_stmt(s);
+    checker_.exit_scope();
+    --indent_;
+    in_function_ = false;
+    volatile_names_.clear();
+    output_ += "}\n\n";
+}
+
+void NativeCompiler::emit_entry_point(const std::vector<const Stmt*>& top_level) {
+    try_depth_ = 0;
+    loop_try_depths_.clear();
+    if (freestanding) {
+        output_ += "/* --- Freestanding Bare-Metal Kernel Entrypoint --- */\n";
+        output_ += "void kernel_main(void) {\n";
+    } else {
+        output_ += "/* --- Native Entrypoint --- */\n";
+        output_ += "int main(int argc, char** argv) {\n";
+    }
+    indent_ = 1;
+    if (hosted()) {
+        line("#ifdef _WIN32");
+        line("    WSADATA wsa_data;");
+        line("    WSAStartup(MAKEWORD(2, 2), &wsa_data);");
+        line("#endif");
+        line("ol_saved_argc = argc;");
+        line("ol_saved_argv = argv;");
+    }
+    for (const Stmt* stmt : top_level) {
+        if (const auto* let = stmt->as<LetStmt>()) {
+            write_indent();
+            output_ += "ol_var_" + let->name + " = ";
+            emit_expr(let->value);
+            output_ += ";\n";
+        } else {
+            emit_stmt(*stmt);
+        }
+    }
+    if (freestanding) {
+        if (entry_kernel_main_) {
+            line("ol_fn_kernel_main();");
+        } else if (entry_main_) {
+            line("ol_fn_main();");
+        }
+        line("for (;;) { ol_fn_cpu_halt(); }");
+    } else if (entry_main_ && entry_main_returns_) {
+        line("return (int)ol_fn_main();");
+    } else if (entry_main_) {
+        line("ol_fn_main();");
+        line("return 0;");
+    } else {
+        line("return 0;");
+    }
+    indent_ = 0;
+    output_ += "}\n";
+}
+
+void NativeCompiler::write_indent() { output_.append(indent_ * 4, ' '); }
+
+void NativeCompiler::line(std::string_view text) {
+    write_indent();
+    output_ += text;
+    output_ += '\n';
+}
+
+}  // namespace orlith::native

@@ -1,0 +1,102 @@
+// The C code generator: one checked Program becomes the text of one C
+// translation unit that carries its whole runtime (see runtime_text.h).
+//
+// The generator owns a TypeChecker of its own, filled from the program and
+// kept in step with the scopes of the code being written, and asks it for the
+// static type of every expression whose C form depends on it.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ast/ast.h"
+#include "semantics/type_checker.h"
+
+namespace orlith::native {
+
+class NativeCompiler {
+public:
+    NativeCompiler() = default;
+
+    // Writes bare-metal C (no operating system) instead of hosted C.
+    bool freestanding = false;
+
+    // Emits the whole unit and hands its text over; one generator, one unit.
+    std::string compile_program(const Program& program);
+
+    // Append to the unit at the current indentation.
+    void emit_stmt(const Stmt& statement);
+    void emit_expr(const Expr& expression);
+    void emit_show_call(const std::vector<Expr>& arguments);
+
+private:
+    // The static type of an expression, or nothing when the checker fails on it.
+    std::optional<Type> type_of(const Expr& expression) const;
+    Type type_or_int(const Expr& expression) const;
+    bool hosted() const { return !freestanding; }
+
+    void write_indent();
+    void line(std::string_view text);  // indentation, text, line break
+    void emit_block(const Block& block);
+
+    // Declared-type rule for results, parameters and globals.
+    std::string declared_type(const std::optional<TypeAnnotation>& annotation) const;
+    std::string parameter_list(const FunctionDecl& function, bool with_volatile) const;
+
+    void emit_structs(const Program& program);
+    void emit_gui_block();
+    void emit_externs();
+    void emit_prototypes(const Program& program);
+    void emit_thread_trampoline(const Program& program);
+    void emit_function(const FunctionDecl& function);
+    void emit_entry_point(const std::vector<const Stmt*>& top_level);
+
+    void emit_let(const LetStmt& let);
+    void emit_index_assign(const IndexAssignStmt& assign);
+    void emit_for(const ForStmt& loop);
+    void emit_try(const TryStmt& statement);
+    void emit_return(const ReturnStmt& statement);
+    void emit_loop_exit(std::string_view keyword);
+    void emit_throw(const ThrowStmt& statement);
+
+    void emit_literal(const Literal& literal);
+    void emit_unary(const UnaryExpr& unary);
+    void emit_binary(const BinaryExpr& binary);
+    void emit_call(const CallExpr& call);
+    void emit_method_call(const MemberExpr& member, const std::vector<Expr>& arguments);
+    void emit_index(const IndexExpr& index);
+    void emit_list(const ListExpr& list);
+    void emit_map(const MapExpr& map);
+    void emit_tuple(const TupleExpr& tuple);
+    // A value entering a 64-bit list or map slot.
+    void emit_slot(const Expr& value, bool list_slot);
+    void emit_int_cast(const Expr& value);
+    void emit_arguments(const std::vector<Expr>& arguments, bool leading_comma);
+
+    // Name of the try frame opened at nesting depth `depth` of the current function.
+    static std::string frame_name(std::size_t depth);
+
+    std::string output_;
+    TypeChecker checker_;
+    std::map<std::string, ExternFunctionDecl, std::less<>> externs_;
+    std::size_t indent_ = 0;
+    std::size_t loop_counter_ = 0;
+    bool in_function_ = false;
+
+    // Try frames open around the statement being written (in this function),
+    // and how many were open when each enclosing loop began.
+    std::size_t try_depth_ = 0;
+    std::vector<std::size_t> loop_try_depths_;
+    bool entry_main_ = false;          // the program has a function "main"
+    bool entry_main_returns_ = false;  // ... with a result annotation
+    bool entry_kernel_main_ = false;   // the program has a function "kernel_main"
+    std::string result_type_;                 // C result type of the function being written
+    std::set<std::string, std::less<>> volatile_names_;  // locals a try body assigns
+};
+
+}  // namespace orlith::native

@@ -1,0 +1,216 @@
+// `add`: one dependency fetched and recorded.
+#include <system_error>
+
+#include "bundler/bundler.h"
+#include "bundler/package_name.h"
+#include "cache/cache.h"
+#include "checksum/sha256.h"
+#include "credentials/credentials.h"
+#include "package_manager/package_manager.h"
+#include "package_manager/project_files.h"
+#include "platform/fs.h"
+#include "platform/utf8.h"
+#include "registry/api.h"
+#include "semver/requirement.h"
+
+namespace orlith::package_manager {
+
+namespace fs = std::filesystem;
+using lockfile::LockedPackage;
+
+namespace {
+
+struct Project {
+    fs::path folder;
+    OrlithManifest manifest;
+    lockfile::OrlithLockfile lock;
+
+    fs::path modules() const { return folder / detail::kModulesFolder; }
+};
+
+// The manifest must hold the key's entry exactly; checking it before
+// anything is fetched spares a download that could not be recorded.
+Result<void> check_early(const Project& project, const std::string& key, const DependencyConfig& entry,
+                         const LockedPackage& locked) {
+    if (auto valid = bundler::check_package_name(key); !valid) return valid;
+    return detail::check_recordable(project.manifest, key, entry, locked);
+}
+
+std::string strip_leading_non_numeric(std::string_view text) {
+    while (!text.empty() && !(text.front() >= '0' && text.front() <= '9')) text.remove_prefix(1);
+    return std::string(text);
+}
+
+Result<std::string> add_registry(Project& project, std::string_view spec, const AddOptions& options) {
+    const std::string_view trimmed = utf8::trim(spec);
+    std::string package_name;
+    std::optional<std::string> requirement_text;
+    if (const std::size_t at = trimmed.find('@'); at != std::string_view::npos) {
+        package_name = std::string(utf8::trim(trimmed.substr(0, at)));
+        requirement_text = std::string(utf8::trim(trimmed.substr(at + 1)));
+    } else {
+        package_name = std::string(trimmed);
+        requirement_text = options.version;
+    }
+    const std::string key = options.alias ? *options.alias : key_from_name(package_name);
+    if (auto valid = bundler::check_package_name(key); !valid) return err(valid.error());
+    const std::string registry = options.registry ? *options.registry : credentials::get_active_registry_url();
+
+    std::error_code ec;
+    fs::create_directories(project.modules(), ec);
+    const fs::path target = project.modules() / platform::path_from_utf8(key);
+
+    auto requirement = requirement_text ? semver::VersionReq::parse(*requirement_text) : semver::VersionReq::any();
+    if (!requirement) return err(std::move(requirement).error());
+
+    std::vector<semver::Version> cached;
+    for (const std::string& text : cache::get_cached_versions(key)) {
+        if (auto version = semver::Version::parse(text)) cached.push_back(std::move(*version));
+    }
+    const std::optional<semver::Version> candidate = semver::resolve_best_version(*requirement, cached);
+
+    std::string version;
+    std::string expected;
+    if (auto info = registry::get_package_info(registry, key)) {
+        auto offered = semver::Version::parse(info->version);
+        if (offered && !requirement->matches(*offered)) {
+            return err("Available version '" + info->version + "' for package '" + key +
+                       "' does not satisfy requirement '" + (requirement_text ? *requirement_text : "*") + "'");
+        }
+        version = info->version;
+        expected = info->checksum;
+    } else if (candidate) {
+        version = candidate->to_string();
+    } else {
+        version = requirement_text ? strip_leading_non_numeric(*requirement_text) : std::string();
+        if (version.empty()) version = "0.1.0";
+    }
+    if (auto valid = bundler::check_package_version(version); !valid) return err(valid.error());
+    if (expected.empty()) expected = detail::locked_checksum(project.lock, key, version);
+
+    const DependencyConfig entry = DependencyConfig::from_version(version);
+    LockedPackage locked{key, "registry+" + registry, std::nullopt, "v" + version};
+    if (auto early = check_early(project, key, entry, locked); !early) return err(early.error());
+
+    std::string checksum;
+    std::string from;
+    auto from_cache = cache::install_from_cache(
+        key, version, target, expected.empty() ? std::nullopt : std::optional<std::string_view>(expected));
+    if (from_cache && *from_cache) {
+        checksum = expected.empty() ? "cached" : expected;
+        from = "global cache";
+    } else {
+        const fs::path download = project.folder / platform::path_from_utf8(".orlith_pkg_" + key + ".olpkg");
+        auto digest = detail::download_and_unpack(registry, key, version, download, target, expected);
+        if (!digest) return err(std::move(digest).error());
+        checksum = *digest;
+        from = "registry";
+    }
+    locked.commit = checksum;
+    if (auto stored = detail::store(project.folder, project.manifest, key, entry, project.lock, locked); !stored) {
+        return err(stored.error());
+    }
+    return "Installed package '" + key + "' v" + version + " from " + from + " (SHA-256: " + checksum + ")";
+}
+
+// The package name in a folder's manifest, when it has one that reads.
+std::optional<std::string> manifest_name(const fs::path& folder) {
+    std::error_code ec;
+    if (!fs::exists(folder / "orlith.toml", ec)) return std::nullopt;
+    auto manifest = OrlithManifest::from_file(folder / "orlith.toml");
+    if (!manifest) return std::nullopt;
+    return manifest->package.name;
+}
+
+Result<std::string> add_archive(Project& project, std::string_view spec, const NormalizedDependency& normalized) {
+    const fs::path archive = platform::path_from_utf8(spec);
+    const fs::path staging = project.folder / ".orlith_unpack_tmp";
+    std::error_code ec;
+    fs::remove_all(staging, ec);
+    auto bytes = bundler::read_archive_file(archive);
+    if (!bytes) return err(std::move(bytes).error());
+    if (auto unpacked = bundler::unpack_package_bytes(*bytes, staging); !unpacked) return err(unpacked.error());
+    const std::string name = manifest_name(staging).value_or(normalized.name);
+    if (auto valid = bundler::check_package_name(name); !valid) {
+        fs::remove_all(staging, ec);
+        return err(valid.error());
+    }
+    const std::string digest = checksum::sha256_hex(*bytes);
+    const DependencyConfig entry = DependencyConfig::from_path("orlith_modules/" + name);
+    const LockedPackage locked{name, "archive+" + std::string(spec), digest};
+    if (auto recordable = detail::check_recordable(project.manifest, name, entry, locked); !recordable) {
+        fs::remove_all(staging, ec);
+        return err(recordable.error());
+    }
+    fs::create_directories(project.modules(), ec);
+    const fs::path target = project.modules() / platform::path_from_utf8(name);
+    fs::remove_all(target, ec);
+    fs::rename(staging, target, ec);
+    if (ec) return err("Failed to move unpacked package: " + ec.message());
+    if (auto stored = detail::store(project.folder, project.manifest, name, entry, project.lock, locked); !stored) {
+        return err(stored.error());
+    }
+    return "Installed package '" + name + "' from archive '" + std::string(spec) + "' (SHA-256: " + digest + ")";
+}
+
+Result<std::string> add_local_path(Project& project, const std::string& key, std::string_view spec) {
+    const std::string path(utf8::trim(spec));
+    const DependencyConfig entry = DependencyConfig::from_path(platform::path_from_utf8(path));
+    const LockedPackage locked{key, "path+" + path};
+    if (auto valid = bundler::check_package_name(key); !valid) return err(valid.error());
+    if (auto stored = detail::store(project.folder, project.manifest, key, entry, project.lock, locked); !stored) {
+        return err(stored.error());
+    }
+    return "Added local path dependency '" + key + "' -> '" + path + "'";
+}
+
+Result<std::string> add_git(Project& project, const std::string& key, const NormalizedDependency& normalized,
+                            const AddOptions& options) {
+    DependencyConfig entry;
+    entry.git = normalized.source;
+    entry.tag = options.tag;
+    entry.branch = options.branch;
+    LockedPackage locked{key, "git+" + normalized.source, std::nullopt, options.tag, options.branch};
+    if (auto early = check_early(project, key, entry, locked); !early) return err(early.error());
+    const fs::path target = project.modules() / platform::path_from_utf8(key);
+    auto hash = clone_or_fetch_git_repo(normalized.source, target, options.tag, options.branch, std::nullopt);
+    if (!hash) return err(std::move(hash).error());
+    const std::string name = manifest_name(target).value_or(key);
+    if (auto valid = bundler::check_package_name(name); !valid) return err(valid.error());
+    locked.name = name;
+    locked.commit = *hash;
+    if (auto stored = detail::store(project.folder, project.manifest, name, entry, project.lock, locked); !stored) {
+        return err(stored.error());
+    }
+    return "Added external dependency '" + name + "' (commit " + *hash + ")";
+}
+
+bool is_regular_file(std::string_view spec) {
+    std::error_code ec;
+    return fs::is_regular_file(platform::path_from_utf8(spec), ec);
+}
+
+}  // namespace
+
+Result<std::string> add_dependency(const fs::path& project_folder, std::string_view spec, AddOptions options) {
+    std::error_code ec;
+    const fs::path manifest_path = project_folder / "orlith.toml";
+    if (!fs::exists(fs::symlink_status(manifest_path, ec))) {
+        return err("No 'orlith.toml' manifest found in '" + platform::path_to_utf8(project_folder) +
+                   "'. Run 'orlith init' first.");
+    }
+    auto manifest = OrlithManifest::from_file(manifest_path);
+    if (!manifest) return err(std::move(manifest).error());
+    Project project{project_folder, std::move(*manifest), detail::read_lockfile_or_empty(project_folder)};
+
+    const NormalizedDependency normalized = normalize_dependency_spec(spec, options.path);
+    const std::string key = options.alias ? *options.alias : normalized.name;
+    if (is_registry_spec(spec, options.path)) return add_registry(project, spec, options);
+    if ((spec.ends_with(".olpkg") || spec.ends_with(".tar")) && is_regular_file(spec)) {
+        return add_archive(project, spec, normalized);
+    }
+    if (normalized.is_path) return add_local_path(project, key, spec);
+    return add_git(project, key, normalized, options);
+}
+
+}  // namespace orlith::package_manager

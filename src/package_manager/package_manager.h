@@ -1,0 +1,68 @@
+// Project dependencies: classifying a dependency spec, Git checkouts, and
+// adding, installing and removing dependencies of a project folder (its
+// "orlith.toml", "orlith.lock" and "orlith_modules"). Nothing here prints;
+// every operation returns its result or one error message.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/result.h"
+
+namespace orlith::package_manager {
+
+// The Git hosting service that "owner/repo" shorthands point to.
+inline constexpr std::string_view kGitHost = "github.com";
+
+// What a spec that is not a registry package denotes.
+struct NormalizedDependency {
+    std::string name;    // derived name, "-" already turned into "_"
+    std::string source;  // URL or path
+    bool is_path = false;
+};
+
+// True for a bare package name (optionally "name@requirement"): not a URL,
+// no archive or ".git" ending, no separator, no existing file-system entry,
+// and `force_path` off.
+bool is_registry_spec(std::string_view spec, bool force_path);
+
+// Local path or Git source of a spec, with its derived name. Never fails.
+NormalizedDependency normalize_dependency_spec(std::string_view spec, bool force_path);
+
+// A derived name as a dependency key: every "-" becomes "_".
+std::string key_from_name(std::string_view name);
+
+// Leaves the repository at `url` in `dest` at the commit, else the tag,
+// else the branch (an existing checkout is fetched, not cloned again) and
+// returns the commit hash of what is checked out.
+Result<std::string> clone_or_fetch_git_repo(std::string_view url, const std::filesystem::path& dest,
+                                            const std::optional<std::string>& tag,
+                                            const std::optional<std::string>& branch,
+                                            const std::optional<std::string>& commit);
+
+struct AddOptions {
+    std::optional<std::string> tag;
+    std::optional<std::string> branch;
+    std::optional<std::string> alias;
+    std::optional<std::string> version;   // requirement of a registry spec without "@"
+    std::optional<std::string> registry;  // base address instead of the active one
+    bool path = false;                    // treat the spec as a local path
+};
+
+// Fetches one dependency (registry through the global cache, package
+// archive, Git, or a local folder left in place) and records it in the
+// manifest and lock file; returns the summary line.
+Result<std::string> add_dependency(const std::filesystem::path& project, std::string_view spec, AddOptions options);
+
+// Brings every dependency of the manifest into "orlith_modules" (Git ones
+// at the commit the lock file pins) and rewrites the lock file; returns how
+// many were handled.
+Result<std::uint64_t> install_dependencies(const std::filesystem::path& project);
+
+// Drops the dependency from the manifest, "orlith_modules" and the lock file.
+Result<std::string> remove_dependency(const std::filesystem::path& project, std::string_view name);
+
+}  // namespace orlith::package_manager

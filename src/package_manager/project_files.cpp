@@ -1,0 +1,141 @@
+#include "package_manager/project_files.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "bundler/bundler.h"
+#include "bundler/package_name.h"
+#include "cache/cache.h"
+#include "checksum/sha256.h"
+#include "platform/atomic_write.h"
+#include "platform/fs.h"
+#include "registry/api.h"
+
+namespace orlith::package_manager::detail {
+
+namespace {
+
+bool is_recordable_text(std::string_view text) {
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || c == '"') return false;
+    }
+    // C1 control characters in their UTF-8 form.
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) == 0xC2 && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool all_recordable(std::initializer_list<const std::optional<std::string>*> texts) {
+    return std::all_of(texts.begin(), texts.end(),
+                       [](const std::optional<std::string>* t) { return !*t || is_recordable_text(**t); });
+}
+
+std::string forward_slashes(std::string text) {
+    std::replace(text.begin(), text.end(), '\\', '/');
+    return text;
+}
+
+// The entry as the writer puts it: paths and Git locations with "/".
+DependencyConfig as_written(DependencyConfig entry) {
+    if (entry.path) entry.path = platform::path_from_utf8(forward_slashes(platform::path_to_utf8(*entry.path)));
+    if (entry.git) entry.git = forward_slashes(*entry.git);
+    return entry;
+}
+
+}  // namespace
+
+lockfile::OrlithLockfile read_lockfile_or_empty(const fs::path& project) {
+    auto lock = lockfile::OrlithLockfile::from_file(project / "orlith.lock");
+    return lock ? std::move(*lock) : lockfile::OrlithLockfile{};
+}
+
+Result<void> save_manifest(const fs::path& project, const OrlithManifest& manifest) {
+    if (auto written = platform::write_file_atomic(project / "orlith.toml", manifest.to_toml_string()); !written) {
+        return err("Could not update orlith.toml: " + written.error());
+    }
+    return Ok{};
+}
+
+Result<void> check_recordable(const OrlithManifest& manifest, const std::string& name, const DependencyConfig& entry,
+                              const lockfile::LockedPackage& locked) {
+    const std::optional<std::string> path =
+        entry.path ? std::optional<std::string>(platform::path_to_utf8(*entry.path)) : std::nullopt;
+    const std::optional<std::string> key = name;
+    const std::optional<std::string> lock_name = locked.name;
+    const std::optional<std::string> source = locked.source;
+    const std::string shown = "Cannot record dependency '" + bundler::escape_controls(name) + "': ";
+    if (!all_recordable({&key, &entry.version, &path, &entry.git, &entry.tag, &entry.branch, &lock_name, &source,
+                         &locked.commit, &locked.tag, &locked.branch})) {
+        return err(shown + "it holds a control character or a double quote");
+    }
+    OrlithManifest updated = manifest;
+    updated.dependencies[name] = entry;
+    auto reread = OrlithManifest::parse(updated.to_toml_string());
+    if (!reread) return err(shown + "orlith.toml would not read it back");
+    auto found = reread->dependencies.find(name);
+    if (found == reread->dependencies.end() || !(found->second == as_written(entry))) {
+        return err(shown + "orlith.toml would not read it back");
+    }
+    return Ok{};
+}
+
+Result<void> store(const fs::path& project, OrlithManifest& manifest, const std::string& name,
+                   const DependencyConfig& entry, lockfile::OrlithLockfile& lock, lockfile::LockedPackage locked) {
+    if (auto recordable = check_recordable(manifest, name, entry, locked); !recordable) return recordable;
+    manifest.dependencies[name] = entry;
+    if (auto saved = save_manifest(project, manifest); !saved) return saved;
+    lock.upsert_package(std::move(locked));
+    (void)lock.save_to_file(project / "orlith.lock");
+    return Ok{};
+}
+
+std::string locked_checksum(const lockfile::OrlithLockfile& lock, std::string_view name, std::string_view version) {
+    const lockfile::LockedPackage* entry = lock.find_package(name);
+    if (entry == nullptr || !entry->commit || entry->tag != "v" + std::string(version)) return {};
+    const std::string& commit = *entry->commit;
+    const bool hex = commit.size() == 64 && std::all_of(commit.begin(), commit.end(), [](char c) {
+                         return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+                     });
+    return hex ? commit : std::string();
+}
+
+bool same_digest(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+Result<std::string> download_and_unpack(std::string_view registry, const std::string& name,
+                                        const std::string& version, const fs::path& temporary,
+                                        const fs::path& target, std::string_view expected) {
+    auto downloaded = registry::download_package(registry, name, std::string_view(version), temporary);
+    if (!downloaded) return err(std::move(downloaded).error());
+    std::error_code ec;
+    auto bytes = platform::read_file(temporary);
+    if (!bytes) {
+        fs::remove(temporary, ec);
+        return err("Could not read downloaded package archive: " + bytes.error());
+    }
+    const std::string digest = checksum::sha256_hex(*bytes);
+    if (!expected.empty() && !same_digest(expected, digest)) {
+        fs::remove(temporary, ec);
+        return err("Checksum mismatch for package '" + name + "' v" + version + "! Expected " + std::string(expected) +
+                   ", got " + digest);
+    }
+    fs::remove_all(target, ec);
+    if (auto unpacked = bundler::unpack_package_bytes(*bytes, target); !unpacked) return err(unpacked.error());
+    (void)cache::save_archive_to_cache(name, version, digest, *bytes);
+    (void)cache::save_unpacked_bytes_to_cache(name, version, *bytes);
+    fs::remove(temporary, ec);
+    return digest;
+}
+
+}  // namespace orlith::package_manager::detail

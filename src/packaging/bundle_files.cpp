@@ -1,0 +1,79 @@
+#include "packaging/bundle_files.h"
+
+#include <system_error>
+
+#include "platform/atomic_write.h"
+#include "platform/fs.h"
+
+namespace orlith::packaging {
+
+namespace fs = std::filesystem;
+
+std::string with_reason(std::string_view message, std::string_view reason) {
+    std::string out(message);
+    if (auto at = out.find("{}"); at != std::string::npos) out.replace(at, 2, reason);
+    return out;
+}
+
+Result<void> create_folders(const fs::path& folder, std::string_view message) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return err(with_reason(message, ec.message()));
+    if (!fs::is_directory(folder, ec)) return err(with_reason(message, "Not a directory"));
+    return {};
+}
+
+Result<void> write_text(const fs::path& file, std::string_view text, std::string_view message) {
+    Result<void> written = platform::write_file(file, text);
+    if (!written) return err(with_reason(message, written.error()));
+    return {};
+}
+
+bool same_file_path(const fs::path& a, const fs::path& b) {
+    std::error_code ec1;
+    std::error_code ec2;
+    const fs::path na = fs::weakly_canonical(fs::absolute(a), ec1);
+    const fs::path nb = fs::weakly_canonical(fs::absolute(b), ec2);
+    if (ec1 || ec2) return a.lexically_normal() == b.lexically_normal();
+    return na == nb;
+}
+
+Result<void> copy_unless_same(const fs::path& from, const fs::path& to, std::string_view message) {
+    if (same_file_path(from, to)) return {};
+    std::error_code ec;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    if (ec) return err(with_reason(message, ec.message()));
+    return {};
+}
+
+std::string xml_escape(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string html_escape(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace orlith::packaging

@@ -1,0 +1,107 @@
+#include "packaging/package.h"
+
+#include <system_error>
+
+#include "manifest/manifest.h"
+#include "native/build_driver.h"
+#include "packaging/android.h"
+#include "packaging/bundle_files.h"
+#include "packaging/web.h"
+#include "platform/fs.h"
+#include "platform/utf8.h"
+
+namespace orlith::packaging {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path parent_or_dot(const fs::path& input) {
+    fs::path parent = input.parent_path();
+    return parent.empty() ? fs::path(".") : parent;
+}
+
+std::string android_package_id(std::string stem) {
+    for (char& c : stem) {
+        if (c == '-') c = '_';
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return std::string(android::kPackagePrefix) + "." + stem;
+}
+
+}  // namespace
+
+Result<std::string> bundle_file_name(std::string_view app_name) {
+    if (app_name.empty() || app_name == "." || app_name == "..")
+        return err("Invalid application name '" + std::string(app_name) + "' for a file name");
+    std::string out;
+    for (char c : app_name) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool replaced = u < 0x20 || u == 0x7F || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' ||
+                              c == '"' || c == '<' || c == '>' || c == '|';
+        out += replaced ? '_' : c;
+    }
+    return out;
+}
+
+Result<fs::path> package_project(const fs::path& input, const PackageOptions& options) {
+    // 1-3. Names.
+    std::string stem = platform::path_to_utf8(input.stem());
+    if (stem.empty() || !utf8::is_valid(stem)) stem = "orlith_app";
+    const fs::path parent = parent_or_dot(input);
+    std::optional<OrlithManifest> manifest;
+    if (auto found = OrlithManifest::find_in_dir_or_ancestors(parent)) {
+        if (auto read = OrlithManifest::from_file(*found)) manifest = std::move(read).value();
+    }
+    std::string app_name = options.app_name  ? *options.app_name
+                           : manifest        ? manifest->package.name
+                                             : stem;
+    // 4. Bundle folder.
+    const fs::path bundle = options.output_dir ? *options.output_dir
+                                               : parent / platform::path_from_utf8(stem + "_" +
+                                                                                   std::string(display_text(options.target)) +
+                                                                                   "_bundle");
+    // 5-7. The C source.
+    Result<std::string> c_text = native::compile_file_to_c(input, false);
+    if (!c_text) return err(c_text.error());
+    std::error_code ec;
+    fs::create_directories(bundle, ec);
+    if (ec || !fs::is_directory(bundle))
+        return err("Failed to create output directory '" + platform::path_to_utf8(bundle) + "': " +
+                   (ec ? ec.message() : std::string("Not a directory")));
+    const fs::path main_c = bundle / "main.c";
+    if (auto w = platform::write_file(main_c, c_text.value()); !w)
+        return err("Failed to write intermediate C source: " + w.error());
+
+    // 8. By target.
+    switch (options.target) {
+        case TargetPlatform::Windows:
+        case TargetPlatform::Linux: {
+            const bool windows = options.target == TargetPlatform::Windows;
+            Result<std::string> file_name = bundle_file_name(app_name);
+            if (!file_name) return err(file_name.error());
+            Result<fs::path> built = windows ? native::compile_to_native(input, std::nullopt, false, false)
+                                             : native::compile_to_target(input, std::nullopt, TargetPlatform::Linux,
+                                                                         false, false);
+            if (!built) return err(built.error());
+            const fs::path copied = bundle / platform::path_from_utf8(file_name.value() + (windows ? ".exe" : ""));
+            if (auto c = copy_unless_same(built.value(), copied, "Failed to copy binary to package directory: {}"); !c)
+                return err(c.error());
+            return copied;
+        }
+        case TargetPlatform::Android: {
+            android::AndroidPackageOptions settings;
+            settings.app_name = app_name;
+            settings.package_id = options.package_id ? *options.package_id : android_package_id(stem);
+            return android::generate_android_scaffold(main_c, bundle, settings);
+        }
+        case TargetPlatform::Web: {
+            web::WebPackageOptions settings;
+            settings.title = app_name;
+            return web::generate_web_scaffold(main_c, bundle, settings);
+        }
+    }
+    return err("Unknown target platform");
+}
+
+}  // namespace orlith::packaging

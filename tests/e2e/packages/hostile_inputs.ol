@@ -1,0 +1,47 @@
+# Hostile names, versions, URLs and revisions leave the project, the tool
+# home and the cache alone: each is refused before a path is joined, a
+# folder deleted or git reads it as an option.
+# server: {python} -m http.server {port} --bind 127.0.0.1 --directory static
+# command in victim: install
+# command in victim: rm ../src
+# command in victim: install
+# command in victim: rm evil
+# command in victim: install
+# command in victim: rm hook
+# command in victim: install
+# command in victim: add file:///nowhere/mathlib.git --tag -x
+# command in victim: add ../mathlib --as ..
+# command in victim: add json --as .. --registry http://127.0.0.1:1
+# command in victim: add evil --registry http://127.0.0.1:{port}
+# command in victim: add file:///nowhere/m.git --tag 'a"b'
+# command in victim: add file:///no,where/m.git
+# exit: 1 0 1 0 1 0 1 1 1 1 1 1 1
+#> Removed dependency '../src'
+#> Removed dependency 'evil'
+#> Removed dependency 'hook'
+#! Install error: Invalid package name '../src'
+#! Install error: Invalid package version '../../x'
+#! Install error: git clone failed: fatal: repository '--upload-pack=touch x' does not exist
+#! Install error: Invalid commit hash '--orphan=x'
+#! Add error: Invalid Git tag '-x'
+#! Add error: Invalid package name '..'
+#! Add error: Invalid package name '..'
+#! Add error: Invalid package version '../../x'
+#! Add error: Cannot record dependency 'm': it holds a control character or a double quote
+#! Add error: Cannot record dependency 'm': orlith.toml would not read it back
+# listing: victim = orlith.lock orlith.toml orlith_modules src
+# listing: victim/orlith_modules =
+# listing: victim/src = main.ol
+# absent: x
+# absent: victim/x
+# absent: .orlith_home
+# file: victim/orlith.toml
+#= [package]
+#= name = "victim"
+#= version = "0.1.0"
+#= entrypoint = "src/main.ol"
+#= authors = []
+#= license = "MIT"
+#=
+#= [dependencies]
+#= pinned = { git = "file:///nowhere/pinned.git" }

@@ -1,0 +1,2 @@
+fn json_version() -> String:
+    return "1.0.0"

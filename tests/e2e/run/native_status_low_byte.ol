@@ -1,0 +1,9 @@
+# A gui program takes the native route without -n; its status 300 ends the
+# command with the low byte, 44 (the native runtime prints 1.0 as "1.0").
+# exit: 44
+#> native 1.0
+# engines: vm
+
+fn main() -> Int:
+    print("native", 1.0)
+    return 300

@@ -1,0 +1,355 @@
+#!/usr/bin/env python3
+"""The native build driver, compile, package and the native route of run,
+through the real orlith binary: fake gcc, emcc and ndk-build programs first on
+PATH log their arguments and answer with a chosen status and error text; the
+scaffold files are read by xmllint, Python's HTML parser and bash.
+
+Usage: run_driver_tests.py ORLITH WORK_DIR
+"""
+import html.parser
+import os
+import shutil
+import stat
+import subprocess
+import sys
+
+ORLITH, WORK = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+FAILURES = []
+
+FAKE = r"""#!/usr/bin/env python3
+import os, sys
+name = os.path.basename(sys.argv[0])
+with open(os.environ["FAKE_LOG"], "a") as log:
+    log.write(name + " " + " ".join(sys.argv[1:]) + "\n")
+status = int(os.environ.get("FAKE_STATUS", "0"))
+err = os.environ.get("FAKE_STDERR_FILE")
+if err:
+    with open(err, "rb") as f:
+        sys.stderr.buffer.write(f.read())
+if status == 0 and "-o" in sys.argv:
+    with open(sys.argv[sys.argv.index("-o") + 1], "w") as out:
+        out.write("built by " + name + "\n")
+sys.exit(status)
+"""
+
+PROGRAM = "fn main() -> Int:\n    print(\"hi\")\n    return 0\n"
+
+
+def check(label, cond, detail=""):
+    if not cond:
+        FAILURES.append(f"{label}: {detail}")
+
+
+def fresh(name):
+    d = os.path.join(WORK, name)
+    shutil.rmtree(d, ignore_errors=True)
+    os.makedirs(d)
+    return d
+
+
+def fake_bin(folder, names):
+    b = os.path.join(folder, "fakebin")
+    os.makedirs(b, exist_ok=True)
+    for n in names:
+        p = os.path.join(b, n)
+        with open(p, "w") as f:
+            f.write(FAKE)
+        os.chmod(p, 0o755)
+    return b
+
+
+def run(args, cwd, path_dirs=None, env_extra=None, stdin=b""):
+    env = dict(os.environ)
+    if path_dirs is not None:
+        env["PATH"] = os.pathsep.join(path_dirs)
+    env.update(env_extra or {})
+    p = subprocess.run([ORLITH] + args, cwd=cwd, env=env, input=stdin, capture_output=True, timeout=300)
+    return p.returncode, p.stdout.decode("utf-8", "replace"), p.stderr.decode("utf-8", "replace")
+
+
+def log_lines(folder):
+    p = os.path.join(folder, "log")
+    if not os.path.exists(p):
+        return []
+    with open(p) as f:
+        return f.read().splitlines()
+
+
+# Folders that hold python3 and coreutils but no gcc or emcc.
+def bare_path(folder):
+    b = os.path.join(folder, "barebin")
+    os.makedirs(b, exist_ok=True)
+    for tool in ("python3", "env", "bash", "sh"):
+        src = shutil.which(tool)
+        dst = os.path.join(b, tool)
+        if src and not os.path.exists(dst):
+            os.symlink(src, dst)
+    return b
+
+
+def test_gcc_argument_lists():
+    cases = [
+        # flags, expected gcc line, expected stdout, produced file
+        (["--target", "linux"], "gcc -O2 game.c -o game -lm -ldl -lpthread -lrt",
+         "AOT compiled (linux) 'game.ol' -> 'game'\n", "game"),
+        (["--target", "windows"],
+         "gcc -O2 -D_WIN32_WINNT=0x0600 game.c -o game.exe -lm -luser32 -lgdi32 -lkernel32 -lwinmm -lws2_32",
+         "AOT compiled (windows) 'game.ol' -> 'game.exe'\n", "game.exe"),
+        (["--target", "linux", "--freestanding"], "gcc -O2 -ffreestanding -nostdlib -mno-red-zone -c game.c -o game.o",
+         "AOT compiled freestanding kernel object 'game.ol' -> 'game.o'\n", "game.o"),
+        (["--target", "win", "--freestanding", "-o", "k.bin"],
+         "gcc -O2 -ffreestanding -nostdlib -mno-red-zone -c game.c -o k.bin",
+         "AOT compiled freestanding kernel object 'game.ol' -> 'k.bin'\n", "k.bin"),
+        (["--target", "linux", "-o", "out/app"], "gcc -O2 game.c -o out/app -lm -ldl -lpthread -lrt",
+         "AOT compiled (linux) 'game.ol' -> 'out/app'\n", "out/app"),
+        (["--emit-c", "-o", "gen.c", "--target", "web"], None, "Generated C source: 'gen.c'\n", "gen.c"),
+        (["--emit-c"], None, "Generated C source: 'game.c'\n", "game.c"),
+    ]
+    for flags, gcc_line, out, produced in cases:
+        d = fresh("args")
+        os.makedirs(os.path.join(d, "out"))
+        with open(os.path.join(d, "game.ol"), "w") as f:
+            f.write(PROGRAM)
+        b = fake_bin(d, ["gcc"])
+        status, o, e = run(["compile", "game.ol"] + flags, d, [b, bare_path(d)], {"FAKE_LOG": os.path.join(d, "log")})
+        label = f"compile {' '.join(flags)}"
+        check(label, status == 0 and o == out and e == "", f"status {status} out {o!r} err {e!r}")
+        check(label + " gcc", log_lines(d) == ([gcc_line] if gcc_line else []), log_lines(d))
+        check(label + " output", os.path.exists(os.path.join(d, produced)), produced)
+        check(label + " C beside the input", os.path.exists(os.path.join(d, "gen.c" if "gen.c" in flags else "game.c")))
+        font = os.path.join(d, "assets", "fonts", "inter.ttf")
+        # A Windows build, hosted or not, gets the font beside it.
+        windows = "--emit-c" not in flags and ("windows" in flags or "win" in flags)
+        check(label + " font asset", os.path.exists(font) == windows, font)
+
+
+def test_font_asset_written_once():
+    d = fresh("font")
+    with open(os.path.join(d, "game.ol"), "w") as f:
+        f.write(PROGRAM)
+    b = fake_bin(d, ["gcc"])
+    env = {"FAKE_LOG": os.path.join(d, "log")}
+    run(["compile", "game.ol", "--target", "windows"], d, [b, bare_path(d)], env)
+    font = os.path.join(d, "assets", "fonts", "inter.ttf")
+    check("font size", os.path.getsize(font) > 100000, os.path.getsize(font))
+    with open(font, "wb") as f:
+        f.write(b"kept")
+    run(["compile", "game.ol", "--target", "windows"], d, [b, bare_path(d)], env)
+    with open(font, "rb") as f:
+        check("font left alone", f.read() == b"kept")
+
+
+def test_gcc_failures():
+    d = fresh("fail")
+    with open(os.path.join(d, "game.ol"), "w") as f:
+        f.write(PROGRAM)
+    b = fake_bin(d, ["gcc"])
+    junk = os.path.join(d, "junk")
+    with open(junk, "wb") as f:
+        f.write(b"bad \xff\xfe byte\n" + b"x" * (3 * 1024 * 1024))
+    status, o, e = run(["compile", "game.ol", "--target", "linux"], d, [b, bare_path(d)],
+                       {"FAKE_LOG": os.path.join(d, "log"), "FAKE_STATUS": "1", "FAKE_STDERR_FILE": junk})
+    check("gcc status 1", status == 1 and o == "", f"{status} {o!r}")
+    check("gcc message", e.startswith("AOT Native compilation error: C compilation with gcc failed with exit status: "
+                                      "exit code: 1\nbad \ufffd\ufffd byte\nxxx"), e[:200])
+    check("gcc message whole", len(e) > 3 * 1024 * 1024, len(e))
+    # No gcc at all.
+    status, o, e = run(["compile", "game.ol", "--target", "linux"], d, [bare_path(d)], {"FAKE_LOG": os.path.join(d, "log")})
+    check("missing gcc", status == 1 and e == "AOT Native compilation error: Failed to invoke 'gcc'. Ensure gcc or clang "
+                                               "is installed in PATH: No such file or directory\n", e)
+
+
+def test_web():
+    d = fresh("web")
+    with open(os.path.join(d, "game.ol"), "w") as f:
+        f.write(PROGRAM)
+    b = fake_bin(d, ["emcc"])
+    env = {"FAKE_LOG": os.path.join(d, "log")}
+    status, o, e = run(["compile", "game.ol", "--target", "web"], d, [b, bare_path(d)], env)
+    check("emcc page", status == 0 and o == "AOT compiled (web) 'game.ol' -> 'game.html'\n", o + e)
+    check("emcc args", log_lines(d) == ["emcc -O2 game.c -s WASM=1 -s ALLOW_MEMORY_GROWTH=1 -s "
+                                        "EXPORTED_RUNTIME_METHODS=['ccall','cwrap'] -o game.html"], log_lines(d))
+    # Failing or missing emcc: the web project instead, silently.
+    for extra, path in (({"FAKE_STATUS": "2"}, [b, bare_path(d)]), ({}, [bare_path(d)])):
+        shutil.rmtree(os.path.join(d, "game_web"), ignore_errors=True)
+        status, o, e = run(["compile", "game.ol", "--target", "web"], d, path, dict(env, **extra))
+        check("web fallback", status == 0 and o == "AOT compiled (web) 'game.ol' -> './game_web'\n", o + e)
+        check("web fallback files", sorted(os.listdir(os.path.join(d, "game_web"))) ==
+              ["build_web.bat", "build_web.sh", "index.html", "main.c"])
+
+
+def test_refuses_to_overwrite_the_input():
+    d = fresh("self")
+    for name in ("game", "x.c"):
+        with open(os.path.join(d, name), "w") as f:
+            f.write(PROGRAM)
+    b = fake_bin(d, ["gcc"])
+    env = {"FAKE_LOG": os.path.join(d, "log")}
+    cases = [
+        (["compile", "game", "--target", "linux"], "The output file 'game' would overwrite the input file"),
+        (["compile", "x.c", "--emit-c"], "The C file 'x.c' would overwrite the input file"),
+        (["compile", "game", "--emit-c", "-o", "game"], "The C file 'game' would overwrite the input file"),
+    ]
+    for args, message in cases:
+        status, o, e = run(args, d, [b, bare_path(d)], env)
+        check("refuse " + " ".join(args), status == 1 and e == "AOT Native compilation error: " + message + "\n", e)
+    with open(os.path.join(d, "x.c")) as f:
+        check("input kept", f.read() == PROGRAM)
+    # A type error writes no C file.
+    with open(os.path.join(d, "bad.ol"), "w") as f:
+        f.write("fn main() -> Int:\n    return \"x\"\n")
+    status, o, e = run(["compile", "bad.ol", "--emit-c"], d, [b, bare_path(d)], env)
+    check("type error", status == 1 and e.startswith("AOT Native compilation error: Type error at "), e)
+    check("no C file", not os.path.exists(os.path.join(d, "bad.c")))
+
+
+def test_run_route():
+    d = fresh("route")
+    with open(os.path.join(d, "g.ol"), "w") as f:
+        f.write("# a game\nfn main() -> Int:\n    print(1.0)\n    return 3\n")
+    b = fake_bin(d, ["gcc"])
+    env = {"FAKE_LOG": os.path.join(d, "log")}
+    # No gcc: the machine runs the program and nothing is said.
+    status, o, e = run(["run", "g.ol"], d, [bare_path(d)], env)
+    check("no gcc, vm", (status, o, e) == (3, "1\n", ""), (status, o, e))
+    # -n with a failing build: reported, the machine not tried.
+    status, o, e = run(["run", "-n", "g.ol"], d, [b, bare_path(d)], dict(env, FAKE_STATUS="1"))
+    check("-n failing build", status == 1 and o == "" and
+          e == "Native compile error: C compilation with gcc failed with exit status: exit code: 1\n\n", (status, o, e))
+    # A built program that cannot be started: silently back to the machine
+    # without -n (the fake writes a text file), reported with -n.
+    status, o, e = run(["run", "g.ol"], d, [b, bare_path(d)], env)
+    check("unstartable, vm", (status, o, e) == (3, "1\n", ""), (status, o, e))
+    status, o, e = run(["run", "--native", "g.ol"], d, [b, bare_path(d)], env)
+    check("unstartable, -n", status == 1 and e.startswith("Failed to run native binary: "), (status, o, e))
+    # The real compiler: the program runs natively (1.0 prints as 1.0).
+    status, o, e = run(["run", "g.ol"], d)
+    check("native run", (status, o, e) == (3, "1.0\n", ""), (status, o, e))
+
+
+def test_package():
+    d = fresh("pkg")
+    os.makedirs(os.path.join(d, "src"))
+    with open(os.path.join(d, "src", "My-Game.ol"), "w") as f:
+        f.write(PROGRAM)
+    b = fake_bin(d, ["gcc"])
+    env = {"FAKE_LOG": os.path.join(d, "log")}
+    status, o, e = run(["package", "src/My-Game.ol", "--app-name", "Fancy App"], d, [b, bare_path(d)], env)
+    check("android", status == 0 and o == "Packaged (android) bundle: 'src/My-Game_android_bundle'\n", o + e)
+    bundle = os.path.join(d, "src", "My-Game_android_bundle")
+    with open(os.path.join(bundle, "AndroidManifest.xml")) as f:
+        check("package id", '    package="org.orlith.my_game"\n' in f.read())
+    for xml in ("AndroidManifest.xml", "res/values/strings.xml"):
+        p = subprocess.run(["xmllint", "--noout", os.path.join(bundle, xml)], capture_output=True)
+        check("xmllint " + xml, p.returncode == 0, p.stderr)
+    for script in ("build_android.sh",):
+        check("bash -n", subprocess.run(["bash", "-n", os.path.join(bundle, script)]).returncode == 0)
+    p = subprocess.run(["bash", "build_android.sh"], cwd=bundle, capture_output=True, text=True,
+                       env={"PATH": os.environ["PATH"]})
+    check("android script without NDK", p.returncode == 0 and "WARNING: ANDROID_NDK_HOME" in p.stdout, p.stdout)
+    ndk = os.path.join(d, "ndk")
+    os.makedirs(ndk)
+    shutil.copy(os.path.join(b, "gcc"), os.path.join(ndk, "ndk-build"))
+    p = subprocess.run(["bash", "build_android.sh"], cwd=bundle, capture_output=True, text=True,
+                       env={"PATH": os.environ["PATH"], "ANDROID_NDK_HOME": ndk, "FAKE_LOG": os.path.join(d, "ndklog")})
+    with open(os.path.join(d, "ndklog")) as f:
+        check("ndk-build called", f.read() == "ndk-build -C jni\n")
+    # The manifest names the application; an explicit name wins.
+    with open(os.path.join(d, "orlith.toml"), "w") as f:
+        f.write('[package]\nname = "from-manifest"\nversion = "0.1.0"\nentrypoint = "src/My-Game.ol"\n')
+    with open(os.path.join(d, "src", "orlith.toml"), "w") as f:
+        f.write('[package]\nname = "from <manifest>"\nversion = "0.1.0"\nentrypoint = "My-Game.ol"\n')
+    status, o, e = run(["package", "src/My-Game.ol", "--target", "web", "-o", "webout"], d, [b, bare_path(d)], env)
+    check("web", status == 0 and o == "Packaged (web) bundle: 'webout'\n", o + e)
+    with open(os.path.join(d, "webout", "index.html")) as f:
+        page = f.read()
+    check("title from manifest", "<title>from &lt;manifest&gt;</title>" in page, page[:400])
+
+    class Strict(html.parser.HTMLParser):
+        def __init__(self):
+            super().__init__()
+            self.tags = []
+
+        def handle_starttag(self, tag, attrs):
+            self.tags.append(tag)
+    parser = Strict()
+    parser.feed(page)
+    check("html parses", parser.tags.count("script") == 2 and "canvas" in parser.tags, parser.tags)
+    webout = os.path.join(d, "webout")
+    check("bash -n web", subprocess.run(["bash", "-n", os.path.join(webout, "build_web.sh")]).returncode == 0)
+    p = subprocess.run(["bash", "build_web.sh"], cwd=webout, capture_output=True, text=True,
+                       env={"PATH": bare_path(d)})
+    check("web script without emcc", p.returncode == 1 and "ERROR: 'emcc' compiler not found" in p.stdout, p.stdout)
+    p = subprocess.run(["bash", "build_web.sh"], cwd=webout, capture_output=True, text=True,
+                       env={"PATH": os.pathsep.join([fake_bin(d, ["emcc"]), bare_path(d)]),
+                            "FAKE_LOG": os.path.join(d, "emcclog")})
+    with open(os.path.join(d, "emcclog")) as f:
+        check("web script emcc", f.read() == "emcc main.c -O2 -s WASM=1 -s ALLOW_MEMORY_GROWTH=1 -s USE_GLFW=0 -s "
+                                             "EXPORTED_RUNTIME_METHODS=['ccall','cwrap'] -o main.js\n")
+    if shutil.which("wine"):
+        # The .bat scripts under wine's cmd (wine's "where" always succeeds, so
+        # the web script goes on to emcc: here a batch file that logs its arguments).
+        wenv = dict(os.environ, WINEPREFIX=os.path.join(WORK, "wineprefix"), WINEDEBUG="-all")
+        wenv.pop("ANDROID_NDK_HOME", None)
+        p = subprocess.run(["wine", "cmd", "/c", "build_android.bat"], cwd=bundle, env=wenv, capture_output=True,
+                           timeout=600)
+        check("android bat", p.returncode == 0 and b"WARNING: ANDROID_NDK_HOME" in p.stdout, p.stdout)
+        with open(os.path.join(webout, "emcc.bat"), "w", newline="") as f:
+            f.write("@echo off\r\necho emcc %* > emcc_args.txt\r\nexit /b 0\r\n")
+        p = subprocess.run(["wine", "cmd", "/c", "build_web.bat"], cwd=webout, env=wenv, capture_output=True,
+                           timeout=600)
+        with open(os.path.join(webout, "emcc_args.txt")) as f:
+            check("web bat", f.read().strip() == "emcc main.c -O2 -s WASM=1 -s ALLOW_MEMORY_GROWTH=1 -s USE_GLFW=0 -s "
+                                                 "EXPORTED_RUNTIME_METHODS=\"['ccall','cwrap']\" -o main.js")
+    # Windows and Linux bundles hold the executable under the app name.
+    status, o, e = run(["package", "src/My-Game.ol", "--target", "windows", "--app-name", "a/b"], d,
+                       [b, bare_path(d)], env)
+    check("windows bundle", status == 0 and o == "Packaged (windows) bundle: 'src/My-Game_windows_bundle/a_b.exe'\n",
+          o + e)
+    check("windows build beside", os.path.exists(os.path.join(d, "src", "My-Game.exe")))
+    status, o, e = run(["package", "src/My-Game.ol", "--target", "linux"], d, [b, bare_path(d)], env)
+    check("linux bundle", status == 0 and
+          o == "Packaged (linux) bundle: 'src/My-Game_linux_bundle/from _manifest_'\n", o + e)
+    status, o, e = run(["package", "src/My-Game.ol", "--target", "linux", "--app-name", ".."], d, [b, bare_path(d)], env)
+    check("app name refused", status == 1 and e == "Packaging error: Invalid application name '..' for a file name\n", e)
+
+
+def test_real_freestanding_object():
+    d = fresh("kernel")
+    with open(os.path.join(d, "k.ol"), "w") as f:
+        f.write("fn kernel_main():\n    let x = 6 * 7\n    print(x)\n")
+    status, o, e = run(["compile", "k.ol", "--freestanding", "--target", "linux"], d)
+    check("freestanding object", status == 0 and os.path.exists(os.path.join(d, "k.o")), o + e)
+
+
+def test_windows_target_under_wine():
+    """A gcc on PATH that forwards to the mingw-w64 compiler: the Windows
+    build runs under wine and prints what the Linux build prints."""
+    mingw = shutil.which("x86_64-w64-mingw32-gcc-posix")
+    if mingw is None or shutil.which("wine") is None:
+        print("note: mingw-w64 or wine missing, the Windows target is not run")
+        return
+    d = fresh("windows")
+    examples = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "examples")
+    shutil.copy(os.path.join(examples, "hello.ol"), os.path.join(d, "hello.ol"))
+    b = os.path.join(d, "mingwbin")
+    os.makedirs(b)
+    with open(os.path.join(b, "gcc"), "w") as f:
+        f.write(f'#!/bin/sh\nexec "{mingw}" "$@" -static\n')
+    os.chmod(os.path.join(b, "gcc"), 0o755)
+    status, o, e = run(["compile", "hello.ol", "--target", "windows"], d, [b] + os.environ["PATH"].split(os.pathsep))
+    check("mingw build", status == 0 and o == "AOT compiled (windows) 'hello.ol' -> 'hello.exe'\n", o + e)
+    env = dict(os.environ, WINEPREFIX=os.path.join(WORK, "wineprefix"), WINEDEBUG="-all")
+    p = subprocess.run(["wine", "./hello.exe"], cwd=d, env=env, capture_output=True, timeout=600)
+    status, linux_out, _ = run(["run", "-n", "hello.ol"], d)
+    check("wine output", p.returncode == 0 and p.stdout.decode().replace("\r\n", "\n") == linux_out,
+          (p.returncode, p.stdout, linux_out))
+    check("font asset", os.path.getsize(os.path.join(d, "assets", "fonts", "inter.ttf")) > 100000)
+
+
+for test in (test_windows_target_under_wine, test_gcc_argument_lists, test_font_asset_written_once, test_gcc_failures, test_web,
+             test_refuses_to_overwrite_the_input, test_run_route, test_package, test_real_freestanding_object):
+    test()
+for f in FAILURES:
+    print("FAIL", f[:2000])
+sys.exit(1 if FAILURES else 0)

@@ -1,0 +1,325 @@
+// The C generator: section layout, statement and expression texts, and
+// programs compiled with the host gcc and run.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "lexer/lexer.h"
+#include "native/native_compiler.h"
+#include "parser/parser.h"
+#include "platform/spawn.h"
+
+namespace orlith::native {
+namespace {
+
+Program parse(std::string_view source) {
+    auto tokens = Lexer(std::string(source)).tokenize();
+    if (!tokens) {
+        ADD_FAILURE() << tokens.error().to_string();
+        return {};
+    }
+    auto program = Parser(std::move(tokens).value()).parse_program();
+    if (!program) {
+        ADD_FAILURE() << program.error().to_string();
+        return {};
+    }
+    return std::move(program).value();
+}
+
+std::string generate(std::string_view source, bool freestanding = false) {
+    NativeCompiler compiler;
+    compiler.freestanding = freestanding;
+    return compiler.compile_program(parse(source));
+}
+
+// The generated text after the runtime header.
+std::string program_part(const std::string& c) {
+    const auto at = c.find("/* --- Struct Definitions & Constructors --- */");
+    return at == std::string::npos ? c : c.substr(at);
+}
+
+// The body of function `name` as written in the implementations.
+std::string body_of(const std::string& c, const std::string& name) {
+    const auto impl = c.find("/* --- Function Implementations --- */");
+    const auto head = c.find(" ol_fn_" + name + "(", impl);
+    if (impl == std::string::npos || head == std::string::npos) return "";
+    const auto open = c.find("{\n", head) + 2;
+    const auto close = c.find("\n}\n", open);
+    return c.substr(open, close - open + 1);
+}
+
+TEST(GeneratorLayout, EmptyUnitsHaveTheirSectionsInOrder) {
+    const std::string hosted = generate("");
+    const std::vector<std::string> sections = {
+        "/* --- Struct Definitions & Constructors --- */\n",
+        "typedef struct { int64_t r; int64_t g; int64_t b; int64_t a; } ol_struct_Color;\n\n",
+        "/* --- Orlith GUI & 2D Graphics Engine Runtime (std:gui) --- */\n"
+        "/* --- Embedded STB TrueType Vector Font Engine --- */\n#define STB_TRUETYPE_IMPLEMENTATION\n",
+        "static const uint8_t ol_font8x8_sans[95][8] = {\n",
+        "/* --- Extern C Declarations --- */\n\n/* --- Function Prototypes --- */\n\n",
+        "/* --- Thread Trampoline Dispatcher --- */\n#ifdef _WIN32\n",
+        "    DWORD ret_code = 0;\n    free(targs);\n",
+        "/* --- Global Variables --- */\n\n/* --- Function Implementations --- */\n",
+        "/* --- Native Entrypoint --- */\nint main(int argc, char** argv) {\n    #ifdef _WIN32\n"
+        "        WSADATA wsa_data;\n        WSAStartup(MAKEWORD(2, 2), &wsa_data);\n    #endif\n"
+        "    ol_saved_argc = argc;\n    ol_saved_argv = argv;\n    return 0;\n}\n"};
+    std::size_t at = 0;
+    for (const std::string& s : sections) {
+        const auto found = hosted.find(s, at);
+        ASSERT_NE(found, std::string::npos) << s;
+        at = found + s.size();
+    }
+    EXPECT_EQ(at, hosted.size());
+
+    const std::string bare = generate("", true);
+    EXPECT_EQ(bare.find("ol_struct_Color"), std::string::npos);
+    EXPECT_EQ(bare.find("STB_TRUETYPE"), std::string::npos);
+    EXPECT_EQ(bare.find("Trampoline"), std::string::npos);
+    EXPECT_TRUE(bare.ends_with("/* --- Global Variables --- */\n\n/* --- Function Implementations --- */\n"
+                               "/* --- Freestanding Bare-Metal Kernel Entrypoint --- */\nvoid kernel_main(void) {\n"
+                               "    for (;;) { ol_fn_cpu_halt(); }\n}\n"));
+}
+
+struct Fragment {
+    const char* source;
+    const char* expected;  // text the program part must contain
+    bool present = true;
+};
+
+TEST(GeneratorLayout, DeclarationsTable) {
+    const Fragment cases[] = {
+        {"struct Color:\n    r: Int\n    g: Int\n    b: Int\n    a: Int\n", "} ol_struct_Color;\n\n"},
+        {"struct Empty:\n    x: Int\n", "static inline ol_struct_Empty ol_fn_Empty(int64_t x) {\n"
+                                         "    ol_struct_Empty _inst;\n    _inst.x = x;\n    return _inst;\n}\n"},
+        {"extern fn sqrt(x: Float) -> Float\n", "extern double sqrt", false},
+        {"extern fn Beep(a: Int, b: Int)\n", "extern void Beep", false},
+        {"extern fn zz(s: String) -> Int\nextern fn my_add(a: Int, b: Int) -> Int\n",
+         "extern int64_t my_add(int64_t a, int64_t b);\nextern int64_t zz(const char* s);\n"},
+        {"extern fn tick()\n", "extern void tick(void);\n"},
+        {"fn main() -> Int:\n    return 3\n", "    return (int)ol_fn_main();\n}\n"},
+        {"fn main():\n    print(1)\n", "    ol_fn_main();\n    return 0;\n}\n"},
+        {"fn work(n: Int) -> Int:\n    return n\n",
+         "    if (strcmp(targs->func_name, \"work\") == 0) { ret_code = (intptr_t)ol_fn_work(targs->arg); }\n"},
+        {"fn ok() -> Bool:\n    return true\n",
+         "    if (strcmp(targs->func_name, \"ok\") == 0) { ret_code = (DWORD)(ol_fn_ok() ? 1 : 0); }\n"},
+        {"fn tick():\n    print(1)\n",
+         "    if (strcmp(targs->func_name, \"tick\") == 0) { ol_fn_tick(); ret_code = 0; }\n"},
+        {"fn two(a: Int, b: Int) -> Int:\n    return a\n", "\"two\"", false},
+        {"fn real(a: Float) -> Int:\n    return 1\n", "\"real\"", false},
+        {"let count = 3\nlet name: String = \"x\"\n",
+         "static int64_t ol_var_count;\nstatic ol_string_t ol_var_name;\n"},
+        {"let count = 3\n", "    ol_var_count = 3LL;\n"},
+        {"fn f(a: Int, s: String) -> Float:\n    return 1.5\n",
+         "double ol_fn_f(int64_t ol_var_a, ol_string_t ol_var_s);\n"},
+    };
+    for (const Fragment& f : cases) {
+        const std::string whole = program_part(generate(f.source));
+        EXPECT_EQ(whole.find(f.expected) != std::string::npos, f.present) << f.source << "\n--- expected\n"
+                                                                          << f.expected;
+    }
+    // A program's own Color replaces the default one.
+    EXPECT_EQ(generate("struct Color:\n    r: Int\n    g: Int\n    b: Int\n    a: Int\n")
+                  .find("} ol_struct_Color;\n"),
+              generate("struct Color:\n    r: Int\n    g: Int\n    b: Int\n    a: Int\n").rfind("} ol_struct_Color;\n"));
+    // Freestanding: kernel_main wins over main.
+    const std::string bare = generate("fn main():\n    print(1)\nfn kernel_main():\n    print(2)\n", true);
+    EXPECT_NE(bare.find("    ol_fn_kernel_main();\n    for (;;)"), std::string::npos);
+    EXPECT_EQ(bare.find("    ol_fn_main();\n"), std::string::npos);
+}
+
+// Statements and expressions inside `fn f()`: the body must contain the text.
+TEST(GeneratorStatements, Table) {
+    const Fragment cases[] = {
+        {"    print(\"a\", 1)\n",
+         "    ol_print_str(ol_str_from_literal(\"a\"));\n    ol_print_space();\n    ol_print_int(1LL);\n"
+         "    ol_print_newline();\n"},
+        {"    print()\n", "    ol_print_newline();\n"},
+        {"    let s = \"a\" + 1\n", "ol_str_concat(ol_str_from_literal(\"a\"), 1LL)"},
+        {"    let n = 1 + 2\n", "    int64_t ol_var_n = ol_int_add(1LL, 2LL);\n"},
+        {"    let x = 7.0 / 2.0\n", "    double ol_var_x = (7.0 / 2.0);\n"},
+        {"    let x = 0.5 + 2.0 * 3.0\n", "(0.5 + (2.0 * 3.0))"},
+        {"    let a = \"x\"\n    let b = \"y\"\n    let c = a != b\n", "!ol_str_eq(ol_var_a, ol_var_b)"},
+        {"    let a = 1\n    let b = 2\n    let c = a != b\n", "(ol_var_a != ol_var_b)"},
+        {"    let x = 1\n    let y = -(-x)\n", "ol_int_neg((ol_int_neg(ol_var_x)))"},
+        {"    let x = 1.5\n    let y = - -x\n", "- -ol_var_x"},
+        {"    let b = true\n    let c = not not b\n", "!!ol_var_b"},
+        {"    let s = \"a\\\\nb\"\n", "ol_str_from_literal(\"a\\\\nb\")"},
+        {"    let n = len(\"abc\")\n", "((int64_t)(ol_str_from_literal(\"abc\").len))"},
+        {"    let n = len([1, 2])\n", "ol_fn_len(ol_array_create(2, (int64_t[]){ (int64_t)(1LL), (int64_t)(2LL) }))"},
+        {"    let n = len((1, 2))\n", "int64_t ol_var_n = 2LL;"},
+        {"    let r = range(5)\n", "ol_fn_range(0, (int64_t)(5LL), 1)"},
+        {"    let r = range()\n", "ol_fn_range(0, 0, 1)"},
+        {"    let t = (1, 2)\n    let a = t.0\n", "ol_var_t._f0"},
+        {"    throw 42\n", "    ol_throw(ol_str_from_literal(\"Error thrown\"));\n"},
+        {"    throw \"bad\"\n", "    ol_throw(ol_str_from_literal(\"bad\"));\n"},
+        {"    let xs = [\"a\"]\n    let s = xs[0]\n", "ol_str_unbox(ol_array_get(ol_var_xs, 0LL))"},
+        {"    let xs = [\"a\"]\n", "ol_array_create(1, (int64_t[]){ ol_str_box(ol_str_from_literal(\"a\")) })"},
+        {"    let xs = [1.5]\n", "(int64_t)((struct { double value; }){ 1.5 })"},
+        {"    let s = \"abc\"\n    let c = s[1]\n", "ol_str_index(ol_var_s, 1LL)"},
+        {"    let m = {1: 2}\n    let v = m[1]\n", "ol_map_at(ol_var_m, (int64_t)(1LL))"},
+        {"    let m = {1: 2}\n    m[3] = 4\n", "    ol_map_set(&ol_var_m, (int64_t)(3LL), (int64_t)(4LL));\n"},
+        {"    let xs = [1]\n    xs[0] = 4\n", "    ol_array_set(ol_var_xs, 0LL, (int64_t)(4LL));\n"},
+        {"    let m = {}\n", "((ol_map_t){ .entries = NULL, .len = 0, .cap = 0 })"},
+        {"    let n = 9223372036854775807\n", "9223372036854775807LL"},
+        {"    let d = 1 / 0\n    let e = 5 % 3\n", "ol_int_div(1LL, 0LL)"},
+        {"    while true:\n        break\n", "    while (true) {\n        break;\n    }\n"},
+        {"    for c in \"hé\":\n        print(c)\n",
+         "            _or_end_0 = ol_str_next_char(_or_iter_0, _or_idx_0);\n"
+         "            ol_string_t ol_var_c = ol_str_slice_bytes(_or_iter_0, _or_idx_0, _or_end_0);\n"},
+        {"    for x in [1, 2]:\n        print(x)\n",
+         "    {\n        ol_array_t _or_iter_0 = ol_array_create(2, (int64_t[]){ (int64_t)(1LL), (int64_t)(2LL) });\n"
+         "        for (int64_t _or_idx_0 = 0; _or_idx_0 < (int64_t)_or_iter_0.len; _or_idx_0++) {\n"
+         "            int64_t ol_var_x = (int64_t)(_or_iter_0.data[_or_idx_0]);\n"
+         "            ol_print_int(ol_var_x);\n"},
+        {"    if true:\n        print(1)\n    elif false:\n        print(2)\n    else:\n        print(3)\n",
+         "    if (true) {\n        ol_print_int(1LL);\n        ol_print_newline();\n    } else if (false) {\n"},
+        {"    try:\n        print(1)\n    catch e:\n        print(e)\n",
+         "    {\n        ol_try_frame_t __try_frame;\n        __try_frame.prev = ol_current_try;\n"
+         "        ol_current_try = &__try_frame;\n        if (setjmp(__try_frame.env) == 0) {\n"},
+        {"    try:\n        print(1)\n    catch e:\n        print(e)\n",
+         "        } else {\n            ol_current_try = __try_frame.prev;\n"
+         "            ol_string_t ol_var_e = ol_str_from_literal(__try_frame.err_msg);\n"},
+        {"    while true:\n        try:\n            try:\n                break\n            catch:\n                print(1)\n"
+         "        catch:\n            print(2)\n",
+         "                        ol_current_try = __try_frame.prev;\n                        break;\n"},
+        {"    let n = 1\n    try:\n        n = 2\n    catch:\n        print(n)\n", "    volatile int64_t ol_var_n = 1LL;\n"},
+    };
+    for (const Fragment& f : cases) {
+        const std::string source = std::string("fn f():\n") + f.source;
+        const std::string body = body_of(generate(source), "f");
+        EXPECT_EQ(body.find(f.expected) != std::string::npos, f.present) << source << "\n--- expected\n"
+                                                                          << f.expected << "\n--- body\n"
+                                                                          << body;
+    }
+}
+
+TEST(GeneratorStatements, LoopTemporariesAreNumberedAcrossTheUnit) {
+    const std::string c = generate(
+        "fn a():\n    for x in [1]:\n        print(x)\nfn b():\n    for y in [2]:\n        print(y)\n");
+    EXPECT_NE(body_of(c, "a").find("_or_iter_0"), std::string::npos);
+    EXPECT_NE(body_of(c, "b").find("_or_iter_1"), std::string::npos);
+}
+
+TEST(GeneratorStatements, ReturnInsideATryRestoresTheOuterHandler) {
+    const std::string c = generate("fn f() -> Int:\n    try:\n        try:\n            return 1 + 1\n"
+                                   "        catch:\n            return 2\n    catch:\n        return 3\n    return 4\n");
+    EXPECT_NE(body_of(c, "f").find("                    {\n                        int64_t __try_result = ol_int_add(1LL, 1LL);\n"
+                                    "                        ol_current_try = __try_frame.prev;\n"
+                                    "                        return __try_result;\n"),
+              std::string::npos)
+        << body_of(c, "f");
+    EXPECT_NE(c.find("ol_try_frame_t __try_frame_1;"), std::string::npos);
+}
+
+TEST(GeneratorStatements, MethodCalls) {
+    const Fragment cases[] = {
+        {"struct Point:\n    x: Int\nfn Point_move(p: Point, d: Int) -> Int:\n    return d\n"
+         "fn f():\n    let p = Point(1)\n    let q = p.move(1)\n",
+         "ol_fn_Point_move(ol_var_p, 1LL)"},
+        {"fn f():\n    let s = \" a \"\n    let t = s.trim()\n", "ol_fn_str_trim(ol_var_s)"},
+        {"fn f():\n    let m = {1: 2}\n    let n = m.size()\n", "((int64_t)(ol_var_m.len))"},
+        {"fn f():\n    let m = {1: 2}\n    let h = m.has(1)\n", "ol_fn_map_has(ol_var_m, 1LL)"},
+        {"struct Point:\n    x: Int\nfn f():\n    let p = Point(1)\n    let x = p.x\n", "ol_var_p.x"},
+    };
+    for (const Fragment& f : cases) {
+        const std::string body = body_of(generate(f.source), "f");
+        EXPECT_NE(body.find(f.expected), std::string::npos) << f.source << "\n--- body\n" << body;
+    }
+}
+
+// Programs built with the host gcc and run.
+class GeneratedProgram : public ::testing::Test {
+protected:
+    struct Run {
+        int status = -1;
+        std::string out;
+        std::string err;
+    };
+
+    Run build_and_run(std::string_view source) {
+        const auto dir = std::filesystem::temp_directory_path() /
+                         ("orlith_native_gen_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                          "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+        const auto c_file = dir / "prog.c";
+        const auto exe = dir / "prog";
+        std::ofstream(c_file) << generate(source);
+        platform::SpawnOptions capture;
+        capture.capture_output = true;
+        auto built = platform::run_process(
+            {"gcc", "-O2", c_file.string(), "-o", exe.string(), "-lm", "-ldl", "-lpthread", "-lrt"}, capture);
+        EXPECT_TRUE(built && built->exit_code == 0) << (built ? built->err.substr(0, 2000) : built.error());
+        capture.stdin_mode = platform::StdinMode::null_device;
+        auto ran = platform::run_process({exe.string()}, capture);
+        std::filesystem::remove_all(dir);
+        if (!ran) return {};
+        return {ran->exit_code, ran->out, ran->err};
+    }
+};
+
+TEST_F(GeneratedProgram, ArithmeticIndexingAndFailuresAsOnTheMachine) {
+    const Run r = build_and_run(R"(
+fn risky(n: Int) -> Int:
+    try:
+        let xs = [1, 2, 3]
+        return xs[n]
+    catch e:
+        print("caught", e)
+    return -1
+
+fn main() -> Int:
+    let big = 9223372036854775807
+    print(big + 1, 7.0 / 2.0, 7 / 2, -7 % 3)
+    try:
+        print(1 / 0)
+    catch e:
+        print(e)
+    print(risky(1), risky(5))
+    let s = "héllo"
+    print(s[1], len("abc"))
+    for c in "aé":
+        print(c)
+    let names = ["ada", "bob"]
+    names[1] = "cy"
+    print(names[0] + names[1], names)
+    for n in names:
+        print(n)
+    let m = {1: 10}
+    try:
+        print(m[2])
+    catch e:
+        print(e)
+    let i = 0
+    while i < 5:
+        i = i + 1
+        try:
+            if i == 2:
+                continue
+            if i == 4:
+                break
+            print("i", i)
+        catch:
+            print("never")
+    throw "done"
+)");
+    EXPECT_EQ(r.out,
+              "-9223372036854775808 3.5 3 -1\n"
+              "Division by zero\n"
+              "2 caught Index 5 out of bounds (len 3)\n"
+              "-1\n"
+              "é 3\n"
+              "a\né\n"
+              "adacy [\"ada\", \"cy\"]\n"
+              "ada\ncy\n"
+              "Key '2' not found in map\n"
+              "i 1\ni 3\n");
+    EXPECT_EQ(r.err, "Uncaught Exception: done\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+}  // namespace
+}  // namespace orlith::native
