@@ -49,7 +49,7 @@ struct AddOptions {
     std::optional<std::string> alias;
     std::optional<std::string> version;   // requirement of a registry spec without "@"
     std::optional<std::string> registry;  // base address instead of the active one
-    bool path = false;                    // treat the spec as a local path
+    bool path = false;                    // the argument names a local folder
 };
 
 // Fetches one dependency (registry through the global cache, package
