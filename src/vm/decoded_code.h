@@ -77,6 +77,8 @@ constexpr std::size_t instruction_length(Opcode op) { return 1 + bytecode::opera
 struct PoolFacts {
     // Pool entry i is an Int constant (and within the pool).
     std::vector<bool> is_int;
+    // Pool entry i is a String constant (and within the pool).
+    std::vector<bool> is_string;
     // The intrinsic of the built-in that pool entry i names, as registered
     // when the program was loaded (the run checks it again).
     std::vector<Intrinsic> intrinsic;

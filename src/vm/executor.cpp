@@ -124,6 +124,15 @@ bool less_equal(const VmValue& a, const VmValue& b) {
 // plain instruction has to run instead (a zero divisor fails there). Forced
 // inline: the run loop is too large for the compiler to inline it on its own.
 [[gnu::always_inline]] inline bool fused_int_op(std::uint32_t opcode, std::int64_t a, std::int64_t b, std::int64_t& out) {
+    // The two most frequent operators are tested before the jump table.
+    if (opcode == static_cast<std::uint32_t>(Opcode::Add)) [[likely]] {
+        out = wrap_add(a, b);
+        return true;
+    }
+    if (opcode == static_cast<std::uint32_t>(Opcode::Sub)) [[likely]] {
+        out = wrap_sub(a, b);
+        return true;
+    }
     switch (static_cast<Opcode>(opcode)) {
         case Opcode::Add: out = wrap_add(a, b); return true;
         case Opcode::Sub: out = wrap_sub(a, b); return true;
@@ -312,6 +321,9 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
         }                                                                                   \
         ::new (sp++) VmValue(value); /* the slot holds no reference */                    \
     } while (0)
+// `returned` holds Unit whenever no return is under way (the push of the
+// result moves out of it), so a result is constructed in place.
+#define SET_RETURNED(value) ::new (&returned) VmValue(value)
 #define NEED(n)                                     \
     do {                                            \
         if (COUNT() < static_cast<std::size_t>(n)) goto underflow; \
@@ -689,27 +701,35 @@ op_Call: {
 call: {
     // call_index and call_argc are set, ip is past the Call instruction.
     const PreparedFunction* fn = call_index < pool_size ? pool[call_index].function : nullptr;
-    if (fn == nullptr) fn = prepared_->function_at(*program_, call_index);
-    if (fn == nullptr) FAIL("Function value @" + std::to_string(call_index) + " does not name a Function constant");
-    if (call_argc != fn->arity) {
+    if (fn == nullptr) [[unlikely]] {
+        fn = prepared_->function_at(*program_, call_index);
+        if (fn == nullptr) FAIL("Function value @" + std::to_string(call_index) + " does not name a Function constant");
+    }
+    if (call_argc != fn->arity) [[unlikely]] {
         FAIL("Function " + quoted(fn->name) + " expects " + std::to_string(fn->arity) + " arguments, but " +
              std::to_string(call_argc) + " were provided");
     }
-    if (frames_.size() >= kMaxFrames) {
+    if (frames_.size() >= kMaxFrames) [[unlikely]] {
         FAIL("Call stack overflow (max depth " + std::to_string(kMaxFrames) + " frames)");
     }
-    NEED(call_argc);
+    const std::uint32_t argc = call_argc;
+    if (sp - stack < static_cast<std::ptrdiff_t>(argc)) [[unlikely]] goto underflow;
+    VmValue* const args = sp - argc;
     frame->ip = static_cast<std::size_t>(ip - code);
     const std::size_t base = locals_top_;
-    if (base + call_argc > locals_capacity_) reserve_locals(base + call_argc);
-    // The arguments move into slots that hold Unit.
-    VmValue* slots = locals_.get() + base;
-    VmValue* args = sp - call_argc;
-    for (std::uint32_t i = 0; i < call_argc; ++i) ::new (slots + i) VmValue(std::move(args[i]));
+    if (base + argc > locals_capacity_) [[unlikely]] reserve_locals(base + argc);
+    // The arguments move into slots that hold no reference.
+    VmValue* const slots = locals_.get() + base;
+    for (std::uint32_t i = 0; i < argc; ++i) ::new (slots + i) VmValue(std::move(args[i]));
     sp = args;
-    locals_top_ = base + call_argc;
-    frames_.push_back(CallFrame{fn, 0, COUNT(), static_cast<std::uint32_t>(base), call_argc});
-    LOAD_FRAME();
+    locals_top_ = base + argc;
+    // The new frame's state is known here: no need to read it back.
+    frame = &frames_.emplace_back(CallFrame{fn, 0, static_cast<std::size_t>(args - stack),
+                                            static_cast<std::uint32_t>(base), argc});
+    code = fn->code;
+    ip = code;
+    locals = slots;
+    nlocals = argc;
 }
     NEXT();
 op_CallBuiltin: {
@@ -743,7 +763,7 @@ op_CallBuiltin: {
     NEXT();
 op_Return:
     NEED(1);
-    returned = std::move(*--sp);
+    SET_RETURNED(std::move(*--sp));
     goto return_value;
 return_value: {
     const std::size_t base = frame->stack_base;
@@ -755,13 +775,19 @@ return_value: {
         const std::size_t depth = frames_.size();
         std::erase_if(handlers_, [depth](const ExceptionHandler& h) { return h.frame_index >= depth; });
     }
-    while (COUNT() > base) *--sp = VmValue();
+    while (sp > stack + base) *--sp = VmValue();
     if (frames_.empty()) {
         SAVE_STATE();
         return returned;
     }
     LOAD_FRAME();
-    PUSH(std::move(returned));
+    // The caller's stack had room for the arguments or the function value
+    // where the result now goes; `returned` is left Unit either way.
+    if (sp == stack_end) [[unlikely]] {
+        returned = VmValue();
+        FAIL("Value stack overflow (max depth " + std::to_string(kMaxStackDepth) + " values)");
+    }
+    ::new (sp++) VmValue(std::move(returned));
 }
     NEXT();
 
@@ -1128,13 +1154,15 @@ op_LocalGetField: {
 op_LocalReturn: {
     const std::uint32_t slot = ip->a;
     if (!ROOM(1) || slot >= nlocals) FALLBACK();
-    returned = locals[slot];  // a copy: the local is released with the frame
+    // Moved out: the frame releases its locals next anyway.
+    SET_RETURNED(std::move(locals[slot]));
     ++cycles;
     goto return_value;
 }
 op_LoadGlobalCall: {
     const std::uint32_t index = ip->a;
-    if (!ROOM(1) || index >= pool_size || pool[index].tag != Constant::Tag::String) FALLBACK();
+    // The name is a String constant (checked when the code was decoded).
+    if (!ROOM(1)) FALLBACK();
     const PreparedConstant& name = pool[index];
     const std::uint32_t slot = name.global_slot != PreparedConstant::kNoSlot ? name.global_slot
                                                                              : resolve_global(pool[index]);
@@ -1152,10 +1180,10 @@ op_LocalConstArithCall: {
     const std::uint32_t index = ip->c;
     std::int64_t r;
     if (!ROOM(2) || slot >= nlocals || !locals[slot].is_int() ||
-        !fused_int_op((ip->b >> 16) & 0xFF, locals[slot].as_int(), pool[ip->b & 0xFFFF].value.as_int(), r) ||
-        index >= pool_size || pool[index].tag != Constant::Tag::String) {
+        !fused_int_op((ip->b >> 16) & 0xFF, locals[slot].as_int(), pool[ip->b & 0xFFFF].value.as_int(), r)) {
         FALLBACK();
     }
+    // The callee's name is a String constant (checked when decoding).
     const PreparedConstant& name = pool[index];
     const GlobalSlot& g = globals_[name.global_slot != PreparedConstant::kNoSlot ? name.global_slot
                                                                                 : resolve_global(pool[index])];
@@ -1174,13 +1202,13 @@ op_ArithReturn: {
         FALLBACK();
     }
     sp -= 2;
-    returned = VmValue::make_int(r);
+    returned.overwrite_int(r);
     ++cycles;
     goto return_value;
 }
 op_UnitReturn:
     if (!ROOM(1)) FALLBACK();
-    returned = VmValue();
+    // `returned` already holds Unit.
     ++cycles;
     goto return_value;
 
@@ -1293,6 +1321,7 @@ fail:
 #undef STEP
 #undef PUSH
 #undef NEED
+#undef SET_RETURNED
 #undef ROOM
 #undef NAME_CONSTANT
 #undef DROP

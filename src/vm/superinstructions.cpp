@@ -56,6 +56,9 @@ public:
     std::uint16_t base(std::size_t at) const { return at + 1 < insns_.size() ? insns_[at].base : std::uint16_t{kOpEndOfCode}; }
     const Insn& operator[](std::size_t at) const { return insns_[at]; }
     bool int_constant(std::uint32_t index) const { return index < pool_.is_int.size() && pool_.is_int[index]; }
+    bool string_constant(std::uint32_t index) const {
+        return index < pool_.is_string.size() && pool_.is_string[index];
+    }
     Intrinsic intrinsic(std::uint32_t index) const {
         return index < pool_.intrinsic.size() ? pool_.intrinsic[index] : Intrinsic::None;
     }
@@ -74,7 +77,7 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
             if (m.is(p + kLoad, Opcode::Pop)) x.op = kOpStoreLocalPop;
             return;
         case code_of(Opcode::LoadGlobal):
-            if (m.is(p + kLoad, Opcode::Call)) {
+            if (m.is(p + kLoad, Opcode::Call) && m.string_constant(x.a)) {
                 x.op = kOpLoadGlobalCall;
                 x.b = m[p + kLoad].a;
             }
@@ -129,7 +132,8 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
             x.op = kOpLocalConstArithStore;
             x.b = k;
             x.c = m[q + kLoad + kOne].a | std::uint32_t{after} << 16;
-        } else if (is_int_arith(after) && m.seq(q + kLoad + kOne, {Opcode::LoadGlobal, Opcode::Call})) {
+        } else if (is_int_arith(after) && m.seq(q + kLoad + kOne, {Opcode::LoadGlobal, Opcode::Call}) &&
+                   m.string_constant(m[q + kLoad + kOne].a)) {
             x.op = kOpLocalConstArithCall;
             x.b = k | std::uint32_t{after} << 16 | m[q + kLoad + kOne + kLoad].a << 24;
             x.c = m[q + kLoad + kOne].a;
