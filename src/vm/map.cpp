@@ -85,18 +85,35 @@ namespace {
     return static_cast<std::uint32_t>(((low >> 32) * d + (((low & 0xFFFFFFFFu) * d) >> 32)) >> 32);
 }
 
+// The largest prime below `size` (a power of two from 32 on): Int keys start
+// probing at their value modulo it. A prime shares no factor with the
+// strides programs step their keys by, where 2^k - 1 is a multiple of 7
+// whenever k is a multiple of 3 (and of 3 whenever k is even).
+std::uint64_t prime_below(std::uint64_t size) noexcept {
+    const auto is_prime = [](std::uint64_t n) {
+        for (std::uint64_t d = 3; d * d <= n; d += 2) {
+            if (n % d == 0) return false;
+        }
+        return true;
+    };
+    std::uint64_t n = size - 1;
+    while (!is_prime(n)) n -= 2;
+    return n;
+}
+
 // Where a key's probe starts. Int keys start at their value (folded to 32
-// bits) modulo the odd number just below the table size, so keys that are
+// bits) modulo the prime just below the table size, so keys that are
 // close together (counters, strides) sit close together and a run over them
 // stays in cache; any other key, and every key of a map whose Int keys crowd
 // together that way, starts at its hash.
 [[gnu::always_inline]] inline std::size_t home_slot(const VmValue& key, std::uint64_t hash, std::size_t mask,
-                                                    bool spread, std::uint64_t reciprocal) noexcept {
+                                                    bool spread, std::uint64_t modulus,
+                                                    std::uint64_t reciprocal) noexcept {
     if (!key.is_int() || spread) return hash & mask;
     const auto value = static_cast<std::uint64_t>(key.as_int());
-    if (mask > 0xFFFFFFFFu) return static_cast<std::size_t>(value % mask);
+    if (modulus > 0xFFFFFFFFu) return static_cast<std::size_t>(value % modulus);
     const auto folded = static_cast<std::uint32_t>(value ^ (value >> 32));
-    return mod_by_reciprocal(folded, reciprocal, mask);
+    return mod_by_reciprocal(folded, reciprocal, modulus);
 }
 
 // Probes longer than this while indexing an Int key mean its keys crowd
@@ -112,7 +129,7 @@ bool VmMap::index_entry(std::size_t position) const {
     const std::uint64_t hash = hash_key(key);
     const std::uint32_t tag = hash_tag(hash, tag_mask_);
     std::size_t probes = 0;
-    for (std::size_t s = home_slot(key, hash, mask, spread_ints_, reciprocal_);; s = (s + 1) & mask) {
+    for (std::size_t s = home_slot(key, hash, mask, spread_ints_, modulus_, reciprocal_);; s = (s + 1) & mask) {
         const std::uint32_t slot = index_slots_[s];
         if (slot == 0) {
             index_slots_[s] = static_cast<std::uint32_t>(position + 1) | tag;
@@ -139,7 +156,8 @@ void VmMap::sync_index() const {
         // hash bits (none once the table needs all 32).
         const int position_bits = std::bit_width(want);
         tag_mask_ = position_bits >= 32 ? 0 : ~((std::uint32_t{1} << position_bits) - 1);
-        reciprocal_ = std::numeric_limits<std::uint64_t>::max() / (want - 1) + 1;
+        modulus_ = prime_below(want);
+        reciprocal_ = std::numeric_limits<std::uint64_t>::max() / modulus_ + 1;
     }
     for (; indexed_ < n; ++indexed_) {
         if (!index_entry(indexed_)) {
@@ -163,14 +181,53 @@ bool VmMap::index_ready() const noexcept {
     }
 }
 
+// The usual look-up: an Int key in a map whose index is current and whose
+// Int keys start probing at their value. Returns the pair's position, or
+// entries.size() with `empty` set to the free slot that ends the probe and
+// `probes` to the number of slots passed on the way.
+[[gnu::always_inline]] inline std::size_t VmMap::int_position(std::int64_t key, std::size_t& empty,
+                                                              std::size_t& probes) const noexcept {
+    const std::size_t n = entries.size();
+    const std::size_t mask = index_slots_.size() - 1;
+    const std::uint32_t tag = hash_tag(mix(static_cast<std::uint64_t>(key)), tag_mask_);
+    const auto value = static_cast<std::uint64_t>(key);
+    std::size_t s = modulus_ > 0xFFFFFFFFu
+                        ? static_cast<std::size_t>(value % modulus_)
+                        : mod_by_reciprocal(static_cast<std::uint32_t>(value ^ (value >> 32)), reciprocal_, modulus_);
+    for (std::size_t passed = 0;; s = (s + 1) & mask, ++passed) {
+        const std::uint32_t slot = index_slots_[s];
+        if (slot == 0) {
+            empty = s;
+            probes = passed;
+            return n;
+        }
+        if ((slot & tag_mask_) != tag) continue;
+        const std::size_t position = (slot & ~tag_mask_) - 1;
+        const VmValue& found = entries[position].key;
+        if (found.is_int() && found.as_int() == key) return position;
+    }
+}
+
+[[gnu::always_inline]] inline bool VmMap::int_path(const VmValue& key) const noexcept {
+    return key.is_int() && indexed_ == entries.size() && indexed_ >= kIndexFrom && !spread_ints_;
+}
+
 std::size_t VmMap::position_of(const VmValue& key) const noexcept {
+    if (int_path(key)) {
+        std::size_t empty = 0, probes = 0;
+        return int_position(key.as_int(), empty, probes);
+    }
+    return general_position(key);
+}
+
+std::size_t VmMap::general_position(const VmValue& key) const noexcept {
     const std::size_t n = entries.size();
     if (n >= kIndexFrom && n < std::numeric_limits<std::uint32_t>::max() && hashable(key) &&
         (indexed_ == n || index_ready())) {
         const std::size_t mask = index_slots_.size() - 1;
         const std::uint64_t hash = hash_key(key);
         const std::uint32_t tag = hash_tag(hash, tag_mask_);
-        for (std::size_t s = home_slot(key, hash, mask, spread_ints_, reciprocal_);; s = (s + 1) & mask) {
+        for (std::size_t s = home_slot(key, hash, mask, spread_ints_, modulus_, reciprocal_);; s = (s + 1) & mask) {
             const std::uint32_t slot = index_slots_[s];
             if (slot == 0) return n;
             if ((slot & tag_mask_) != tag) continue;
@@ -201,6 +258,30 @@ const VmValue* VmMap::find(const VmValue& key) const noexcept {
 }
 
 void VmMap::set(VmValue key, VmValue value) {
+    // Pairs appended since the last look-up are indexed first, so a run of
+    // insertions stays on the Int path.
+    if (key.is_int() && indexed_ != entries.size() && entries.size() >= kIndexFrom &&
+        entries.size() < std::numeric_limits<std::uint32_t>::max()) {
+        index_ready();
+    }
+    if (int_path(key)) {
+        // A new Int key takes the free slot its probe ended at, when the
+        // table stays at most half full and the probe was not a crowded one.
+        const std::size_t n = entries.size();
+        std::size_t empty = 0, probes = 0;
+        const std::size_t i = int_position(key.as_int(), empty, probes);
+        if (i < n) {
+            entries[i].value = std::move(value);
+            return;
+        }
+        const std::uint32_t tag = hash_tag(mix(static_cast<std::uint64_t>(key.as_int())), tag_mask_);
+        entries.push_back(VmMapEntry{std::move(key), std::move(value)});
+        if ((n + 1) * 2 <= index_slots_.size() && probes <= kCrowdedProbe) {
+            index_slots_[empty] = static_cast<std::uint32_t>(n + 1) | tag;
+            indexed_ = n + 1;
+        }
+        return;
+    }
     if (VmValue* slot = find(key)) {
         *slot = std::move(value);
         return;

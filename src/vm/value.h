@@ -323,6 +323,9 @@ private:
 
     // Position of the first pair whose key equals `key`, or entries.size().
     std::size_t position_of(const VmValue& key) const noexcept;
+    std::size_t general_position(const VmValue& key) const noexcept;
+    bool int_path(const VmValue& key) const noexcept;
+    std::size_t int_position(std::int64_t key, std::size_t& empty, std::size_t& probes) const noexcept;
     void sync_index() const;
     // Syncs the index; false when there is no memory for it.
     bool index_ready() const noexcept;
@@ -338,7 +341,9 @@ private:
     mutable std::uint32_t tag_mask_ = 0;
     // Int keys start probing at their hash, not their value (see map.cpp).
     mutable bool spread_ints_ = false;
-    // 2^64 / (table size - 1), rounded up: where Int keys start probing.
+    // Int keys start probing at their value modulo this prime below the
+    // table size, found by multiplying with 2^64 / modulus_, rounded up.
+    mutable std::uint64_t modulus_ = 0;
     mutable std::uint64_t reciprocal_ = 0;
     // How many pairs of `entries` the index has seen.
     mutable std::size_t indexed_ = 0;

@@ -108,18 +108,41 @@ TEST(MapIndex, StringKeysCompareByTextAndReindexFollowsInPlaceEdits) {
 }
 
 TEST(MapIndex, IntKeysCrowdingOneProbeStartAreStillFoundAndNegativeKeysWork) {
-    // Multiples of 65,535 all start at one slot of a 65,536-slot table; the
-    // map notices while indexing and spreads them by hash.
+    // Multiples of 65,521 (the prime below 65,536) all start at one slot of
+    // a 65,536-slot table; the map notices while indexing and spreads them
+    // by hash.
     std::vector<VmMapEntry> entries;
-    for (std::int64_t k = 0; k < 20000; ++k) entries.push_back({i(k * 65535), i(k)});
+    for (std::int64_t k = 0; k < 20000; ++k) entries.push_back({i(k * 65521), i(k)});
     for (std::int64_t k = 1; k <= 100; ++k) entries.push_back({i(-k), i(-k)});
     VmValue m = VmValue::make_map(std::move(entries));
-    for (std::int64_t k = 0; k < 20000; k += 7) EXPECT_EQ(lookup(m, i(k * 65535)), k);
+    for (std::int64_t k = 0; k < 20000; k += 7) EXPECT_EQ(lookup(m, i(k * 65521)), k);
     for (std::int64_t k = 1; k <= 100; ++k) EXPECT_EQ(lookup(m, i(-k)), -k);
     EXPECT_EQ(lookup(m, i(65534)), -1);
     EXPECT_EQ(lookup(m, i(-101)), -1);
-    m.as_map().set(i(20000 * 65535), i(1));
-    EXPECT_EQ(lookup(m, i(20000 * 65535)), 1);
+    m.as_map().set(i(20000 * 65521), i(1));
+    EXPECT_EQ(lookup(m, i(20000 * 65521)), 1);
+}
+
+TEST(MapIndex, IntKeysSetOneByOneKeepTheirOrderThroughGrowthAndCrowding) {
+    // Strides that share factors with 2^k - 1 (7, 9, 73), a crowding one
+    // (the prime below 4,096 for the 4,096-slot table), and updates.
+    for (const std::int64_t stride : {std::int64_t{1}, std::int64_t{7}, std::int64_t{9}, std::int64_t{73},
+                                      std::int64_t{4093}}) {
+        VmValue m = VmValue::make_map();
+        VmMap& map = m.as_map();
+        for (std::int64_t k = 0; k < 1500; ++k) map.set(i(k * stride), i(k));
+        for (std::int64_t k = 0; k < 1500; k += 3) map.set(i(k * stride), i(-k));
+        ASSERT_EQ(map.entries.size(), 1500u) << stride;
+        for (std::int64_t k = 0; k < 1500; ++k) {
+            EXPECT_EQ(map.entries[static_cast<std::size_t>(k)].key.as_int(), k * stride) << stride;
+            EXPECT_EQ(lookup(m, i(k * stride)), k % 3 == 0 ? -k : k) << stride;
+        }
+        if (stride > 1) {
+            EXPECT_EQ(lookup(m, i(stride + 1)), -1) << stride;
+        }
+        EXPECT_EQ(lookup(m, i(-1)), -1) << stride;
+        EXPECT_EQ(lookup(m, f(7.0)), -1) << stride;
+    }
 }
 
 }  // namespace
