@@ -50,12 +50,17 @@ enum InternalOp : std::uint16_t {
     // (b: k | operator << 16 | n << 24, c: g)
     kOpLocalConstArithCall,
     kOpUnitReturn,          // PushUnit; Return
+    kOpConstArith,          // LoadConst a; Add|Sub|Mul|Div|Mod (c)
+    // LoadLocal a; LoadLocal; LoadConst; Add|Sub|Mul|Div|Mod
+    // (b: second slot | constant << 16, c: operator)
+    kOpLocalLocalConstArith,
     // CallBuiltin a b of a built-in with an intrinsic (builtin_table.h),
     // carried out by the run loop for the intrinsic's argument types.
     kOpBuiltinLen,
     kOpBuiltinPush,
     kOpBuiltinMapHas,
     kOpBuiltinMapGet,
+    kOpBuiltinMapHasJump,   // CallBuiltin a b (map_has); JumpIfFalse c
     kInternalOpCount
 };
 

@@ -263,6 +263,9 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpArithReturn] = &&op_ArithReturn;
     labels[vm::detail::kOpLocalConstArithCall] = &&op_LocalConstArithCall;
     labels[vm::detail::kOpUnitReturn] = &&op_UnitReturn;
+    labels[vm::detail::kOpConstArith] = &&op_ConstArith;
+    labels[vm::detail::kOpLocalLocalConstArith] = &&op_LocalLocalConstArith;
+    labels[vm::detail::kOpBuiltinMapHasJump] = &&op_BuiltinMapHasJump;
     labels[vm::detail::kOpBuiltinLen] = &&op_BuiltinLen;
     labels[vm::detail::kOpBuiltinPush] = &&op_BuiltinPush;
     labels[vm::detail::kOpBuiltinMapHas] = &&op_BuiltinMapHas;
@@ -426,6 +429,9 @@ dispatch:
         case vm::detail::kOpArithReturn: goto op_ArithReturn;
         case vm::detail::kOpLocalConstArithCall: goto op_LocalConstArithCall;
         case vm::detail::kOpUnitReturn: goto op_UnitReturn;
+        case vm::detail::kOpConstArith: goto op_ConstArith;
+        case vm::detail::kOpLocalLocalConstArith: goto op_LocalLocalConstArith;
+        case vm::detail::kOpBuiltinMapHasJump: goto op_BuiltinMapHasJump;
         case vm::detail::kOpBuiltinLen: goto op_BuiltinLen;
         case vm::detail::kOpBuiltinPush: goto op_BuiltinPush;
         case vm::detail::kOpBuiltinMapHas: goto op_BuiltinMapHas;
@@ -1038,6 +1044,31 @@ op_LocalConstArith: {
     ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + 1;
 }
     NEXT();
+op_ConstArith: {
+    std::int64_t r;
+    if (!ROOM(1) || sp == stack || !sp[-1].is_int() ||
+        !fused_int_op(ip->c, sp[-1].as_int(), pool[ip->a].value.as_int(), r)) {
+        FALLBACK();
+    }
+    sp[-1].overwrite_int(r);
+    ++cycles;
+    ip += instruction_length(Opcode::LoadConst) + 1;
+}
+    NEXT();
+op_LocalLocalConstArith: {
+    const std::uint32_t first = ip->a;
+    const std::uint32_t second = ip->b & 0xFFFF;
+    std::int64_t r;
+    if (!ROOM(3) || first >= nlocals || second >= nlocals || !locals[second].is_int() ||
+        !fused_int_op(ip->c, locals[second].as_int(), pool[ip->b >> 16].value.as_int(), r)) {
+        FALLBACK();
+    }
+    ::new (sp++) VmValue(locals[first]);
+    ::new (sp++) VmValue(VmValue::make_int(r));
+    cycles += 3;
+    ip += 2 * instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + 1;
+}
+    NEXT();
 op_ArithStorePop: {
     const std::uint32_t slot = ip->a;
     std::int64_t r;
@@ -1248,6 +1279,21 @@ op_BuiltinMapHas: {
     DROP(*sp);
     sp[-1] = VmValue::make_bool(found);
     STEP(CallBuiltin);
+}
+    NEXT();
+op_BuiltinMapHasJump: {
+    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::MapHas || COUNT() < 2 || !sp[-2].is_map()) FALLBACK();
+    const bool found = sp[-2].as_map().find(sp[-1]) != nullptr;
+    --sp;
+    DROP(*sp);
+    --sp;
+    DROP(*sp);
+    ++cycles;
+    if (found) {
+        ip += instruction_length(Opcode::CallBuiltin) + instruction_length(Opcode::JumpIfFalse);
+    } else {
+        ip = code + ip->c;
+    }
 }
     NEXT();
 op_BuiltinMapGet: {

@@ -91,7 +91,12 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
                     if (x.b == 2) x.op = kOpBuiltinPush;
                     break;
                 case Intrinsic::MapHas:
-                    if (x.b == 2) x.op = kOpBuiltinMapHas;
+                    if (x.b == 2 && m.is(p + instruction_length(Opcode::CallBuiltin), Opcode::JumpIfFalse)) {
+                        x.op = kOpBuiltinMapHasJump;
+                        x.c = m[p + instruction_length(Opcode::CallBuiltin)].a;
+                    } else if (x.b == 2) {
+                        x.op = kOpBuiltinMapHas;
+                    }
                     break;
                 case Intrinsic::MapGet:
                     if (x.b == 2) x.op = kOpBuiltinMapGet;
@@ -102,6 +107,12 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
         case code_of(Opcode::LoadLocal): break;
         case code_of(Opcode::PushUnit):
             if (m.is(p + kOne, Opcode::Return)) x.op = kOpUnitReturn;
+            return;
+        case code_of(Opcode::LoadConst):
+            if (m.int_constant(x.a) && is_int_arith(m.base(p + kLoad))) {
+                x.op = kOpConstArith;
+                x.c = m.base(p + kLoad);
+            }
             return;
         default:
             if (is_comparison(x.base) && m.is(p + kOne, Opcode::JumpIfFalse)) {
@@ -145,16 +156,20 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
         return;
     }
     if (m.is(q, Opcode::LoadLocal)) {
-        if (is_comparison(after) && m.is(q + kLoad + kOne, Opcode::JumpIfFalse)) {
+        const std::size_t r = q + kLoad;
+        if (m.is(r, Opcode::LoadConst) && m.int_constant(m[r].a) && is_int_arith(m.base(r + kLoad))) {
+            // A local, then a local combined with an Int constant
+            // (m[i * 7], sum + i % 7).
+            x.op = kOpLocalLocalConstArith;
+            x.b = m[q].a | m[r].a << 16;
+            x.c = m.base(r + kLoad);
+        } else if (is_comparison(after) && m.is(q + kLoad + kOne, Opcode::JumpIfFalse)) {
             x.op = kOpLocalLocalCompareJump;
             x.b = m[q].a | comparison_mask(static_cast<Opcode>(after)) << 16;
             x.c = m[q + kLoad + kOne].a;
-        } else if (!(m.is(q + kLoad, Opcode::LoadConst) && m.int_constant(m[q + kLoad].a) &&
-                     is_int_arith(m.base(q + 2 * kLoad))) &&
-                   !m.is(q + kLoad, Opcode::GetField)) {
-            // Left alone when the second load starts a local-constant
-            // operation (sum + i % 7) or a field read (v.x = v.x + d): that
-            // pair saves more.
+        } else if (!m.is(r, Opcode::GetField)) {
+            // Left alone when the second load starts a field read
+            // (v.x = v.x + d): that pair saves more.
             x.op = kOpLoadLocal2;
             x.b = m[q].a;
         }

@@ -88,6 +88,33 @@ TEST(Superinstructions, LoopsAndArithmetic) {
              c.op(LoadConst, p.text("a")).op(StoreLocal, 0).op(Pop);
              c.op(LoadLocal, 0).op(LoadConst, p.text("b")).op(Add).op(StoreLocal, 0).op(Pop).op(LoadLocal, 0);
          }, "=> String ab"},
+        {"operator with a constant on a computed value", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(6)).op(LoadConst, p.integer(7)).op(Mul);
+             c.op(LoadConst, p.integer(5)).op(Sub).op(LoadConst, p.integer(4)).op(Div);
+         }, "=> Int 9"},
+        {"constant operator on a Float, a String and a zero divisor", [](Pool& p, Code& c) {
+             const std::size_t handler = c.jump(SetupTry);
+             c.op(LoadConst, p.integer(1)).op(LoadConst, p.integer(0)).op(Mod).op(PopTry).op(Return).land(handler);
+             c.op(LoadConst, p.number(1.5)).op(LoadConst, p.integer(2)).op(Mul);
+         }, "!! Cannot multiply 'Float' and 'Int'"},
+        {"a string and a constant Int", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.text("a")).op(LoadConst, p.integer(2)).op(Add);
+         }, "!! Cannot add types 'String' and 'Int'"},
+        {"a local, then a local combined with a constant", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.text("x")).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.integer(20)).op(StoreLocal, 1).op(Pop);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadConst, p.integer(7)).op(Mod);
+             c.op(LoadLocal, 1).op(LoadLocal, 0).op(LoadConst, p.integer(7)).op(Mod);
+         }, "!! Cannot apply modulo to 'String' and 'Int'"},
+        {"a local, then a local divided by a zero constant", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(20)).op(StoreLocal, 1).op(Pop);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadConst, p.integer(0)).op(Div);
+         }, "!! Division by zero"},
+        {"a local, then a missing local combined with a constant", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(20)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadLocal, 0).op(LoadLocal, 0).op(LoadConst, p.integer(2)).op(Add).op(MakeTuple, 2);
+             c.op(LoadLocal, 0).op(LoadLocal, 4).op(LoadConst, p.integer(2)).op(Add);
+         }, "!! Cannot add types 'Unit' and 'Int'"},
         {"wrapping add", [](Pool& p, Code& c) {
              c.op(LoadConst, p.integer(std::numeric_limits<std::int64_t>::max())).op(StoreLocal, 0).op(Pop);
              c.op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add).op(StoreLocal, 0).op(Pop).op(LoadLocal, 0);
@@ -359,6 +386,21 @@ TEST(Superinstructions, IntrinsicBuiltins) {
              c.op(LoadLocal, 1).op(LoadConst, p.integer(3)).op(CallBuiltin, p.text("map_get"), 2);
              c.op(LoadLocal, 0).op(MakeTuple, 8);
          }, "=> Tuple ((), 2, 3, true, false, 2, null, [x, 5])"},
+        {"map_has deciding a jump", [](Pool& p, Code& c) {
+             const auto has = p.text("map_has");
+             c.op(LoadConst, p.integer(1)).op(LoadConst, p.integer(2)).op(MakeMap, 1).op(StoreLocal, 0).op(Pop);
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(CallBuiltin, has, 2);
+             const std::size_t absent = c.jump(JumpIfFalse);
+             c.op(LoadConst, p.text("has 1")).land(absent);
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(2)).op(CallBuiltin, has, 2);
+             const std::size_t absent2 = c.jump(JumpIfFalse);
+             c.op(LoadConst, p.text("has 2")).land(absent2);
+         }, "=> String has 1"},
+        {"map_has on an array deciding a jump reaches the handler", [](Pool& p, Code& c) {
+             c.op(MakeArray, 0).op(LoadConst, p.integer(1)).op(CallBuiltin, p.text("map_has"), 2);
+             const std::size_t end = c.jump(JumpIfFalse);
+             c.land(end);
+         }, "!! map_has: no map"},
         {"len of an Int reaches the handler", [](Pool& p, Code& c) {
              c.op(LoadConst, p.integer(3)).op(CallBuiltin, p.text("len"), 1);
          }, "!! len: no length"},
