@@ -238,6 +238,12 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     // local return.
     std::uint32_t call_index = 0;
     std::uint32_t call_argc = 0;
+    const PreparedFunction* call_fn = nullptr;
+    // The function of a Function constant's index, or null.
+    const auto function_of = [&](std::uint32_t index) -> const PreparedFunction* {
+        const PreparedFunction* fn = index < pool_size ? pool[index].function : nullptr;
+        return fn != nullptr ? fn : prepared_->function_at(*program_, index);
+    };
     VmValue returned;
 
 #if ORLITH_VM_COMPUTED_GOTO
@@ -531,6 +537,7 @@ op_StoreGlobal: {
     GlobalSlot& g = globals_[resolve_global(pool[index])];
     if (!g.defined) FAIL("Cannot assign to undefined global variable " + quoted(pool[index].value.as_string()));
     g.value = sp[-1];
+    g.function = nullptr;
     STEP(StoreGlobal);
 }
     NEXT();
@@ -541,6 +548,7 @@ op_DefineGlobal: {
     GlobalSlot& g = globals_[resolve_global(pool[index])];
     g.value = std::move(*--sp);
     g.defined = true;
+    g.function = nullptr;
     STEP(DefineGlobal);
 }
     NEXT();
@@ -704,12 +712,14 @@ op_Call: {
     STEP(Call);
     goto call;
 }
-call: {
+call:
     // call_index and call_argc are set, ip is past the Call instruction.
-    const PreparedFunction* fn = call_index < pool_size ? pool[call_index].function : nullptr;
+    call_fn = function_of(call_index);
+call_known: {
+    // call_fn is the function of call_index, or null when there is none.
+    const PreparedFunction* const fn = call_fn;
     if (fn == nullptr) [[unlikely]] {
-        fn = prepared_->function_at(*program_, call_index);
-        if (fn == nullptr) FAIL("Function value @" + std::to_string(call_index) + " does not name a Function constant");
+        FAIL("Function value @" + std::to_string(call_index) + " does not name a Function constant");
     }
     if (call_argc != fn->arity) [[unlikely]] {
         FAIL("Function " + quoted(fn->name) + " expects " + std::to_string(fn->arity) + " arguments, but " +
@@ -1197,13 +1207,15 @@ op_LoadGlobalCall: {
     const PreparedConstant& name = pool[index];
     const std::uint32_t slot = name.global_slot != PreparedConstant::kNoSlot ? name.global_slot
                                                                              : resolve_global(pool[index]);
-    const GlobalSlot& g = globals_[slot];
+    GlobalSlot& g = globals_[slot];
     if (!g.defined || !g.value.is_function()) FALLBACK();
     call_index = g.value.as_function();
+    if (g.function == nullptr) g.function = function_of(call_index);
+    call_fn = g.function;
     call_argc = ip->b;
     ++cycles;
     ip += instruction_length(Opcode::LoadGlobal) + instruction_length(Opcode::Call);
-    goto call;
+    goto call_known;
 }
 
 op_LocalConstArithCall: {
@@ -1216,16 +1228,18 @@ op_LocalConstArithCall: {
     }
     // The callee's name is a String constant (checked when decoding).
     const PreparedConstant& name = pool[index];
-    const GlobalSlot& g = globals_[name.global_slot != PreparedConstant::kNoSlot ? name.global_slot
-                                                                                : resolve_global(pool[index])];
+    GlobalSlot& g = globals_[name.global_slot != PreparedConstant::kNoSlot ? name.global_slot
+                                                                          : resolve_global(pool[index])];
     if (!g.defined || !g.value.is_function()) FALLBACK();
     ::new (sp++) VmValue(VmValue::make_int(r));
     call_index = g.value.as_function();
+    if (g.function == nullptr) g.function = function_of(call_index);
+    call_fn = g.function;
     call_argc = ip->b >> 24;
     cycles += 4;
     ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + 1 +
           instruction_length(Opcode::LoadGlobal) + instruction_length(Opcode::Call);
-    goto call;
+    goto call_known;
 }
 op_ArithReturn: {
     std::int64_t r;

@@ -71,6 +71,7 @@ void OrlithVM::reset_run_state() {
 
 Result<void, VmError> OrlithVM::load(const BytecodeProgram& program) {
     reset_run_state();
+    for (GlobalSlot& g : globals_) g.function = nullptr;
     prepared_.reset();
     program_.reset();
     // Decoding takes several times the size of the code: an image too large
@@ -215,6 +216,7 @@ void OrlithVM::define_global(std::string_view name, VmValue value) {
     GlobalSlot& g = globals_[global_slot(name)];
     g.value = std::move(value);
     g.defined = true;
+    g.function = nullptr;
 }
 
 }  // namespace orlith

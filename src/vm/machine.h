@@ -114,6 +114,9 @@ private:
     struct GlobalSlot {
         VmValue value;
         bool defined = false;
+        // The function `value` names, once a fused call has looked it up;
+        // null again whenever the value changes or another program loads.
+        const vm::detail::PreparedFunction* function = nullptr;
     };
     struct NameHash {
         using is_transparent = void;

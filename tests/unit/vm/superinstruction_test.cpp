@@ -195,6 +195,21 @@ TEST(Superinstructions, CallsFieldsAndIndexes) {
              c.op(LoadConst, p.integer(9)).op(StoreLocal, 3).op(Pop);
              c.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadLocal, 2).op(LoadLocal, 3).op(MakeTuple, 4);
          }, "=> Tuple ((), (), (), 9)"},
+        {"a global function replaced between fused calls", [](Pool& p, Code& c) {
+             Code one;
+             one.op(LoadConst, p.integer(1)).op(Return);
+             Code two;
+             two.op(LoadConst, p.integer(2)).op(Return);
+             const auto name = p.text("f");
+             const auto second = p.function("two", 0, two);
+             c.op(LoadConst, p.function("one", 0, one)).op(DefineGlobal, name);
+             c.op(LoadGlobal, name).op(Call, 0);
+             c.op(LoadConst, second).op(StoreGlobal, name).op(Pop);
+             c.op(LoadGlobal, name).op(Call, 0);
+             c.op(LoadConst, p.integer(5)).op(StoreGlobal, name).op(Pop);
+             c.op(LoadConst, second).op(DefineGlobal, name);
+             c.op(LoadGlobal, name).op(Call, 0).op(MakeTuple, 3);
+         }, "=> Tuple (1, 2, 2)"},
         {"undefined global", [](Pool& p, Code& c) { c.op(LoadGlobal, p.text("nope")).op(Call, 0); },
          "!! Undefined global variable 'nope'"},
         {"global that is no function", [](Pool& p, Code& c) {
