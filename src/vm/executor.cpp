@@ -124,13 +124,17 @@ bool less_equal(const VmValue& a, const VmValue& b) {
 // plain instruction has to run instead (a zero divisor fails there). Forced
 // inline: the run loop is too large for the compiler to inline it on its own.
 [[gnu::always_inline]] inline bool fused_int_op(std::uint32_t opcode, std::int64_t a, std::int64_t b, std::int64_t& out) {
-    // The two most frequent operators are tested before the jump table.
+    // The most frequent operators are tested before the jump table.
     if (opcode == static_cast<std::uint32_t>(Opcode::Add)) [[likely]] {
         out = wrap_add(a, b);
         return true;
     }
     if (opcode == static_cast<std::uint32_t>(Opcode::Sub)) [[likely]] {
         out = wrap_sub(a, b);
+        return true;
+    }
+    if (opcode == static_cast<std::uint32_t>(Opcode::Mul)) {
+        out = wrap_mul(a, b);
         return true;
     }
     switch (static_cast<Opcode>(opcode)) {
@@ -272,6 +276,8 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpConstArith] = &&op_ConstArith;
     labels[vm::detail::kOpLocalLocalConstArith] = &&op_LocalLocalConstArith;
     labels[vm::detail::kOpBuiltinMapHasJump] = &&op_BuiltinMapHasJump;
+    labels[vm::detail::kOpJumpToLocalConstCompare] = &&op_JumpToLocalConstCompare;
+    labels[vm::detail::kOpJumpToLocalLocalCompare] = &&op_JumpToLocalLocalCompare;
     labels[vm::detail::kOpBuiltinLen] = &&op_BuiltinLen;
     labels[vm::detail::kOpBuiltinPush] = &&op_BuiltinPush;
     labels[vm::detail::kOpBuiltinMapHas] = &&op_BuiltinMapHas;
@@ -438,6 +444,8 @@ dispatch:
         case vm::detail::kOpConstArith: goto op_ConstArith;
         case vm::detail::kOpLocalLocalConstArith: goto op_LocalLocalConstArith;
         case vm::detail::kOpBuiltinMapHasJump: goto op_BuiltinMapHasJump;
+        case vm::detail::kOpJumpToLocalConstCompare: goto op_JumpToLocalConstCompare;
+        case vm::detail::kOpJumpToLocalLocalCompare: goto op_JumpToLocalLocalCompare;
         case vm::detail::kOpBuiltinLen: goto op_BuiltinLen;
         case vm::detail::kOpBuiltinPush: goto op_BuiltinPush;
         case vm::detail::kOpBuiltinMapHas: goto op_BuiltinMapHas;
@@ -981,7 +989,8 @@ op_Index: {
             goto drop2_fail;
         }
         container = *found;
-        *--sp = VmValue();
+        --sp;
+        DROP(*sp);
         STEP(Index);
         NEXT();
     }
@@ -1140,6 +1149,16 @@ op_CompareJump: {
     }
 }
     NEXT();
+    // A jump to a fused loop test: the test's cycle is counted here, as
+    // NEXT() would.
+op_JumpToLocalConstCompare:
+    ip = code + ip->a;
+    ++cycles;
+    goto op_LocalConstCompareJump;
+op_JumpToLocalLocalCompare:
+    ip = code + ip->a;
+    ++cycles;
+    goto op_LocalLocalCompareJump;
 op_LocalConstCompareJump: {
     const std::uint32_t slot = ip->a;
     if (!ROOM(2) || slot >= nlocals || !locals[slot].is_int()) FALLBACK();

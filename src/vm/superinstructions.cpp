@@ -203,6 +203,13 @@ std::uint32_t comparison_mask(Opcode comparison) {
 void fuse_superinstructions(std::vector<Insn>& insns, const PoolFacts& pool) {
     const Matcher m(insns, pool);
     for (std::size_t p = 0; p + 1 < insns.size(); ++p) fuse_at(m, p, insns[p]);
+    // Jumps back to a fused loop test, once every entry has its handler.
+    for (std::size_t p = 0; p + 1 < insns.size(); ++p) {
+        Insn& x = insns[p];
+        if (x.op != code_of(Opcode::Jump)) continue;
+        if (insns[x.a].op == kOpLocalConstCompareJump) x.op = kOpJumpToLocalConstCompare;
+        if (insns[x.a].op == kOpLocalLocalCompareJump) x.op = kOpJumpToLocalLocalCompare;
+    }
 }
 
 }  // namespace orlith::vm::detail

@@ -55,8 +55,24 @@ void counting_loop(Pool& p, Code& c, Constant start, std::int64_t limit, Constan
     c.op(LoadLocal, 1);
 }
 
+// local 0 = 0; local 1 = bound; while local 0 < local 1: local 0 = local 0 + 1.
+// Leaves local 0.
+void bounded_loop(Pool& p, Code& c, Constant bound) {
+    c.op(LoadConst, p.integer(0)).op(StoreLocal, 0).op(Pop);
+    c.op(LoadConst, p.add(std::move(bound))).op(StoreLocal, 1).op(Pop);
+    const std::uint32_t top = c.here();
+    c.op(LoadLocal, 0).op(LoadLocal, 1).op(Less);
+    const std::size_t exit = c.jump(JumpIfFalse);
+    c.op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add).op(StoreLocal, 0).op(Pop);
+    c.op(Jump, top).land(exit);
+    c.op(LoadLocal, 0);
+}
+
 TEST(Superinstructions, LoopsAndArithmetic) {
     run_cases({
+        {"loop bounded by a local", [](Pool& p, Code& c) { bounded_loop(p, c, Constant::make_int(50)); }, "=> Int 50"},
+        {"loop bounded by a Float local", [](Pool& p, Code& c) { bounded_loop(p, c, Constant::make_float(5.0)); },
+         "=> Int 0"},
         {"int loop", [](Pool& p, Code& c) { counting_loop(p, c, Constant::make_int(0), 100, Constant::make_int(2)); },
          "=> Int 9900"},
         {"float step fails in the plain Add",
