@@ -1,4 +1,4 @@
-// Copying a file over another, and telling whether two paths name one file.
+// Copying a file over another.
 #pragma once
 
 #include <filesystem>
@@ -6,10 +6,6 @@
 #include "common/result.h"
 
 namespace orlith::platform {
-
-// Whether both paths name the same file (the same device and file number),
-// links followed; false when either cannot be read.
-bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // Copies the file `from` (links followed) to `to`, creating it or replacing
 // its contents. Fails with the system's reason.
