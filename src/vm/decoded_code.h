@@ -61,6 +61,10 @@ enum InternalOp : std::uint16_t {
     kOpBuiltinMapHas,
     kOpBuiltinMapGet,
     kOpBuiltinMapHasJump,   // CallBuiltin a b (map_has); JumpIfFalse c
+    kOpLocalLocalIndex,     // LoadLocal a; LoadLocal b; Index
+    // LoadLocal a; LoadLocal; LoadConst; Add|Sub|Mul|Div|Mod; Index
+    // (b: key slot | constant << 16, c: operator)
+    kOpLocalLocalConstArithIndex,
     // Jump a to a loop test fused as kOpLocalConstCompareJump or
     // kOpLocalLocalCompareJump: the jump goes straight to that handler.
     kOpJumpToLocalConstCompare,

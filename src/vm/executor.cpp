@@ -276,6 +276,8 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpConstArith] = &&op_ConstArith;
     labels[vm::detail::kOpLocalLocalConstArith] = &&op_LocalLocalConstArith;
     labels[vm::detail::kOpBuiltinMapHasJump] = &&op_BuiltinMapHasJump;
+    labels[vm::detail::kOpLocalLocalIndex] = &&op_LocalLocalIndex;
+    labels[vm::detail::kOpLocalLocalConstArithIndex] = &&op_LocalLocalConstArithIndex;
     labels[vm::detail::kOpJumpToLocalConstCompare] = &&op_JumpToLocalConstCompare;
     labels[vm::detail::kOpJumpToLocalLocalCompare] = &&op_JumpToLocalLocalCompare;
     labels[vm::detail::kOpBuiltinLen] = &&op_BuiltinLen;
@@ -444,6 +446,8 @@ dispatch:
         case vm::detail::kOpConstArith: goto op_ConstArith;
         case vm::detail::kOpLocalLocalConstArith: goto op_LocalLocalConstArith;
         case vm::detail::kOpBuiltinMapHasJump: goto op_BuiltinMapHasJump;
+        case vm::detail::kOpLocalLocalIndex: goto op_LocalLocalIndex;
+        case vm::detail::kOpLocalLocalConstArithIndex: goto op_LocalLocalConstArithIndex;
         case vm::detail::kOpJumpToLocalConstCompare: goto op_JumpToLocalConstCompare;
         case vm::detail::kOpJumpToLocalLocalCompare: goto op_JumpToLocalLocalCompare;
         case vm::detail::kOpBuiltinLen: goto op_BuiltinLen;
@@ -1198,6 +1202,52 @@ op_LocalIndex: {
     ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::Index);
 }
     NEXT();
+    // An element of a container held in a local, read where the container
+    // is: the element, or null to run the plain instructions.
+#define LOCAL_ELEMENT(container, key, element)                                              \
+    do {                                                                                    \
+        element = nullptr;                                                                  \
+        if ((container).is_array() && (key).is_int()) {                                     \
+            const std::vector<VmValue>& items = (container).as_array().items;               \
+            const std::int64_t i = (key).as_int();                                          \
+            if (i >= 0 && static_cast<std::uint64_t>(i) < items.size()) {                   \
+                element = &items[static_cast<std::size_t>(i)];                              \
+            }                                                                               \
+        } else if ((container).is_map()) {                                                  \
+            element = (container).as_map().find(key);                                       \
+        }                                                                                   \
+    } while (0)
+op_LocalLocalIndex: {
+    const std::uint32_t first = ip->a;
+    const std::uint32_t second = ip->b;
+    if (!ROOM(2) || first >= nlocals || second >= nlocals) FALLBACK();
+    const VmValue* element;
+    LOCAL_ELEMENT(locals[first], locals[second], element);
+    if (element == nullptr) FALLBACK();
+    ::new (sp++) VmValue(*element);
+    cycles += 2;
+    ip += 2 * instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::Index);
+}
+    NEXT();
+op_LocalLocalConstArithIndex: {
+    const std::uint32_t first = ip->a;
+    const std::uint32_t second = ip->b & 0xFFFF;
+    std::int64_t r;
+    if (!ROOM(3) || first >= nlocals || second >= nlocals || !locals[second].is_int() ||
+        !fused_int_op(ip->c, locals[second].as_int(), pool[ip->b >> 16].value.as_int(), r)) {
+        FALLBACK();
+    }
+    const VmValue key = VmValue::make_int(r);
+    const VmValue* element;
+    LOCAL_ELEMENT(locals[first], key, element);
+    if (element == nullptr) FALLBACK();
+    ::new (sp++) VmValue(*element);
+    cycles += 4;
+    ip += 2 * instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + 1 +
+          instruction_length(Opcode::Index);
+}
+    NEXT();
+#undef LOCAL_ELEMENT
 op_LocalGetField: {
     const std::uint32_t slot = ip->a;
     if (!ROOM(1) || slot >= nlocals || !locals[slot].is_struct() || ip->b >= pool_size ||

@@ -157,7 +157,24 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
     }
     if (m.is(q, Opcode::LoadLocal)) {
         const std::size_t r = q + kLoad;
-        if (m.is(r, Opcode::LoadConst) && m.int_constant(m[r].a) && is_int_arith(m.base(r + kLoad))) {
+        // The second local with its constant operation or its index read
+        // from the first starts a fusion of its own (sum + xs[i]).
+        const bool second_indexes =
+            m.is(r, Opcode::LoadLocal) &&
+            (m.is(r + kLoad, Opcode::Index) ||
+             (m.is(r + kLoad, Opcode::LoadConst) && m.int_constant(m[r + kLoad].a) &&
+              is_int_arith(m.base(r + 2 * kLoad)) && m.is(r + 2 * kLoad + kOne, Opcode::Index)));
+        if (m.is(r, Opcode::LoadConst) && m.int_constant(m[r].a) && is_int_arith(m.base(r + kLoad)) &&
+            m.is(r + kLoad + kOne, Opcode::Index)) {
+            // An element of a local container by a key computed from a
+            // local (m[i * 7], xs[i + 1]), the container left in place.
+            x.op = kOpLocalLocalConstArithIndex;
+            x.b = m[q].a | m[r].a << 16;
+            x.c = m.base(r + kLoad);
+        } else if (m.is(r, Opcode::Index)) {
+            x.op = kOpLocalLocalIndex;  // xs[i], m[key]
+            x.b = m[q].a;
+        } else if (m.is(r, Opcode::LoadConst) && m.int_constant(m[r].a) && is_int_arith(m.base(r + kLoad))) {
             // A local, then a local combined with an Int constant
             // (m[i * 7], sum + i % 7).
             x.op = kOpLocalLocalConstArith;
@@ -167,9 +184,9 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
             x.op = kOpLocalLocalCompareJump;
             x.b = m[q].a | comparison_mask(static_cast<Opcode>(after)) << 16;
             x.c = m[q + kLoad + kOne].a;
-        } else if (!m.is(r, Opcode::GetField)) {
+        } else if (!m.is(r, Opcode::GetField) && !second_indexes) {
             // Left alone when the second load starts a field read
-            // (v.x = v.x + d): that pair saves more.
+            // (v.x = v.x + d) or an index read: that fusion saves more.
             x.op = kOpLoadLocal2;
             x.b = m[q].a;
         }

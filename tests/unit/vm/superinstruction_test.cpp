@@ -282,6 +282,36 @@ TEST(Superinstructions, CallsFieldsAndIndexes) {
              c.op(LoadConst, p.integer(2)).op(StoreLocal, 0).op(Pop);
              c.op(LoadConst, p.text("a")).op(MakeArray, 1).op(LoadLocal, 0).op(Index);
          }, "!! Index 2 out of bounds (len 1)"},
+        {"elements of local containers by a local and by a computed key", [](Pool& p, Code& c) {
+             // local 0 = [a, b, c]; local 1 = 1; local 2 = {"k": 5, 4: "four"}; local 3 = "k"
+             c.op(LoadConst, p.text("a")).op(LoadConst, p.text("b")).op(LoadConst, p.text("c")).op(MakeArray, 3);
+             c.op(StoreLocal, 0).op(Pop).op(LoadConst, p.integer(1)).op(StoreLocal, 1).op(Pop);
+             c.op(LoadConst, p.text("k")).op(LoadConst, p.integer(5));
+             c.op(LoadConst, p.integer(4)).op(LoadConst, p.text("four")).op(MakeMap, 2).op(StoreLocal, 2).op(Pop);
+             c.op(LoadConst, p.text("k")).op(StoreLocal, 3).op(Pop);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(Index);                                      // b
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadConst, p.integer(1)).op(Add).op(Index);  // c
+             c.op(LoadLocal, 2).op(LoadLocal, 3).op(Index);                                      // 5
+             c.op(LoadLocal, 2).op(LoadLocal, 1).op(LoadConst, p.integer(4)).op(Mul).op(Index);  // four
+             c.op(MakeTuple, 4);
+         }, "=> Tuple (b, c, 5, four)"},
+        {"a computed index past the end of a local array", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.text("a")).op(MakeArray, 1).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.integer(0)).op(StoreLocal, 1).op(Pop);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(Index);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadConst, p.integer(1)).op(Sub).op(Index);
+         }, "!! Index -1 out of bounds (len 1)"},
+        {"a computed key missing from a local map", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(1)).op(LoadConst, p.integer(2)).op(MakeMap, 1).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.integer(3)).op(StoreLocal, 1).op(Pop);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadConst, p.integer(2)).op(Div).op(Index);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadConst, p.integer(2)).op(Mul).op(Index);
+         }, "!! Key '6' not found in map"},
+        {"a local array indexed by a local String", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.text("a")).op(MakeArray, 1).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.text("x")).op(StoreLocal, 1).op(Pop);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(Index);
+         }, "!! Cannot index into 'Array' with 'String'"},
         {"index a map by a local", [](Pool& p, Code& c) {
              c.op(LoadConst, p.integer(1)).op(StoreLocal, 0).op(Pop);
              c.op(LoadConst, p.integer(1)).op(LoadConst, p.text("one")).op(MakeMap, 1).op(LoadLocal, 0).op(Index);
