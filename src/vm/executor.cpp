@@ -1078,14 +1078,21 @@ op_ConstArith: {
     ip += instruction_length(Opcode::LoadConst) + 1;
 }
     NEXT();
+    // LoadLocal a; LoadLocal (b & 0xFFFF); LoadConst (b >> 16); operator c:
+    // the first slot and the Int the last three give, when all three pushes
+    // fit and the operator applies; otherwise the plain instructions run.
+#define LOCAL_LOCAL_CONST(first, r)                                                                   \
+    const std::uint32_t first = ip->a;                                                                \
+    std::int64_t r;                                                                                   \
+    do {                                                                                              \
+        const std::uint32_t second = ip->b & 0xFFFF;                                                  \
+        if (!ROOM(3) || first >= nlocals || second >= nlocals || !locals[second].is_int() ||         \
+            !fused_int_op(ip->c, locals[second].as_int(), pool[ip->b >> 16].value.as_int(), r)) {    \
+            FALLBACK();                                                                               \
+        }                                                                                             \
+    } while (0)
 op_LocalLocalConstArith: {
-    const std::uint32_t first = ip->a;
-    const std::uint32_t second = ip->b & 0xFFFF;
-    std::int64_t r;
-    if (!ROOM(3) || first >= nlocals || second >= nlocals || !locals[second].is_int() ||
-        !fused_int_op(ip->c, locals[second].as_int(), pool[ip->b >> 16].value.as_int(), r)) {
-        FALLBACK();
-    }
+    LOCAL_LOCAL_CONST(first, r);
     ::new (sp++) VmValue(locals[first]);
     ::new (sp++) VmValue(VmValue::make_int(r));
     cycles += 3;
@@ -1230,13 +1237,7 @@ op_LocalLocalIndex: {
 }
     NEXT();
 op_LocalLocalConstArithIndex: {
-    const std::uint32_t first = ip->a;
-    const std::uint32_t second = ip->b & 0xFFFF;
-    std::int64_t r;
-    if (!ROOM(3) || first >= nlocals || second >= nlocals || !locals[second].is_int() ||
-        !fused_int_op(ip->c, locals[second].as_int(), pool[ip->b >> 16].value.as_int(), r)) {
-        FALLBACK();
-    }
+    LOCAL_LOCAL_CONST(first, r);
     const VmValue key = VmValue::make_int(r);
     const VmValue* element;
     LOCAL_ELEMENT(locals[first], key, element);
@@ -1248,6 +1249,7 @@ op_LocalLocalConstArithIndex: {
 }
     NEXT();
 #undef LOCAL_ELEMENT
+#undef LOCAL_LOCAL_CONST
 op_LocalGetField: {
     const std::uint32_t slot = ip->a;
     if (!ROOM(1) || slot >= nlocals || !locals[slot].is_struct() || ip->b >= pool_size ||
