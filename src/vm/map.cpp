@@ -122,8 +122,44 @@ constexpr std::size_t kCrowdedProbe = 64;
 
 }  // namespace
 
+// The usual look-up: an Int key in a map whose index is current and whose
+// Int keys start probing at their value. Returns the pair's position, or
+// entries.size() with `empty` set to the free slot that ends the probe and
+// `probes` to the number of slots passed on the way.
+[[gnu::always_inline]] inline std::size_t VmMap::int_position(std::int64_t key, std::size_t& empty,
+                                                              std::size_t& probes) const noexcept {
+    const std::size_t n = entries.size();
+    const std::size_t mask = index_slots_.size() - 1;
+    const std::uint32_t tag = hash_tag(mix(static_cast<std::uint64_t>(key)), tag_mask_);
+    const auto value = static_cast<std::uint64_t>(key);
+    std::size_t s = modulus_ > 0xFFFFFFFFu
+                        ? static_cast<std::size_t>(value % modulus_)
+                        : mod_by_reciprocal(static_cast<std::uint32_t>(value ^ (value >> 32)), reciprocal_, modulus_);
+    for (std::size_t passed = 0;; s = (s + 1) & mask, ++passed) {
+        const std::uint32_t slot = index_slots_[s];
+        if (slot == 0) {
+            empty = s;
+            probes = passed;
+            return n;
+        }
+        if ((slot & tag_mask_) != tag) continue;
+        const std::size_t position = (slot & ~tag_mask_) - 1;
+        const VmValue& found = entries[position].key;
+        if (found.is_int() && found.as_int() == key) return position;
+    }
+}
+
 bool VmMap::index_entry(std::size_t position) const {
     const VmValue& key = entries[position].key;
+    if (key.is_int() && !spread_ints_) {
+        // An earlier pair with an equal key keeps its slot: look-ups find
+        // the first match.
+        std::size_t empty = 0, probes = 0;
+        if (int_position(key.as_int(), empty, probes) < entries.size()) return true;
+        index_slots_[empty] =
+            static_cast<std::uint32_t>(position + 1) | hash_tag(mix(static_cast<std::uint64_t>(key.as_int())), tag_mask_);
+        return probes <= kCrowdedProbe;
+    }
     if (!hashable(key)) return true;
     const std::size_t mask = index_slots_.size() - 1;
     const std::uint64_t hash = hash_key(key);
@@ -178,33 +214,6 @@ bool VmMap::index_ready() const noexcept {
         index_slots_.shrink_to_fit();
         indexed_ = 0;
         return false;
-    }
-}
-
-// The usual look-up: an Int key in a map whose index is current and whose
-// Int keys start probing at their value. Returns the pair's position, or
-// entries.size() with `empty` set to the free slot that ends the probe and
-// `probes` to the number of slots passed on the way.
-[[gnu::always_inline]] inline std::size_t VmMap::int_position(std::int64_t key, std::size_t& empty,
-                                                              std::size_t& probes) const noexcept {
-    const std::size_t n = entries.size();
-    const std::size_t mask = index_slots_.size() - 1;
-    const std::uint32_t tag = hash_tag(mix(static_cast<std::uint64_t>(key)), tag_mask_);
-    const auto value = static_cast<std::uint64_t>(key);
-    std::size_t s = modulus_ > 0xFFFFFFFFu
-                        ? static_cast<std::size_t>(value % modulus_)
-                        : mod_by_reciprocal(static_cast<std::uint32_t>(value ^ (value >> 32)), reciprocal_, modulus_);
-    for (std::size_t passed = 0;; s = (s + 1) & mask, ++passed) {
-        const std::uint32_t slot = index_slots_[s];
-        if (slot == 0) {
-            empty = s;
-            probes = passed;
-            return n;
-        }
-        if ((slot & tag_mask_) != tag) continue;
-        const std::size_t position = (slot & ~tag_mask_) - 1;
-        const VmValue& found = entries[position].key;
-        if (found.is_int() && found.as_int() == key) return position;
     }
 }
 
