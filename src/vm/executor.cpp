@@ -1238,9 +1238,12 @@ op_LocalLocalIndex: {
     NEXT();
 op_LocalLocalConstArithIndex: {
     LOCAL_LOCAL_CONST(first, r);
-    const VmValue key = VmValue::make_int(r);
     const VmValue* element;
-    LOCAL_ELEMENT(locals[first], key, element);
+    {
+        // Gone before any jump out of the handler (see the top of the file).
+        const VmValue key = VmValue::make_int(r);
+        LOCAL_ELEMENT(locals[first], key, element);
+    }
     if (element == nullptr) FALLBACK();
     ::new (sp++) VmValue(*element);
     cycles += 4;
