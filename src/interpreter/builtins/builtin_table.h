@@ -23,19 +23,9 @@ using BuiltinTable = std::array<BuiltinHandler, builtins::kCount>;
 // The filled table.
 const BuiltinTable& builtin_table();
 
-// The families, each filling its own entries.
-void register_console(BuiltinTable& table);
-void register_assertions(BuiltinTable& table);
-void register_collections(BuiltinTable& table);
-void register_strings(BuiltinTable& table);
-void register_numbers(BuiltinTable& table);
-void register_time(BuiltinTable& table);
-void register_files(BuiltinTable& table);
-void register_os(BuiltinTable& table);
-void register_json(BuiltinTable& table);
+// The families with an adapter file of their own; the others are filled
+// from their engine-neutral lists (runtime/*_builtins.h, builtins/engine.h).
 void register_threads(BuiltinTable& table);
-void register_machine_devices(BuiltinTable& table);
-void register_net(BuiltinTable& table);
 void register_gui(BuiltinTable& table);
 void register_ui(BuiltinTable& table);
 

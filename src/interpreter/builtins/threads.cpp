@@ -11,7 +11,7 @@
 #include "concurrency/channels.h"
 #include "concurrency/thread_error.h"
 #include "concurrency/threads.h"
-#include "interpreter/builtins/arguments.h"
+#include "runtime/engine_builtins.h"
 #include "interpreter/builtins/builtin_table.h"
 
 namespace orlith::interpreter {
@@ -44,7 +44,7 @@ std::int64_t run_thread(const Program& program, const std::string& function, std
 
 BuiltinResult thread_spawn(Interpreter& in, std::span<Value> args) {
     if (args.empty() || !args[0].is_string()) return err(quoted(BuiltinId::thread_spawn) + " expects function name as String");
-    const std::int64_t argument = int_arg(args, 1);
+    const std::int64_t argument = runtime::int_arg(args, 1);
     std::shared_ptr<const Program> program = in.program();
     if (!program) return err(std::string("Cannot spawn thread: no active program context"));
     // Whether the function exists is found out inside the thread.
