@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,6 +37,14 @@ struct VmEngine {
     static void each_pair(const VmValue& map, F&& f) {
         for (const VmMapEntry& entry : map.as_map().entries) f(entry.key, entry.value);
     }
+
+    // The failures of the thread and channel built-ins (runtime/thread_builtins.h).
+    struct ThreadWords {
+        static std::optional<std::string> join_fault(std::span<VmValue> args);
+        static std::optional<std::string> channel_fault(BuiltinId id, std::span<VmValue> args);
+        static std::optional<std::string> send_fault(BuiltinId id, std::string_view kind,
+                                                     bool (*accepts)(const VmValue&), std::span<VmValue> args);
+    };
 };
 
 using VmBuiltinList = std::span<const runtime::EngineBuiltin<VmEngine>>;

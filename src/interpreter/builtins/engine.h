@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "interpreter/builtins/builtin_table.h"
@@ -38,6 +40,14 @@ struct InterpreterEngine {
     static void each_pair(const Value& map, F&& f) {
         for (const auto& [key, value] : map.as_map()) f(key, value);
     }
+
+    // The failures of the thread and channel built-ins (runtime/thread_builtins.h).
+    struct ThreadWords {
+        static std::optional<std::string> join_fault(std::span<Value> args);
+        static std::optional<std::string> channel_fault(BuiltinId id, std::span<Value> args);
+        static std::optional<std::string> send_fault(BuiltinId id, std::string_view kind,
+                                                     bool (*accepts)(const Value&), std::span<Value> args);
+    };
 };
 
 // Sets the table's entry of every handler of the list.
