@@ -20,16 +20,12 @@
 #include "concurrency/channels.h"
 #include "concurrency/threads.h"
 #include "runtime/engine_builtins.h"
+#include "runtime/messages.h"
 
 namespace orlith::runtime::thread_builtins {
 
 // The built-in's name in single quotes, as its messages start.
-inline std::string quoted(BuiltinId id) {
-    std::string text = "'";
-    text += builtins::name(id);
-    text += '\'';
-    return text;
-}
+inline std::string quoted(BuiltinId id) { return msg::quoted(builtins::name(id)); }
 
 // Ids below 1 name no thread and no channel; 0 is never issued.
 template <class V>
