@@ -9,7 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/socket.h"
@@ -50,8 +53,20 @@ int sa_family_of(const SocketAddress& a) {
     return read_as<sockaddr>(a).sa_family;
 }
 
-int system_family(AddressFamily family) {
-    return family == AddressFamily::ipv4 ? AF_INET : family == AddressFamily::ipv6 ? AF_INET6 : AF_UNSPEC;
+// Why resolve() refuses a host name before asking the system, if it does.
+std::optional<std::string> host_fault(std::string_view host) {
+    if (host.empty()) return "empty host name";
+    if (host.find('\0') != std::string_view::npos) return "host name contains a NUL character";
+    return std::nullopt;
+}
+
+// The resolver's hints (addrinfo or ADDRINFOW) for the transport and family.
+template <typename Hints>
+Hints resolver_hints(Transport transport, AddressFamily family) {
+    Hints hints{};
+    hints.ai_family = family == AddressFamily::ipv4 ? AF_INET : family == AddressFamily::ipv6 ? AF_INET6 : AF_UNSPEC;
+    hints.ai_socktype = transport == Transport::tcp ? SOCK_STREAM : SOCK_DGRAM;
+    return hints;
 }
 
 // The IPv4 and IPv6 addresses of a resolver's list (addrinfo or ADDRINFOW),

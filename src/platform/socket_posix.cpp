@@ -82,11 +82,8 @@ Result<Socket> bound_socket(const SocketAddress& at, int type) {
 
 Result<std::vector<SocketAddress>> resolve(std::string_view host, std::uint16_t port, Transport transport,
                                            AddressFamily family) {
-    if (host.empty()) return err("empty host name");
-    if (host.find('\0') != std::string_view::npos) return err("host name contains a NUL character");
-    addrinfo hints{};
-    hints.ai_family = system_family(family);
-    hints.ai_socktype = transport == Transport::tcp ? SOCK_STREAM : SOCK_DGRAM;
+    if (auto fault = host_fault(host)) return err(std::move(*fault));
+    auto hints = resolver_hints<addrinfo>(transport, family);
     const std::string name(host);
     const std::string service = std::to_string(port);
     addrinfo* list = nullptr;

@@ -78,12 +78,9 @@ Result<Socket> bound_socket(const SocketAddress& at, int type, int protocol) {
 
 Result<std::vector<SocketAddress>> resolve(std::string_view host, std::uint16_t port, Transport transport,
                                            AddressFamily family) {
-    if (host.empty()) return err("empty host name");
-    if (host.find('\0') != std::string_view::npos) return err("host name contains a NUL character");
+    if (auto fault = host_fault(host)) return err(std::move(*fault));
     ensure_winsock();
-    ADDRINFOW hints{};
-    hints.ai_family = system_family(family);
-    hints.ai_socktype = transport == Transport::tcp ? SOCK_STREAM : SOCK_DGRAM;
+    auto hints = resolver_hints<ADDRINFOW>(transport, family);
     hints.ai_protocol = transport == Transport::tcp ? IPPROTO_TCP : IPPROTO_UDP;
     const std::wstring name = widen(host);
     const std::wstring service = std::to_wstring(port);
