@@ -4,6 +4,7 @@
 #include "runtime/console_builtins.h"
 #include "runtime/device_builtins.h"
 #include "runtime/file_builtins.h"
+#include "runtime/gui_builtins.h"
 #include "runtime/json_builtins.h"
 #include "runtime/net_builtins.h"
 #include "runtime/number_builtins.h"
@@ -62,6 +63,8 @@ void register_os() { register_list(runtime::system_builtins::list<VmEngine>()); 
 void register_json() { register_list(runtime::json_builtins::list<VmEngine>()); }
 void register_net() { register_list(runtime::net_builtins::list<VmEngine>()); }
 void register_machine_devices() { register_list(runtime::device_builtins::list<VmEngine>()); }
+void register_gui() { register_list(runtime::gui_list<VmEngine>()); }
+void register_ui() { register_list(runtime::ui_list<VmEngine>()); }
 
 void register_all() {
     register_console();

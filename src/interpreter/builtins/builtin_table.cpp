@@ -7,6 +7,7 @@
 #include "runtime/console_builtins.h"
 #include "runtime/device_builtins.h"
 #include "runtime/file_builtins.h"
+#include "runtime/gui_builtins.h"
 #include "runtime/json_builtins.h"
 #include "runtime/net_builtins.h"
 #include "runtime/number_builtins.h"
@@ -31,8 +32,8 @@ const BuiltinTable& builtin_table() {
         register_threads(t);
         fill(t, runtime::device_builtins::list<E>());
         fill(t, runtime::net_builtins::list<E>());
-        register_gui(t);
-        register_ui(t);
+        fill(t, runtime::gui_list<E>());
+        fill(t, runtime::ui_list<E>());
         return t;
     }();
     return table;

@@ -1,6 +1,6 @@
 // How the interpreter reaches its built-in functions: one handler per entry
-// of the built-in list (builtins/builtins.h), filled once by the families of
-// this folder. A handler receives the evaluated arguments (it may move them
+// of the built-in list (builtins/builtins.h), filled once from the families
+// (runtime/*_builtins.h, bound by builtins/engine.h). A handler receives the evaluated arguments (it may move them
 // out) and returns the call's value or a failure message, which the
 // interpreter raises at the call's position. An entry without a handler is
 // a built-in this build lacks.
@@ -23,10 +23,9 @@ using BuiltinTable = std::array<BuiltinHandler, builtins::kCount>;
 // The filled table.
 const BuiltinTable& builtin_table();
 
-// The families with an adapter file of their own; the others are filled
-// from their engine-neutral lists (runtime/*_builtins.h, builtins/engine.h).
+// The thread family, whose spawning is the interpreter's own; the others are
+// filled from their engine-neutral lists (runtime/*_builtins.h, through
+// builtins/engine.h).
 void register_threads(BuiltinTable& table);
-void register_gui(BuiltinTable& table);
-void register_ui(BuiltinTable& table);
 
 }  // namespace orlith::interpreter
