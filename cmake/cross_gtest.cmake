@@ -6,13 +6,14 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 add_subdirectory(${ORLITH_GTEST_SOURCE} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-# orlith_windows_pending(executable out_var): the GoogleTest option that
-# leaves out the executable's cases listed in tests/windows_pending.txt, "*"
-# when the whole executable is left out, else empty.
-file(STRINGS ${PROJECT_SOURCE_DIR}/tests/windows_pending.txt ORLITH_WINDOWS_PENDING REGEX "^[a-z_]+ ")
-function(orlith_windows_pending name out)
+# orlith_linux_only_filter(executable out_var): the GoogleTest option that
+# leaves out the executable's cases listed in tests/linux_only_unit_tests.txt,
+# "*" when the whole executable is left out, else empty.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/linux_only_unit_tests.txt)
+file(STRINGS ${PROJECT_SOURCE_DIR}/tests/linux_only_unit_tests.txt ORLITH_LINUX_ONLY_TESTS REGEX "^[a-z_]+ ")
+function(orlith_linux_only_filter name out)
   set(result "")
-  foreach(line IN LISTS ORLITH_WINDOWS_PENDING)
+  foreach(line IN LISTS ORLITH_LINUX_ONLY_TESTS)
     if(line MATCHES "^${name} (.+)$")
       if(CMAKE_MATCH_1 STREQUAL "*")
         set(result "*")

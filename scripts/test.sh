@@ -3,8 +3,8 @@
 # The tests of the components that take outside input or run threads also
 # run under AddressSanitizer (with UndefinedBehaviorSanitizer) and
 # ThreadSanitizer, built with clang; the whole suite, end-to-end cases
-# included, runs under the first as well, and so do the fuzz harnesses. The
-# full suite runs last so its summary closes the output.
+# included, runs under the first as well, and so do the fuzz harnesses. Then
+# the full suite runs, and last the Windows build's tests under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -67,7 +67,6 @@ bash tests/fuzz/run_fuzzers.sh build-asan
 
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
-# The Windows build (mingw-w64) with its unit tests, end-to-end suite and the
-# installer's window, under wine, runs by itself for now:
-#   bash scripts/build-windows.sh --test
-# (the package commands and the native route do not pass under wine yet).
+# The Windows build (mingw-w64) with its unit tests, the end-to-end suite and
+# the installer's window, under wine.
+bash scripts/build-windows.sh --test

@@ -11,6 +11,7 @@
 #include "checksum/sha256.h"
 #include "credentials/credentials.h"
 #include "platform/atomic_write.h"
+#include "platform/file_copy.h"
 #include "platform/fs.h"
 #include "platform/host.h"
 #include "platform/utf8.h"
@@ -268,8 +269,9 @@ Result<void> copy_directory_recursive(const fs::path& source, const fs::path& de
         if (entry.type == fs::file_type::directory) {
             if (auto copied = copy_directory_recursive(entry.path, target); !copied) return copied;
         } else if (entry.type == fs::file_type::regular) {
-            fs::copy_file(entry.path, target, fs::copy_options::overwrite_existing, ec);
-            if (ec) return err("Failed to copy file to '" + platform::path_to_utf8(target) + "': " + ec.message());
+            if (auto copied = platform::copy_file_replacing(entry.path, target); !copied) {
+                return err("Failed to copy file to '" + platform::path_to_utf8(target) + "': " + copied.error());
+            }
         }
     }
     return Ok{};

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/atomic_write.h"
+#include "platform/file_copy.h"
 #include "platform/fs.h"
 
 namespace orlith::packaging {
@@ -40,9 +41,7 @@ bool same_file_path(const fs::path& a, const fs::path& b) {
 
 Result<void> copy_unless_same(const fs::path& from, const fs::path& to, std::string_view message) {
     if (same_file_path(from, to)) return {};
-    std::error_code ec;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    if (ec) return err(with_reason(message, ec.message()));
+    if (auto copied = platform::copy_file_replacing(from, to); !copied) return err(with_reason(message, copied.error()));
     return {};
 }
 

@@ -19,17 +19,6 @@ std::string random_suffix() {
     return suffix;
 }
 
-std::string last_error_text(DWORD code) {
-    wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::string text = length ? narrow(std::wstring_view(buffer, length)) : "error " + std::to_string(code);
-    if (buffer) LocalFree(buffer);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.')) text.pop_back();
-    return text;
-}
-
 }  // namespace
 
 Result<void> write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
@@ -48,9 +37,9 @@ Result<void> write_file_atomic(const std::filesystem::path& target, std::string_
                            FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS &&
             GetLastError() != ERROR_ALREADY_EXISTS)
-            return err(last_error_text(GetLastError()));
+            return err(system_error_text(GetLastError()));
     }
-    if (file == INVALID_HANDLE_VALUE) return err(last_error_text(ERROR_FILE_EXISTS));
+    if (file == INVALID_HANDLE_VALUE) return err(system_error_text(ERROR_FILE_EXISTS));
 
     DWORD failure = 0;
     std::string_view rest = bytes;
@@ -68,7 +57,7 @@ Result<void> write_file_atomic(const std::filesystem::path& target, std::string_
         failure = GetLastError();
     if (failure != 0) {
         DeleteFileW(temp.c_str());
-        return err(last_error_text(failure));
+        return err(system_error_text(failure));
     }
     return Ok{};
 }
@@ -85,7 +74,7 @@ Result<void> rewrite_file_atomic(const std::filesystem::path& existing, std::str
 Result<void> write_new_file(const std::filesystem::path& target, std::string_view bytes) {
     // CREATE_NEW fails on any existing name, links included.
     HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return err(last_error_text(GetLastError()));
+    if (file == INVALID_HANDLE_VALUE) return err(system_error_text(GetLastError()));
     DWORD failure = 0;
     std::string_view rest = bytes;
     while (failure == 0 && !rest.empty()) {
@@ -97,7 +86,7 @@ Result<void> write_new_file(const std::filesystem::path& target, std::string_vie
     CloseHandle(file);
     if (failure != 0) {
         DeleteFileW(target.c_str());
-        return err(last_error_text(failure));
+        return err(system_error_text(failure));
     }
     return Ok{};
 }

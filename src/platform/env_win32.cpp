@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "platform/env.h"
+#include "platform/utf8.h"
 #include "platform/wide_text_win32.h"
 
 namespace orlith::platform {
@@ -21,6 +22,10 @@ std::optional<std::string> get_env(std::string_view name) {
 Result<void> set_env(std::string_view name, std::string_view value) {
     if (!is_valid_env_name(name)) return err("invalid environment variable name");
     if (value.find('\0') != std::string_view::npos) return err("environment variable value contains a NUL character");
+    // The environment holds UTF-16 text: bytes that are not UTF-8 cannot be
+    // stored as they are, and a value with replacement characters in their
+    // place would be a different value.
+    if (!utf8::is_valid(value)) return err("environment variable value is not valid UTF-8");
     const std::wstring key = widen(name);
     const std::wstring text = widen(value);
     auto lock = lock_environment();

@@ -12,4 +12,8 @@ namespace orlith::platform {
 // cannot be read.
 std::optional<std::uint64_t> metadata_size(const std::filesystem::path& path);
 
+// Whether both paths name the same file (the same device and file number),
+// links followed; false when either cannot be read.
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
+
 }  // namespace orlith::platform

@@ -28,16 +28,7 @@ void ensure_winsock() {
 }
 
 std::string wsa_text(const char* what) {
-    const int code = WSAGetLastError();
-    wchar_t* buffer = nullptr;
-    const DWORD n = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::string text = n ? narrow(std::wstring_view(buffer, n)) : "error " + std::to_string(code);
-    if (buffer) LocalFree(buffer);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.'))
-        text.pop_back();
-    return std::string(what) + ": " + text;
+    return std::string(what) + ": " + system_error_text(static_cast<unsigned long>(WSAGetLastError()));
 }
 
 SOCKET raw(std::intptr_t native) { return static_cast<SOCKET>(native); }
@@ -120,6 +111,23 @@ Result<std::size_t> Socket::receive(std::span<char> buffer) {
 }
 
 Result<Socket> Socket::accept() {
+    // Windows does not bound accept() by the receive time-out as POSIX
+    // systems do; a listener with one waits that long for a connection here.
+    DWORD timeout_ms = 0;
+    int length = sizeof timeout_ms;
+    if (::getsockopt(raw(native_), SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<char*>(&timeout_ms), &length) == 0 &&
+        timeout_ms > 0) {
+        fd_set ready;
+        FD_ZERO(&ready);
+        FD_SET(raw(native_), &ready);
+        timeval wait{static_cast<long>(timeout_ms / 1000), static_cast<long>(timeout_ms % 1000) * 1000};
+        const int n = ::select(0, &ready, nullptr, nullptr, &wait);
+        if (n == SOCKET_ERROR) return err(wsa_text("accept"));
+        if (n == 0) {
+            WSASetLastError(WSAETIMEDOUT);
+            return err(wsa_text("accept"));
+        }
+    }
     const SOCKET s = ::accept(raw(native_), nullptr, nullptr);
     if (s == INVALID_SOCKET) return err(wsa_text("accept"));
     // An accepted socket inherits the listener's flags, but the handle flag

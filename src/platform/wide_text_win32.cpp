@@ -29,4 +29,15 @@ std::string narrow(std::wstring_view utf16) { return convert(utf16, 0).value_or(
 
 std::optional<std::string> narrow_strict(std::wstring_view utf16) { return convert(utf16, WC_ERR_INVALID_CHARS); }
 
+std::string system_error_text(unsigned long code) {
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::string text = length ? narrow(std::wstring_view(buffer, length)) : "error " + std::to_string(code);
+    if (buffer) LocalFree(buffer);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.')) text.pop_back();
+    return text;
+}
+
 }  // namespace orlith::platform

@@ -16,4 +16,8 @@ std::string narrow(std::wstring_view utf16);
 // UTF-16 to UTF-8, or nullopt when the text holds an unpaired surrogate.
 std::optional<std::string> narrow_strict(std::wstring_view utf16);
 
+// The system's text for an error code (GetLastError, WSAGetLastError), in
+// UTF-8 without the closing full stop and line break.
+std::string system_error_text(unsigned long code);
+
 }  // namespace orlith::platform

@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/file_copy.h"
 #include "platform/file_meta.h"
 #include "platform/fs.h"
 #include "platform/utf8.h"
@@ -125,10 +126,8 @@ bool fs_copy_file(std::string_view from, std::string_view to) {
         std::error_code ec;
         if (!fs::is_regular_file(source, ec)) return false;
         // Opening the destination for writing would empty the source first.
-        if (fs::exists(target, ec) && fs::equivalent(source, target, ec)) return false;
-        ec.clear();
-        fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
-        return !ec;
+        if (platform::same_file(source, target)) return false;
+        return platform::copy_file_replacing(source, target).ok();
     });
 }
 

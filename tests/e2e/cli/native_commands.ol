@@ -27,3 +27,5 @@
 
 fn main() -> Int:
     return 0
+# Linux only: the native route runs gcc
+# platform: linux

@@ -70,3 +70,5 @@
 # listing: app = orlith.lock orlith.toml orlith_modules src
 # listing: app/orlith_modules = mathlib
 # absent: app/.orlith_unpack_tmp
+# Linux only: archive paths are printed with the host's separator
+# platform: linux

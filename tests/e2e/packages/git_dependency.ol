@@ -31,3 +31,5 @@
 #=
 #= lockfile_version = 1
 #=
+# Linux only: the repositories are made with sh and git
+# platform: linux

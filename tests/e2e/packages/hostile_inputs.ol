@@ -45,3 +45,5 @@
 #=
 #= [dependencies]
 #= pinned = { git = "file:///nowhere/pinned.git" }
+# Linux only: git runs as the peer
+# platform: linux

@@ -28,3 +28,5 @@
 #> Successfully cleared registry credentials.
 #! Error: Token cannot be empty.
 # absent: .orlith_home/credentials.toml
+# Linux only: the credentials file is shown with sh
+# platform: linux

@@ -15,3 +15,5 @@
 #! Info error: curl error: No such file or directory
 #! Publish error: Failed to execute curl for publish: No such file or directory. Is curl installed?
 #! Add error: curl error: No such file or directory
+# Linux only: the system's texts for a missing program (missing_tools_windows.ol is the Windows twin)
+# platform: linux

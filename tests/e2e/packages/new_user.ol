@@ -17,3 +17,5 @@
 #> Installed 1 dependencies.
 #> 42
 # listing: elsewhere = orlith.lock orlith.toml orlith_modules src
+# Linux only: the repositories are made with sh and git
+# platform: linux

@@ -39,3 +39,5 @@
 #= source = "path+./nowhere"
 #=
 # absent: app/orlith_modules/mathlib
+# Linux only: dependency paths are printed with the host's separator
+# platform: linux

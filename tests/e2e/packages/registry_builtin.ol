@@ -87,3 +87,5 @@
 # absent: jsonapp/.orlith_pkg_json.olpkg
 # absent: jsonapp/.orlith_install_json.olpkg
 # absent: .orlith_home/cache
+# Linux only: sh steps between the commands
+# platform: linux

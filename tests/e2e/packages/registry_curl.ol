@@ -49,3 +49,5 @@ fn main() -> Int:
     print("token in arguments:", str_contains(args, "s3cret") or str_contains(args, "wrong"))
     print("token on standard input:", str_contains(input, "Authorization: Bearer s3cret"))
     return 0
+# Linux only: curl and sh run as peers
+# platform: linux

@@ -5,3 +5,5 @@
 # exit: 12 12
 #> project entry point
 #> project entry point
+# Linux only: the native route runs gcc
+# platform: linux

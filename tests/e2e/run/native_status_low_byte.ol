@@ -7,3 +7,5 @@
 fn main() -> Int:
     print("native", 1.0)
     return 300
+# Linux only: the native route runs gcc
+# platform: linux

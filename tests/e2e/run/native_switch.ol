@@ -14,3 +14,5 @@
 fn main() -> Int:
     print("a game on the machine", 1.0)
     return 5
+# Linux only: the native route runs gcc
+# platform: linux

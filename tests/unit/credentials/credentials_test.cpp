@@ -40,7 +40,7 @@ struct Credentials : ::testing::Test {
         }
     }
     static void set(const char* name, const std::string& value) { ASSERT_TRUE(platform::set_env(name, value).ok()); }
-    fs::path file() const { return dir / "home/credentials.toml"; }
+    fs::path file() const { return dir / "home" / "credentials.toml"; }
     void write_file(const std::string& text) {
         fs::create_directories(dir / "home");
         ASSERT_TRUE(platform::write_file(file(), text).ok());
@@ -56,7 +56,8 @@ TEST_F(Credentials, ToolHome) {
     EXPECT_EQ(credentials::get_orlith_home_dir(), fs::path("/home/someone/.orlith"));
     set("USERPROFILE", "/profiles/someone");
     EXPECT_EQ(credentials::get_orlith_home_dir(), fs::path("/profiles/someone/.orlith"));
-    set("ORLITH_HOME", "\xff");  // not Unicode: does not count as set
+    // Not Unicode: never counts as set (Windows refuses to store it at all).
+    (void)platform::set_env("ORLITH_HOME", "\xff");
     EXPECT_EQ(credentials::get_orlith_home_dir(), fs::path("/profiles/someone/.orlith"));
     set("ORLITH_HOME", " spaced ");
     EXPECT_EQ(credentials::get_orlith_home_dir(), fs::path(" spaced "));
@@ -131,7 +132,8 @@ TEST_F(Credentials, SaveReportsFolderAndFileFailures) {
     set("ORLITH_HOME", platform::path_to_utf8(dir / "home"));
     const auto no_file = credentials::save_auth_token("t");
     ASSERT_FALSE(no_file.ok());
-    EXPECT_EQ(no_file.error().rfind("Could not write credentials to '" + platform::path_to_utf8(file()) + "': ", 0), 0u);
+    EXPECT_EQ(no_file.error().rfind("Could not write credentials to '" + platform::path_to_utf8(file()) + "': ", 0), 0u)
+        << no_file.error();
     EXPECT_EQ(no_file.error().find("t\""), std::string::npos);
 }
 

@@ -107,7 +107,7 @@ struct FontFixtures {
 
 std::string font_dir() {
     static const FontFixtures fixtures;
-    return fixtures.dir.string();
+    return fixtures.dir.generic_string();
 }
 
 struct DrawCase {

@@ -65,7 +65,7 @@ protected:
         dir_ = fs::temp_directory_path() / ("orlith_scaffold_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        std::ofstream(dir_ / "prog.c") << "int main(void) { return 0; }\n";
+        std::ofstream(dir_ / "prog.c", std::ios::binary) << "int main(void) { return 0; }\n";
     }
     void TearDown() override { fs::remove_all(dir_); }
     fs::path dir_;

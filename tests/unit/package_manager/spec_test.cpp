@@ -47,6 +47,9 @@ struct NormalCase {
 };
 
 TEST_F(InScratch, Normalization) {
+    // "libs\\util" names the scratch folder "libs/util" only where a backslash
+    // separates path components.
+    const bool backslash_separates = std::filesystem::path::preferred_separator == '\\';
     const NormalCase cases[] = {
         {"owner/repo", false, "repo", "https://github.com/owner/repo.git", false},
         {"owner/repo.git", false, "repo", "https://github.com/owner/repo.git", false},
@@ -59,7 +62,7 @@ TEST_F(InScratch, Normalization) {
         {"..", false, "local_package", "..", true},
         {"../", false, "local_package", "../", true},
         {"./a/./", false, "a", "./a/./", true},
-        {"libs\\util", false, "libs\\util", "libs\\util", false},
+        {"libs\\util", false, backslash_separates ? "util" : "libs\\util", "libs\\util", backslash_separates},
         {"existing", false, "existing", "existing", true},
         {"nowhere", false, "nowhere", "nowhere", false},
         {"nowhere", true, "nowhere", "nowhere", true},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace orlith;
 
@@ -16,11 +17,17 @@ platform::SpawnOptions feeding(std::string bytes) {
     return options;
 }
 
+// The test child program (tests/tools/test_child.cpp) in one of its modes.
+std::vector<std::string> child(std::vector<std::string> args) {
+    args.insert(args.begin(), ORLITH_TEST_CHILD);
+    return args;
+}
+
 TEST(RunProcess, FeedsStandardInputWhileDrainingOutputs) {
     // More than any pipe buffer holds, in both directions at once.
     std::string input(3 << 20, '\0');
     for (std::size_t i = 0; i < input.size(); ++i) input[i] = static_cast<char>(i * 31);
-    const auto run = platform::run_process({"sh", "-c", "tee /dev/stderr"}, feeding(input));
+    const auto run = platform::run_process(child({"echo-both"}), feeding(input));
     ASSERT_TRUE(run.ok()) << run.error();
     EXPECT_EQ(run->exit_code, 0);
     EXPECT_TRUE(run->out == input);
@@ -28,24 +35,24 @@ TEST(RunProcess, FeedsStandardInputWhileDrainingOutputs) {
 }
 
 TEST(RunProcess, EmptyInputAndTheNullDevice) {
-    const auto empty = platform::run_process({"cat"}, feeding(""));
+    const auto empty = platform::run_process(child({"cat"}), feeding(""));
     ASSERT_TRUE(empty.ok());
     EXPECT_EQ(empty->out, "");
 
     platform::SpawnOptions null_input;
     null_input.capture_output = true;
     null_input.stdin_mode = platform::StdinMode::null_device;
-    const auto null_run = platform::run_process({"wc", "-c"}, null_input);
+    const auto null_run = platform::run_process(child({"count"}), null_input);
     ASSERT_TRUE(null_run.ok());
     EXPECT_EQ(null_run->exit_code, 0);
-    EXPECT_EQ(null_run->out.find_first_not_of(" "), null_run->out.find('0'));
+    EXPECT_EQ(null_run->out, "0\n");
 }
 
 TEST(RunProcess, ChildThatStopsReadingEarly) {
-    const auto run = platform::run_process({"head", "-c", "5"}, feeding(std::string(4 << 20, 'x')));
+    const auto run = platform::run_process(child({"head", "5"}), feeding(std::string(4 << 20, 'x')));
     ASSERT_TRUE(run.ok()) << run.error();
     EXPECT_EQ(run->out, "xxxxx");
-    const auto ignoring = platform::run_process({"true"}, feeding(std::string(1 << 20, 'y')));
+    const auto ignoring = platform::run_process(child({"exit", "0"}), feeding(std::string(1 << 20, 'y')));
     ASSERT_TRUE(ignoring.ok());
     EXPECT_EQ(ignoring->exit_code, 0);
 }

@@ -15,8 +15,10 @@ TEST(RuntimeSystem, EnvironmentGetAndSet) {
     EXPECT_EQ(os_get_env("ORLITH_RUNTIME_TEST_A"), "1");
     EXPECT_TRUE(os_set_env("ORLITH_RUNTIME_TEST_A", "caf\xC3\xA9"));
     EXPECT_EQ(os_get_env("ORLITH_RUNTIME_TEST_A"), "caf\xC3\xA9");
-    EXPECT_TRUE(os_set_env("ORLITH_RUNTIME_TEST_BAD", "x\xFF"));
-    EXPECT_EQ(os_get_env("ORLITH_RUNTIME_TEST_BAD"), "");  // not valid Unicode
+    // Bytes that are not UTF-8 never read back: POSIX stores them and the
+    // reader refuses them; Windows (UTF-16 environment) refuses to store them.
+    os_set_env("ORLITH_RUNTIME_TEST_BAD", "x\xFF");
+    EXPECT_EQ(os_get_env("ORLITH_RUNTIME_TEST_BAD"), "");
 }
 
 TEST(RuntimeSystem, RejectedEnvironmentNamesChangeNothing) {
