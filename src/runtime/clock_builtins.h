@@ -10,17 +10,6 @@
 
 namespace orlith::runtime::clock_builtins {
 
-// "time_now_ms" and "os_time_ms".
-template <class E>
-EngineResult<E> now_ms(MachineOf<E>&, ArgsOf<E>) {
-    return ValueOf<E>::make_int(time_now_ms());
-}
-
-template <class E>
-EngineResult<E> now_sec(MachineOf<E>&, ArgsOf<E>) {
-    return ValueOf<E>::make_int(time_now_sec());
-}
-
 template <class E>
 EngineResult<E> ticks_ms(MachineOf<E>& m, ArgsOf<E>) {
     return ValueOf<E>::make_int(elapsed_ms(E::window(m).created));
@@ -48,9 +37,9 @@ template <class E>
 auto list() {
     using B = BuiltinId;
     return std::to_array<EngineBuiltin<E>>({
-        {B::time_now_ms, now_ms<E>},
-        {B::os_time_ms, now_ms<E>},
-        {B::time_now_sec, now_sec<E>},
+        {B::time_now_ms, lenient_call<E, time_now_ms>},
+        {B::os_time_ms, lenient_call<E, time_now_ms>},
+        {B::time_now_sec, lenient_call<E, time_now_sec>},
         {B::time_get_ticks_ms, ticks_ms<E>},
         {B::time_get_time_sec, time_sec<E>},
         {B::time_sleep_ms, pause_ms<E>},

@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -104,6 +105,38 @@ V string_array(std::vector<std::string> texts) {
     items.reserve(texts.size());
     for (std::string& text : texts) items.push_back(V::make_string(std::move(text)));
     return V::make_array(std::move(items));
+}
+
+// A runtime function's result as an engine value: a Bool, Int, Float,
+// String, or an Array of Strings.
+template <class V, class R>
+V value_of(R result) {
+    if constexpr (std::is_same_v<R, bool>) {
+        return V::make_bool(result);
+    } else if constexpr (std::is_same_v<R, std::int64_t>) {
+        return V::make_int(result);
+    } else if constexpr (std::is_same_v<R, double>) {
+        return V::make_float(result);
+    } else if constexpr (std::is_same_v<R, std::string_view>) {
+        return make_text<V>(result);
+    } else if constexpr (std::is_same_v<R, std::vector<std::string>>) {
+        return string_array<V>(std::move(result));
+    } else {
+        static_assert(std::is_same_v<R, std::string>);
+        return V::make_string(std::move(result));
+    }
+}
+
+// The lenient built-in over a runtime function whose parameters (if any) are
+// texts: its i-th parameter is the text of argument i (string_arg: empty when
+// missing or not a String), its result the call's value. None of these fails.
+template <class E, auto kFn>
+EngineResult<E> lenient_call(MachineOf<E>&, ArgsOf<E> args) {
+    return [&]<class R, class... P>(R (*fn)(P...)) {
+        return [&]<std::size_t... I>(std::index_sequence<I...>) {
+            return value_of<ValueOf<E>>(fn(string_arg(args, I)...));
+        }(std::index_sequence_for<P...>{});
+    }(kFn);
 }
 
 }  // namespace orlith::runtime

@@ -22,26 +22,12 @@ Result<std::string_view, std::string> strict_path(std::span<V> args) {
     return std::string_view(args[0].as_string());
 }
 
-// A strict (path) built-in whose runtime function gives a Bool.
-template <class E, BuiltinId kId, bool (*kFn)(std::string_view)>
-EngineResult<E> strict_test(MachineOf<E>&, ArgsOf<E> args) {
+// A strict (path) built-in: the runtime function's result as the value.
+template <class E, BuiltinId kId, auto kFn>
+EngineResult<E> strict_call(MachineOf<E>&, ArgsOf<E> args) {
     auto path = strict_path<kId>(args);
     if (!path) return err(std::move(path).error());
-    return ValueOf<E>::make_bool(kFn(*path));
-}
-
-template <class E>
-EngineResult<E> read_to_string(MachineOf<E>&, ArgsOf<E> args) {
-    auto path = strict_path<BuiltinId::fs_read_to_string>(args);
-    if (!path) return err(std::move(path).error());
-    return ValueOf<E>::make_string(fs_read_to_string(*path));
-}
-
-template <class E>
-EngineResult<E> list_dir(MachineOf<E>&, ArgsOf<E> args) {
-    auto path = strict_path<BuiltinId::fs_list_dir>(args);
-    if (!path) return err(std::move(path).error());
-    return string_array<ValueOf<E>>(fs_list_dir(*path));
+    return value_of<ValueOf<E>>(kFn(*path));
 }
 
 // "fs_write_to_string" and "fs_append_to_string": the path is checked before
@@ -55,41 +41,24 @@ EngineResult<E> strict_write(MachineOf<E>&, ArgsOf<E> args) {
     return ValueOf<E>::make_bool(kFn(args[0].as_string(), args[1].as_string()));
 }
 
-// The lenient built-ins of one path ("os_file_exists" and "os_remove_file"
-// among them) and of two paths.
-template <class E, bool (*kFn)(std::string_view)>
-EngineResult<E> lenient_test(MachineOf<E>&, ArgsOf<E> args) {
-    return ValueOf<E>::make_bool(kFn(string_arg(args, 0)));
-}
-
-template <class E, bool (*kFn)(std::string_view, std::string_view)>
-EngineResult<E> lenient_two_paths(MachineOf<E>&, ArgsOf<E> args) {
-    return ValueOf<E>::make_bool(kFn(string_arg(args, 0), string_arg(args, 1)));
-}
-
-template <class E>
-EngineResult<E> file_size(MachineOf<E>&, ArgsOf<E> args) {
-    return ValueOf<E>::make_int(fs_file_size(string_arg(args, 0)));
-}
-
 template <class E>
 auto list() {
     using B = BuiltinId;
     return std::to_array<EngineBuiltin<E>>({
-        {B::fs_read_to_string, read_to_string<E>},
+        {B::fs_read_to_string, strict_call<E, B::fs_read_to_string, fs_read_to_string>},
         {B::fs_write_to_string, strict_write<E, B::fs_write_to_string, fs_write_to_string>},
         {B::fs_append_to_string, strict_write<E, B::fs_append_to_string, fs_append_to_string>},
-        {B::fs_file_exists, strict_test<E, B::fs_file_exists, fs_file_exists>},
-        {B::fs_remove_file, strict_test<E, B::fs_remove_file, fs_remove_file>},
-        {B::fs_create_dir, strict_test<E, B::fs_create_dir, fs_create_dir>},
-        {B::fs_list_dir, list_dir<E>},
-        {B::fs_copy_file, lenient_two_paths<E, fs_copy_file>},
-        {B::fs_move_file, lenient_two_paths<E, fs_move_file>},
-        {B::fs_file_size, file_size<E>},
-        {B::fs_is_dir, lenient_test<E, fs_is_dir>},
-        {B::fs_is_file, lenient_test<E, fs_is_file>},
-        {B::os_file_exists, lenient_test<E, fs_file_exists>},
-        {B::os_remove_file, lenient_test<E, fs_remove_file>},
+        {B::fs_file_exists, strict_call<E, B::fs_file_exists, fs_file_exists>},
+        {B::fs_remove_file, strict_call<E, B::fs_remove_file, fs_remove_file>},
+        {B::fs_create_dir, strict_call<E, B::fs_create_dir, fs_create_dir>},
+        {B::fs_list_dir, strict_call<E, B::fs_list_dir, fs_list_dir>},
+        {B::fs_copy_file, lenient_call<E, fs_copy_file>},
+        {B::fs_move_file, lenient_call<E, fs_move_file>},
+        {B::fs_file_size, lenient_call<E, fs_file_size>},
+        {B::fs_is_dir, lenient_call<E, fs_is_dir>},
+        {B::fs_is_file, lenient_call<E, fs_is_file>},
+        {B::os_file_exists, lenient_call<E, fs_file_exists>},
+        {B::os_remove_file, lenient_call<E, fs_remove_file>},
     });
 }
 

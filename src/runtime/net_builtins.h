@@ -77,24 +77,9 @@ EngineResult<E> udp_recv_from(MachineOf<E>& m, ArgsOf<E> args) {
 }
 
 template <class E>
-EngineResult<E> http_get(MachineOf<E>&, ArgsOf<E> args) {
-    return ValueOf<E>::make_string(net::http_get_sync(string_arg(args, 0)));
-}
-
-template <class E>
 EngineResult<E> http_post(MachineOf<E>&, ArgsOf<E> args) {
     return ValueOf<E>::make_string(
         net::http_post_sync(string_arg(args, 0), string_arg(args, 1), string_arg(args, 2, defaults::kContentType)));
-}
-
-template <class E>
-EngineResult<E> url_encode(MachineOf<E>&, ArgsOf<E> args) {
-    return ValueOf<E>::make_string(net::url_encode(string_arg(args, 0)));
-}
-
-template <class E>
-EngineResult<E> url_decode(MachineOf<E>&, ArgsOf<E> args) {
-    return ValueOf<E>::make_string(net::url_decode(string_arg(args, 0)));
 }
 
 template <class E>
@@ -110,10 +95,10 @@ auto list() {
         {B::net_udp_bind, udp_bind<E>},
         {B::net_udp_send_to, udp_send_to<E>},
         {B::net_udp_recv_from, udp_recv_from<E>},
-        {B::net_http_get, http_get<E>},
+        {B::net_http_get, lenient_call<E, net::http_get_sync>},
         {B::net_http_post, http_post<E>},
-        {B::net_url_encode, url_encode<E>},
-        {B::net_url_decode, url_decode<E>},
+        {B::net_url_encode, lenient_call<E, net::url_encode>},
+        {B::net_url_decode, lenient_call<E, net::url_decode>},
     });
 }
 

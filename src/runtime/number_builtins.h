@@ -47,11 +47,6 @@ EngineResult<E> rand_int(MachineOf<E>&, ArgsOf<E> args) {
 }
 
 template <class E>
-EngineResult<E> rand_float(MachineOf<E>&, ArgsOf<E>) {
-    return ValueOf<E>::make_float(math_rand_float());
-}
-
-template <class E>
 auto list() {
     using B = BuiltinId;
     return std::to_array<EngineBuiltin<E>>({
@@ -67,7 +62,7 @@ auto list() {
         {B::math_round, unary<E, math_round>},
         {B::math_atan2, atan2<E>},
         {B::math_rand_int, rand_int<E>},
-        {B::math_rand_float, rand_float<E>},
+        {B::math_rand_float, lenient_call<E, math_rand_float>},
     });
 }
 
