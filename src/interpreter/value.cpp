@@ -13,19 +13,26 @@ namespace orlith {
 namespace interpreter::detail {
 
 void free_object(HeapObject* obj) noexcept {
-    // Objects whose count reached zero while another one is being freed wait
-    // here, so freeing a long chain is a loop, not a recursion.
-    thread_local std::vector<HeapObject*> pending;
-    thread_local bool freeing = false;
-    pending.push_back(obj);
-    if (freeing) return;
-    freeing = true;
-    while (!pending.empty()) {
-        HeapObject* next = pending.back();
-        pending.pop_back();
+    // Objects whose count reaches zero while another one is being freed wait
+    // in the outermost call's list, so freeing a long chain is a loop, not a
+    // recursion. The thread-local is a plain pointer: a thread-local with a
+    // destructor is torn down after its storage on some C++ runtimes
+    // (mingw-w64's emulated thread-locals), which corrupts the heap when
+    // threads end.
+    thread_local std::vector<HeapObject*>* pending = nullptr;
+    if (pending != nullptr) {
+        pending->push_back(obj);
+        return;
+    }
+    std::vector<HeapObject*> waiting;  // allocates only when a free nests
+    pending = &waiting;
+    delete obj;
+    while (!waiting.empty()) {
+        HeapObject* next = waiting.back();
+        waiting.pop_back();
         delete next;
     }
-    freeing = false;
+    pending = nullptr;
 }
 
 }  // namespace interpreter::detail

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/thread.h"
+#include "platform/wide_text_win32.h"
 
 namespace orlith::platform {
 namespace {
@@ -19,18 +20,6 @@ unsigned __stdcall thread_entry(void* arg) {
         // Nothing may leave a thread's entry; the body reports its own faults.
     }
     return 0;
-}
-
-std::string last_error_text(DWORD code) {
-    char* buffer = nullptr;
-    const DWORD len = FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-    std::string text = len ? std::string(buffer, len) : "error " + std::to_string(code);
-    if (buffer) LocalFree(buffer);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.'))
-        text.pop_back();
-    return text;
 }
 
 HANDLE to_handle(std::uintptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
@@ -51,7 +40,7 @@ Result<NativeThread> start_thread(std::function<void()> body, std::size_t stack_
     // The size reserves address space; pages are committed as the stack grows.
     const std::uintptr_t h = _beginthreadex(nullptr, static_cast<unsigned>(stack_size), thread_entry,
                                             owned.get(), STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-    if (h == 0) return err(last_error_text(GetLastError()));
+    if (h == 0) return err(system_error_text(GetLastError()));
     owned.release();  // the new thread owns the body now
     return NativeThread(h);
 }
