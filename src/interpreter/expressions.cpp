@@ -1,15 +1,11 @@
 // Evaluation of names, operators, calls and literals.
 #include "interpreter/nodes.h"
+#include "runtime/messages.h"
 
 namespace orlith::interpreter {
 namespace {
 
-std::string quoted(std::string_view text) {
-    std::string out = "'";
-    out += text;
-    out += '\'';
-    return out;
-}
+using runtime::msg::quoted;
 
 }  // namespace
 

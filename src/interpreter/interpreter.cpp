@@ -6,6 +6,7 @@
 #include "interpreter/builtins/builtin_table.h"
 #include "interpreter/nodes.h"
 #include "platform/thread.h"
+#include "runtime/messages.h"
 
 namespace orlith {
 namespace interpreter {
@@ -95,12 +96,7 @@ struct Alias {
 };
 constexpr Alias kAliases[] = {{"print", "show"}, {"input", "enter"}, {"array_push", "push"}};
 
-std::string quoted(std::string_view text) {
-    std::string out = "'";
-    out += text;
-    out += '\'';
-    return out;
-}
+using runtime::msg::quoted;
 
 }  // namespace
 }  // namespace interpreter

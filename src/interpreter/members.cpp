@@ -4,17 +4,13 @@
 
 #include "interpreter/nodes.h"
 #include "platform/utf8.h"
+#include "runtime/messages.h"
 #include "runtime/text.h"
 
 namespace orlith::interpreter {
 namespace {
 
-std::string quoted(std::string_view text) {
-    std::string out = "'";
-    out += text;
-    out += '\'';
-    return out;
-}
+using runtime::msg::quoted;
 
 std::string out_of_bounds(std::string_view what, std::int64_t index, std::size_t length) {
     return std::string(what) + " " + std::to_string(index) + " out of bounds for " +

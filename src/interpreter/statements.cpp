@@ -2,16 +2,12 @@
 // loop signals and exceptions.
 #include "interpreter/nodes.h"
 #include "platform/utf8.h"
+#include "runtime/messages.h"
 
 namespace orlith::interpreter {
 namespace {
 
-std::string quoted(std::string_view text) {
-    std::string out = "'";
-    out += text;
-    out += '\'';
-    return out;
-}
+using runtime::msg::quoted;
 
 // Counts a running loop; the count is restored however the loop ends.
 class LoopDepth {

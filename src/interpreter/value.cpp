@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "common/float_text.h"
+#include "common/key_hash.h"
 
 namespace orlith {
 
@@ -71,8 +72,8 @@ StructDefValue::StructDefValue(std::string n, std::vector<std::string> f)
 
 namespace {
 
-// Below this many pairs a scan is as quick as hashing.
-constexpr std::size_t kIndexFrom = 12;
+using key_hash::kIndexFrom;
+using key_hash::mix;
 
 bool hashable(const Value& key) noexcept {
     switch (key.kind()) {
@@ -83,13 +84,6 @@ bool hashable(const Value& key) noexcept {
         case ValueKind::Float: return key.as_float() == key.as_float();
         default: return true;
     }
-}
-
-std::uint64_t mix(std::uint64_t x) noexcept {
-    x ^= x >> 33;
-    x *= 0xff51afd7ed558ccdULL;
-    x ^= x >> 33;
-    return x;
 }
 
 // Equal keys hash alike (0.0 and -0.0 are equal, so a Float hashes by value).

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "builtins/builtins.h"
+#include "common/intrusive_ref.h"
 #include "interpreter/symbols.h"
 #include "lexer/span.h"
 
@@ -72,34 +73,7 @@ private:
 
 // Owning pointer to a heap object.
 template <typename T>
-class Ref {
-public:
-    Ref() noexcept = default;
-    // Takes over the one reference a new object starts with.
-    static Ref adopt(T* p) noexcept {
-        Ref r;
-        r.p_ = p;
-        return r;
-    }
-    Ref(const Ref& o) noexcept : p_(o.p_) {
-        if (p_) p_->retain();
-    }
-    Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-    Ref& operator=(Ref o) noexcept {
-        std::swap(p_, o.p_);
-        return *this;
-    }
-    ~Ref() {
-        if (p_) p_->release();
-    }
-    T* get() const noexcept { return p_; }
-    T& operator*() const noexcept { return *p_; }
-    T* operator->() const noexcept { return p_; }
-    explicit operator bool() const noexcept { return p_ != nullptr; }
-
-private:
-    T* p_ = nullptr;
-};
+using Ref = IntrusiveRef<T>;
 
 class StringObject;
 class FnValue;

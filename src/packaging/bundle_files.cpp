@@ -45,7 +45,11 @@ Result<void> copy_unless_same(const fs::path& from, const fs::path& to, std::str
     return {};
 }
 
-std::string xml_escape(std::string_view text) {
+namespace {
+
+// The text with the markup characters written as references; the quote is
+// `apostrophe`, which XML and HTML spell differently.
+std::string markup_escape(std::string_view text, std::string_view apostrophe) {
     std::string out;
     for (char c : text) {
         switch (c) {
@@ -53,26 +57,17 @@ std::string xml_escape(std::string_view text) {
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
+            case '\'': out += apostrophe; break;
             default: out += c;
         }
     }
     return out;
 }
 
-std::string html_escape(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
+}  // namespace
+
+std::string xml_escape(std::string_view text) { return markup_escape(text, "&apos;"); }
+
+std::string html_escape(std::string_view text) { return markup_escape(text, "&#39;"); }
 
 }  // namespace orlith::packaging

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/socket.h"
+#include "platform/socket_address_common.h"
 
 // Linux suppresses SIGPIPE per call; BSD systems per socket (SO_NOSIGPIPE).
 #ifndef MSG_NOSIGNAL
@@ -24,40 +25,6 @@ namespace {
 static_assert(sizeof(sockaddr_storage) <= sizeof(SocketAddress::storage));
 
 std::string errno_text(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
-
-const sockaddr* as_sockaddr(const SocketAddress& a) {
-    return reinterpret_cast<const sockaddr*>(a.storage.data());
-}
-
-SocketAddress from_sockaddr(const sockaddr* sa, socklen_t len) {
-    SocketAddress a;
-    const std::size_t n = std::min<std::size_t>(len, a.storage.size());
-    std::memcpy(a.storage.data(), sa, n);
-    a.length = static_cast<std::uint32_t>(n);
-    return a;
-}
-
-SocketAddress ipv4(std::uint32_t host_order_ip, std::uint16_t port) {
-    sockaddr_in in{};
-    in.sin_family = AF_INET;
-    in.sin_port = htons(port);
-    in.sin_addr.s_addr = htonl(host_order_ip);
-    return from_sockaddr(reinterpret_cast<const sockaddr*>(&in), sizeof in);
-}
-
-// A copy of the address record as the system type T (copied, not cast, so
-// the byte array is never read through another type).
-template <typename T>
-T read_as(const SocketAddress& a) {
-    T t{};
-    std::memcpy(&t, a.storage.data(), std::min<std::size_t>(sizeof t, a.length));
-    return t;
-}
-
-int sa_family_of(const SocketAddress& a) {
-    if (a.length < sizeof(sa_family_t)) return AF_UNSPEC;
-    return read_as<sockaddr>(a).sa_family;
-}
 
 // Without SOCK_CLOEXEC (older BSDs) the flag is set right after creation;
 // BSD systems suppress SIGPIPE per socket where Linux does it per send.
@@ -113,62 +80,16 @@ Result<Socket> bound_socket(const SocketAddress& at, int type) {
 
 }  // namespace
 
-SocketAddress SocketAddress::ipv4_any(std::uint16_t port) { return ipv4(INADDR_ANY, port); }
-SocketAddress SocketAddress::ipv4_loopback(std::uint16_t port) { return ipv4(INADDR_LOOPBACK, port); }
-
-AddressFamily SocketAddress::family() const {
-    switch (sa_family_of(*this)) {
-        case AF_INET:
-            return AddressFamily::ipv4;
-        case AF_INET6:
-            return AddressFamily::ipv6;
-        default:
-            return AddressFamily::any;
-    }
-}
-
-std::string SocketAddress::ip_text() const {
-    char buf[INET6_ADDRSTRLEN] = {};
-    const char* text = nullptr;
-    const int fam = sa_family_of(*this);
-    if (fam == AF_INET && length >= sizeof(sockaddr_in)) {
-        const auto in = read_as<sockaddr_in>(*this);
-        text = inet_ntop(AF_INET, &in.sin_addr, buf, sizeof buf);
-    } else if (fam == AF_INET6 && length >= sizeof(sockaddr_in6)) {
-        const auto in6 = read_as<sockaddr_in6>(*this);
-        text = inet_ntop(AF_INET6, &in6.sin6_addr, buf, sizeof buf);
-    }
-    return text ? std::string(text) : std::string();
-}
-
-std::uint16_t SocketAddress::port() const {
-    const int fam = sa_family_of(*this);
-    if (fam == AF_INET && length >= sizeof(sockaddr_in)) return ntohs(read_as<sockaddr_in>(*this).sin_port);
-    if (fam == AF_INET6 && length >= sizeof(sockaddr_in6))
-        return ntohs(read_as<sockaddr_in6>(*this).sin6_port);
-    return 0;
-}
-
 Result<std::vector<SocketAddress>> resolve(std::string_view host, std::uint16_t port, Transport transport,
                                            AddressFamily family) {
-    if (host.empty()) return err("empty host name");
-    if (host.find('\0') != std::string_view::npos) return err("host name contains a NUL character");
-    addrinfo hints{};
-    hints.ai_family = family == AddressFamily::ipv4   ? AF_INET
-                      : family == AddressFamily::ipv6 ? AF_INET6
-                                                      : AF_UNSPEC;
-    hints.ai_socktype = transport == Transport::tcp ? SOCK_STREAM : SOCK_DGRAM;
+    if (auto fault = host_fault(host)) return err(std::move(*fault));
+    auto hints = resolver_hints<addrinfo>(transport, family);
     const std::string name(host);
     const std::string service = std::to_string(port);
     addrinfo* list = nullptr;
     const int rc = ::getaddrinfo(name.c_str(), service.c_str(), &hints, &list);
     if (rc != 0) return err(std::string("cannot resolve '") + name + "': " + ::gai_strerror(rc));
-    std::vector<SocketAddress> out;
-    for (const addrinfo* ai = list; ai; ai = ai->ai_next) {
-        if (ai->ai_family == AF_INET || ai->ai_family == AF_INET6) {
-            out.push_back(from_sockaddr(ai->ai_addr, ai->ai_addrlen));
-        }
-    }
+    std::vector<SocketAddress> out = resolved_addresses(list);
     ::freeaddrinfo(list);
     if (out.empty()) return err("cannot resolve '" + name + "': no address");
     return out;

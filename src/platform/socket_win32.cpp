@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/socket.h"
+#include "platform/socket_address_common.h"
 #include "platform/wide_text_win32.h"
 
 namespace orlith::platform {
@@ -31,40 +32,6 @@ std::string wsa_text(const char* what) {
 }
 
 SOCKET raw(std::intptr_t native) { return static_cast<SOCKET>(native); }
-
-const sockaddr* as_sockaddr(const SocketAddress& a) {
-    return reinterpret_cast<const sockaddr*>(a.storage.data());
-}
-
-SocketAddress from_sockaddr(const sockaddr* sa, std::size_t len) {
-    SocketAddress a;
-    const std::size_t n = std::min(len, a.storage.size());
-    std::memcpy(a.storage.data(), sa, n);
-    a.length = static_cast<std::uint32_t>(n);
-    return a;
-}
-
-SocketAddress ipv4(ULONG host_order_ip, std::uint16_t port) {
-    sockaddr_in in{};
-    in.sin_family = AF_INET;
-    in.sin_port = htons(port);
-    in.sin_addr.s_addr = htonl(host_order_ip);
-    return from_sockaddr(reinterpret_cast<const sockaddr*>(&in), sizeof in);
-}
-
-// A copy of the address record as the system type T (copied, not cast, so
-// the byte array is never read through another type).
-template <typename T>
-T read_as(const SocketAddress& a) {
-    T t{};
-    std::memcpy(&t, a.storage.data(), std::min<std::size_t>(sizeof t, a.length));
-    return t;
-}
-
-int sa_family_of(const SocketAddress& a) {
-    if (a.length < sizeof(ADDRESS_FAMILY)) return AF_UNSPEC;
-    return read_as<sockaddr>(a).sa_family;
-}
 
 // Sockets are created non-inheritable, so child processes never hold them.
 SOCKET open_socket(int family, int type, int protocol) {
@@ -100,52 +67,11 @@ Result<Socket> bound_socket(const SocketAddress& at, int type, int protocol) {
 
 }  // namespace
 
-SocketAddress SocketAddress::ipv4_any(std::uint16_t port) { return ipv4(INADDR_ANY, port); }
-SocketAddress SocketAddress::ipv4_loopback(std::uint16_t port) { return ipv4(INADDR_LOOPBACK, port); }
-
-AddressFamily SocketAddress::family() const {
-    switch (sa_family_of(*this)) {
-        case AF_INET:
-            return AddressFamily::ipv4;
-        case AF_INET6:
-            return AddressFamily::ipv6;
-        default:
-            return AddressFamily::any;
-    }
-}
-
-std::string SocketAddress::ip_text() const {
-    char buf[INET6_ADDRSTRLEN] = {};
-    const char* text = nullptr;
-    const int fam = sa_family_of(*this);
-    if (fam == AF_INET && length >= sizeof(sockaddr_in)) {
-        const auto in = read_as<sockaddr_in>(*this);
-        text = inet_ntop(AF_INET, &in.sin_addr, buf, sizeof buf);
-    } else if (fam == AF_INET6 && length >= sizeof(sockaddr_in6)) {
-        const auto in6 = read_as<sockaddr_in6>(*this);
-        text = inet_ntop(AF_INET6, &in6.sin6_addr, buf, sizeof buf);
-    }
-    return text ? std::string(text) : std::string();
-}
-
-std::uint16_t SocketAddress::port() const {
-    const int fam = sa_family_of(*this);
-    if (fam == AF_INET && length >= sizeof(sockaddr_in)) return ntohs(read_as<sockaddr_in>(*this).sin_port);
-    if (fam == AF_INET6 && length >= sizeof(sockaddr_in6))
-        return ntohs(read_as<sockaddr_in6>(*this).sin6_port);
-    return 0;
-}
-
 Result<std::vector<SocketAddress>> resolve(std::string_view host, std::uint16_t port, Transport transport,
                                            AddressFamily family) {
-    if (host.empty()) return err("empty host name");
-    if (host.find('\0') != std::string_view::npos) return err("host name contains a NUL character");
+    if (auto fault = host_fault(host)) return err(std::move(*fault));
     ensure_winsock();
-    ADDRINFOW hints{};
-    hints.ai_family = family == AddressFamily::ipv4   ? AF_INET
-                      : family == AddressFamily::ipv6 ? AF_INET6
-                                                      : AF_UNSPEC;
-    hints.ai_socktype = transport == Transport::tcp ? SOCK_STREAM : SOCK_DGRAM;
+    auto hints = resolver_hints<ADDRINFOW>(transport, family);
     hints.ai_protocol = transport == Transport::tcp ? IPPROTO_TCP : IPPROTO_UDP;
     const std::wstring name = widen(host);
     const std::wstring service = std::to_wstring(port);
@@ -153,12 +79,7 @@ Result<std::vector<SocketAddress>> resolve(std::string_view host, std::uint16_t 
     if (GetAddrInfoW(name.c_str(), service.c_str(), &hints, &list) != 0) {
         return err(wsa_text(("cannot resolve '" + std::string(host) + "'").c_str()));
     }
-    std::vector<SocketAddress> out;
-    for (const ADDRINFOW* ai = list; ai; ai = ai->ai_next) {
-        if (ai->ai_family == AF_INET || ai->ai_family == AF_INET6) {
-            out.push_back(from_sockaddr(ai->ai_addr, ai->ai_addrlen));
-        }
-    }
+    std::vector<SocketAddress> out = resolved_addresses(list);
     FreeAddrInfoW(list);
     if (out.empty()) return err("cannot resolve '" + std::string(host) + "': no address");
     return out;

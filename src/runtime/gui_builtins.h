@@ -3,15 +3,19 @@
 // WindowState with the window, drawing, text and widget rules. An engine
 // implements GuiArgs over its own values (its colour extraction included),
 // turns a GuiReply into its value, and registers every entry of the two
-// lists. None of these built-ins fails.
+// lists; gui_list and ui_list below do all three over an engine binding
+// (runtime/engine_builtins.h) that names E::window(machine) and
+// E::colour(value). None of these built-ins fails.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "builtins/builtins.h"
+#include "runtime/engine_builtins.h"
 #include "runtime/window.h"
 #include "runtime/window_state.h"
 
@@ -67,5 +71,58 @@ extern const std::array<GuiBuiltin, kGuiBuiltinCount> kGuiBuiltins;
 // The widget and layout built-ins, and gui_draw_box.
 inline constexpr std::size_t kUiBuiltinCount = 20;
 extern const std::array<GuiBuiltin, kUiBuiltinCount> kUiBuiltins;
+
+// GuiArgs over an engine's argument values.
+template <class E>
+class EngineGuiArgs final : public GuiArgs {
+public:
+    explicit EngineGuiArgs(ArgsOf<E> args) : args_(args) {}
+    std::int64_t integer(std::size_t i, std::int64_t fallback) const override { return int_arg(args_, i, fallback); }
+    double number(std::size_t i, double fallback) const override { return number_arg(args_, i, fallback); }
+    bool boolean(std::size_t i, bool fallback) const override { return bool_arg(args_, i, fallback); }
+    std::string_view text(std::size_t i) const override { return string_arg(args_, i); }
+    ColorParts colour(std::size_t i) const override {
+        return i < args_.size() ? E::colour(args_[i]) : kOpaqueBlack;
+    }
+
+private:
+    ArgsOf<E> args_;
+};
+
+template <class V>
+V gui_value(const GuiReply& reply) {
+    switch (reply.kind) {
+        case GuiReply::Kind::Int:
+            return V::make_int(reply.integer);
+        case GuiReply::Kind::Bool:
+            return V::make_bool(reply.integer != 0);
+        case GuiReply::Kind::Float:
+            return V::make_float(reply.number);
+        case GuiReply::Kind::Unit:
+            break;
+    }
+    return V::unit();
+}
+
+template <class E, const auto& kList, std::size_t I>
+EngineResult<E> gui_call(MachineOf<E>& machine, ArgsOf<E> args) {
+    return gui_value<ValueOf<E>>(kList[I].handler(E::window(machine), EngineGuiArgs<E>(args)));
+}
+
+template <class E, const auto& kList, std::size_t... I>
+std::array<EngineBuiltin<E>, sizeof...(I)> engine_handlers(std::index_sequence<I...>) {
+    return {{{kList[I].id, gui_call<E, kList, I>}...}};
+}
+
+// The two lists as an engine's handlers.
+template <class E>
+std::array<EngineBuiltin<E>, kGuiBuiltinCount> gui_list() {
+    return engine_handlers<E, kGuiBuiltins>(std::make_index_sequence<kGuiBuiltinCount>());
+}
+
+template <class E>
+std::array<EngineBuiltin<E>, kUiBuiltinCount> ui_list() {
+    return engine_handlers<E, kUiBuiltins>(std::make_index_sequence<kUiBuiltinCount>());
+}
 
 }  // namespace orlith::runtime

@@ -2,14 +2,12 @@
 
 namespace orlith::runtime::msg {
 
-namespace {
-std::string quoted(std::string_view name) {
+std::string quoted(std::string_view text) {
     std::string out = "'";
-    out.append(name);
+    out.append(text);
     out.push_back('\'');
     return out;
 }
-}  // namespace
 
 std::string range_expects_int(std::string_view type) { return "'range' expects Int, got " + quoted(type); }
 

@@ -10,6 +10,9 @@
 
 namespace orlith::runtime::msg {
 
+// The text in single quotes, as messages name things: 'len'.
+std::string quoted(std::string_view text);
+
 // "range"
 std::string range_expects_int(std::string_view type);                        // one argument
 std::string range_expects_ints(std::string_view type1, std::string_view type2);  // two arguments

@@ -97,6 +97,7 @@ public:
     // State kept for the built-ins.
     runtime::WindowState& frame_buffer() { return frame_buffer_; }
     net::SocketTable& sockets() { return sockets_; }
+    runtime::MemoryPorts& memory() { return machine_; }
 
 private:
     struct CallFrame {

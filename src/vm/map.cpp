@@ -7,15 +7,15 @@
 #include <limits>
 #include <new>
 
+#include "common/key_hash.h"
 #include "vm/scalar_equality.h"
 #include "vm/value.h"
 
 namespace orlith {
 namespace {
 
-// Below this many pairs a scan is as quick as hashing, and small maps (the
-// common case: struct-like literals, a few options) keep no index.
-constexpr std::size_t kIndexFrom = 12;
+using key_hash::kIndexFrom;
+using key_hash::mix;
 
 // Keys whose equality is fixed for their lifetime and can be hashed: not
 // aggregates, whose content can change, and not NaN, which equals nothing.
@@ -28,13 +28,6 @@ bool hashable(const VmValue& key) noexcept {
         case VmTag::Float: return key.as_float() == key.as_float();
         default: return true;
     }
-}
-
-std::uint64_t mix(std::uint64_t x) noexcept {
-    x ^= x >> 33;
-    x *= 0xff51afd7ed558ccdULL;
-    x ^= x >> 33;
-    return x;
 }
 
 // Equal keys hash alike: 0.0 and -0.0 are equal, so a Float hashes by

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/intrusive_ref.h"
 namespace orlith {
 
 // The eleven variants; the numbers are fixed and order every table.
@@ -75,34 +76,7 @@ private:
 
 // Intrusive owning pointer to a heap object.
 template <typename T>
-class VmRef {
-public:
-    VmRef() noexcept = default;
-    // Takes over one reference that the caller already holds.
-    static VmRef adopt(T* p) noexcept {
-        VmRef r;
-        r.p_ = p;
-        return r;
-    }
-    VmRef(const VmRef& o) noexcept : p_(o.p_) {
-        if (p_) p_->retain();
-    }
-    VmRef(VmRef&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-    VmRef& operator=(VmRef o) noexcept {
-        std::swap(p_, o.p_);
-        return *this;
-    }
-    ~VmRef() {
-        if (p_) p_->release();
-    }
-    T* get() const noexcept { return p_; }
-    T& operator*() const noexcept { return *p_; }
-    T* operator->() const noexcept { return p_; }
-    explicit operator bool() const noexcept { return p_ != nullptr; }
-
-private:
-    T* p_ = nullptr;
-};
+using VmRef = IntrusiveRef<T>;
 
 struct VmMapEntry;
 

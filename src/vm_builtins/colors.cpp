@@ -1,8 +1,13 @@
-#include "vm_builtins/colors.h"
+// The colour argument of the drawing built-ins, read from a VmValue (the
+// only colour rule that depends on the engine): a Color struct's components,
+// unclamped: "r", "g" and "b" when they hold an Int (else 0), "a" when it
+// holds an Int (else 255). Any value that is not a struct is opaque black;
+// the struct's name plays no part.
+#include "vm_builtins/engine.h"
 
 namespace orlith::vm_builtins {
 
-runtime::ColorParts extract_color_from_vm_val(const VmValue& value) {
+runtime::ColorParts VmEngine::colour(const VmValue& value) {
     if (!value.is_struct()) return runtime::kOpaqueBlack;
     const VmStructInstance& s = value.as_struct();
     auto component = [&](std::string_view name, std::int64_t fallback) {

@@ -1,7 +1,8 @@
 // The virtual machine's built-in functions, registered in the machine's
 // process-wide handler table (vm/builtin_table.h). Each family has its own
-// file and registration function; the handlers are thin adapters that read
-// VmValues and call the engine-neutral logic of the runtime library.
+// registration function; its handlers are the runtime library's, written
+// once for both engines (runtime/*_builtins.h), bound to the machine by
+// VmEngine (vm_builtins/engine.h).
 #pragma once
 
 namespace orlith::vm_builtins {

@@ -1,6 +1,6 @@
 // How the interpreter reaches its built-in functions: one handler per entry
-// of the built-in list (builtins/builtins.h), filled once by the families of
-// this folder. A handler receives the evaluated arguments (it may move them
+// of the built-in list (builtins/builtins.h), filled once from the families
+// (runtime/*_builtins.h, bound by builtins/engine.h). A handler receives the evaluated arguments (it may move them
 // out) and returns the call's value or a failure message, which the
 // interpreter raises at the call's position. An entry without a handler is
 // a built-in this build lacks.
@@ -23,20 +23,9 @@ using BuiltinTable = std::array<BuiltinHandler, builtins::kCount>;
 // The filled table.
 const BuiltinTable& builtin_table();
 
-// The families, each filling its own entries.
-void register_console(BuiltinTable& table);
-void register_assertions(BuiltinTable& table);
-void register_collections(BuiltinTable& table);
-void register_strings(BuiltinTable& table);
-void register_numbers(BuiltinTable& table);
-void register_time(BuiltinTable& table);
-void register_files(BuiltinTable& table);
-void register_os(BuiltinTable& table);
-void register_json(BuiltinTable& table);
+// The thread family, whose spawning is the interpreter's own; the others are
+// filled from their engine-neutral lists (runtime/*_builtins.h, through
+// builtins/engine.h).
 void register_threads(BuiltinTable& table);
-void register_machine_devices(BuiltinTable& table);
-void register_net(BuiltinTable& table);
-void register_gui(BuiltinTable& table);
-void register_ui(BuiltinTable& table);
 
 }  // namespace orlith::interpreter

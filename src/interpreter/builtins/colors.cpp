@@ -1,10 +1,14 @@
-#include "interpreter/builtins/colors.h"
-
+// The colour argument of the drawing built-ins, read from an interpreter
+// value (the only colour rule that depends on the engine): a colour
+// struct's components, unclamped: "r", "g" and "b" when they hold an Int
+// (else 0), "a" when it holds an Int (else 255). Any value that is not a
+// struct instance is opaque black; the struct's name plays no part.
+#include "interpreter/builtins/engine.h"
 #include "interpreter/symbols.h"
 
 namespace orlith::interpreter {
 
-runtime::ColorParts extract_color_from_val(const Value& value) {
+runtime::ColorParts InterpreterEngine::colour(const Value& value) {
     if (!value.is_struct()) return runtime::kOpaqueBlack;
     static const Symbol r = intern("r"), g = intern("g"), b = intern("b"), a = intern("a");
     StructInstance& s = value.as_struct();

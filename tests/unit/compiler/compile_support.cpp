@@ -6,24 +6,8 @@
 
 #include "bytecode/compiler/compiler.h"
 #include "bytecode/instruction.h"
-#include "lexer/lexer.h"
-#include "parser/parser.h"
 
 namespace orlith::test {
-
-Program parse(std::string_view source) {
-    auto tokens = Lexer(std::string(source)).tokenize();
-    if (!tokens) {
-        ADD_FAILURE() << tokens.error().to_string();
-        return {};
-    }
-    auto program = Parser(std::move(tokens).value()).parse_program();
-    if (!program) {
-        ADD_FAILURE() << program.error().to_string();
-        return {};
-    }
-    return std::move(program).value();
-}
 
 BytecodeProgram compile_ok(std::string_view source) {
     auto result = Compiler().compile_program(parse(source));

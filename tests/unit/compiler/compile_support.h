@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "ast/ast.h"
+#include "parse_source.h"
 #include "bytecode/program.h"
 
 namespace orlith::test {
 
-// Parses the source; a lexer or parser error fails the calling test.
-Program parse(std::string_view source);
 
 // Compiles the source; a compile error fails the calling test and gives an
 // empty program.

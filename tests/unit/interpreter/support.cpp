@@ -5,24 +5,8 @@
 #include <deque>
 #include <memory>
 
-#include "lexer/lexer.h"
-#include "parser/parser.h"
 
 namespace orlith::test {
-
-Program parse(std::string_view source) {
-    auto tokens = Lexer(std::string(source)).tokenize();
-    if (!tokens) {
-        ADD_FAILURE() << tokens.error().to_string();
-        return {};
-    }
-    auto program = Parser(std::move(tokens).value()).parse_program();
-    if (!program) {
-        ADD_FAILURE() << program.error().to_string();
-        return {};
-    }
-    return std::move(program).value();
-}
 
 Outcome run(std::string_view source, std::vector<std::string> input) {
     auto out = std::make_shared<std::vector<std::string>>();

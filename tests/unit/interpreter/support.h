@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "ast/ast.h"
+#include "parse_source.h"
 #include "interpreter/interpreter.h"
 
 namespace orlith::test {
 
-// The parsed program; a lexer or parser error fails the test.
-Program parse(std::string_view source);
 
 struct Outcome {
     std::vector<std::string> lines;  // the output sink

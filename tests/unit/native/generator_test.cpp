@@ -8,32 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "lexer/lexer.h"
 #include "native/native_compiler.h"
-#include "parser/parser.h"
+#include "parse_source.h"
 #include "platform/spawn.h"
 
 namespace orlith::native {
 namespace {
 
-Program parse(std::string_view source) {
-    auto tokens = Lexer(std::string(source)).tokenize();
-    if (!tokens) {
-        ADD_FAILURE() << tokens.error().to_string();
-        return {};
-    }
-    auto program = Parser(std::move(tokens).value()).parse_program();
-    if (!program) {
-        ADD_FAILURE() << program.error().to_string();
-        return {};
-    }
-    return std::move(program).value();
-}
-
 std::string generate(std::string_view source, bool freestanding = false) {
     NativeCompiler compiler;
     compiler.freestanding = freestanding;
-    return compiler.compile_program(parse(source));
+    return compiler.compile_program(test::parse(source));
 }
 
 // The generated text after the runtime header.

@@ -2,24 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "lexer/lexer.h"
-#include "parser/parser.h"
 
 namespace orlith::test {
-
-Program parse_program(std::string_view source) {
-    auto tokens = Lexer(std::string(source)).tokenize();
-    if (!tokens) {
-        ADD_FAILURE() << tokens.error().to_string() << "\nin:\n" << source;
-        return Program{};
-    }
-    auto program = Parser(std::move(tokens).value()).parse_program();
-    if (!program) {
-        ADD_FAILURE() << program.error().to_string() << "\nin:\n" << source;
-        return Program{};
-    }
-    return std::move(program).value();
-}
 
 namespace {
 
@@ -28,14 +12,14 @@ std::string describe(const TypeError& error) { return error.span.to_string() + "
 }  // namespace
 
 std::string check_source(std::string_view source) {
-    Program program = parse_program(source);
+    Program program = parse(source);
     TypeChecker checker;
     auto result = checker.check_program(program);
     return result ? "ok" : describe(result.error());
 }
 
 std::string type_of(const TypeChecker& checker, std::string_view expression) {
-    Program program = parse_program(expression);
+    Program program = parse(expression);
     if (program.items.size() != 1) return "not one item";
     const Stmt* stmt = program.items[0].as<Stmt>();
     const ExprStmt* expr_stmt = stmt == nullptr ? nullptr : stmt->as<ExprStmt>();
@@ -46,7 +30,7 @@ std::string type_of(const TypeChecker& checker, std::string_view expression) {
 
 std::string type_of(std::string_view prelude, std::string_view expression) {
     TypeChecker checker;
-    auto filled = checker.check_program(parse_program(prelude));
+    auto filled = checker.check_program(parse(prelude));
     if (!filled) return "prelude: " + describe(filled.error());
     return type_of(checker, expression);
 }

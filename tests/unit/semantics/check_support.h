@@ -7,12 +7,10 @@
 #include <string_view>
 
 #include "ast/ast.h"
+#include "parse_source.h"
 #include "semantics/type_checker.h"
 
 namespace orlith::test {
-
-// Parses `source` into a program; a lexer or parser error fails the test.
-Program parse_program(std::string_view source);
 
 // "ok", or the first error as "{span}: {message}".
 std::string check_source(std::string_view source);

@@ -40,7 +40,7 @@ TEST(CheckerState, ScopesShadowAndNeverLoseTheGlobalOne) {
 TEST(CheckerState, AfterSuccessOnlyTopLevelVariablesRemain) {
     TypeChecker checker;
     ASSERT_TRUE(
-        checker.check_program(test::parse_program("struct P:\n    x: Int\nlet top = 1\nif true:\n    let "
+        checker.check_program(test::parse("struct P:\n    x: Int\nlet top = 1\nif true:\n    let "
                                                   "inner = 2\nfn f(a: Int) -> Int:\n    let local = a\n"
                                                   "    return local\nwhile false:\n    let w = 1\n")));
     EXPECT_EQ(checker.scope_count(), 1u);
@@ -56,7 +56,7 @@ TEST(CheckerState, AfterSuccessOnlyTopLevelVariablesRemain) {
 }
 
 TEST(CheckerState, CheckingTwiceFailsAtTheFirstDeclaration) {
-    Program program = test::parse_program("fn f() -> Int:\n    return 1\n");
+    Program program = test::parse("fn f() -> Int:\n    return 1\n");
     TypeChecker checker;
     ASSERT_TRUE(checker.check_program(program));
     auto again = checker.check_program(program);
@@ -66,7 +66,7 @@ TEST(CheckerState, CheckingTwiceFailsAtTheFirstDeclaration) {
 
 // The compilers mirror the scopes of the code they compile and ask for types.
 TEST(CheckerState, OracleMirrorsScopesOfCompiledCode) {
-    Program program = test::parse_program(
+    Program program = test::parse(
         "struct P:\n    x: Int\nfn P_twice(p: P) -> Int:\n    return p.x * 2\nlet g = [1.5]\n"
         "fn f(p: P, names: List[String]) -> Int:\n    for n in names:\n        print(n)\n    return "
         "p.twice()\n");
@@ -91,7 +91,7 @@ TEST(CheckerState, OracleMirrorsScopesOfCompiledCode) {
 
 TEST(CheckerState, StructMethodTargetNamesTheFunctionACallRuns) {
     TypeChecker checker;
-    ASSERT_TRUE(checker.check_program(test::parse_program(
+    ASSERT_TRUE(checker.check_program(test::parse(
         "struct P:\n    x: Int\nstruct Q:\n    y: Int\nfn P_area(p: P) -> Int:\n    return 1\n"
         "fn area(q: Q) -> Int:\n    return 2\nfn Q_bad(x: Int) -> Int:\n    return 3\n")));
     EXPECT_EQ(checker.struct_method_target(Type::Struct("P"), "area"), "P_area");
@@ -103,12 +103,12 @@ TEST(CheckerState, StructMethodTargetNamesTheFunctionACallRuns) {
 
 TEST(CheckerState, CopiesAreDeepAndIndependent) {
     TypeChecker original;
-    ASSERT_TRUE(original.check_program(test::parse_program("struct P:\n    x: Int\nlet v = [1]\n")));
+    ASSERT_TRUE(original.check_program(test::parse("struct P:\n    x: Int\nlet v = [1]\n")));
     TypeChecker copy = original;
     original.define_variable("v", Type::String());
     original.enter_scope();
     original.define_variable("only_in_original", Type::Int());
-    ASSERT_TRUE(original.check_program(test::parse_program("fn later() -> Int:\n    return 1\n")));
+    ASSERT_TRUE(original.check_program(test::parse("fn later() -> Int:\n    return 1\n")));
 
     EXPECT_EQ(test::type_of(copy, "v"), "List[Int]");
     EXPECT_EQ(copy.scope_count(), 1u);

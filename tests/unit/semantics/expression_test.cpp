@@ -197,7 +197,7 @@ TEST(CheckExpr, Indexing) {
 
 TEST(CheckExpr, NeverChangesTheChecker) {
     TypeChecker checker;
-    ASSERT_TRUE(checker.check_program(test::parse_program(kPrelude)));
+    ASSERT_TRUE(checker.check_program(test::parse(kPrelude)));
     checker.enter_scope();
     checker.define_variable("local", Type::Bool());
     const std::size_t functions = checker.function_count();
