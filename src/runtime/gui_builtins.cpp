@@ -53,60 +53,40 @@ GuiReply is_mouse_button_down(WindowState& w, Args a) {
 GuiReply is_mouse_clicked(WindowState& w, Args) { return GuiReply::of_bool(w.mouse_clicked); }
 GuiReply get_mouse_wheel(WindowState& w, Args) { return GuiReply::of_int(runtime::take_mouse_wheel(w)); }
 
-// Clearing and pixels.
+// Clearing, pixels and shapes: the colour comes after the geometry, as a
+// Color (`packed_colour`) or as r, g, b (`rgb`); one handler serves both.
+using ColourAt = std::uint32_t (GuiArgs::*)(std::size_t) const;
+constexpr ColourAt kColor = &GuiArgs::packed_colour;
+constexpr ColourAt kRgb = &GuiArgs::rgb;
 
+template <ColourAt colour>
 GuiReply clear(WindowState& w, Args a) {
-    runtime::clear_window(w, a.packed_colour(0));
+    runtime::clear_window(w, (a.*colour)(0));
     return unit();
 }
-GuiReply clear_rgb(WindowState& w, Args a) {
-    runtime::clear_window(w, a.rgb(0));
-    return unit();
-}
+template <ColourAt colour>
 GuiReply draw_pixel(WindowState& w, Args a) {
-    runtime::draw_pixel(w, a.integer(0), a.integer(1), a.packed_colour(2));
+    runtime::draw_pixel(w, a.integer(0), a.integer(1), (a.*colour)(2));
     return unit();
 }
-GuiReply draw_pixel_rgb(WindowState& w, Args a) {
-    runtime::draw_pixel(w, a.integer(0), a.integer(1), a.rgb(2));
-    return unit();
-}
-
-// Shapes: the colour comes after the geometry, as a Color or as r, g, b.
-
+template <ColourAt colour>
 GuiReply draw_rect(WindowState& w, Args a) {
     const FrameTarget t = frame_target(w);
     gui::draw_rect(t.pixels, t.width, t.height, a.integer(0), a.integer(1), a.integer(2), a.integer(3),
-                   a.packed_colour(4));
+                   (a.*colour)(4));
     return unit();
 }
-GuiReply draw_rect_rgb(WindowState& w, Args a) {
-    const FrameTarget t = frame_target(w);
-    gui::draw_rect(t.pixels, t.width, t.height, a.integer(0), a.integer(1), a.integer(2), a.integer(3),
-                   a.rgb(4));
-    return unit();
-}
+template <ColourAt colour>
 GuiReply draw_circle(WindowState& w, Args a) {
     const FrameTarget t = frame_target(w);
-    gui::draw_circle(t.pixels, t.width, t.height, a.integer(0), a.integer(1), a.integer(2),
-                     a.packed_colour(3));
+    gui::draw_circle(t.pixels, t.width, t.height, a.integer(0), a.integer(1), a.integer(2), (a.*colour)(3));
     return unit();
 }
-GuiReply draw_circle_rgb(WindowState& w, Args a) {
-    const FrameTarget t = frame_target(w);
-    gui::draw_circle(t.pixels, t.width, t.height, a.integer(0), a.integer(1), a.integer(2), a.rgb(3));
-    return unit();
-}
+template <ColourAt colour>
 GuiReply draw_line(WindowState& w, Args a) {
     const FrameTarget t = frame_target(w);
     gui::draw_line(t.pixels, t.width, t.height, a.integer(0), a.integer(1), a.integer(2), a.integer(3),
-                   a.packed_colour(4));
-    return unit();
-}
-GuiReply draw_line_rgb(WindowState& w, Args a) {
-    const FrameTarget t = frame_target(w);
-    gui::draw_line(t.pixels, t.width, t.height, a.integer(0), a.integer(1), a.integer(2), a.integer(3),
-                   a.rgb(4));
+                   (a.*colour)(4));
     return unit();
 }
 GuiReply draw_circle_aa(WindowState& w, Args a) {
@@ -160,12 +140,14 @@ GuiReply text(WindowState& w, Args a, std::int64_t font, std::uint32_t colour) {
                         font, colour);
     return unit();
 }
+template <ColourAt colour>
 GuiReply draw_text(WindowState& w, Args a) {
-    return text(w, a, gui::active_font_family(), a.packed_colour(4));
+    return text(w, a, gui::active_font_family(), (a.*colour)(4));
 }
-GuiReply draw_text_rgb(WindowState& w, Args a) { return text(w, a, gui::active_font_family(), a.rgb(4)); }
-GuiReply draw_text_font(WindowState& w, Args a) { return text(w, a, a.integer(4), a.packed_colour(5)); }
-GuiReply draw_text_font_rgb(WindowState& w, Args a) { return text(w, a, a.integer(4), a.rgb(5)); }
+template <ColourAt colour>
+GuiReply draw_text_font(WindowState& w, Args a) {
+    return text(w, a, a.integer(4), (a.*colour)(5));
+}
 GuiReply set_font(WindowState&, Args a) {
     runtime::set_font_family(a.integer(0));
     return unit();
@@ -198,16 +180,16 @@ constexpr GuiBuiltin kList[] = {
     {B::gui_is_mouse_button_down, is_mouse_button_down},
     {B::gui_is_mouse_clicked, is_mouse_clicked},
     {B::gui_get_mouse_wheel, get_mouse_wheel},
-    {B::gui_clear, clear},
-    {B::gui_clear_rgb, clear_rgb},
-    {B::gui_draw_pixel, draw_pixel},
-    {B::gui_draw_pixel_rgb, draw_pixel_rgb},
-    {B::gui_draw_rect, draw_rect},
-    {B::gui_draw_rect_rgb, draw_rect_rgb},
-    {B::gui_draw_circle, draw_circle},
-    {B::gui_draw_circle_rgb, draw_circle_rgb},
-    {B::gui_draw_line, draw_line},
-    {B::gui_draw_line_rgb, draw_line_rgb},
+    {B::gui_clear, clear<kColor>},
+    {B::gui_clear_rgb, clear<kRgb>},
+    {B::gui_draw_pixel, draw_pixel<kColor>},
+    {B::gui_draw_pixel_rgb, draw_pixel<kRgb>},
+    {B::gui_draw_rect, draw_rect<kColor>},
+    {B::gui_draw_rect_rgb, draw_rect<kRgb>},
+    {B::gui_draw_circle, draw_circle<kColor>},
+    {B::gui_draw_circle_rgb, draw_circle<kRgb>},
+    {B::gui_draw_line, draw_line<kColor>},
+    {B::gui_draw_line_rgb, draw_line<kRgb>},
     {B::gui_draw_circle_aa, draw_circle_aa},
     {B::gui_draw_capsule_aa, draw_capsule_aa},
     {B::gui_draw_line_aa, draw_line_aa},
@@ -215,10 +197,10 @@ constexpr GuiBuiltin kList[] = {
     {B::gui_draw_rounded_rect_outline, draw_rounded_rect_outline},
     {B::gui_draw_shadow, draw_shadow},
     {B::gui_draw_gradient_rect, draw_gradient_rect},
-    {B::gui_draw_text, draw_text},
-    {B::gui_draw_text_rgb, draw_text_rgb},
-    {B::gui_draw_text_font, draw_text_font},
-    {B::gui_draw_text_font_rgb, draw_text_font_rgb},
+    {B::gui_draw_text, draw_text<kColor>},
+    {B::gui_draw_text_rgb, draw_text<kRgb>},
+    {B::gui_draw_text_font, draw_text_font<kColor>},
+    {B::gui_draw_text_font_rgb, draw_text_font<kRgb>},
     {B::gui_set_font_family, set_font},
     {B::gui_set_font, set_font},
     {B::gui_get_font_family, get_font},
