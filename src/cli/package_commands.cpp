@@ -52,7 +52,7 @@ std::uint8_t run_add(Args args) {
         return 0;
     }
     package_manager::AddOptions options;
-    std::optional<std::string> spec;
+    std::optional<std::string> dependency;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::optional<std::string>* value = nullptr;
@@ -65,18 +65,18 @@ std::uint8_t run_add(Args args) {
             if (i + 1 < args.size()) *value = args[++i];
         } else if (arg == "--path") {
             options.path = true;
-        } else if (!is_flag(arg) && !spec) {
-            spec = arg;
+        } else if (!is_flag(arg) && !dependency) {
+            dependency = arg;
         } else {
             write_err_line("Unknown argument '" + arg + "' for 'add'");
             return 1;
         }
     }
-    if (!spec) {
-        write_err_line("Error: Missing dependency specification for 'add'.\nUsage: orlith add <url|repo|path>");
+    if (!dependency) {
+        write_err_line("Error: Missing dependency for 'add'.\nUsage: orlith add <url|repo|path>");
         return 1;
     }
-    auto summary = package_manager::add_dependency(project_folder(), *spec, std::move(options));
+    auto summary = package_manager::add_dependency(project_folder(), *dependency, std::move(options));
     if (!summary) return fail("Add error: ", summary.error());
     write_out_line(*summary);
     return 0;

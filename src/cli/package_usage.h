@@ -7,16 +7,16 @@
 namespace orlith::cli::package_usage {
 
 inline constexpr std::string_view kAdd[] = {
-    "Usage: orlith add <dependency-spec> [flags]",
+    "Usage: orlith add <dependency> [flags]",
     "",
     "Arguments:",
-    "  <dependency-spec>  Git URL, GitHub repo (e.g. user/repo), or local path",
+    "  <dependency>       Git URL, GitHub repo (e.g. user/repo), or local path",
     "",
     "Flags:",
     "  --tag <tag>        Pin to a specific Git tag",
     "  --branch <branch>  Pin to a specific Git branch",
     "  --as <name>        Custom dependency alias",
-    "  --path             Treat specification as a local directory path",
+    "  --path             Treat the dependency as a local directory path",
 };
 
 inline constexpr std::string_view kInstall[] = {

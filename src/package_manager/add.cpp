@@ -41,8 +41,8 @@ std::string strip_leading_non_numeric(std::string_view text) {
     return std::string(text);
 }
 
-Result<std::string> add_registry(Project& project, std::string_view spec, const AddOptions& options) {
-    const std::string_view trimmed = utf8::trim(spec);
+Result<std::string> add_registry(Project& project, std::string_view dependency, const AddOptions& options) {
+    const std::string_view trimmed = utf8::trim(dependency);
     std::string package_name;
     std::optional<std::string> requirement_text;
     if (const std::size_t at = trimmed.find('@'); at != std::string_view::npos) {
@@ -122,8 +122,8 @@ std::optional<std::string> manifest_name(const fs::path& folder) {
     return manifest->package.name;
 }
 
-Result<std::string> add_archive(Project& project, std::string_view spec, const NormalizedDependency& normalized) {
-    const fs::path archive = platform::path_from_utf8(spec);
+Result<std::string> add_archive(Project& project, std::string_view dependency, const NormalizedDependency& normalized) {
+    const fs::path archive = platform::path_from_utf8(dependency);
     const fs::path staging = project.folder / ".orlith_unpack_tmp";
     std::error_code ec;
     fs::remove_all(staging, ec);
@@ -137,7 +137,7 @@ Result<std::string> add_archive(Project& project, std::string_view spec, const N
     }
     const std::string digest = checksum::sha256_hex(*bytes);
     const DependencyConfig entry = DependencyConfig::from_path("orlith_modules/" + name);
-    const LockedPackage locked{name, "archive+" + std::string(spec), digest};
+    const LockedPackage locked{name, "archive+" + std::string(dependency), digest};
     if (auto recordable = detail::check_recordable(project.manifest, name, entry, locked); !recordable) {
         fs::remove_all(staging, ec);
         return err(recordable.error());
@@ -150,11 +150,11 @@ Result<std::string> add_archive(Project& project, std::string_view spec, const N
     if (auto stored = detail::store(project.folder, project.manifest, name, entry, project.lock, locked); !stored) {
         return err(stored.error());
     }
-    return "Installed package '" + name + "' from archive '" + std::string(spec) + "' (SHA-256: " + digest + ")";
+    return "Installed package '" + name + "' from archive '" + std::string(dependency) + "' (SHA-256: " + digest + ")";
 }
 
-Result<std::string> add_local_path(Project& project, const std::string& key, std::string_view spec) {
-    const std::string path(utf8::trim(spec));
+Result<std::string> add_local_path(Project& project, const std::string& key, std::string_view dependency) {
+    const std::string path(utf8::trim(dependency));
     const DependencyConfig entry = DependencyConfig::from_path(platform::path_from_utf8(path));
     const LockedPackage locked{key, "path+" + path};
     if (auto valid = bundler::check_package_name(key); !valid) return err(valid.error());
@@ -185,14 +185,14 @@ Result<std::string> add_git(Project& project, const std::string& key, const Norm
     return "Added external dependency '" + name + "' (commit " + *hash + ")";
 }
 
-bool is_regular_file(std::string_view spec) {
+bool is_regular_file(std::string_view dependency) {
     std::error_code ec;
-    return fs::is_regular_file(platform::path_from_utf8(spec), ec);
+    return fs::is_regular_file(platform::path_from_utf8(dependency), ec);
 }
 
 }  // namespace
 
-Result<std::string> add_dependency(const fs::path& project_folder, std::string_view spec, AddOptions options) {
+Result<std::string> add_dependency(const fs::path& project_folder, std::string_view dependency, AddOptions options) {
     std::error_code ec;
     const fs::path manifest_path = project_folder / "orlith.toml";
     if (!fs::exists(fs::symlink_status(manifest_path, ec))) {
@@ -203,13 +203,13 @@ Result<std::string> add_dependency(const fs::path& project_folder, std::string_v
     if (!manifest) return err(std::move(manifest).error());
     Project project{project_folder, std::move(*manifest), detail::read_lockfile_or_empty(project_folder)};
 
-    const NormalizedDependency normalized = normalize_dependency_spec(spec, options.path);
+    const NormalizedDependency normalized = normalize_dependency_spec(dependency, options.path);
     const std::string key = options.alias ? *options.alias : normalized.name;
-    if (is_registry_spec(spec, options.path)) return add_registry(project, spec, options);
-    if ((spec.ends_with(".olpkg") || spec.ends_with(".tar")) && is_regular_file(spec)) {
-        return add_archive(project, spec, normalized);
+    if (is_registry_spec(dependency, options.path)) return add_registry(project, dependency, options);
+    if ((dependency.ends_with(".olpkg") || dependency.ends_with(".tar")) && is_regular_file(dependency)) {
+        return add_archive(project, dependency, normalized);
     }
-    if (normalized.is_path) return add_local_path(project, key, spec);
+    if (normalized.is_path) return add_local_path(project, key, dependency);
     return add_git(project, key, normalized, options);
 }
 

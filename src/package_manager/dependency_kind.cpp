@@ -76,9 +76,9 @@ std::string key_from_name(std::string_view name) {
     return key;
 }
 
-bool is_registry_spec(std::string_view spec, bool force_path) {
+bool is_registry_spec(std::string_view dependency, bool force_path) {
     if (force_path) return false;
-    const std::string_view s = utf8::trim(spec);
+    const std::string_view s = utf8::trim(dependency);
     if (is_url_form(s)) return false;
     if (s.ends_with(".git") || s.ends_with(".olpkg") || s.ends_with(".tar")) return false;
     if (is_relative_path(s)) return false;
@@ -86,8 +86,8 @@ bool is_registry_spec(std::string_view spec, bool force_path) {
     return !names_existing_entry(s);
 }
 
-NormalizedDependency normalize_dependency_spec(std::string_view spec, bool force_path) {
-    const std::string_view s = utf8::trim(spec);
+NormalizedDependency normalize_dependency_spec(std::string_view dependency, bool force_path) {
+    const std::string_view s = utf8::trim(dependency);
     const NormalizedDependency local{path_name(s), std::string(s), true};
     if (!is_git_like(s) && (force_path || is_relative_path(s))) return local;
     if (is_url_form(s)) return git_source(std::string(s));

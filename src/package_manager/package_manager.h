@@ -1,4 +1,4 @@
-// Project dependencies: classifying a dependency spec, Git checkouts, and
+// Project dependencies: classifying a dependency argument, Git checkouts, and
 // adding, installing and removing dependencies of a project folder (its
 // "orlith.toml", "orlith.lock" and "orlith_modules"). Nothing here prints;
 // every operation returns its result or one error message.
@@ -17,7 +17,7 @@ namespace orlith::package_manager {
 // The Git hosting service that "owner/repo" shorthands point to.
 inline constexpr std::string_view kGitHost = "github.com";
 
-// What a spec that is not a registry package denotes.
+// What a dependency argument that is not a registry package denotes.
 struct NormalizedDependency {
     std::string name;    // derived name, "-" already turned into "_"
     std::string source;  // URL or path
@@ -27,10 +27,10 @@ struct NormalizedDependency {
 // True for a bare package name (optionally "name@requirement"): not a URL,
 // no archive or ".git" ending, no separator, no existing file-system entry,
 // and `force_path` off.
-bool is_registry_spec(std::string_view spec, bool force_path);
+bool is_registry_spec(std::string_view dependency, bool force_path);
 
-// Local path or Git source of a spec, with its derived name. Never fails.
-NormalizedDependency normalize_dependency_spec(std::string_view spec, bool force_path);
+// Local path or Git source of a dependency argument, with its derived name. Never fails.
+NormalizedDependency normalize_dependency_spec(std::string_view dependency, bool force_path);
 
 // A derived name as a dependency key: every "-" becomes "_".
 std::string key_from_name(std::string_view name);
@@ -47,7 +47,7 @@ struct AddOptions {
     std::optional<std::string> tag;
     std::optional<std::string> branch;
     std::optional<std::string> alias;
-    std::optional<std::string> version;   // requirement of a registry spec without "@"
+    std::optional<std::string> version;   // requirement of a registry package named without "@"
     std::optional<std::string> registry;  // base address instead of the active one
     bool path = false;                    // the argument names a local folder
 };
@@ -55,7 +55,7 @@ struct AddOptions {
 // Fetches one dependency (registry through the global cache, package
 // archive, Git, or a local folder left in place) and records it in the
 // manifest and lock file; returns the summary line.
-Result<std::string> add_dependency(const std::filesystem::path& project, std::string_view spec, AddOptions options);
+Result<std::string> add_dependency(const std::filesystem::path& project, std::string_view dependency, AddOptions options);
 
 // Brings every dependency of the manifest into "orlith_modules" (Git ones
 // at the commit the lock file pins) and rewrites the lock file; returns how

@@ -63,21 +63,21 @@ EngineResult<E> len(MachineOf<E>&, ArgsOf<E> args) {
 
 // The (start, end, step) of a range call, or its failure.
 template <class V>
-Result<RangeSpec, std::string> range_arguments(std::span<V> args) {
+Result<IntRange, std::string> range_arguments(std::span<V> args) {
     switch (args.size()) {
         case 1:
             if (!args[0].is_int()) return err(msg::range_expects_int(args[0].type_name()));
-            return range_spec(0, args[0].as_int(), 1);
+            return int_range(0, args[0].as_int(), 1);
         case 2:
             if (!args[0].is_int() || !args[1].is_int()) {
                 return err(msg::range_expects_ints(args[0].type_name(), args[1].type_name()));
             }
-            return range_spec(args[0].as_int(), args[1].as_int(), 1);
+            return int_range(args[0].as_int(), args[1].as_int(), 1);
         case 3:
             if (!args[0].is_int() || !args[1].is_int() || !args[2].is_int()) {
                 return err(msg::range_expects_three_ints());
             }
-            return range_spec(args[0].as_int(), args[1].as_int(), args[2].as_int());
+            return int_range(args[0].as_int(), args[1].as_int(), args[2].as_int());
         default:
             return err(msg::range_argument_count(args.size()));
     }
@@ -86,11 +86,11 @@ Result<RangeSpec, std::string> range_arguments(std::span<V> args) {
 template <class E>
 EngineResult<E> range(MachineOf<E>&, ArgsOf<E> args) {
     using V = ValueOf<E>;
-    auto spec = range_arguments(args);
-    if (!spec) return err(std::move(spec).error());
-    auto values = reserve_values<V>("range", spec->count);
+    auto bounds = range_arguments(args);
+    if (!bounds) return err(std::move(bounds).error());
+    auto values = reserve_values<V>("range", bounds->count);
     if (!values) return err(std::move(values).error());
-    for (std::uint64_t i = 0; i < spec->count; ++i) values->push_back(V::make_int(range_value(*spec, i)));
+    for (std::uint64_t i = 0; i < bounds->count; ++i) values->push_back(V::make_int(range_value(*bounds, i)));
     return V::make_array(std::move(values).value());
 }
 

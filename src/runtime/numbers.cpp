@@ -76,26 +76,26 @@ double math_ceil(double x) { return std::ceil(x); }
 double math_round(double x) { return round_half_away(x); }
 double math_atan2(double y, double x) { return std::atan2(y, x); }
 
-Result<RangeSpec> range_spec(std::int64_t start, std::int64_t end, std::int64_t step) {
+Result<IntRange> int_range(std::int64_t start, std::int64_t end, std::int64_t step) {
     if (step == 0) return err(msg::range_step_zero());
-    RangeSpec spec{start, step, 0};
+    IntRange range{start, step, 0};
     // Distances and magnitudes as unsigned words: no signed overflow anywhere.
     const auto ustart = static_cast<std::uint64_t>(start);
     const auto uend = static_cast<std::uint64_t>(end);
     if (step > 0 && start < end) {
-        spec.count = (uend - ustart - 1) / static_cast<std::uint64_t>(step) + 1;
+        range.count = (uend - ustart - 1) / static_cast<std::uint64_t>(step) + 1;
     } else if (step < 0 && start > end) {
         const std::uint64_t magnitude = 0 - static_cast<std::uint64_t>(step);
-        spec.count = (ustart - uend - 1) / magnitude + 1;
+        range.count = (ustart - uend - 1) / magnitude + 1;
     }
-    return spec;
+    return range;
 }
 
-std::int64_t range_value(const RangeSpec& spec, std::uint64_t index) {
+std::int64_t range_value(const IntRange& range, std::uint64_t index) {
     // Wrapping unsigned arithmetic; every in-range value fits an Int, so the
     // conversion back is exact.
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(spec.start) +
-                                     index * static_cast<std::uint64_t>(spec.step));
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(range.start) +
+                                     index * static_cast<std::uint64_t>(range.step));
 }
 
 }  // namespace orlith::runtime

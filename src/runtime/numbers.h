@@ -42,16 +42,16 @@ double math_atan2(double y, double x);     // "math_atan2": in [-pi, pi]
 // below end (step > 0) or above it (step < 0). Computed without signed
 // overflow, so a range near the Int limits stops at the last value that
 // does not pass `end`.
-struct RangeSpec {
+struct IntRange {
     std::int64_t start = 0;
     std::int64_t step = 1;
     std::uint64_t count = 0;
 };
 
 // Fails with "'range' step cannot be zero" for a zero step.
-Result<RangeSpec> range_spec(std::int64_t start, std::int64_t end, std::int64_t step);
+Result<IntRange> int_range(std::int64_t start, std::int64_t end, std::int64_t step);
 
 // The i-th value of the range (i < count).
-std::int64_t range_value(const RangeSpec& spec, std::uint64_t index);
+std::int64_t range_value(const IntRange& range, std::uint64_t index);
 
 }  // namespace orlith::runtime

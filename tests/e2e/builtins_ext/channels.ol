@@ -17,9 +17,9 @@ fn quoted(s: String) -> String:
     return "'" + s + "'"
 
 # Sends 1..n on the channel whose id is n's thousands.
-fn producer(spec: Int) -> Int:
-    let ch = spec / 1000
-    let n = spec % 1000
+fn producer(packed: Int) -> Int:
+    let ch = packed / 1000
+    let n = packed % 1000
     let i = 1
     while i <= n:
         channel_send_int(ch, i)

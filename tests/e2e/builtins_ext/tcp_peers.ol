@@ -12,9 +12,9 @@
 
 # Listens on the port, tells the main thread it is ready, answers one
 # request in capitals and reports the handles its own machine gave out.
-fn serve_once(spec: Int) -> Int:
-    let port = spec / 1000
-    let ready = spec % 1000
+fn serve_once(packed: Int) -> Int:
+    let port = packed / 1000
+    let ready = packed % 1000
     let listener = net_tcp_listen(port)
     channel_send_bool(ready, listener > 0)
     let conn = net_tcp_accept(listener)

@@ -5,9 +5,9 @@
 #> received 100000, duplicates 0, missing 0
 #> producers sent 100000, relays moved 100000
 
-fn producer(spec: Int) -> Int:
-    let work = spec / 100
-    let index = spec % 100
+fn producer(packed: Int) -> Int:
+    let work = packed / 100
+    let index = packed % 100
     let k = 0
     while k < 3125:
         channel_send_int(work, index * 3125 + k)

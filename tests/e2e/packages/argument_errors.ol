@@ -19,9 +19,9 @@
 # exit: 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1
 #! Unknown argument '-h' for 'add'
 #! Unknown argument 'b' for 'add'
-#! Error: Missing dependency specification for 'add'.
+#! Error: Missing dependency for 'add'.
 #! Usage: orlith add <url|repo|path>
-#! Error: Missing dependency specification for 'add'.
+#! Error: Missing dependency for 'add'.
 #! Usage: orlith add <url|repo|path>
 #! Unknown argument '--bogus' for 'pack'
 #! Unknown argument '-x' for 'publish'

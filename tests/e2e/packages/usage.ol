@@ -15,26 +15,26 @@
 # command: search
 # command: info --help
 # command: cache
-#> Usage: orlith add <dependency-spec> [flags]
+#> Usage: orlith add <dependency> [flags]
 #>
 #> Arguments:
-#>   <dependency-spec>  Git URL, GitHub repo (e.g. user/repo), or local path
+#>   <dependency>       Git URL, GitHub repo (e.g. user/repo), or local path
 #>
 #> Flags:
 #>   --tag <tag>        Pin to a specific Git tag
 #>   --branch <branch>  Pin to a specific Git branch
 #>   --as <name>        Custom dependency alias
-#>   --path             Treat specification as a local directory path
-#> Usage: orlith add <dependency-spec> [flags]
+#>   --path             Treat the dependency as a local directory path
+#> Usage: orlith add <dependency> [flags]
 #>
 #> Arguments:
-#>   <dependency-spec>  Git URL, GitHub repo (e.g. user/repo), or local path
+#>   <dependency>       Git URL, GitHub repo (e.g. user/repo), or local path
 #>
 #> Flags:
 #>   --tag <tag>        Pin to a specific Git tag
 #>   --branch <branch>  Pin to a specific Git branch
 #>   --as <name>        Custom dependency alias
-#>   --path             Treat specification as a local directory path
+#>   --path             Treat the dependency as a local directory path
 #> Usage: orlith install
 #>
 #> Installs all dependencies configured in 'orlith.toml' into 'orlith_modules/'.

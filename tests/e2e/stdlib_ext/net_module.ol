@@ -15,9 +15,9 @@ include "std:thread"
 
 # Serves `count` HTTP requests on the port, each answered with its body, or
 # with its request line when it has no body.
-fn http_peer(spec: Int) -> Int:
-    let port = spec / 1000
-    let ready = Channel(spec % 1000)
+fn http_peer(packed: Int) -> Int:
+    let port = packed / 1000
+    let ready = Channel(packed % 1000)
     let server = tcp_listen(port)
     send_bool(ready, server.server_fd > 0)
     let served = 0

@@ -15,9 +15,9 @@ fn square(n: Int) -> Int:
 
 # Sends its own square, then a text, then a flag, on the channels that
 # follow the id it is given.
-fn reporter(spec: Int) -> Int:
-    let base = spec / 100
-    let n = spec % 100
+fn reporter(packed: Int) -> Int:
+    let base = packed / 100
+    let n = packed % 100
     let numbers = Channel(base)
     let texts = Channel(base + 1)
     send_int(numbers, square(n))

@@ -1,4 +1,4 @@
-// Classifying dependency specs: registry names, local paths and Git sources
+// Classifying dependency arguments: registry names, local paths and Git sources
 // with their derived names.
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace {
 // Runs the test body in a scratch working folder holding "existing" (a
 // folder) and "libs/util".
 struct InScratch : ::testing::Test {
-    test::ScratchDir dir{"spec"};
+    test::ScratchDir dir{"dependency_kind"};
     std::filesystem::path previous = std::filesystem::current_path();
     void SetUp() override {
         std::filesystem::create_directories(dir / "existing");
@@ -34,12 +34,12 @@ TEST_F(InScratch, RegistrySpecs) {
         {"a/b", false},            {"C:\\libs\\x", false},      {"https://h/x", false},
         {"git@host:x", false},     {"file:///x", false},        {"ssh://h/x", false},
     };
-    for (const auto& [spec, expected] : cases) EXPECT_EQ(pm::is_registry_spec(spec, false), expected) << spec;
+    for (const auto& [dependency, expected] : cases) EXPECT_EQ(pm::is_registry_spec(dependency, false), expected) << dependency;
     EXPECT_FALSE(pm::is_registry_spec("left-pad", true));
 }
 
 struct NormalCase {
-    const char* spec;
+    const char* dependency;
     bool force_path;
     const char* name;
     const char* source;
@@ -71,14 +71,14 @@ TEST_F(InScratch, Normalization) {
         {"/abs/path", false, "path", "/abs/path", false},
     };
     for (const NormalCase& c : cases) {
-        const pm::NormalizedDependency got = pm::normalize_dependency_spec(c.spec, c.force_path);
-        EXPECT_EQ(got.name, c.name) << c.spec;
-        EXPECT_EQ(got.source, c.source) << c.spec;
-        EXPECT_EQ(got.is_path, c.is_path) << c.spec;
+        const pm::NormalizedDependency got = pm::normalize_dependency_spec(c.dependency, c.force_path);
+        EXPECT_EQ(got.name, c.name) << c.dependency;
+        EXPECT_EQ(got.source, c.source) << c.dependency;
+        EXPECT_EQ(got.is_path, c.is_path) << c.dependency;
     }
 }
 
-TEST(Spec, KeyFromName) {
+TEST(DependencyKind, KeyFromName) {
     EXPECT_EQ(pm::key_from_name("my-lib-x"), "my_lib_x");
     EXPECT_EQ(pm::key_from_name("plain"), "plain");
 }

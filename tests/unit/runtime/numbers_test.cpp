@@ -126,11 +126,11 @@ TEST(RuntimeNumbers, MathFunctions) {
 
 namespace {
 std::vector<std::int64_t> values(std::int64_t a, std::int64_t b, std::int64_t step) {
-    auto spec = range_spec(a, b, step);
-    EXPECT_TRUE(spec.ok());
+    auto range = int_range(a, b, step);
+    EXPECT_TRUE(range.ok());
     std::vector<std::int64_t> out;
-    if (spec.ok()) {
-        for (std::uint64_t i = 0; i < spec->count; ++i) out.push_back(range_value(*spec, i));
+    if (range.ok()) {
+        for (std::uint64_t i = 0; i < range->count; ++i) out.push_back(range_value(*range, i));
     }
     return out;
 }
@@ -146,7 +146,7 @@ TEST(RuntimeNumbers, RangeTable) {
     EXPECT_EQ(values(0, 0, 1), V{});
     EXPECT_EQ(values(3, 1, 1), V{});
     EXPECT_EQ(values(1, 3, -1), V{});
-    auto zero = range_spec(0, 10, 0);
+    auto zero = int_range(0, 10, 0);
     ASSERT_FALSE(zero.ok());
     EXPECT_EQ(zero.error(), "'range' step cannot be zero");
 }
@@ -159,8 +159,8 @@ TEST(RuntimeNumbers, RangeNearIntLimitsStopsWithoutOverflow) {
     EXPECT_EQ(values(kMin + 5, kMin, kMin), (V{kMin + 5}));
     EXPECT_EQ(values(kMin, kMax, kMax), (V{kMin, -1, kMax - 1}));
     EXPECT_EQ(values(kMax, kMin, kMin), (V{kMax, -1}));
-    // A RangeSpec counts the values without building any of them.
-    auto whole = range_spec(kMin, kMax, 1);
+    // An IntRange counts the values without building any of them.
+    auto whole = int_range(kMin, kMax, 1);
     ASSERT_TRUE(whole.ok());
     EXPECT_EQ(whole->count, ~std::uint64_t{0});
     EXPECT_EQ(range_value(*whole, whole->count - 1), kMax - 1);

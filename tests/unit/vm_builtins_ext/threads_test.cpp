@@ -65,9 +65,9 @@ TEST(ThreadSpawn, TheThreadsMachineHasNoOutputSinkOfItsOwn) {
 // text, 32 relays move the numbers to a second channel; the main machine
 // takes all 100,000 and counts duplicates and gaps.
 constexpr const char* kStress =
-    "fn producer(spec: Int) -> Int:\n"
-    "    let work = spec / 100\n"
-    "    let index = spec % 100\n"
+    "fn producer(packed: Int) -> Int:\n"
+    "    let work = packed / 100\n"
+    "    let index = packed % 100\n"
     "    let k = 0\n"
     "    while k < 3125:\n"
     "        channel_send_int(work, index * 3125 + k)\n"
