@@ -16,6 +16,7 @@
 // writes the file FAKE_STDERR_FILE to standard error, copies FAKE_OUTPUT_FROM
 // to its -o path when the status is 0, and ends with FAKE_STATUS (0 when
 // unset; a number above 2^31 names a Windows exception status).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
