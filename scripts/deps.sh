@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
+# With --orlith only what building `orlith` itself needs (scripts/build.sh --release).
 set -euo pipefail
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev python3 curl git fonts-dejavu-core
-  libstb-dev g++-mingw-w64-x86-64-posix wine64 xvfb "$@")
-packages+=(neovim)  # the editor the language server is tested in
-packages+=(libxml2-utils)  # xmllint reads the native packager's manifests
-packages+=(xauth xdotool x11-apps imagemagick)  # the installer's window: X session, clicks, screenshots
+if [ "${1:-}" = "--orlith" ]; then
+  shift
+  packages=(cmake ninja-build g++ libstb-dev "$@")
+else
+  packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev python3 curl git fonts-dejavu-core
+    libstb-dev g++-mingw-w64-x86-64-posix wine64 xvfb "$@")
+  packages+=(neovim)  # the editor the language server is tested in
+  packages+=(libxml2-utils)  # xmllint reads the native packager's manifests
+  packages+=(xauth xdotool x11-apps imagemagick)  # the installer's window: X session, clicks, screenshots
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
