@@ -1,0 +1,308 @@
+// orlith_builtins_doc: writes docs/builtins.md from the built-in name list,
+// the checker's signature table, the standard-library module sources and the
+// one-line descriptions of builtin_descriptions.txt.
+//
+//   orlith_builtins_doc DESCRIPTIONS OUTPUT          writes OUTPUT
+//   orlith_builtins_doc --check DESCRIPTIONS OUTPUT  fails when OUTPUT differs
+//
+// The descriptions file: "# comment" lines, "[Family]" or "[std:module]"
+// section lines, and entries "name | description". A built-in without a
+// signature row (or with rules of its own in the checker) gives its
+// signature by hand: "name | signature | description". A module function
+// that only passes its parameters on to a built-in needs no entry. In a
+// module section a name may hold one "*" standing for any text; the first
+// entry that matches a function describes it. Every built-in and module
+// function must be described and every entry used, so the document cannot
+// drift from the code.
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "builtins/builtins.h"
+#include "lexer/lexer.h"
+#include "parser/parser.h"
+#include "semantics/builtin_signatures.h"
+#include "stdlib/embedded_text.h"
+
+namespace {
+
+using namespace orlith;
+
+struct Entry {
+    std::string name;
+    std::optional<std::string> signature;
+    std::string description;
+    int line = 0;
+    bool used = false;
+};
+
+struct Section {
+    std::string title;
+    std::vector<Entry> entries;
+};
+
+struct Failure {
+    std::string message;
+};
+
+std::string trim(std::string_view s) {
+    auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string_view::npos) return "";
+    auto e = s.find_last_not_of(" \t\r");
+    return std::string(s.substr(b, e - b + 1));
+}
+
+std::vector<Section> read_descriptions(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw Failure{"cannot read " + path};
+    std::vector<Section> sections;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        std::string text = trim(line);
+        if (text.empty() || text[0] == '#') continue;
+        if (text.front() == '[' && text.back() == ']') {
+            sections.push_back({text.substr(1, text.size() - 2), {}});
+            continue;
+        }
+        if (sections.empty()) throw Failure{path + ":" + std::to_string(number) + ": entry before any section"};
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        for (std::size_t bar; (bar = text.find(" | ", start)) != std::string::npos; start = bar + 3)
+            fields.push_back(trim(std::string_view(text).substr(start, bar - start)));
+        fields.push_back(trim(std::string_view(text).substr(start)));
+        if (fields.size() < 2 || fields.size() > 3 || fields.front().empty() || fields.back().empty())
+            throw Failure{path + ":" + std::to_string(number) + ": expected 'name | description' or 'name | signature | description'"};
+        Entry e{fields[0], std::nullopt, fields.back(), number};
+        if (fields.size() == 3) e.signature = fields[1];
+        sections.back().entries.push_back(std::move(e));
+    }
+    return sections;
+}
+
+std::string sig_type(semantics::SigType t) {
+    using semantics::SigType;
+    switch (t) {
+        case SigType::Int: return "Int";
+        case SigType::Float: return "Float";
+        case SigType::Bool: return "Bool";
+        case SigType::String: return "String";
+        case SigType::Any: return "Any";
+        case SigType::Color: return "Color";
+        case SigType::ListString: return "List[String]";
+        case SigType::ListAny: return "List[Any]";
+        case SigType::StringStringIntTuple: return "(String, String, Int)";
+        case SigType::None:
+        case SigType::Unit: break;
+    }
+    return "Unit";
+}
+
+std::string annotation(const TypeAnnotation& t) {
+    if (t.name == "Tuple") {
+        std::string s = "(";
+        for (std::size_t i = 0; i < t.args.size(); ++i) s += (i ? ", " : "") + annotation(t.args[i]);
+        return s + ")";
+    }
+    return t.to_string();
+}
+
+struct ModuleFunction {
+    const FunctionDecl* decl;
+    std::optional<BuiltinId> forwards_to;  // the body only passes the parameters on to this built-in
+};
+
+struct Module {
+    std::string name;
+    Program program;
+    std::vector<ModuleFunction> functions;
+};
+
+// The built-in a function's one-statement body calls with exactly the
+// function's parameters, in order.
+std::optional<BuiltinId> forwarded_builtin(const FunctionDecl& fn) {
+    if (fn.body.statements.size() != 1) return std::nullopt;
+    const Stmt& stmt = fn.body.statements.front();
+    const Expr* call = nullptr;
+    if (auto* r = stmt.as<ReturnStmt>(); r && r->value) call = &*r->value;
+    if (auto* e = stmt.as<ExprStmt>()) call = &e->expr;
+    const CallExpr* c = call ? call->as<CallExpr>() : nullptr;
+    if (!c) return std::nullopt;
+    auto* callee = c->callee->as<IdentifierExpr>();
+    if (!callee || c->args.size() != fn.params.size()) return std::nullopt;
+    for (std::size_t i = 0; i < c->args.size(); ++i) {
+        auto* arg = c->args[i].as<IdentifierExpr>();
+        if (!arg || arg->name != fn.params[i].name) return std::nullopt;
+    }
+    return builtins::lookup(callee->name);
+}
+
+std::vector<Module> read_modules() {
+    std::vector<Module> modules;
+    for (const auto& text : stdlib::builtin_module_texts()) {
+        auto tokens = Lexer(std::string(text.text)).tokenize();
+        if (!tokens) throw Failure{"std:" + std::string(text.name) + " does not lex"};
+        auto program = Parser(std::move(tokens).value()).parse_program();
+        if (!program) throw Failure{"std:" + std::string(text.name) + " does not parse"};
+        modules.push_back({"std:" + std::string(text.name), std::move(program).value(), {}});
+    }
+    for (auto& m : modules)
+        for (const auto& item : m.program.items)
+            if (auto* fn = item.as<FunctionDecl>()) m.functions.push_back({fn, forwarded_builtin(*fn)});
+    return modules;
+}
+
+// A name, or a pattern with one "*" standing for any text.
+bool matches(std::string_view pattern, std::string_view name) {
+    auto star = pattern.find('*');
+    if (star == std::string_view::npos) return pattern == name;
+    auto prefix = pattern.substr(0, star), suffix = pattern.substr(star + 1);
+    return name.size() >= prefix.size() + suffix.size() && name.starts_with(prefix) && name.ends_with(suffix);
+}
+
+std::string params_text(const FunctionDecl& fn) {
+    std::string s;
+    for (std::size_t i = 0; i < fn.params.size(); ++i)
+        s += (i ? ", " : "") + fn.params[i].name + ": " + annotation(fn.params[i].type_annotation);
+    return s;
+}
+
+std::string generate(std::vector<Section>& sections, const std::vector<Module>& modules) {
+    // Parameter names of a built-in: those of a module function that passes its own on to it.
+    std::map<BuiltinId, const FunctionDecl*> named_by;
+    for (const auto& m : modules)
+        for (const auto& f : m.functions)
+            if (f.forwards_to) named_by.try_emplace(*f.forwards_to, f.decl);
+
+    std::map<BuiltinId, const semantics::BuiltinSignatureRow*> rows;
+    for (const auto& row : semantics::builtin_signature_rows()) rows[row.id] = &row;
+    auto special = semantics::specially_checked_builtins();
+
+    std::ostringstream out;
+    out << "# Built-in and standard-library functions\n\n"
+           "<!-- Generated by orlith_builtins_doc (tests/docs/builtins_doc.cpp) from the built-in list,\n"
+           "     the checker's signature table, src/stdlib/modules and tests/docs/builtin_descriptions.txt.\n"
+           "     Do not edit: change those and rebuild the target builtins_doc. -->\n\n"
+           "Built-in functions need no include. Standard-library functions come\n"
+           "with `include \"std:NAME\"` (see [language.md](language.md#includes)).\n"
+           "`Color` is the struct of `std:gui`; a result type is shown only when\n"
+           "there is one.\n";
+
+    std::set<std::string> described;
+    std::map<std::string, const Module*> by_name;
+    for (const auto& m : modules) by_name[m.name] = &m;
+
+    out << "\n# Built-in functions\n";
+    for (auto& section : sections) {
+        if (by_name.count(section.title)) continue;
+        out << "\n## " << section.title << "\n\n";
+        for (auto& e : section.entries) {
+            auto id = builtins::lookup(e.name);
+            if (!id) throw Failure{"line " + std::to_string(e.line) + ": '" + e.name + "' is not a built-in"};
+            if (!described.insert(e.name).second)
+                throw Failure{"line " + std::to_string(e.line) + ": '" + e.name + "' is described twice"};
+            e.used = true;
+            bool by_hand = !rows.count(*id) || std::find(special.begin(), special.end(), *id) != special.end();
+            std::string signature;
+            if (by_hand) {
+                if (!e.signature)
+                    throw Failure{"line " + std::to_string(e.line) + ": '" + e.name + "' has no signature row: write it"};
+                signature = *e.signature;
+            } else {
+                if (e.signature)
+                    throw Failure{"line " + std::to_string(e.line) + ": '" + e.name +
+                                  "' has a signature row: remove the written signature"};
+                const auto& row = *rows[*id];
+                const FunctionDecl* names = named_by.count(*id) ? named_by[*id] : nullptr;
+                signature = e.name + "(";
+                for (std::size_t i = 0; i < row.param_count(); ++i) {
+                    signature += i ? ", " : "";
+                    if (names) signature += names->params[i].name + ": ";
+                    signature += sig_type(row.params[i]);
+                }
+                signature += ")";
+                if (row.result != semantics::SigType::Unit) signature += " -> " + sig_type(row.result);
+            }
+            out << "- `" << signature << "`: " << e.description;
+            if (builtins::extern_only(*id)) out << " Reached only through `extern fn " << e.name << "(...)`.";
+            out << "\n";
+        }
+    }
+    for (const auto& info : builtins::kAll)
+        if (!described.count(std::string(info.name)))
+            throw Failure{"the built-in '" + std::string(info.name) + "' has no description"};
+
+    out << "\n# Standard-library modules\n";
+    for (const auto& m : modules) {
+        Section* section = nullptr;
+        for (auto& s : sections)
+            if (s.title == m.name) section = &s;
+        if (m.functions.empty() && !section) continue;
+        out << "\n## " << m.name << "\n\n";
+        for (const auto& f : m.functions) {
+            const std::string& name = f.decl->name;
+            Entry* match = nullptr;
+            if (section)
+                for (auto& e : section->entries)
+                    if (matches(e.name, name)) {
+                        match = &e;
+                        break;
+                    }
+            std::string description;
+            if (match) {
+                match->used = true;
+                description = match->description;
+            } else if (f.forwards_to) {
+                description = "Calls `" + std::string(builtins::name(*f.forwards_to)) + "`.";
+            } else {
+                throw Failure{m.name + ": the function '" + name + "' has no description"};
+            }
+            out << "- `" << name << "(" << params_text(*f.decl) << ")";
+            if (f.decl->return_type) out << " -> " << annotation(*f.decl->return_type);
+            out << "`: " << description << "\n";
+        }
+    }
+    for (const auto& s : sections)
+        for (const auto& e : s.entries)
+            if (!e.used) throw Failure{"line " + std::to_string(e.line) + ": '" + e.name + "' describes nothing in " + s.title};
+    return out.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    bool check = !args.empty() && args.front() == "--check";
+    if (check) args.erase(args.begin());
+    if (args.size() != 2) {
+        std::cerr << "usage: orlith_builtins_doc [--check] DESCRIPTIONS OUTPUT\n";
+        return 1;
+    }
+    try {
+        auto sections = read_descriptions(args[0]);
+        std::string text = generate(sections, read_modules());
+        if (check) {
+            std::ifstream in(args[1], std::ios::binary);
+            std::string current((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (current != text) {
+                std::cerr << args[1] << " is out of date: build the target builtins_doc to write it again\n";
+                return 1;
+            }
+            return 0;
+        }
+        std::ofstream out(args[1], std::ios::binary);
+        out << text;
+        if (!out.flush()) throw Failure{"cannot write " + args[1]};
+        return 0;
+    } catch (const Failure& f) {
+        std::cerr << "orlith_builtins_doc: " << f.message << "\n";
+        return 1;
+    }
+}
