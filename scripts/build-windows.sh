@@ -2,7 +2,8 @@
 # Cross-builds orlith.exe, orlith_setup.exe and the test executables for
 # 64-bit Windows into ./build-windows (mingw-w64, statically linked).
 # With --test it then runs the unit tests and the end-to-end suite under wine
-# in a throwaway wine prefix that is removed afterwards.
+# in a throwaway wine prefix that is removed afterwards (CTEST_PARALLEL_LEVEL
+# limits the parallel test jobs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -15,13 +16,25 @@ prefix=$(mktemp -d /tmp/orlith-wine.XXXXXX)
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 cleanup() {
   wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
   rm -rf "$prefix"
 }
 trap cleanup EXIT
+# Parallel test jobs: CTEST_PARALLEL_LEVEL, else one per processor.
+jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+
+# Each ctest run below has one persistent wine server (-p: it does not exit
+# when idle), so the parallel tests never see it come and go between them.
+# The prefix is set up first, and every process wineboot started has ended
+# before that server starts.
 wineboot -i >/dev/null 2>&1
 wineserver -w 2>/dev/null || true
-ctest --test-dir build-windows --output-on-failure -j "$(nproc)" --timeout 300 -LE window
-# The installer's window: a wine server started inside the virtual X server.
+wineserver -p
+ctest --test-dir build-windows --output-on-failure -j "$jobs" --timeout 300 -LE window
+# The installer's window: its wine programs must open their display inside
+# the virtual X server, so they get a server of their own, whose first
+# program starts there.
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
+wineserver -p
 ctest --test-dir build-windows --output-on-failure -L window
