@@ -13,14 +13,17 @@ import os
 import resource
 import select
 import shutil
+import socket
 import subprocess
 import sys
 import tarfile
 import tempfile
 import termios
 import time
+import urllib.request
 
 TIMEOUT = 60
+PEERS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "peers")
 FAILURES = []
 
 
@@ -90,13 +93,13 @@ class Case:
         return name
 
 
-def failed_add_leaves_nothing(case, archive, message, inside=None):
+def failed_add_leaves_nothing(case, archive, message, inside=None, registry=None):
     """`inside`: an archive (name, bytes) put in the project itself."""
     app = case.app()
     if inside:
         case.write(app + "/" + inside[0], inside[1])
     before = {f: case.read(app + "/" + f) for f in ("orlith.toml", "orlith.lock")}
-    result = case.run(["add", archive], cwd=app)
+    result = case.run(["add", archive] + (["--registry", registry] if registry else []), cwd=app)
     check(result.returncode == 1, f"add {archive}: status {result.returncode}")
     check(result.stderr.decode() == "Add error: " + message + "\n", f"add {archive}: {result.stderr!r}")
     for name, data in before.items():
@@ -177,6 +180,50 @@ def out_of_memory(case):
         result = case.run(command, memory_mb=64)
         check((result.returncode, result.stderr) == (1, b"Error: out of memory\n"), f"{command}: {result!r}")
     os.remove(case.path("big.ol"))
+
+
+def registry_failures(case):
+    """Adds and installs from a loopback registry that fail leave no download
+    and no "orlith_modules" of their own behind."""
+    packed = case.run(["pack", "-o", "../registry/json/1.0.0.olpkg"], cwd="lib")
+    check(packed.returncode == 0, f"pack: {packed.stderr!r}")
+    case.write("registry/notpkg/1.0.0.olpkg", b"garbage\n")
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        port = probe.getsockname()[1]
+    server = subprocess.Popen([sys.executable, PEERS + "/registry_server.py", "--port", str(port), "--root",
+                               case.path("registry"), "--mode", "bad-checksum"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    url = f"http://127.0.0.1:{port}"
+    try:
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            try:
+                socket.create_connection(("127.0.0.1", port), timeout=1).close()
+                break
+            except OSError:
+                time.sleep(0.05)
+        app = case.app()
+        mismatch = case.run(["add", "json", "--registry", url], cwd=app)
+        check(mismatch.returncode == 1 and mismatch.stderr.startswith(b"Add error: Checksum mismatch for package 'json'"),
+              f"bad checksum: {mismatch!r}")
+        check(sorted(os.listdir(case.path(app))) == ["orlith.lock", "orlith.toml", "src"],
+              f"bad checksum left {os.listdir(case.path(app))}")
+        urllib.request.urlopen(url + "/__mode/normal", timeout=TIMEOUT).read()
+        failed_add_leaves_nothing(case, "notpkg", "Archive 'notpkg v1.0.0' holds no orlith.toml: it is not a package",
+                                  registry=url)
+        app = case.app()
+        case.write(app + "/orlith.toml", '[package]\nname = "app"\n\n[dependencies]\nnotpkg = "1.0.0"\n')
+        env = dict(case.env, ORLITH_REGISTRY_URL=url)
+        installed = subprocess.run([case.orlith, "install"], cwd=case.path(app), env=env, capture_output=True,
+                                   timeout=TIMEOUT)
+        check(installed.stderr == b"Install error: Archive 'notpkg v1.0.0' holds no orlith.toml: it is not a package\n",
+              f"install: {installed!r}")
+        check(sorted(os.listdir(case.path(app, "orlith_modules"))) == [], "install left a dependency folder")
+        check(not os.path.exists(case.path(app, ".orlith_install_notpkg.olpkg")), "install left its download")
+    finally:
+        server.kill()
+        server.wait()
 
 
 def manifest_round_trip(case):
@@ -264,7 +311,8 @@ def main():
     root = tempfile.mkdtemp(prefix="orlith_package_faults_")
     try:
         case = Case(os.path.abspath(args.orlith), root)
-        for step in (damaged_archives, hostile_names, out_of_memory, manifest_round_trip, hidden_login):
+        for step in (damaged_archives, hostile_names, out_of_memory, registry_failures, manifest_round_trip,
+                     hidden_login):
             step(case)
     finally:
         shutil.rmtree(root, ignore_errors=True)
