@@ -125,6 +125,7 @@ Rollback::~Rollback() {
 Result<std::string> download_and_unpack(std::string_view registry, const std::string& name,
                                         const std::string& version, const fs::path& temporary,
                                         const fs::path& target, std::string_view expected) {
+    // The download goes on every way out, success included.
     Rollback download;
     download.remove_tree(temporary);
     auto downloaded = registry::download_package(registry, name, std::string_view(version), temporary);
