@@ -49,6 +49,12 @@ Result<std::size_t> unpack_package(const std::filesystem::path& archive, const s
 Result<std::string> read_archive_file(const std::filesystem::path& archive);
 // Extracts archive bytes the caller has read already.
 Result<std::size_t> unpack_package_bytes(std::string_view bytes, const std::filesystem::path& destination);
+// As unpack_package_bytes for a dependency: an archive without
+// "orlith.toml" among its members is refused before anything is written
+// ("Archive '{}' holds no orlith.toml: it is not a package", `shown` naming
+// the archive).
+Result<std::size_t> unpack_dependency_bytes(std::string_view bytes, const std::filesystem::path& destination,
+                                            std::string_view shown);
 
 // Appends the regular files under `folder` as paths relative to `base`
 // ("{prefix}/{path}" when the prefix is not empty), skipping names that

@@ -1,28 +1,10 @@
 #include "bundler/package_name.h"
 
-#include <cstdio>
-
 #include "common/file_name.h"
 #include "platform/host.h"
 #include "platform/utf8.h"
 
 namespace orlith::bundler {
-
-std::string escape_controls(std::string_view text) {
-    std::string out;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t start = pos;
-        const char32_t cp = utf8::decode(text, pos);
-        if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(cp));
-            out += buffer;
-        } else {
-            out.append(text.substr(start, pos - start));
-        }
-    }
-    return out;
-}
 
 namespace {
 

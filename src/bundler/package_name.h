@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "common/result.h"
+#include "platform/utf8.h"
 
 namespace orlith::bundler {
 
-// `text` with every control character written as "\u00XX", for messages.
-std::string escape_controls(std::string_view text);
+using utf8::escape_controls;
 
 // "Invalid package name '{}'" / "Invalid package version '{}'" unless the
 // text is one plain file name.

@@ -1,6 +1,7 @@
 // The command table: the first argument picks the handler, which gets the
 // arguments after it. Words match exactly and case-sensitively.
 #include <array>
+#include <new>
 #include <string>
 
 #include "cli/arguments.h"
@@ -98,6 +99,39 @@ struct Command {
     Handler handler;
 };
 
+// How a command's errors begin, for the ones that do not say "Error: ".
+struct ErrorPrefix {
+    std::string_view name;
+    std::string_view prefix;
+};
+
+constexpr std::array kErrorPrefixes = {
+    ErrorPrefix{"add", "Add error: "},           ErrorPrefix{"install", "Install error: "},
+    ErrorPrefix{"remove", "Remove error: "},     ErrorPrefix{"pack", "Packaging error: "},
+    ErrorPrefix{"unpack", "Unpack error: "},     ErrorPrefix{"publish", "Publish error: "},
+    ErrorPrefix{"search", "Search error: "},     ErrorPrefix{"info", "Info error: "},
+    ErrorPrefix{"login", "Login failed: "},      ErrorPrefix{"logout", "Logout failed: "},
+};
+
+std::string_view error_prefix(std::string_view name) {
+    for (const ErrorPrefix& entry : kErrorPrefixes) {
+        if (entry.name == name) return entry.prefix;
+    }
+    return "Error: ";
+}
+
+// The one place where running out of memory ends a command: whatever the
+// command held is released on the way here (temporary files with it), and
+// the failure is reported like any other.
+std::uint8_t run_command(const Command& command, Rest rest) {
+    try {
+        return command.handler(command.name, rest);
+    } catch (const std::bad_alloc&) {
+        write_err_line(std::string(error_prefix(command.name)) + "out of memory");
+        return 1;
+    }
+}
+
 constexpr std::array kCommands = {
     Command{"help", "help", cmd_help},
     Command{"-h", "help", cmd_help},
@@ -140,7 +174,7 @@ std::uint8_t run_cli(std::span<const std::string> arguments) {
     const std::string_view word = arguments[0];
     const Rest rest = arguments.subspan(1);
     for (const Command& command : kCommands) {
-        if (command.word == word) return command.handler(command.name, rest);
+        if (command.word == word) return run_command(command, rest);
     }
     write_err_line("Error: Unknown command '" + std::string(word) + "'\nRun 'orlith --help' for usage.");
     return 1;

@@ -13,6 +13,7 @@
 #include "credentials/credentials.h"
 #include "manifest/manifest.h"
 #include "platform/fs.h"
+#include "platform/std_streams.h"
 #include "platform/utf8.h"
 #include "registry/api.h"
 
@@ -70,7 +71,14 @@ std::uint8_t run_login(Args args) {
         write_out("Enter Parcelry API Token: ");
         std::fflush(stdout);
         std::string line;
-        if (std::getline(std::cin, line)) token = std::string(utf8::trim(line));
+        bool read = false;
+        {
+            platform::HiddenInput hidden;
+            read = static_cast<bool>(std::getline(std::cin, line));
+            // The line end typed was not shown either.
+            if (hidden.active()) write_out_line("");
+        }
+        if (read) token = std::string(utf8::trim(line));
         if (token.empty()) {
             write_err_line("Error: Token cannot be empty.");
             return 1;

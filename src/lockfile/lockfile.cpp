@@ -50,7 +50,8 @@ Result<OrlithLockfile> OrlithLockfile::parse(std::string_view text) {
         }
         const std::size_t eq = stripped.find('=');
         if (eq == std::string_view::npos) {
-            return err("Syntax error in orlith.lock at line " + std::to_string(number) + ": '" + std::string(line) + "'");
+            return err("Syntax error in orlith.lock at line " + std::to_string(number) + ": '" +
+                       utf8::escape_controls(line) + "'");
         }
         const std::string_view key = utf8::trim(stripped.substr(0, eq));
         const std::string value(unquote(utf8::trim(stripped.substr(eq + 1))));

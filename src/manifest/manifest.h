@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/result.h"
@@ -23,6 +24,9 @@ struct PackageConfig {
     std::optional<std::string> description;
     std::optional<std::string> license = "MIT";
     std::optional<std::string> repository;
+    // Keys this version does not know, with their values as written, kept
+    // so that rewriting the manifest loses nothing.
+    std::vector<std::pair<std::string, std::string>> other_keys;
 
     bool operator==(const PackageConfig&) const = default;
 };
@@ -34,6 +38,8 @@ struct DependencyConfig {
     std::optional<std::string> git;
     std::optional<std::string> tag;
     std::optional<std::string> branch;
+    // Keys this version does not know, with their values as written.
+    std::vector<std::pair<std::string, std::string>> other_keys;
 
     static DependencyConfig from_version(std::string version);
     static DependencyConfig from_path(std::filesystem::path path);
@@ -45,6 +51,10 @@ struct OrlithManifest {
     PackageConfig package;
     // Keyed by dependency name; std::map keeps byte order, which the writer needs.
     std::map<std::string, DependencyConfig> dependencies;
+    // Sections this version does not know, in the order first met: the
+    // section name ("" for lines before the first header) and its key lines
+    // as written (trimmed).
+    std::vector<std::pair<std::string, std::vector<std::string>>> other_sections;
 
     static Result<OrlithManifest> parse(std::string_view text);
     static Result<OrlithManifest> from_file(const std::filesystem::path& path);

@@ -1,6 +1,7 @@
 // Reading "orlith.toml". The format is line based: section headers, and
 // key = value lines whose values are quoted strings, a one-line `authors`
 // list, or (under [dependencies]) one-line brace tables.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,7 +51,7 @@ bool is_dependency_field(std::string_view key) {
 Result<std::vector<std::string>> parse_authors(std::string_view value) {
     if (!starts_with(value, '[') || !ends_with(value, ']') || value.size() < 2) {
         return err("Expected list starting with '[' and ending with ']', found: " +
-                   std::string(value));
+                   utf8::escape_controls(value));
     }
     std::vector<std::string> authors;
     for (std::string_view piece : split_pieces(value.substr(1, value.size() - 2))) {
@@ -76,6 +77,7 @@ Result<void> apply_package_key(PackageConfig& pkg, std::string_view key, std::st
         pkg.authors = std::move(*authors);
         return Ok{};
     } else {
+        pkg.other_keys.emplace_back(key, value);
         return Ok{};
     }
     auto text = manifest::parse_string_val(value);
@@ -95,11 +97,18 @@ Result<DependencyConfig> parse_inline_table(std::string_view value) {
     for (std::string_view piece : split_pieces(value.substr(1, value.size() - 2))) {
         const std::size_t eq = piece.find('=');
         if (eq == std::string_view::npos) {
-            return err("Malformed dependency table entry: '" + std::string(piece) + "'");
+            return err("Malformed dependency table entry: '" + utf8::escape_controls(piece) + "'");
         }
-        auto text = manifest::parse_string_val(piece.substr(eq + 1));
+        const std::string_view key = utf8::trim(piece.substr(0, eq));
+        const std::string_view raw = piece.substr(eq + 1);
+        // A key this version does not know keeps its value as written.
+        if (!is_dependency_field(key)) {
+            dep.other_keys.emplace_back(key, utf8::trim(raw));
+            continue;
+        }
+        auto text = manifest::parse_string_val(raw);
         if (!text) return err(std::move(text).error());
-        set_dependency_field(dep, utf8::trim(piece.substr(0, eq)), std::move(*text));
+        set_dependency_field(dep, key, std::move(*text));
     }
     return dep;
 }
@@ -136,11 +145,20 @@ Result<void> apply_key_line(ParseState& state, std::string_view key, std::string
     if (section.substr(0, kDependencySectionPrefix.size()) == kDependencySectionPrefix) {
         const std::string name(utf8::trim(section.substr(kDependencySectionPrefix.size())));
         DependencyConfig& dep = state.manifest.dependencies[name];
-        if (!is_dependency_field(key)) return Ok{};
+        if (!is_dependency_field(key)) {
+            dep.other_keys.emplace_back(key, value);
+            return Ok{};
+        }
         auto text = manifest::parse_string_val(value);
         if (!text) return err(std::move(text).error());
         set_dependency_field(dep, key, std::move(*text));
+        return Ok{};
     }
+    // A section this version does not know is kept line for line.
+    auto& sections = state.manifest.other_sections;
+    auto kept = std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return s.first == section; });
+    if (kept == sections.end()) kept = sections.emplace(sections.end(), std::string(section), std::vector<std::string>());
+    kept->second.push_back(std::string(key) + " = " + std::string(value));
     return Ok{};
 }
 
@@ -154,7 +172,7 @@ Result<void> parse_line(ParseState& state, std::string_view raw, std::size_t lin
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos) {
         return err("Syntax error in orlith.toml at line " + std::to_string(line_number) + ": '" +
-                   std::string(raw) + "'");
+                   utf8::escape_controls(raw) + "'");
     }
     return apply_key_line(state, utf8::trim(line.substr(0, eq)), utf8::trim(line.substr(eq + 1)));
 }
@@ -167,7 +185,7 @@ Result<std::string> manifest::parse_string_val(std::string_view text) {
         if (t.size() == 1) return std::string();
         return std::string(t.substr(1, t.size() - 2));
     }
-    return err("Expected quoted string, found: " + std::string(text));
+    return err("Expected quoted string, found: " + utf8::escape_controls(text));
 }
 
 DependencyConfig DependencyConfig::from_version(std::string version) {

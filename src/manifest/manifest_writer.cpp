@@ -31,31 +31,48 @@ void write_line(std::string& out, std::string_view key, std::string_view value) 
     out += '\n';
 }
 
-// The dependency's line without its line feed, or nothing when it has neither
-// a path, a Git location nor a version.
-std::optional<std::string> dependency_line(const std::string& name, const DependencyConfig& dep) {
+// The dependency's line without its line feed: a plain version, or an
+// inline table of every field set and every key kept from reading.
+std::string dependency_line(const std::string& name, const DependencyConfig& dep) {
+    const bool version_only = dep.version && !dep.path && !dep.git && !dep.tag && !dep.branch && dep.other_keys.empty();
+    if (version_only) return name + " = " + in_quotes(*dep.version);
     std::string body;
-    if (dep.path) {
-        const std::string path = in_quotes(with_forward_slashes(platform::path_to_utf8(*dep.path)));
-        body = dep.version ? "{ version = " + in_quotes(*dep.version) + ", path = " + path + " }"
-                           : "{ path = " + path + " }";
-    } else if (dep.git) {
-        body = "{ git = " + in_quotes(with_forward_slashes(*dep.git));
-        if (dep.tag) body += ", tag = " + in_quotes(*dep.tag);
-        if (dep.branch) body += ", branch = " + in_quotes(*dep.branch);
-        body += " }";
-    } else if (dep.version) {
-        body = in_quotes(*dep.version);
-    } else {
-        return std::nullopt;
+    auto add = [&](std::string_view key, std::string_view value) {
+        body += body.empty() ? "{ " : ", ";
+        body += key;
+        body += " = ";
+        body += value;
+    };
+    if (dep.version) add("version", in_quotes(*dep.version));
+    if (dep.path) add("path", in_quotes(with_forward_slashes(platform::path_to_utf8(*dep.path))));
+    if (dep.git) add("git", in_quotes(with_forward_slashes(*dep.git)));
+    if (dep.tag) add("tag", in_quotes(*dep.tag));
+    if (dep.branch) add("branch", in_quotes(*dep.branch));
+    for (const auto& [key, value] : dep.other_keys) add(key, value);
+    return name + " = " + (body.empty() ? "{}" : body + " }");
+}
+
+void write_section(std::string& out, std::string_view name, const std::vector<std::string>& lines) {
+    if (!name.empty()) {
+        out += '[';
+        out += name;
+        out += "]\n";
     }
-    return name + " = " + body;
+    for (const std::string& line : lines) {
+        out += line;
+        out += '\n';
+    }
 }
 
 }  // namespace
 
 std::string OrlithManifest::to_toml_string() const {
-    std::string out = "[package]\n";
+    std::string out;
+    // Lines before the first header belong to no section and stay first.
+    for (const auto& [name, lines] : other_sections) {
+        if (name.empty()) write_section(out, name, lines);
+    }
+    out += "[package]\n";
     write_line(out, "name", package.name);
     write_line(out, "version", package.version);
     write_line(out, "entrypoint", package.entrypoint);
@@ -68,12 +85,21 @@ std::string OrlithManifest::to_toml_string() const {
     if (package.description) write_line(out, "description", *package.description);
     if (package.license) write_line(out, "license", *package.license);
     if (package.repository) write_line(out, "repository", *package.repository);
+    for (const auto& [key, value] : package.other_keys) {
+        out += key;
+        out += " = ";
+        out += value;
+        out += '\n';
+    }
     out += "\n[dependencies]\n";
     for (const auto& [name, dep] : dependencies) {
-        if (auto line = dependency_line(name, dep)) {
-            out += *line;
-            out += '\n';
-        }
+        out += dependency_line(name, dep);
+        out += '\n';
+    }
+    for (const auto& [name, lines] : other_sections) {
+        if (name.empty()) continue;
+        out += '\n';
+        write_section(out, name, lines);
     }
     return out;
 }

@@ -74,7 +74,7 @@ Result<std::string> add_registry(Project& project, std::string_view dependency, 
     if (auto info = registry::get_package_info(registry, key)) {
         auto offered = semver::Version::parse(info->version);
         if (offered && !requirement->matches(*offered)) {
-            return err("Available version '" + info->version + "' for package '" + key +
+            return err("Available version '" + utf8::escape_controls(info->version) + "' for package '" + key +
                        "' does not satisfy requirement '" + (requirement_text ? *requirement_text : "*") + "'");
         }
         version = info->version;
@@ -107,9 +107,12 @@ Result<std::string> add_registry(Project& project, std::string_view dependency, 
         from = "registry";
     }
     locked.commit = checksum;
+    detail::Rollback installed;
+    installed.remove_tree(target);
     if (auto stored = detail::store(project.folder, project.manifest, key, entry, project.lock, locked); !stored) {
         return err(stored.error());
     }
+    installed.keep();
     return "Installed package '" + key + "' v" + version + " from " + from + " (SHA-256: " + checksum + ")";
 }
 
@@ -129,17 +132,17 @@ Result<std::string> add_archive(Project& project, std::string_view dependency, c
     fs::remove_all(staging, ec);
     auto bytes = bundler::read_archive_file(archive);
     if (!bytes) return err(std::move(bytes).error());
-    if (auto unpacked = bundler::unpack_package_bytes(*bytes, staging); !unpacked) return err(unpacked.error());
-    const std::string name = manifest_name(staging).value_or(normalized.name);
-    if (auto valid = bundler::check_package_name(name); !valid) {
-        fs::remove_all(staging, ec);
-        return err(valid.error());
+    detail::Rollback undo;
+    undo.remove_tree(staging);
+    if (auto unpacked = bundler::unpack_dependency_bytes(*bytes, staging, dependency); !unpacked) {
+        return err(unpacked.error());
     }
+    const std::string name = manifest_name(staging).value_or(normalized.name);
+    if (auto valid = bundler::check_package_name(name); !valid) return err(valid.error());
     const std::string digest = checksum::sha256_hex(*bytes);
     const DependencyConfig entry = DependencyConfig::from_path("orlith_modules/" + name);
     const LockedPackage locked{name, "archive+" + std::string(dependency), digest};
     if (auto recordable = detail::check_recordable(project.manifest, name, entry, locked); !recordable) {
-        fs::remove_all(staging, ec);
         return err(recordable.error());
     }
     fs::create_directories(project.modules(), ec);
@@ -147,9 +150,11 @@ Result<std::string> add_archive(Project& project, std::string_view dependency, c
     fs::remove_all(target, ec);
     fs::rename(staging, target, ec);
     if (ec) return err("Failed to move unpacked package: " + ec.message());
+    undo.remove_tree(target);
     if (auto stored = detail::store(project.folder, project.manifest, name, entry, project.lock, locked); !stored) {
         return err(stored.error());
     }
+    undo.keep();
     return "Installed package '" + name + "' from archive '" + std::string(dependency) + "' (SHA-256: " + digest + ")";
 }
 
@@ -190,6 +195,17 @@ bool is_regular_file(std::string_view dependency) {
     return fs::is_regular_file(platform::path_from_utf8(dependency), ec);
 }
 
+Result<std::string> add_by_kind(Project& project, std::string_view dependency, const AddOptions& options) {
+    const NormalizedDependency normalized = normalize_dependency_spec(dependency, options.path);
+    const std::string key = options.alias ? *options.alias : normalized.name;
+    if (is_registry_spec(dependency, options.path)) return add_registry(project, dependency, options);
+    if ((dependency.ends_with(".olpkg") || dependency.ends_with(".tar")) && is_regular_file(dependency)) {
+        return add_archive(project, dependency, normalized);
+    }
+    if (normalized.is_path) return add_local_path(project, key, dependency);
+    return add_git(project, key, normalized, options);
+}
+
 }  // namespace
 
 Result<std::string> add_dependency(const fs::path& project_folder, std::string_view dependency, AddOptions options) {
@@ -203,14 +219,12 @@ Result<std::string> add_dependency(const fs::path& project_folder, std::string_v
     if (!manifest) return err(std::move(manifest).error());
     Project project{project_folder, std::move(*manifest), detail::read_lockfile_or_empty(project_folder)};
 
-    const NormalizedDependency normalized = normalize_dependency_spec(dependency, options.path);
-    const std::string key = options.alias ? *options.alias : normalized.name;
-    if (is_registry_spec(dependency, options.path)) return add_registry(project, dependency, options);
-    if ((dependency.ends_with(".olpkg") || dependency.ends_with(".tar")) && is_regular_file(dependency)) {
-        return add_archive(project, dependency, normalized);
-    }
-    if (normalized.is_path) return add_local_path(project, key, dependency);
-    return add_git(project, key, normalized, options);
+    // A failed add leaves no "orlith_modules" it made behind.
+    detail::Rollback undo;
+    if (!fs::exists(project.modules(), ec)) undo.remove_if_empty(project.modules());
+    auto added = add_by_kind(project, dependency, options);
+    if (added) undo.keep();
+    return added;
 }
 
 }  // namespace orlith::package_manager

@@ -25,7 +25,11 @@ Result<platform::SpawnResult> run_git(std::vector<std::string> args, const fs::p
     return platform::run_process(args, options);
 }
 
-std::string trimmed_text(const std::string& bytes) { return std::string(utf8::trim(utf8::sanitize(bytes))); }
+// What git printed, trimmed, its control characters escaped: it may quote
+// the remote's own text.
+std::string trimmed_text(const std::string& bytes) {
+    return utf8::escape_controls(utf8::trim(utf8::sanitize(bytes)));
+}
 
 bool is_hex(std::string_view text) {
     for (char c : text) {

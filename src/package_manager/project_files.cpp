@@ -9,6 +9,7 @@
 #include "checksum/sha256.h"
 #include "platform/atomic_write.h"
 #include "platform/fs.h"
+#include "platform/utf8.h"
 #include "registry/api.h"
 
 namespace orlith::package_manager::detail {
@@ -113,28 +114,38 @@ bool same_digest(std::string_view a, std::string_view b) {
     return true;
 }
 
+Rollback::~Rollback() {
+    std::error_code ec;
+    for (const fs::path& tree : trees_) fs::remove_all(tree, ec);
+    for (const fs::path& folder : folders_) {
+        if (fs::is_empty(folder, ec) && !ec) fs::remove(folder, ec);
+    }
+}
+
 Result<std::string> download_and_unpack(std::string_view registry, const std::string& name,
                                         const std::string& version, const fs::path& temporary,
                                         const fs::path& target, std::string_view expected) {
+    // The download goes on every way out, success included.
+    Rollback download;
+    download.remove_tree(temporary);
     auto downloaded = registry::download_package(registry, name, std::string_view(version), temporary);
     if (!downloaded) return err(std::move(downloaded).error());
-    std::error_code ec;
     auto bytes = platform::read_file(temporary);
-    if (!bytes) {
-        fs::remove(temporary, ec);
-        return err("Could not read downloaded package archive: " + bytes.error());
-    }
+    if (!bytes) return err("Could not read downloaded package archive: " + bytes.error());
     const std::string digest = checksum::sha256_hex(*bytes);
     if (!expected.empty() && !same_digest(expected, digest)) {
-        fs::remove(temporary, ec);
-        return err("Checksum mismatch for package '" + name + "' v" + version + "! Expected " + std::string(expected) +
-                   ", got " + digest);
+        return err("Checksum mismatch for package '" + name + "' v" + version + "! Expected " +
+                   utf8::escape_controls(expected) + ", got " + digest);
     }
+    Rollback unpacking;
+    std::error_code ec;
     fs::remove_all(target, ec);
-    if (auto unpacked = bundler::unpack_package_bytes(*bytes, target); !unpacked) return err(unpacked.error());
+    unpacking.remove_tree(target);
+    auto unpacked = bundler::unpack_dependency_bytes(*bytes, target, name + " v" + version);
+    if (!unpacked) return err(unpacked.error());
+    unpacking.keep();
     (void)cache::save_archive_to_cache(name, version, digest, *bytes);
     (void)cache::save_unpacked_bytes_to_cache(name, version, *bytes);
-    fs::remove(temporary, ec);
     return digest;
 }
 

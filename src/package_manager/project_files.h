@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/result.h"
 #include "lockfile/lockfile.h"
@@ -16,6 +17,31 @@ namespace orlith::package_manager::detail {
 namespace fs = std::filesystem;
 
 inline constexpr std::string_view kModulesFolder = "orlith_modules";
+
+// What a step created in the project, removed again when the step fails,
+// on every way out (an error returned or an exception such as running out
+// of memory), unless `keep` was called.
+class Rollback {
+public:
+    Rollback() = default;
+    Rollback(const Rollback&) = delete;
+    Rollback& operator=(const Rollback&) = delete;
+    ~Rollback();
+
+    // Removed whole.
+    void remove_tree(fs::path path) { trees_.push_back(std::move(path)); }
+    // Removed when it is still empty: a folder this step made for others.
+    void remove_if_empty(fs::path folder) { folders_.push_back(std::move(folder)); }
+    // Nothing is removed.
+    void keep() {
+        trees_.clear();
+        folders_.clear();
+    }
+
+private:
+    std::vector<fs::path> trees_;
+    std::vector<fs::path> folders_;
+};
 
 // "orlith.lock" of the project; an empty lock file when it cannot be read.
 lockfile::OrlithLockfile read_lockfile_or_empty(const fs::path& project);
@@ -43,8 +69,10 @@ bool same_digest(std::string_view a, std::string_view b);
 
 // Downloads the version into `temporary`, checks it against `expected`
 // when that is not empty ("Checksum mismatch for package '{}' v{}! Expected
-// {}, got {}", the target untouched), unpacks it into `target`, fills the
-// global cache and deletes the download; returns the archive's SHA-256.
+// {}, got {}", the target untouched), unpacks it into `target` (it must be a
+// package: hold "orlith.toml"), fills the global cache and deletes the
+// download; returns the archive's SHA-256. On failure the download and a
+// partly filled target are removed.
 Result<std::string> download_and_unpack(std::string_view registry, const std::string& name,
                                         const std::string& version, const fs::path& temporary,
                                         const fs::path& target, std::string_view expected);

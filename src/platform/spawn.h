@@ -2,6 +2,8 @@
 // the caller and the program, so no text is ever re-parsed as a command.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,10 @@ struct SpawnOptions {
     std::string stdin_bytes;
     // Folder the child starts in (UTF-8); empty: ours.
     std::string working_dir;
+    // Captured standard output past this many bytes is not kept: reading
+    // stops, the pipe is closed (the child's next write fails) and
+    // SpawnResult::output_overflow is set.
+    std::size_t max_output = SIZE_MAX;
 };
 
 struct SpawnResult {
@@ -34,6 +40,7 @@ struct SpawnResult {
     int exit_code = 0;
     std::string out;  // captured standard output (capture_output only)
     std::string err;  // captured standard error (capture_output only)
+    bool output_overflow = false;  // standard output went past max_output
 };
 
 // Runs argv[0] with the arguments argv[1..] and waits for it to end. A

@@ -40,7 +40,8 @@ bool open_pipe(Pipe& p) {
 // Feeds `input` to the child's standard input and reads both output pipes
 // to their end, without letting any of the three fill up and stall the
 // child. A child that closes its input early just loses the rest.
-void exchange(Pipe& in, std::string_view input, Pipe& out, Pipe& err, std::string& out_text, std::string& err_text) {
+// Standard output past `limit` bytes closes its pipe and sets `overflow`.
+void exchange(Pipe& in, std::string_view input, Pipe& out, Pipe& err, SpawnResult& result, std::size_t limit) {
     char buf[65536];
     if (in.write >= 0 && input.empty()) close_fd(in.write);
     if (in.write >= 0) ::fcntl(in.write, F_SETFL, ::fcntl(in.write, F_GETFL) | O_NONBLOCK);
@@ -54,8 +55,11 @@ void exchange(Pipe& in, std::string_view input, Pipe& out, Pipe& err, std::strin
             if (fds[i].fd < 0 || fds[i].revents == 0) continue;
             Pipe& p = i == 0 ? out : err;
             const ssize_t n = ::read(p.read, buf, sizeof buf);
-            if (n > 0) {
-                (i == 0 ? out_text : err_text).append(buf, static_cast<std::size_t>(n));
+            if (n > 0 && i == 0 && static_cast<std::size_t>(n) > limit - result.out.size()) {
+                result.output_overflow = true;
+                close_fd(p.read);
+            } else if (n > 0) {
+                (i == 0 ? result.out : result.err).append(buf, static_cast<std::size_t>(n));
             } else if (n == 0 || errno != EINTR) {
                 close_fd(p.read);
             }
@@ -203,7 +207,7 @@ Result<SpawnResult> run_process(const std::vector<std::string>& argv, const Spaw
     {
         std::optional<PipeSignalGuard> guard;
         if (in.write >= 0) guard.emplace();
-        exchange(in, options.stdin_bytes, out, errp, result.out, result.err);
+        exchange(in, options.stdin_bytes, out, errp, result, options.max_output);
     }
     result.exit_code = wait_for(pid);
     return result;

@@ -61,10 +61,15 @@ void write_all(HANDLE pipe, std::string_view bytes) {
     }
 }
 
-void read_all(HANDLE pipe, std::string& into) {
+// Reads to the end, or until more than `limit` bytes came (false).
+bool read_all(HANDLE pipe, std::string& into, std::size_t limit = SIZE_MAX) {
     char buf[65536];
     DWORD n = 0;
-    while (ReadFile(pipe, buf, sizeof buf, &n, nullptr) && n > 0) into.append(buf, n);
+    while (ReadFile(pipe, buf, sizeof buf, &n, nullptr) && n > 0) {
+        if (n > limit - into.size()) return false;
+        into.append(buf, n);
+    }
+    return true;
 }
 
 // cmd.exe does not split its command line by the C runtime's rules: what
@@ -157,7 +162,11 @@ Result<SpawnResult> run_process(const std::vector<std::string>& argv, const Spaw
     }
     if (options.capture_output) {
         std::thread err_reader([&] { read_all(err_read.h, result.err); });
-        read_all(out_read.h, result.out);
+        if (!read_all(out_read.h, result.out, options.max_output)) {
+            // The child's next write fails once no one reads.
+            result.output_overflow = true;
+            out_read.reset();
+        }
         err_reader.join();
     }
     if (feeder.joinable()) feeder.join();

@@ -20,4 +20,23 @@ Result<std::size_t> read_stdin_some(char* buffer, std::size_t capacity);
 // once init_process has run).
 Result<void> write_stdout_all(std::string_view bytes);
 
+// While it lives, what is typed on standard input is not shown when that
+// input is a terminal (a secret being entered). The terminal's setting is
+// restored when it ends, and also when the process is interrupted
+// meanwhile (Ctrl-C). Does nothing for other input (a pipe, a file).
+class HiddenInput {
+public:
+    HiddenInput();
+    ~HiddenInput();
+    HiddenInput(const HiddenInput&) = delete;
+    HiddenInput& operator=(const HiddenInput&) = delete;
+
+    // True when showing was turned off: the line end typed was not shown
+    // either.
+    bool active() const { return active_; }
+
+private:
+    bool active_ = false;
+};
+
 }  // namespace orlith::platform

@@ -38,4 +38,38 @@ Result<void> write_stdout_all(std::string_view bytes) {
     return Ok{};
 }
 
+namespace {
+
+// The console's input mode before HiddenInput changed it, for the Ctrl-C
+// handler.
+HANDLE g_input = nullptr;
+DWORD g_saved_mode = 0;
+
+BOOL WINAPI restore_on_break(DWORD) {
+    SetConsoleMode(g_input, g_saved_mode);
+    return FALSE;  // the usual handling (ending the process) follows
+}
+
+}  // namespace
+
+HiddenInput::HiddenInput() {
+    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    if (input == nullptr || input == INVALID_HANDLE_VALUE || !GetConsoleMode(input, &mode)) return;
+    g_input = input;
+    g_saved_mode = mode;
+    SetConsoleCtrlHandler(restore_on_break, TRUE);
+    if (!SetConsoleMode(input, mode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT))) {
+        SetConsoleCtrlHandler(restore_on_break, FALSE);
+        return;
+    }
+    active_ = true;
+}
+
+HiddenInput::~HiddenInput() {
+    if (!active_) return;
+    SetConsoleMode(g_input, g_saved_mode);
+    SetConsoleCtrlHandler(restore_on_break, FALSE);
+}
+
 }  // namespace orlith::platform

@@ -34,6 +34,10 @@ std::optional<std::string> fault(std::string_view text);
 // Replaces every invalid sequence by U+FFFD.
 std::string sanitize(std::string_view text);
 
+// `text` with every control character (C0, DEL, C1) written as "\u00XX", so
+// that outside text quoted in a message cannot steer a terminal.
+std::string escape_controls(std::string_view text);
+
 // True for the code points of Unicode's White_Space property.
 bool is_white_space(char32_t cp);
 

@@ -60,10 +60,11 @@ Result<std::string> publish_with_curl(const std::string& endpoint, const std::st
     std::string body = stripped(utf8::sanitize(out));
     if (run->exit_code != 0) {
         const std::string text = stripped(utf8::sanitize(run->err));
-        return err("Publish failed: " + (text.empty() ? body : text));
+        return err("Publish failed: " + utf8::escape_controls(text.empty() ? body : text));
     }
     if (status >= 400) {
-        return err("Publish failed: " + (body.empty() ? "HTTP status " + std::to_string(status) : body));
+        return err("Publish failed: " +
+                   (body.empty() ? "HTTP status " + std::to_string(status) : utf8::escape_controls(body)));
     }
     if (body.empty()) return "Published '" + package.name + "' v" + package.version + " to " + base;
     return body;
@@ -211,7 +212,7 @@ Result<std::vector<RegistryPackage>> parse_package_list_json(std::string_view te
     if (utf8::trim(text).empty()) return packages;
     auto value = JsonValue::parse(utf8::trim(text));
     if (!value) {
-        return err("Invalid package list JSON: '" + std::string(text) + "' (error: " + value.error() + ")");
+        return err("Invalid package list JSON: '" + utf8::escape_controls(text) + "' (error: " + value.error() + ")");
     }
     const JsonValue::Array* items = value->as_array();
     if (items == nullptr) return packages;
@@ -224,11 +225,11 @@ Result<std::vector<RegistryPackage>> parse_package_list_json(std::string_view te
 Result<RegistryPackage> parse_single_package_json(std::string_view text) {
     const std::string_view trimmed = utf8::trim(text);
     if (trimmed.starts_with("<")) {
-        return err("Received HTML response instead of JSON: '" + std::string(trimmed) + "'");
+        return err("Received HTML response instead of JSON: '" + utf8::escape_controls(trimmed) + "'");
     }
     auto value = JsonValue::parse(trimmed);
     if (!value) {
-        return err("Invalid package JSON object: '" + std::string(text) + "' (error: " + value.error() + ")");
+        return err("Invalid package JSON object: '" + utf8::escape_controls(text) + "' (error: " + value.error() + ")");
     }
     const JsonValue::Object* object = value->as_object();
     RegistryPackage package;
@@ -237,7 +238,8 @@ Result<RegistryPackage> parse_single_package_json(std::string_view text) {
         package.version = string_member(*value, "version");
     }
     if (package.name.empty() || package.version.empty()) {
-        return err("Invalid package metadata or missing required fields in JSON: '" + std::string(text) + "'");
+        return err("Invalid package metadata or missing required fields in JSON: '" +
+                   utf8::escape_controls(text) + "'");
     }
     package.description = string_member(*value, "description");
     package.license = string_member(*value, "license");

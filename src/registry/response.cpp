@@ -53,7 +53,7 @@ Result<std::string> check_http_response(std::string_view raw) {
         const std::string_view stripped = utf8::trim(text);
         std::string detail = status_line;
         if (!stripped.empty()) detail.append(": ").append(stripped);
-        return err("Registry request failed: " + detail);
+        return err("Registry request failed: " + utf8::escape_controls(detail));
     }
     return std::string(body);
 }

@@ -12,10 +12,16 @@ namespace {
 constexpr const char* kCurl = "curl";
 
 Result<std::string> fetch_with_curl(std::string_view url) {
-    // "--" ends the options, so an address starting with "-" stays an address.
-    auto run = run_curl({"-s", "-S", "-L", "-f", "--", std::string(url)});
+    auto run = run_curl(curl_fetch_arguments(url), std::nullopt, kMaxResponseBytes);
     if (!run) return err("curl error: " + run.error());
-    if (run->exit_code != 0) return err("Download failed: " + utf8::sanitize(run->err));
+    // curl's own codes for "maximum file size exceeded" and "timed out".
+    if (run->output_overflow || run->exit_code == 63) {
+        return err("Failed to read HTTP response: " + too_large_reason(kMaxResponseBytes));
+    }
+    if (run->exit_code == 28) return err("Failed to read HTTP response: " + too_slow_reason(kRequestDeadline));
+    if (run->exit_code != 0) {
+        return err("Download failed: " + utf8::escape_controls(utf8::trim(utf8::sanitize(run->err))));
+    }
     return std::move(run->out);
 }
 
@@ -36,7 +42,20 @@ Result<std::string> fetch_built_in(std::string_view url) {
 
 bool is_curl_available() { return run_curl({"--version"}).ok(); }
 
-Result<platform::SpawnResult> run_curl(const std::vector<std::string>& args, std::optional<std::string> input) {
+std::string too_large_reason(std::size_t limit) { return "response larger than " + std::to_string(limit) + " bytes"; }
+
+std::string too_slow_reason(std::chrono::seconds deadline) {
+    return "no complete response within " + std::to_string(deadline.count()) + " seconds";
+}
+
+std::vector<std::string> curl_fetch_arguments(std::string_view url) {
+    // "--" ends the options, so an address starting with "-" stays an address.
+    return {"-s", "-S", "-L", "-f", "--max-filesize", std::to_string(kMaxResponseBytes), "--max-time",
+            std::to_string(kRequestDeadline.count()), "--", std::string(url)};
+}
+
+Result<platform::SpawnResult> run_curl(const std::vector<std::string>& args, std::optional<std::string> input,
+                                       std::size_t max_output) {
     std::vector<std::string> argv;
     argv.reserve(args.size() + 1);
     argv.emplace_back(kCurl);
@@ -44,6 +63,7 @@ Result<platform::SpawnResult> run_curl(const std::vector<std::string>& args, std
     platform::SpawnOptions options;
     options.capture_output = true;
     options.stdin_mode = platform::StdinMode::null_device;
+    options.max_output = max_output;
     if (input) {
         options.stdin_mode = platform::StdinMode::bytes;
         options.stdin_bytes = std::move(*input);
@@ -66,15 +86,19 @@ Result<platform::Socket> connect(const net::HttpTarget& target) {
     return std::move(socket).value();
 }
 
-Result<std::string> read_until_close(platform::Socket& socket, std::size_t limit) {
+Result<std::string> read_until_close(platform::Socket& socket, std::size_t limit, std::chrono::seconds deadline) {
+    // Each read waits at most the socket's time-out, so a peer that keeps
+    // trickling bytes is caught here, at most one time-out late.
+    const auto end = std::chrono::steady_clock::now() + deadline;
     std::string raw;
     std::array<char, 65536> buffer;
     for (;;) {
         auto n = socket.receive(buffer);
         if (!n) return err(std::move(n).error());
         if (*n == 0) return raw;
-        if (*n > limit - raw.size()) return err("response larger than " + std::to_string(limit) + " bytes");
+        if (*n > limit - raw.size()) return err(too_large_reason(limit));
         raw.append(buffer.data(), *n);
+        if (std::chrono::steady_clock::now() >= end) return err(too_slow_reason(deadline));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,15 +30,28 @@ Transport choose_transport(std::string_view url);
 bool is_curl_available();
 
 // Runs curl with `args` (no shell), its input the null device (or `input`
-// through a pipe) and its outputs captured; fails with the system's reason
-// when it cannot start.
+// through a pipe) and its outputs captured, standard output up to
+// `max_output` bytes (see SpawnOptions::max_output); fails with the
+// system's reason when it cannot start.
 Result<platform::SpawnResult> run_curl(const std::vector<std::string>& args,
-                                       std::optional<std::string> input = std::nullopt);
+                                       std::optional<std::string> input = std::nullopt,
+                                       std::size_t max_output = SIZE_MAX);
 
 // Read time-out of the built-in client when fetching.
 inline constexpr std::chrono::milliseconds kFetchTimeout{5000};
-// The most response bytes the built-in client accepts.
+// The most response bytes either route accepts.
 inline constexpr std::size_t kMaxResponseBytes = std::size_t{1} << 30;
+// The longest one request may take, long enough for a large package.
+inline constexpr std::chrono::seconds kRequestDeadline{600};
+
+// The message of a response past `limit` bytes, and of one that did not
+// complete within `deadline` (both routes).
+std::string too_large_reason(std::size_t limit);
+std::string too_slow_reason(std::chrono::seconds deadline);
+
+// curl's arguments for fetching `url`: failing on HTTP errors, following
+// redirects, and bounded by kMaxResponseBytes and kRequestDeadline.
+std::vector<std::string> curl_fetch_arguments(std::string_view url);
 
 // Where the built-in client connects: the address with a leading "http://"
 // dropped, the host and port before the first "/" (port 80 when absent or
@@ -49,8 +63,10 @@ net::HttpTarget parse_address(std::string_view url);
 Result<platform::Socket> connect(const net::HttpTarget& target);
 
 // Reads until the peer closes. The error is the bare reason: the socket's
-// (a time-out included), or "response larger than {} bytes" past `limit`.
-Result<std::string> read_until_close(platform::Socket& socket, std::size_t limit = kMaxResponseBytes);
+// (a time-out included), too_large_reason past `limit`, or too_slow_reason
+// when the peer has not closed within `deadline`.
+Result<std::string> read_until_close(platform::Socket& socket, std::size_t limit = kMaxResponseBytes,
+                                     std::chrono::seconds deadline = kRequestDeadline);
 
 // The body of a whole response, or "Registry request failed: {}" for a
 // status of 400 or more (status line, and ": " and the stripped body when

@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <system_error>
 
 #include "common/file_name.h"
 #include "platform/atomic_write.h"
 #include "platform/fs.h"
 #include "platform/host.h"
+#include "platform/utf8.h"
 #include "tar/tar.h"
 
 namespace orlith::tar {
@@ -29,13 +31,22 @@ Kind kind_of(const TarEntry& e) {
     return Kind::file;
 }
 
+// ".git" in every spelling Windows resolves to it: any letter case, with
+// trailing dots and blanks (which Windows drops), and its short name
+// "GIT~N".
 bool is_git_folder(std::string_view name) {
-    if (name.size() != 4 || name[0] != '.') return false;
-    for (std::size_t i = 1; i < 4; ++i) {
-        const char c = static_cast<char>(name[i] | 0x20);
-        if (c != "git"[i - 1]) return false;
-    }
-    return true;
+    while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.remove_suffix(1);
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    auto starts_with_word = [&](std::string_view word) {
+        if (name.size() < word.size()) return false;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            if (lower(name[i]) != word[i]) return false;
+        }
+        return true;
+    };
+    if (name.size() == 4 && starts_with_word(".git")) return true;
+    if (name.size() <= 4 || !starts_with_word("git~")) return false;
+    return std::all_of(name.begin() + 4, name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The path's components, or false when the path may not be written: absolute
@@ -58,10 +69,11 @@ bool components_of(std::string_view path, std::vector<std::string_view>& out) {
     return true;
 }
 
-std::string illegal(const TarEntry& e) { return "Illegal path in archive: '" + e.path + "'"; }
+// Member names are outside text: quoted with their control characters escaped.
+std::string illegal(const TarEntry& e) { return "Illegal path in archive: '" + utf8::escape_controls(e.path) + "'"; }
 
 std::string cannot_create(const fs::path& dir, const std::string& reason) {
-    return "Could not create directory '" + platform::path_to_utf8(dir) + "': " + reason;
+    return "Could not create directory '" + utf8::escape_controls(platform::path_to_utf8(dir)) + "': " + reason;
 }
 
 }  // namespace
@@ -75,7 +87,7 @@ Result<std::size_t> extract_tar_to_dir(const std::vector<TarEntry>& entries, con
     std::vector<std::string_view> parts;
     for (const TarEntry& e : entries) {
         const Kind kind = kind_of(e);
-        if (kind == Kind::unsupported) return err("Unsupported archive member '" + e.path + "'");
+        if (kind == Kind::unsupported) return err("Unsupported archive member '" + utf8::escape_controls(e.path) + "'");
         if (!components_of(e.path, parts)) return err(illegal(e));
         if (parts.empty() && kind == Kind::file) return err(illegal(e));
 
@@ -101,7 +113,10 @@ Result<std::size_t> extract_tar_to_dir(const std::vector<TarEntry>& entries, con
         const auto written = fs::exists(status) ? platform::write_file_atomic(target, e.contents, false,
                                                                               platform::Durability::unflushed)
                                                 : platform::write_new_file(target, e.contents);
-        if (!written) return err("Could not write file '" + platform::path_to_utf8(target) + "': " + written.error());
+        if (!written) {
+            return err("Could not write file '" + utf8::escape_controls(platform::path_to_utf8(target)) + "': " +
+                       written.error());
+        }
     }
     return entries.size();
 }

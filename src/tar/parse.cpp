@@ -31,6 +31,8 @@ Result<std::uint64_t> parse_octal(std::string_view text) {
     return value;
 }
 
+constexpr std::string_view kMissingEnd = "Corrupted tar: archive ends without its end-of-archive blocks";
+
 bool all_zero(std::string_view block) {
     return std::all_of(block.begin(), block.end(), [](char c) { return c == '\0'; });
 }
@@ -40,9 +42,13 @@ bool all_zero(std::string_view block) {
 Result<std::vector<TarEntry>> parse_tar(std::string_view archive) {
     std::vector<TarEntry> entries;
     std::size_t pos = 0;
+    bool ended = false;
     while (archive.size() - pos >= kBlock) {
         const std::string_view block = archive.substr(pos, kBlock);
-        if (all_zero(block)) break;
+        if (all_zero(block)) {
+            ended = archive.size() - pos >= 2 * kBlock && all_zero(archive.substr(pos + kBlock, kBlock));
+            break;
+        }
 
         std::string name = utf8::sanitize(field_text(block, kName));
         if (block.substr(kMagic.offset, kMagic.size) == std::string_view("ustar\0", 6)) {
@@ -57,15 +63,21 @@ Result<std::vector<TarEntry>> parse_tar(std::string_view archive) {
         size_text = utf8::trim(size_text);
         const auto size = parse_octal(size_text);
         if (!size) {
-            return err("Invalid tar size '" + std::string(size_text) + "' for '" + name + "': " + size.error());
+            return err("Invalid tar size '" + utf8::escape_controls(size_text) + "' for '" + utf8::escape_controls(name) +
+                       "': " + size.error());
         }
         const std::size_t start = pos + kBlock;
-        if (*size > archive.size() - start) return err("Corrupted tar: file '" + name + "' extends beyond archive");
+        if (*size > archive.size() - start) {
+            return err("Corrupted tar: file '" + utf8::escape_controls(name) + "' extends beyond archive");
+        }
         const auto length = static_cast<std::size_t>(*size);
         entries.push_back(TarEntry{std::move(name), std::string(archive.substr(start, length)), block[kTypeFlag]});
         pos = start + length;
         pos += std::min(padding(length), archive.size() - pos);
     }
+    // An archive cut at a block boundary reads like a whole one but for its
+    // two empty end blocks; data shorter than one block holds no member.
+    if (!entries.empty() && !ended) return err(std::string(kMissingEnd));
     return entries;
 }
 

@@ -32,14 +32,17 @@ Result<std::string> build_tar(const std::vector<TarEntry>& entries);
 
 // Every member up to the first empty block or the end of the data, with its
 // path (prefix joined back when the header is POSIX ustar), contents and
-// type flag. Fails on an unreadable size or a member cut short.
+// type flag. Fails on an unreadable size, a member cut short, or members
+// not followed by the two empty end blocks. Messages quote names and sizes
+// with control characters escaped.
 Result<std::vector<TarEntry>> parse_tar(std::string_view archive);
 
 // Writes the members below `folder` (created if missing) and returns how
 // many were handled. Paths are split at "/" and "\" on every host; a path
 // that is absolute, starts with a separator, or has a component "..",
-// ".git" or one that is not a valid file name is refused, and nothing is
-// written through or onto a symbolic link. Folder members create folders;
+// ".git" (in any spelling Windows maps onto it: any case, trailing dots or
+// blanks, "GIT~1") or one that is not a valid file name is refused, and
+// nothing is written through or onto a symbolic link. Folder members create folders;
 // link, device and FIFO members are refused. Stops at the first failure;
 // what was written stays.
 Result<std::size_t> extract_tar_to_dir(const std::vector<TarEntry>& entries, const std::filesystem::path& folder);

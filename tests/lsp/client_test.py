@@ -176,6 +176,21 @@ class LspClient(unittest.TestCase):
         self.assertEqual(self.server.next()["error"]["code"], -32700)
         self.shutdown()
 
+    def test_out_of_memory_costs_one_message(self):
+        # A source of a few megabytes outgrows the limit in the lexer: that
+        # message is lost (a request gets an error answer), the next served.
+        self.server.kill()
+        self.server = Server(ORLITH, cwd=self.root, memory_mb=128)
+        huge = self.open("huge.ol", "fn main() -> Int:\n" + "    let a = 1 + 2 * 3\n" * 300000)
+        self.server.request(2, "textDocument/documentSymbol", {"textDocument": {"uri": huge}})
+        answer = self.server.next()
+        self.assertEqual(answer["id"], 2)
+        self.assertEqual(answer["error"], {"code": -32603, "message": "out of memory"})
+        small = self.open("small.ol", "fn main() -> Int:\n    return 0\n")
+        self.assertEqual(self.diagnostics(small), [])
+        self.shutdown()
+        self.assertIn("[Orlith LSP] Error: out of memory\n", self.server.stderr_text())
+
     def test_exit_and_end_of_input(self):
         self.server.notify("exit")
         self.assertEqual(self.server.wait(), 0)

@@ -2,6 +2,7 @@
 byte frames and reads the server's frames with a timeout."""
 import json
 import queue
+import resource
 import subprocess
 import threading
 import time
@@ -19,11 +20,16 @@ def frame(body):
 
 
 class Server:
-    def __init__(self, orlith, cwd=None, read_output=True):
+    def __init__(self, orlith, cwd=None, read_output=True, memory_mb=None):
         """With read_output False the caller owns proc.stdout (a thread
-        blocked reading it would keep it from being closed)."""
+        blocked reading it would keep it from being closed). memory_mb
+        limits the server's address space."""
+        def limit():
+            if memory_mb:
+                size = memory_mb << 20
+                resource.setrlimit(resource.RLIMIT_AS, (size, size))
         self.proc = subprocess.Popen([orlith, "lsp"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.PIPE, cwd=cwd)
+                                     stderr=subprocess.PIPE, cwd=cwd, preexec_fn=limit if memory_mb else None)
         self.frames = queue.Queue()
         self.raw = bytearray()
         self.stderr = b""

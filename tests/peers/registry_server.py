@@ -14,7 +14,9 @@ Endpoints (every answer carries Content-Length and closes the connection):
 
 Modes: normal; 404 (every request fails with "no such package"); html (an
 HTML page with status 200); empty (status 200, empty body); bad-checksum
-(package objects announce a wrong checksum).
+(package objects announce a wrong checksum); endless (status 200, a body
+announced as 1 TiB that never ends); slow (status 200, one body byte every
+0.2 s until the client leaves).
 
 With --log, every request is appended as one JSON line: method, path, the
 request head exactly as received (latin-1 text) and the body's length and
@@ -28,6 +30,7 @@ import os
 import re
 import sys
 import threading
+import time
 
 NAME = re.compile(r"^[A-Za-z0-9_.-]+$")
 
@@ -140,6 +143,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 out.append(self.package(name, versions[-1]))
         return out
 
+    def stream(self, slow):
+        """A body that goes on until the client hangs up."""
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        if not slow:
+            self.send_header("Content-Length", str(1 << 40))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        chunk = b"x" if slow else b"x" * 65536
+        try:
+            while True:
+                self.wfile.write(chunk)
+                self.wfile.flush()
+                if slow:
+                    time.sleep(0.2)
+        except OSError:
+            pass
+        self.close_connection = True
+
     # -- requests ------------------------------------------------------
     def switched(self):
         mode = self.server.mode
@@ -149,6 +171,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.answer(200, "<!DOCTYPE html><html><body>Not here</body></html>", "text/html")
         elif mode == "empty":
             self.answer(200, b"", "application/octet-stream")
+        elif mode in ("endless", "slow"):
+            self.stream(mode == "slow")
         else:
             return False
         return True

@@ -2,6 +2,7 @@
 #include "lsp/server/server.h"
 
 #include <cstdio>
+#include <new>
 
 #include "lsp/server/params.h"
 #include "lsp/transport.h"
@@ -11,6 +12,7 @@ namespace orlith::lsp {
 namespace {
 
 constexpr int kMethodNotFound = -32601;
+constexpr int kInternalError = -32603;
 
 class StderrSink final : public ByteSink {
 public:
@@ -169,10 +171,20 @@ bool serve(LspServer& server, BufferedReader& in, ByteSink& out, ByteSink& error
             return false;
         } else {
             LspMessage& message = *read.value();
-            if (auto* request = message.as<LspRequest>()) {
-                written = session.request(*request);
-            } else if (auto* note = message.as<LspNotification>()) {
-                written = session.notification(*note);
+            // A document too large to work on costs its own answer, not the
+            // server: the memory is given back and the next message served.
+            try {
+                if (auto* request = message.as<LspRequest>()) {
+                    written = session.request(*request);
+                } else if (auto* note = message.as<LspNotification>()) {
+                    written = session.notification(*note);
+                }
+            } catch (const std::bad_alloc&) {
+                report(errors, "[Orlith LSP] Error: out of memory");
+                if (auto* request = message.as<LspRequest>()) {
+                    written = session.answer(std::move(request->id), std::nullopt,
+                                             error_object(kInternalError, "out of memory"));
+                }
             }
         }
         if (!written) {

@@ -86,7 +86,15 @@ TEST(ManifestParse, ReadsPackageAndEveryDependencyForm) {
     EXPECT_EQ(remote.branch, "b");
     EXPECT_EQ(m.dependencies.at("none"), DependencyConfig{});
     EXPECT_EQ(m.dependencies.at("\"quoted\""), DependencyConfig::from_version("1"));
-    EXPECT_EQ(m.dependencies.at("sect"), DependencyConfig{});
+    EXPECT_EQ(remote.other_keys, (std::vector<std::pair<std::string, std::string>>{{"other", "\"x\""}}));
+    EXPECT_EQ(m.dependencies.at("plain").other_keys,
+              (std::vector<std::pair<std::string, std::string>>{{"ignored", "whatever"}}));
+    EXPECT_EQ(m.dependencies.at("sect").other_keys, (std::vector<std::pair<std::string, std::string>>{{"anything", "1"}}));
+    EXPECT_EQ(m.package.other_keys,
+              (std::vector<std::pair<std::string, std::string>>{{"unknown", "not even quoted"}}));
+    ASSERT_EQ(m.other_sections.size(), 1u);
+    EXPECT_EQ(m.other_sections[0].first, "other");
+    EXPECT_EQ(m.other_sections[0].second, std::vector<std::string>{"x = y"});
 
     EXPECT_EQ(m.get_dependency_path("plain"), fs::path("vendor/plain"));
     EXPECT_EQ(m.get_dependency_version("plain"), "1.2");
@@ -126,7 +134,7 @@ TEST(ManifestParse, ReportsEveryReaderError) {
         {"[dependencies]\na = \"1'\n", "Expected string version or { inline table }, found: \"1'"},
         {"[dependencies]\na = { path }\n", "Malformed dependency table entry: 'path'"},
         {"[dependencies]\na = { path = \"x,y\" }\n", "Expected quoted string, found:  \"x"},
-        {"[dependencies]\na = { other = bare }\n", "Expected quoted string, found:  bare"},
+        {"[dependencies]\na = { tag = bare }\n", "Expected quoted string, found:  bare"},
         {"[dependencies.a]\npath = x\n", "Expected quoted string, found: x"},
     };
     for (const Case& c : cases) EXPECT_EQ(parse_error(c.text), c.message) << c.text;
@@ -198,22 +206,67 @@ TEST(ManifestWrite, DefaultsAndDependencyLines) {
               "repository = \"r\"\n"
               "\n"
               "[dependencies]\n"
-              "Beta = { version = \"2\", path = \"p\" }\n"
+              "Beta = { version = \"2\", path = \"p\", git = \"ignored\" }\n"
               "alpha = { path = \"../libs/alpha\" }\n"
               "delta = { git = \"g\", tag = \"v1\" }\n"
-              "gamma = { git = \"C:/repos/g\", branch = \"main\" }\n"
+              "gamma = { version = \"not written\", git = \"C:/repos/g\", branch = \"main\" }\n"
+              "omega = { branch = \"dev\" }\n"
               "zeta = \"1.0\"\n");
 }
 
-TEST(ManifestWrite, BranchOnlyDependencyIsDropped) {
-    const OrlithManifest m = parse_ok("[dependencies]\nx = { branch = \"dev\" }\n");
-    ASSERT_EQ(m.dependencies.size(), 1u);
-    EXPECT_EQ(m.to_toml_string().find("x ="), std::string::npos);
+// Rewriting loses nothing: entries without a version, path or Git
+// location, keys and sections this version does not know all come back as
+// they were read.
+TEST(ManifestWrite, KeepsWhatItDoesNotUnderstand) {
+    const std::string text =
+        "top = \"level\"\n"
+        "[package]\n"
+        "name = \"demo\"\n"
+        "edition = 2026\n"
+        "[dependencies]\n"
+        "x = { branch = \"dev\" }\n"
+        "empty = {}\n"
+        "g = { git = \"u\", optional = true, features = 'a' }\n"
+        "[dependencies.s]\n"
+        "version = \"1\"\n"
+        "registry = \"mine\"\n"
+        "[build]\n"
+        "opt = 3\n"
+        "[tools]\n"
+        "t = \"1\"\n"
+        "[build]\n"
+        "debug = false\n";
+    const OrlithManifest m = parse_ok(text);
+    const std::string written = m.to_toml_string();
+    EXPECT_EQ(written,
+              "top = \"level\"\n"
+              "[package]\n"
+              "name = \"demo\"\n"
+              "version = \"0.1.0\"\n"
+              "entrypoint = \"src/main.ol\"\n"
+              "authors = []\n"
+              "license = \"MIT\"\n"
+              "edition = 2026\n"
+              "\n"
+              "[dependencies]\n"
+              "empty = {}\n"
+              "g = { git = \"u\", optional = true, features = 'a' }\n"
+              "s = { version = \"1\", registry = \"mine\" }\n"
+              "x = { branch = \"dev\" }\n"
+              "\n"
+              "[build]\n"
+              "opt = 3\n"
+              "debug = false\n"
+              "\n"
+              "[tools]\n"
+              "t = \"1\"\n");
+    EXPECT_EQ(parse_ok(written), m);
+    EXPECT_EQ(parse_ok(written).to_toml_string(), written);
 }
 
 TEST(ManifestWrite, ParseOfWriteGivesTheSameManifest) {
     std::vector<OrlithManifest> manifests(4);
-    manifests[1].package = {"n", "1.2.3", {"A B", "c@d"}, "lib.ol", "desc", "Apache-2.0", "repo"};
+    manifests[1].package = {"n", "1.2.3", {"A B", "c@d"}, "lib.ol", "desc", "Apache-2.0", "repo", {}};
     manifests[2].package.description = "has \"quotes\" inside";
     manifests[2].dependencies["v"] = DependencyConfig::from_version("^1.0");
     manifests[2].dependencies["p"] = DependencyConfig::from_path("../p/q");

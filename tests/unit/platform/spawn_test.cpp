@@ -57,4 +57,19 @@ TEST(RunProcess, ChildThatStopsReadingEarly) {
     EXPECT_EQ(ignoring->exit_code, 0);
 }
 
+TEST(RunProcess, OutputPastTheCeilingIsCutOff) {
+    platform::SpawnOptions options = feeding(std::string(4 << 20, 'z'));
+    options.max_output = 1 << 20;
+    const auto run = platform::run_process(child({"cat"}), options);
+    ASSERT_TRUE(run.ok()) << run.error();
+    EXPECT_TRUE(run->output_overflow);
+    EXPECT_LE(run->out.size(), std::size_t{1} << 20);
+
+    options.max_output = 4 << 20;
+    const auto whole = platform::run_process(child({"cat"}), options);
+    ASSERT_TRUE(whole.ok());
+    EXPECT_FALSE(whole->output_overflow);
+    EXPECT_EQ(whole->out.size(), std::size_t{4} << 20);
+}
+
 }  // namespace

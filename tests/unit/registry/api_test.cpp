@@ -12,6 +12,7 @@
 #include "checksum/sha256.h"
 #include "platform/fs.h"
 #include "registry/api.h"
+#include "registry/transport.h"
 
 using namespace orlith;
 using registry::RegistryPackage;
@@ -64,6 +65,34 @@ TEST(RegistryJson, SinglePackageFaults) {
     auto broken = registry::parse_single_package_json("{oops");
     ASSERT_FALSE(broken.ok());
     EXPECT_TRUE(broken.error().starts_with("Invalid package JSON object: '{oops' (error: ")) << broken.error();
+}
+
+// A registry's answer is outside text: the messages that quote it show its
+// control characters escaped.
+TEST(RegistryText, MessagesQuotingAnswersEscapeControls) {
+    struct Case {
+        Result<std::string> got;
+        std::string message;
+    };
+    auto error_of = [](const auto& result) -> Result<std::string> {
+        if (result.ok()) return std::string("no error");
+        return err(result.error());
+    };
+    const Case cases[] = {
+        {error_of(registry::parse_single_package_json("<b>\x1b[2J</b>")),
+         "Received HTML response instead of JSON: '<b>\\u001b[2J</b>'"},
+        {error_of(registry::parse_single_package_json("{\"name\": \"\x1b]0;t\x07\"}")),
+         "Invalid package metadata or missing required fields in JSON: '{\"name\": \"\\u001b]0;t\\u0007\"}'"},
+        {error_of(registry::check_http_response("HTTP/1.1 404 \x1b[31mNo\r\n\r\n\x1b[2Jgone")),
+         "Registry request failed: HTTP/1.1 404 \\u001b[31mNo: \\u001b[2Jgone"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.got.ok()) << c.message;
+        EXPECT_EQ(c.got.error(), c.message);
+    }
+    const auto list = registry::parse_package_list_json("[\x1b");
+    ASSERT_FALSE(list.ok());
+    EXPECT_TRUE(list.error().starts_with("Invalid package list JSON: '[\\u001b' (error: ")) << list.error();
 }
 
 TEST(RegistryJson, PackageLists) {

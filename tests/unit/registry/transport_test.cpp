@@ -3,6 +3,7 @@
 // network tests for replies no well-behaved server sends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -110,6 +111,50 @@ TEST_F(Registry, CurlFetchesFromOtherAddresses) {
     const auto dashed = registry::fetch_url_bytes("https://-h");
     ASSERT_FALSE(dashed.ok());
     EXPECT_EQ(dashed.error().rfind("Download failed: curl: (", 0), 0u) << dashed.error();
+}
+
+// A body that never ends, or never finishes, ends the request on both
+// routes: the built-in client at its size ceiling or its deadline (small
+// ones here), curl at the same ceiling.
+TEST_F(Registry, EndlessAndSlowBodiesAreBounded) {
+    auto o = options();
+    o.mode = "endless";
+    test::RegistryServer endless(o);
+    ASSERT_TRUE(endless.running());
+    auto request = [](const test::RegistryServer& server) {
+        auto socket = registry::connect(registry::parse_address(server.url() + "/x"));
+        EXPECT_TRUE(socket.ok()) << socket.error();
+        EXPECT_TRUE(socket->send_all("GET /x HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n").ok());
+        return std::move(socket).value();
+    };
+    auto big = request(endless);
+    const auto too_large = registry::read_until_close(big, 1 << 20);
+    ASSERT_FALSE(too_large.ok());
+    EXPECT_EQ(too_large.error(), "response larger than 1048576 bytes");
+
+    o.mode = "slow";
+    test::RegistryServer slow(o);
+    ASSERT_TRUE(slow.running());
+    auto trickle = request(slow);
+    const auto too_slow = registry::read_until_close(trickle, 1 << 20, std::chrono::seconds(1));
+    ASSERT_FALSE(too_slow.ok());
+    EXPECT_EQ(too_slow.error(), "no complete response within 1 seconds");
+
+    if (!registry::is_curl_available()) GTEST_SKIP() << "curl is not installed";
+    // Announced past the ceiling: curl stops before the body.
+    test::RegistryServer elsewhere(options("127.0.0.2"));
+    ASSERT_TRUE(elsewhere.running());
+    ASSERT_TRUE(registry::fetch_url_bytes(elsewhere.url() + "/__mode/endless").ok());
+    const auto announced = registry::fetch_url_bytes(elsewhere.url() + "/x");
+    ASSERT_FALSE(announced.ok());
+    EXPECT_EQ(announced.error(), "Failed to read HTTP response: response larger than 1073741824 bytes");
+    const auto args = registry::curl_fetch_arguments("u");
+    EXPECT_NE(std::find(args.begin(), args.end(), "--max-time"), args.end());
+    // Whatever curl lets through, no more than the ceiling is kept.
+    const auto run = registry::run_curl({"-s", "--", endless.url() + "/x"}, std::nullopt, 1 << 20);
+    ASSERT_TRUE(run.ok()) << run.error();
+    EXPECT_TRUE(run->output_overflow);
+    EXPECT_LE(run->out.size(), std::size_t{1} << 20);
 }
 
 TEST_F(Registry, WithoutCurlOnThePath) {

@@ -118,13 +118,44 @@ TEST(TarParse, SizeFieldsAndMessages) {
     EXPECT_EQ(cut.error(), "Corrupted tar: file 'f.txt' extends beyond archive");
 }
 
-TEST(TarParse, StopsAtTheFirstEmptyBlockOrShortTail) {
+TEST(TarParse, StopsAtTheEndBlocks) {
     const std::string a = tar::build_tar({TarEntry{"a", "1"}}).value();
     const std::string b = tar::build_tar({TarEntry{"b", "2"}}).value();
     EXPECT_EQ(tar::parse_tar(a + b).value().size(), 1u);
-    const std::string no_end = a.substr(0, 1024);
-    EXPECT_EQ(tar::parse_tar(no_end + std::string(100, 'q')).value().size(), 1u);
+    EXPECT_EQ(tar::parse_tar(a + std::string(100, 'q')).value().size(), 1u);
+    // Less than one block is no archive: nothing in it, and no error.
     EXPECT_EQ(tar::parse_tar("short").value().size(), 0u);
+    EXPECT_EQ(tar::parse_tar(std::string(511, 'x')).value().size(), 0u);
+    EXPECT_EQ(tar::parse_tar(std::string(1024, '\0')).value().size(), 0u);
+}
+
+// An archive cut short reads like a whole one up to the cut; without its two
+// empty end blocks it is refused instead of giving fewer members.
+TEST(TarParse, MembersWithoutTheEndBlocksAreCorrupt) {
+    const std::string two = tar::build_tar({TarEntry{"orlith.toml", "x"}, TarEntry{"src/main.ol", "y"}}).value();
+    ASSERT_EQ(two.size(), 6u * 512);
+    const std::string missing = "Corrupted tar: archive ends without its end-of-archive blocks";
+    // After the first member, inside the second header, after the second
+    // member, after one end block, inside the second end block.
+    for (std::size_t cut : {1024u, 1024u + 100u, 2048u, 2560u, 3071u}) {
+        const auto result = tar::parse_tar(two.substr(0, cut));
+        ASSERT_FALSE(result.ok()) << cut;
+        EXPECT_EQ(result.error(), missing) << cut;
+    }
+    // One member cut inside its contents is the older message.
+    EXPECT_EQ(tar::parse_tar(two.substr(0, 512)).error(), "Corrupted tar: file 'orlith.toml' extends beyond archive");
+    EXPECT_EQ(tar::parse_tar(two).value().size(), 2u);
+}
+
+TEST(TarParse, MessagesEscapeControlCharacters) {
+    std::string archive = tar::build_tar({TarEntry{"x", "1"}}).value();
+    const std::string name = "\x1b[2J\x1b]0;t\x07";
+    archive.replace(0, name.size(), name);
+    archive.replace(124, 4, "\x1b[H7");
+    const auto result = tar::parse_tar(archive);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(),
+              "Invalid tar size '\\u001b[H70000001' for '\\u001b[2J\\u001b]0;t\\u0007': invalid digit found in string");
 }
 
 TEST(TarParse, InvalidUtf8NamesAreReplacedAndFoldersKeepTheirFlag) {

@@ -41,13 +41,44 @@ TEST(TarExtract, WritesMembersAndCreatesTheFolder) {
 TEST(TarExtract, RefusesPathsThatLeaveTheFolder) {
     test::ScratchDir dir("tar_illegal");
     for (const char* path : {"../x", "a/../../x", "/etc/x", "\\x", "C:\\x", "C:x", "a\\..\\x", ".git/config",
-                             "sub/.GIT/hooks/pre-commit", "..", "", ".", "a/b\x01", "x/:/y"}) {
+                             "sub/.GIT/hooks/pre-commit", "..", "", ".", "x/:/y",
+                             // Spellings Windows resolves to ".git": trailing dots and blanks, the short name.
+                             ".git./config", ".git /hooks/x", ".GiT. ./x", "GIT~1/config", "sub/git~12/x", "Git~1. "}) {
         const auto result = tar::extract_tar_to_dir({TarEntry{path, "evil"}}, dir / "inner");
         ASSERT_FALSE(result.ok()) << path;
         EXPECT_EQ(result.error(), std::string("Illegal path in archive: '") + path + "'");
     }
     EXPECT_FALSE(fs::exists(dir / "x"));
     EXPECT_TRUE(fs::is_empty(dir / "inner"));
+
+    // Names that only look like it are ordinary.
+    for (const char* path : {".gitignore", ".git2/x", "git/x", "git~/x", "git~1a", "xgit~1", ".gi t"}) {
+        const auto result = tar::extract_tar_to_dir({TarEntry{path, "ok"}}, dir / "plain");
+        EXPECT_TRUE(result.ok()) << path << ": " << result.error();
+    }
+}
+
+// Member names are outside text: every message that quotes one shows its
+// control characters escaped, never raw on the terminal.
+TEST(TarMessages, QuoteOutsideTextWithControlsEscaped) {
+    test::ScratchDir dir("tar_messages");
+    const std::string clear = "\x1b[2J\x1b]0;owned\x07";
+    const std::string shown = "\\u001b[2J\\u001b]0;owned\\u0007";
+    struct Case {
+        TarEntry entry;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"../" + clear, "x"}, "Illegal path in archive: '../" + shown + "'"},
+        {{"a/b\x01", "x"}, "Illegal path in archive: 'a/b\\u0001'"},
+        {{"C1\xc2\x9b", "x"}, "Illegal path in archive: 'C1\\u009b'"},
+        {{clear, "x", '2'}, "Unsupported archive member '" + shown + "'"},
+    };
+    for (const Case& c : cases) {
+        const auto result = tar::extract_tar_to_dir({c.entry}, dir / "out");
+        ASSERT_FALSE(result.ok()) << c.message;
+        EXPECT_EQ(result.error(), c.message);
+    }
 }
 
 TEST(TarExtract, NeverWritesThroughOrOntoALink) {

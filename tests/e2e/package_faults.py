@@ -1,0 +1,326 @@
+#!/usr/bin/env python3
+"""Hand-made archives, a memory limit and a pseudo-terminal against the real
+orlith binary: damaged archives and archives that are no package are refused
+with nothing recorded and nothing left behind; text read from an archive
+reaches the terminal with its control characters escaped; ".git" is refused
+in every spelling; running out of memory is an error, not an abort; the
+login prompt does not show the token; rewriting orlith.toml keeps what it
+does not understand."""
+import argparse
+import fcntl
+import io
+import os
+import resource
+import select
+import shutil
+import socket
+import subprocess
+import sys
+import tarfile
+import tempfile
+import termios
+import time
+import urllib.request
+
+TIMEOUT = 60
+PEERS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "peers")
+FAILURES = []
+
+
+def check(condition, what):
+    if not condition:
+        FAILURES.append(what)
+        print("FAIL: " + what, file=sys.stderr)
+
+
+def header(name, size_field, typeflag=b"0"):
+    """One ustar header with the fields given raw (a size field may hold anything)."""
+    block = bytearray(512)
+    block[0:len(name)] = name
+    block[100:108] = b"0000644\0"
+    block[124:124 + len(size_field)] = size_field
+    block[156:157] = typeflag
+    block[257:265] = b"ustar\x0000"
+    block[148:156] = b" " * 8
+    block[148:156] = b"%06o\0 " % sum(block)
+    return bytes(block)
+
+
+def member(name, data, typeflag=b"0"):
+    padding = b"\0" * (-len(data) % 512)
+    return header(name, b"%011o\0" % len(data), typeflag) + data + padding
+
+
+END = b"\0" * 1024
+MANIFEST = b'[package]\nname = "lib"\nversion = "1.0.0"\n'
+
+
+class Case:
+    def __init__(self, orlith, root):
+        self.orlith = orlith
+        self.root = root
+        self.env = dict(os.environ, ORLITH_HOME=os.path.join(root, ".orlith_home"))
+        for name in ("ORLITH_TOKEN", "ORLITH_REGISTRY_URL"):
+            self.env.pop(name, None)
+
+    def path(self, *parts):
+        return os.path.join(self.root, *parts)
+
+    def write(self, relative, data):
+        target = self.path(relative)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        with open(target, "wb") as f:
+            f.write(data if isinstance(data, bytes) else data.encode())
+
+    def read(self, relative):
+        with open(self.path(relative), "rb") as f:
+            return f.read()
+
+    def run(self, args, cwd=".", memory_mb=None):
+        def limit():
+            if memory_mb:
+                size = memory_mb << 20
+                resource.setrlimit(resource.RLIMIT_AS, (size, size))
+        return subprocess.run([self.orlith] + args, cwd=self.path(cwd), env=self.env, stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=TIMEOUT, preexec_fn=limit)
+
+    def app(self, name="app"):
+        """A project with a manifest and a lock file whose bytes must survive a failed add."""
+        shutil.rmtree(self.path(name), ignore_errors=True)
+        self.write(name + "/orlith.toml", '[package]\nname = "app"\n\n[dependencies]\nkept = "1.0"\n')
+        self.write(name + "/orlith.lock", "lockfile_version = 1\n")
+        self.write(name + "/src/main.ol", "fn main() -> Int:\n    return 0\n")
+        return name
+
+
+def failed_add_leaves_nothing(case, archive, message, inside=None, registry=None):
+    """`inside`: an archive (name, bytes) put in the project itself."""
+    app = case.app()
+    if inside:
+        case.write(app + "/" + inside[0], inside[1])
+    before = {f: case.read(app + "/" + f) for f in ("orlith.toml", "orlith.lock")}
+    result = case.run(["add", archive] + (["--registry", registry] if registry else []), cwd=app)
+    check(result.returncode == 1, f"add {archive}: status {result.returncode}")
+    check(result.stderr.decode() == "Add error: " + message + "\n", f"add {archive}: {result.stderr!r}")
+    for name, data in before.items():
+        check(case.read(app + "/" + name) == data, f"add {archive}: {name} changed")
+    left = sorted(os.listdir(case.path(app)))
+    check(left == sorted(["orlith.lock", "orlith.toml", "src"] + ([inside[0]] if inside else [])),
+          f"add {archive} left {left}")
+
+
+def damaged_archives(case):
+    lib = "lib"
+    case.write(lib + "/orlith.toml", MANIFEST)
+    case.write(lib + "/src/main.ol", "fn main() -> Int:\n    return 0\n")
+    packed = case.run(["pack", "--no-compress", "-o", "../raw.olpkg"], cwd=lib)
+    check(packed.returncode == 0, f"pack: {packed.stderr!r}")
+    raw = case.read("raw.olpkg")
+    missing_end = "Corrupted tar: archive ends without its end-of-archive blocks"
+    for cut in (1000, 1024, 2048, len(raw) - 512):
+        case.write("trunc.olpkg", raw[:cut])
+        unpacked = case.run(["unpack", "trunc.olpkg", "-o", "out"])
+        check(unpacked.returncode == 1, f"unpack cut at {cut}: status {unpacked.returncode}")
+        check(unpacked.stderr.decode() == "Unpack error: " + missing_end + "\n", f"cut {cut}: {unpacked.stderr!r}")
+        check(not os.path.exists(case.path("out")), f"unpack cut at {cut} wrote files")
+        failed_add_leaves_nothing(case, "../trunc.olpkg", missing_end)
+
+    # Less than one block is no archive: zero files, as ever.
+    case.write("bad.olpkg", b"garbage\n")
+    shown = case.run(["unpack", "bad.olpkg", "-o", "out"])
+    check(shown.returncode == 0 and shown.stdout.decode() == "Extracted 0 files to 'out'\n", f"{shown!r}")
+    # Not a package: garbage, or a whole archive without a manifest.
+    failed_add_leaves_nothing(case, "./bad.olpkg", "Archive './bad.olpkg' holds no orlith.toml: it is not a package",
+                              inside=("bad.olpkg", b"garbage\n"))
+    case.write("nomanifest.tar", member(b"src/x.ol", b"x") + END)
+    failed_add_leaves_nothing(case, "../nomanifest.tar",
+                              "Archive '../nomanifest.tar' holds no orlith.toml: it is not a package")
+
+
+# Every message that quotes a name or size read from an archive shows its
+# control characters escaped.
+SCREEN = b"\x1b[2J\x1b]0;owned\x07"
+SHOWN = "\\u001b[2J\\u001b]0;owned\\u0007"
+HOSTILE = [
+    (member(b"../" + SCREEN, b"x") + END, f"Illegal path in archive: '../{SHOWN}'"),
+    (header(b"a", b"\x1b[2J\x1b[H") + END, "Invalid tar size '\\u001b[2J\\u001b[H' for 'a': invalid digit found in string"),
+    (header(SCREEN, b"%011o\0" % 4096) + b"\0" * 512, f"Corrupted tar: file '{SHOWN}' extends beyond archive"),
+    (member(b"d/" + SCREEN, b"", b"2") + END, f"Unsupported archive member 'd/{SHOWN}'"),
+]
+GIT_SPELLINGS = [".git./config", ".git /config", ".GiT. ./hooks/x", "GIT~1/config", "sub/git~2/HEAD"]
+
+
+def hostile_names(case):
+    archives = HOSTILE + [(member(name.encode(), b"x") + END, f"Illegal path in archive: '{name}'")
+                          for name in GIT_SPELLINGS]
+    for data, message in archives:
+        case.write("hostile.olpkg", data)
+        result = case.run(["unpack", "hostile.olpkg", "-o", "out"])
+        check(result.returncode == 1, f"{message}: status {result.returncode}")
+        check(b"\x1b" not in result.stderr and b"\x07" not in result.stderr, f"raw control bytes: {result.stderr!r}")
+        check(result.stderr.decode() == "Unpack error: " + message + "\n", f"{message}: {result.stderr!r}")
+        shutil.rmtree(case.path("out"), ignore_errors=True)
+
+
+def out_of_memory(case):
+    # One 40 MB member under a 48 MB address-space limit: reading it alone
+    # does not fit.
+    case.write("bomb.olpkg", member(b"orlith.toml", MANIFEST) + member(b"src/big.ol", b"\0" * (40 << 20)) + END)
+    unpacked = case.run(["unpack", "bomb.olpkg", "-o", "out"], memory_mb=48)
+    check((unpacked.returncode, unpacked.stderr) == (1, b"Unpack error: out of memory\n"), f"unpack: {unpacked!r}")
+    app = case.app()
+    added = case.run(["add", "../bomb.olpkg"], cwd=app, memory_mb=48)
+    check((added.returncode, added.stderr) == (1, b"Add error: out of memory\n"), f"add: {added!r}")
+    check(sorted(os.listdir(case.path(app))) == ["orlith.lock", "orlith.toml", "src"], "add under the limit left files")
+    os.remove(case.path("bomb.olpkg"))
+
+    # A source of a few megabytes outgrows a small limit in the lexer.
+    case.write("big.ol", "fn main() -> Int:\n" + "    let a = 1 + 2 * 3\n" * 200000 + "    return 0\n")
+    for command in (["check", "big.ol"], ["run", "big.ol"], ["fmt", "big.ol"]):
+        result = case.run(command, memory_mb=64)
+        check((result.returncode, result.stderr) == (1, b"Error: out of memory\n"), f"{command}: {result!r}")
+    os.remove(case.path("big.ol"))
+
+
+def registry_failures(case):
+    """Adds and installs from a loopback registry that fail leave no download
+    and no "orlith_modules" of their own behind."""
+    packed = case.run(["pack", "-o", "../registry/json/1.0.0.olpkg"], cwd="lib")
+    check(packed.returncode == 0, f"pack: {packed.stderr!r}")
+    case.write("registry/notpkg/1.0.0.olpkg", b"garbage\n")
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        port = probe.getsockname()[1]
+    server = subprocess.Popen([sys.executable, PEERS + "/registry_server.py", "--port", str(port), "--root",
+                               case.path("registry"), "--mode", "bad-checksum"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    url = f"http://127.0.0.1:{port}"
+    try:
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            try:
+                socket.create_connection(("127.0.0.1", port), timeout=1).close()
+                break
+            except OSError:
+                time.sleep(0.05)
+        app = case.app()
+        mismatch = case.run(["add", "json", "--registry", url], cwd=app)
+        check(mismatch.returncode == 1 and mismatch.stderr.startswith(b"Add error: Checksum mismatch for package 'json'"),
+              f"bad checksum: {mismatch!r}")
+        check(sorted(os.listdir(case.path(app))) == ["orlith.lock", "orlith.toml", "src"],
+              f"bad checksum left {os.listdir(case.path(app))}")
+        urllib.request.urlopen(url + "/__mode/normal", timeout=TIMEOUT).read()
+        failed_add_leaves_nothing(case, "notpkg", "Archive 'notpkg v1.0.0' holds no orlith.toml: it is not a package",
+                                  registry=url)
+        app = case.app()
+        case.write(app + "/orlith.toml", '[package]\nname = "app"\n\n[dependencies]\nnotpkg = "1.0.0"\n')
+        env = dict(case.env, ORLITH_REGISTRY_URL=url)
+        installed = subprocess.run([case.orlith, "install"], cwd=case.path(app), env=env, capture_output=True,
+                                   timeout=TIMEOUT)
+        check(installed.stderr == b"Install error: Archive 'notpkg v1.0.0' holds no orlith.toml: it is not a package\n",
+              f"install: {installed!r}")
+        check(sorted(os.listdir(case.path(app, "orlith_modules"))) == [], "install left a dependency folder")
+        check(not os.path.exists(case.path(app, ".orlith_install_notpkg.olpkg")), "install left its download")
+    finally:
+        server.kill()
+        server.wait()
+
+
+def manifest_round_trip(case):
+    app = case.app()
+    manifest = ('[package]\nname = "app"\nversion = "0.1.0"\nentrypoint = "src/main.ol"\nauthors = []\n'
+                'license = "MIT"\nedition = 2026\n\n[dependencies]\n'
+                'branchy = { branch = "main" }\nfeatured = { version = "1.0", features = "fast" }\n'
+                'pinned = { git = "file:///nowhere/p.git", tag = "v1" }\n\n[build]\nopt = 3\n')
+    case.write(app + "/orlith.toml", manifest)
+    case.write("locallib/orlith.toml", MANIFEST)
+    added = case.run(["add", "../locallib", "--as", "locallib"], cwd=app)
+    check(added.returncode == 0, f"add path: {added!r}")
+    text = case.read(app + "/orlith.toml").decode()
+    check('locallib = { path = "../locallib" }' in text, f"after add: {text}")
+    removed = case.run(["remove", "locallib"], cwd=app)
+    check(removed.returncode == 0, f"remove: {removed!r}")
+    check(case.read(app + "/orlith.toml").decode() == manifest, f"add then remove changed the manifest")
+
+
+def hidden_login(case):
+    """Types a token at a pseudo-terminal: it is not shown, and the terminal
+    echoes again afterwards, also after Ctrl-C at the prompt."""
+    def session(keys):
+        master, slave = os.openpty()
+        def own_terminal():
+            # A session of its own with the pseudo-terminal as its terminal,
+            # so that Ctrl-C typed there interrupts it.
+            os.setsid()
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+        proc = subprocess.Popen([case.orlith, "login"], stdin=slave, stdout=slave, stderr=slave, env=case.env,
+                                cwd=case.root, preexec_fn=own_terminal)
+        seen = b""
+
+        def read_until(text):
+            nonlocal seen
+            deadline = time.monotonic() + TIMEOUT
+            while text not in seen and time.monotonic() < deadline:
+                ready, _, _ = select.select([master], [], [], 1)
+                if ready:
+                    try:
+                        chunk = os.read(master, 4096)
+                    except OSError:
+                        break
+                    if not chunk:
+                        break
+                    seen += chunk
+
+        read_until(b"Token: ")
+        # Wait until echo is off, so the keys are not shown by a terminal
+        # that has not been told yet.
+        deadline = time.monotonic() + TIMEOUT
+        while termios.tcgetattr(slave)[3] & termios.ECHO and time.monotonic() < deadline:
+            time.sleep(0.02)
+        os.write(master, keys)
+        status = proc.wait(timeout=TIMEOUT)
+        echo = bool(termios.tcgetattr(slave)[3] & termios.ECHO)
+        os.close(slave)
+        try:
+            while select.select([master], [], [], 0.2)[0]:
+                chunk = os.read(master, 4096)
+                if not chunk:
+                    break
+                seen += chunk
+        except OSError:
+            pass
+        os.close(master)
+        return status, seen, echo
+
+    status, seen, echo = session(b"s3cret-token\r")
+    check(status == 0, f"login: status {status}, shown {seen!r}")
+    check(b"s3cret-token" not in seen, f"the token was shown: {seen!r}")
+    check(b"Successfully logged in" in seen, f"login: {seen!r}")
+    check(echo, "echo stays off after login")
+    check(b"s3cret-token" in case.read(".orlith_home/credentials.toml"), "the token was not saved")
+
+    status, seen, echo = session(b"half\x03")
+    check(status != 0, f"Ctrl-C: status {status}")
+    check(echo, "echo stays off after Ctrl-C")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--orlith", required=True)
+    args = ap.parse_args()
+    root = tempfile.mkdtemp(prefix="orlith_package_faults_")
+    try:
+        case = Case(os.path.abspath(args.orlith), root)
+        for step in (damaged_archives, hostile_names, out_of_memory, registry_failures, manifest_round_trip,
+                     hidden_login):
+            step(case)
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+    if FAILURES:
+        print(f"{len(FAILURES)} check(s) failed", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
