@@ -7,6 +7,7 @@
 #include "cli/console_out.h"
 #include "cli/init_templates.h"
 #include "manifest/manifest.h"
+#include "platform/atomic_write.h"
 #include "platform/fs.h"
 #include "platform/utf8.h"
 #include "runtime/text.h"
@@ -109,7 +110,9 @@ Result<std::string> init_project(const fs::path& folder, bool library, std::opti
     const std::string package_name = name ? *name : derived_name(folder);
     if (auto valid = check_name(package_name); !valid) return err(valid.error());
 
-    if (auto written = platform::write_file(manifest_path, manifest_text(package_name, library)); !written) {
+    // Every file is made new, so that nothing already there (a link left at
+    // one of these names included) is replaced.
+    if (auto written = platform::write_new_file(manifest_path, manifest_text(package_name, library)); !written) {
         return err("Could not write 'orlith.toml': " + written.error());
     }
     if (auto created = create_folder(where / "src"); !created) {
@@ -117,17 +120,23 @@ Result<std::string> init_project(const fs::path& folder, bool library, std::opti
     }
     const std::string entrypoint = library ? "src/lib.ol" : "src/main.ol";
     const fs::path entry_path = where / entrypoint;
-    // An entry file that is already there is the user's code: keep it.
-    if (!path_exists(entry_path)) {
+    // An entry file that is already there is the user's code: keep it. Any
+    // other thing in its place leaves the project without an entry file.
+    std::error_code ec;
+    if (!fs::is_regular_file(entry_path, ec)) {
+        const std::string entry_text = platform::path_to_utf8(entry_path);
+        if (path_exists(entry_path)) {
+            return err("Could not write entrypoint file '" + entry_text + "': it exists and is not a regular file");
+        }
         const std::string_view entry_template = library ? init_templates::kLibrary : init_templates::kApplication;
-        if (auto written = platform::write_file(entry_path, fill_template(entry_template, package_name)); !written) {
-            return err("Could not write entrypoint file '" + platform::path_to_utf8(entry_path) +
-                       "': " + written.error());
+        if (auto written = platform::write_new_file(entry_path, fill_template(entry_template, package_name));
+            !written) {
+            return err("Could not write entrypoint file '" + entry_text + "': " + written.error());
         }
     }
     const fs::path gitignore = where / ".gitignore";
     if (!path_exists(gitignore)) {
-        (void)platform::write_file(gitignore, init_templates::kGitignore);
+        (void)platform::write_new_file(gitignore, init_templates::kGitignore);
     }
     return "Initialized " + std::string(library ? "library" : "binary") + " Orlith package '" + package_name +
            "' in '" + folder_text + "'";

@@ -189,7 +189,8 @@ void Scanner::comment() {
     column_ += utf8::length(src_.substr(pos_, end - pos_));
     if (comments_) {
         std::string_view text = src_.substr(pos_, end - pos_);
-        if (text.ends_with('\r')) text.remove_suffix(1);
+        // Carriage returns before the line end are line-end noise, not text.
+        while (text.ends_with('\r')) text.remove_suffix(1);
         const std::uint64_t end_column = start_column + utf8::length(text) - 1;
         comments_->push_back(Comment{std::string(text), Span{line_, start_column, line_, end_column}});
     }

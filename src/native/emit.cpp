@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/float_text.h"
 #include "native/native_compiler.h"
@@ -531,12 +532,45 @@ void NativeCompiler::emit_unary(const UnaryExpr& unary) {
 }
 
 void NativeCompiler::emit_binary(const BinaryExpr& binary) {
-    const Type left = type_or_int(*binary.left);
-    const Type right = type_or_int(*binary.right);
+    // An operator chain nests on its left (a + b + c is (a + b) + c) to any
+    // length; written as nested C it would be as deep, past what a C compiler
+    // parses. A long one becomes a statement expression with one variable per
+    // step, each step taking the one before as its left operand.
+    constexpr std::size_t kLongChain = 32;
+    std::vector<const BinaryExpr*> spine{&binary};
+    while (const auto* inner = spine.back()->left->as<BinaryExpr>()) spine.push_back(inner);
+    if (spine.size() < kLongChain) {
+        emit_binary_step(binary, type_or_int(*binary.left), type_or_int(*binary.right), {});
+        return;
+    }
+    const Expr& first = *spine.back()->left;
+    Type left = type_or_int(first);
+    output_ += "({ __auto_type ol_chain_0 = ";
+    emit_expr(first);
+    std::size_t step = 0;
+    for (auto it = spine.rbegin(); it != spine.rend(); ++it, ++step) {
+        const BinaryExpr& node = **it;
+        const Type right = type_or_int(*node.right);
+        output_ += "; __auto_type ol_chain_" + std::to_string(step + 1) + " = ";
+        emit_binary_step(node, left, right, "ol_chain_" + std::to_string(step));
+        left = TypeChecker::binary_type(node.op, left, right).value_or(Type::Int());
+    }
+    output_ += "; ol_chain_" + std::to_string(step) + "; })";
+}
+
+void NativeCompiler::emit_binary_step(const BinaryExpr& binary, const Type& left, const Type& right,
+                                      std::string_view left_text) {
+    const auto emit_left = [&] {
+        if (left_text.empty()) {
+            emit_expr(*binary.left);
+        } else {
+            output_ += left_text;
+        }
+    };
     const bool has_string = left.is(Type::Kind::String) || right.is(Type::Kind::String);
     if (binary.op == BinaryOp::Add && has_string) {
         output_ += "ol_str_concat(";
-        emit_expr(*binary.left);
+        emit_left();
         output_ += ", ";
         emit_expr(*binary.right);
         output_ += ")";
@@ -545,7 +579,7 @@ void NativeCompiler::emit_binary(const BinaryExpr& binary) {
     if ((binary.op == BinaryOp::Eq || binary.op == BinaryOp::NotEq) && has_string) {
         if (binary.op == BinaryOp::NotEq) output_ += "!";
         output_ += "ol_str_eq(";
-        emit_expr(*binary.left);
+        emit_left();
         output_ += ", ";
         emit_expr(*binary.right);
         output_ += ")";
@@ -555,14 +589,14 @@ void NativeCompiler::emit_binary(const BinaryExpr& binary) {
     if (hosted() && helper != nullptr && left.is(Type::Kind::Int) && right.is(Type::Kind::Int)) {
         output_ += helper;
         output_ += "(";
-        emit_expr(*binary.left);
+        emit_left();
         output_ += ", ";
         emit_expr(*binary.right);
         output_ += ")";
         return;
     }
     output_ += "(";
-    emit_expr(*binary.left);
+    emit_left();
     output_ += operator_text(binary.op);
     emit_expr(*binary.right);
     output_ += ")";

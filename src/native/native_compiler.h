@@ -67,6 +67,9 @@ private:
     void emit_literal(const Literal& literal);
     void emit_unary(const UnaryExpr& unary);
     void emit_binary(const BinaryExpr& binary);
+    // One operation over operands of these types; `left_text`, when not
+    // empty, is the C text of the left operand's value.
+    void emit_binary_step(const BinaryExpr& binary, const Type& left, const Type& right, std::string_view left_text);
     void emit_call(const CallExpr& call);
     void emit_method_call(const MemberExpr& member, const std::vector<Expr>& arguments);
     void emit_index(const IndexExpr& index);

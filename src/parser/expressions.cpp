@@ -54,15 +54,17 @@ InfixInfo infix_info(TokenType type) {
 
 }  // namespace
 
+// Operators of one level and postfix forms are taken by the loop, so a
+// chain of any length (a + b + c ..., x.f().g() ...) adds no depth here:
+// only an operand that nests (brackets, unary operators, a tighter operator's
+// right side) recurses and counts.
 bool Grammar::expr(Expr& out, std::uint8_t min_binding_power) {
     Nesting nesting(p_);
     if (!enter_nesting() || !prefix(out)) return false;
     while (p_.pos_ < p_.tokens_.size()) {
         const std::uint8_t power = infix_info(p_.current_token().token_type).power;
         if (power == 0 || power <= min_binding_power) break;
-        // Each operator applied makes the tree one level deeper on the left,
-        // so a long chain counts as deep nesting too.
-        if (!enter_nesting() || !infix(out)) return false;
+        if (!infix(out)) return false;
     }
     return true;
 }

@@ -36,9 +36,12 @@ using ParseResult = Result<T, ParseError>;
 
 class Parser {
 public:
-    // Nesting deeper than this (brackets, unary operators, operator chains,
-    // type arguments, blocks) fails with "Expression nested too deeply", so
-    // every tree walk stays well within a 1 MiB stack.
+    // Nesting deeper than this (brackets, unary operators, right operands of
+    // tighter operators, type arguments, blocks) fails with "Expression
+    // nested too deeply", so every tree walk stays well within a 1 MiB stack.
+    // Chains of one operator level and postfix chains are not nesting: they
+    // make a left spine of any length, which the tree walks go down without
+    // recursing.
     static constexpr int kMaxNesting = 200;
 
     // Position 0. A list that does not end in Eof gets one appended.

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -48,6 +49,29 @@ private:
 // The error is the operating system's reason when no thread could be started.
 Result<NativeThread> start_thread(std::function<void()> body,
                                   std::size_t stack_size = kProgramThreadStackSize);
+
+// Runs `body` on a new thread with a program-sized stack, waits for it and
+// gives its result; an exception it throws is thrown again here. When no
+// thread can be started, `body` runs on the calling thread. The commands run
+// this way: the tree walks over a program (checking, compiling, formatting)
+// recurse once per level of an expression, and a long operator chain is
+// thousands of levels deep.
+template <class F>
+auto on_program_stack(F&& body) -> decltype(body()) {
+    std::optional<decltype(body())> result;
+    std::exception_ptr failure;
+    Result<NativeThread> thread = start_thread([&] {
+        try {
+            result.emplace(body());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    if (!thread) return body();
+    thread.value().join();
+    if (failure) std::rethrow_exception(failure);
+    return std::move(*result);
+}
 
 // The lowest address the calling thread's stack may grow down to, or nullopt
 // when the system cannot say. Engines that recurse once per call of the

@@ -182,7 +182,17 @@ void Repl::run_item(const Item& item) {
     }
 }
 
+namespace {
+
+void outside_loop(std::string_view word) { write_err("Error: '" + std::string(word) + "' outside loop\n"); }
+
+}  // namespace
+
 void Repl::run_statement(const Stmt& stmt) {
+    // A break or continue typed at the prompt stands outside every loop: the
+    // prompt answers it itself.
+    if (stmt.as<BreakStmt>()) return outside_loop("break");
+    if (stmt.as<ContinueStmt>()) return outside_loop("continue");
     if (const auto* expr = stmt.as<ExprStmt>()) {
         Result<Value, RuntimeError> value = interpreter_->eval_expr(expr->expr);
         if (!value) {
@@ -212,11 +222,9 @@ void Repl::run_statement(const Stmt& stmt) {
             if (!flow->value.is_unit()) out(flow->value.display() + "\n");
             return;
         case ControlFlow::Break:
-            write_err("Error: 'break' outside loop\n");
-            return;
+            return outside_loop("break");
         case ControlFlow::Continue:
-            write_err("Error: 'continue' outside loop\n");
-            return;
+            return outside_loop("continue");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "runtime/system.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -61,9 +62,35 @@ std::int64_t os_exec(std::string_view command_line) {
 
 std::int64_t os_get_pid() { return platform::process_id(); }
 
+namespace {
+
+std::atomic<bool> exit_trapped{false};
+std::atomic<bool> exit_requested{false};
+std::atomic<std::int32_t> requested_code{0};
+
+}  // namespace
+
 void os_exit(std::int64_t code) {
+    const auto status = static_cast<std::int32_t>(static_cast<std::uint32_t>(code));
+    if (exit_trapped.load()) {
+        bool first = false;
+        if (exit_requested.compare_exchange_strong(first, true)) requested_code.store(status);
+        throw ExitRequest{status};
+    }
     flush_standard_streams();
-    std::_Exit(static_cast<int>(static_cast<std::int32_t>(static_cast<std::uint32_t>(code))));
+    std::_Exit(static_cast<int>(status));
+}
+
+ExitTrap::ExitTrap() {
+    exit_requested.store(false);
+    exit_trapped.store(true);
+}
+
+ExitTrap::~ExitTrap() { exit_trapped.store(false); }
+
+std::optional<std::int32_t> ExitTrap::exit_code() const {
+    if (!exit_requested.load()) return std::nullopt;
+    return requested_code.load();
 }
 
 std::vector<std::string> os_get_args() {

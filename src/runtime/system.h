@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,8 +45,31 @@ std::int64_t os_get_pid();
 
 // "os_exit": flushes standard output and error, then ends the whole process
 // at once (no destructors, no other thread runs on) with the low 32 bits of
-// `code` as the status.
+// `code` as the status. While an ExitTrap is armed it throws ExitRequest
+// instead, on whichever thread called it.
 [[noreturn]] void os_exit(std::int64_t code);
+
+// What "os_exit" throws while an ExitTrap is armed. It derives from nothing,
+// so no engine's own error handling catches it: it unwinds to whoever armed
+// the trap.
+struct ExitRequest {
+    std::int32_t code;
+};
+
+// Arms "os_exit" to throw instead of ending the process, for the lifetime of
+// the trap (the test runner holds one around each test, so that a test that
+// exits ends only itself). One trap at a time, for the whole process.
+class ExitTrap {
+public:
+    ExitTrap();
+    ~ExitTrap();
+    ExitTrap(const ExitTrap&) = delete;
+    ExitTrap& operator=(const ExitTrap&) = delete;
+
+    // The status of the first "os_exit" since the trap was armed, on any
+    // thread; none when nothing asked to exit.
+    std::optional<std::int32_t> exit_code() const;
+};
 
 // "os_get_args": the process's command line, program path first; arguments
 // that are not valid UTF-8 get U+FFFD for their invalid bytes.

@@ -26,7 +26,7 @@ TypeResult<Type> TypeChecker::ExprChecker::call(const Expr& expr, const CallExpr
 
     const Expr& callee = *call.callee;
     if (const auto* mem = callee.as<MemberExpr>()) {
-        auto object = check(*mem->object, depth);
+        auto object = chain_object(*mem->object, depth);
         if (!object) return object;
         if (auto method = method_call(expr, call, object.value(), mem->field, depth))
             return std::move(*method);
@@ -35,7 +35,7 @@ TypeResult<Type> TypeChecker::ExprChecker::call(const Expr& expr, const CallExpr
         if (!member_type) return member_type;
         return call_function_type(expr, call, member_type.value(), depth);
     }
-    auto callee_type = check(callee, depth);
+    auto callee_type = chain_object(callee, depth);
     if (!callee_type) return callee_type;
     return call_function_type(expr, call, callee_type.value(), depth);
 }

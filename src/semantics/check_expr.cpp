@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "semantics/expr_checker.h"
 #include "semantics/message.h"
@@ -142,14 +143,30 @@ std::string binary_message(BinaryOp op, const Type& left, const Type& right) {
 
 }  // namespace
 
+std::optional<Type> TypeChecker::binary_type(BinaryOp op, const Type& left, const Type& right) {
+    return binary_result(op, left, right);
+}
+
 TypeResult<Type> TypeChecker::ExprChecker::binary(const Expr& expr, const BinaryExpr& bin,
                                                   unsigned depth) const {
-    auto left = check(*bin.left, depth);
-    if (!left) return left;
-    auto right = check(*bin.right, depth);
-    if (!right) return right;
-    if (auto result = binary_result(bin.op, left.value(), right.value())) return std::move(*result);
-    return type_error(expr.span, binary_message(bin.op, left.value(), right.value()));
+    // A chain of operators nests on its left (a + b + c is (a + b) + c) to
+    // any length: walk that spine with a loop, from its first operand up.
+    std::vector<std::pair<const Expr*, const BinaryExpr*>> spine{{&expr, &bin}};
+    while (const auto* inner = spine.back().second->left->as<BinaryExpr>()) {
+        spine.emplace_back(spine.back().second->left.get(), inner);
+    }
+    auto left = check(*spine.back().second->left, depth);
+    for (auto step = spine.rbegin(); left && step != spine.rend(); ++step) {
+        const auto [node, op] = *step;
+        auto right = check(*op->right, depth);
+        if (!right) return right;
+        if (auto result = binary_result(op->op, left.value(), right.value())) {
+            left = std::move(*result);
+        } else {
+            return type_error(node->span, binary_message(op->op, left.value(), right.value()));
+        }
+    }
+    return left;
 }
 
 TypeResult<Type> TypeChecker::ExprChecker::unary(const Expr& expr, const UnaryExpr& un,
@@ -167,7 +184,7 @@ TypeResult<Type> TypeChecker::ExprChecker::unary(const Expr& expr, const UnaryEx
 
 TypeResult<Type> TypeChecker::ExprChecker::member(const Expr& expr, const MemberExpr& mem,
                                                   unsigned depth) const {
-    auto object = check(*mem.object, depth);
+    auto object = chain_object(*mem.object, depth);
     if (!object) return object;
     return member_of(object.value(), mem.field, expr.span);
 }
@@ -277,7 +294,7 @@ TypeResult<Type> TypeChecker::ExprChecker::tuple(const TupleExpr& tuple, unsigne
 
 TypeResult<Type> TypeChecker::ExprChecker::index(const Expr& expr, const IndexExpr& idx,
                                                  unsigned depth) const {
-    auto object = check(*idx.object, depth);
+    auto object = chain_object(*idx.object, depth);
     if (!object) return object;
     auto index = check(*idx.index, depth);
     if (!index) return index;

@@ -19,6 +19,9 @@ public:
     TypeResult<Type> check(const Expr& expr, unsigned depth) const;
 
 private:
+    // The object of a member access, index or call: the chain it stands in
+    // goes on through it, so it takes no level of its own.
+    TypeResult<Type> chain_object(const Expr& object, unsigned depth) const { return check(object, depth - 1); }
     TypeResult<Type> check_node(const Expr& expr, unsigned depth) const;
     TypeResult<Type> identifier(const Expr& expr, const IdentifierExpr& id) const;
     TypeResult<Type> binary(const Expr& expr, const BinaryExpr& bin, unsigned depth) const;

@@ -54,6 +54,10 @@ public:
     // maps and tuples element by element. Reads no checker state.
     static bool types_compatible(const Type& expected, const Type& actual);
 
+    // The type of a binary operation over operands of these types; none when
+    // the operator does not apply to them.
+    static std::optional<Type> binary_type(BinaryOp op, const Type& left, const Type& right);
+
     // The function that the method call `object.method(...)` on a struct value
     // runs: "S_method" if it exists and its first parameter takes an S, else
     // "method" on the same terms; nothing when neither fits (the call is then
@@ -72,7 +76,7 @@ public:
     // How deeply statements and expressions may nest before checking stops
     // with an error instead of recursing further. The parser refuses nesting
     // beyond 200 levels, so parsed programs stay below; this guards trees built
-    // by other means.
+    // by other means. Operator chains and postfix chains take no levels.
     static constexpr unsigned kMaxNesting = 256;
     // How deeply a type may nest before the expression making it is refused.
     static constexpr std::size_t kMaxTypeDepth = 256;

@@ -9,6 +9,7 @@
 #include "platform/thread.h"
 #include "platform/utf8.h"
 #include "runtime/console.h"
+#include "runtime/system.h"
 #include "semantics/type_checker.h"
 #include "test_runner/test_runner.h"
 #include "vm/machine.h"
@@ -132,24 +133,31 @@ private:
     // The interpreter recurses once per call of the test, so it runs on a
     // thread with a program-sized stack. Its result value is not examined.
     void on_interpreter(const Program& program, const VmOutputSink& sink, Clock::time_point start) {
+        const runtime::ExitTrap trap;
         std::optional<Result<std::int64_t, RuntimeError>> result;
         Result<platform::NativeThread> thread = platform::start_thread([&] {
-            Interpreter interpreter;
-            if (sink) interpreter.with_output_sink(sink);
-            result.emplace(interpreter.interpret(program));
+            try {
+                Interpreter interpreter;
+                if (sink) interpreter.with_output_sink(sink);
+                result.emplace(interpreter.interpret(program));
+            } catch (const runtime::ExitRequest&) {
+                // The trap holds the status.
+            }
         });
-        if (thread) thread.value().join();
         if (!thread) {
             fail("FAILED (" + since(start) + ")\n  Runtime error: cannot start the test's thread: " + thread.error() +
                      "\n",
                  sink);
-        } else if (!result) {
+            return;
+        }
+        thread.value().join();
+        if (exited(trap, sink, start)) return;
+        if (!result) {
             fail("FAILED (" + since(start) + ")\n  Runtime error: the test's thread ended abnormally\n", sink);
         } else if (!*result) {
             fail("FAILED (" + since(start) + ")\n  Runtime error: " + result->error().to_string() + "\n", sink);
         } else {
-            out("ok (" + since(start) + ")\n");
-            ++counts.passed;
+            passed(start);
         }
     }
 
@@ -160,20 +168,40 @@ private:
             fail("FAILED (" + since(start) + ")\n  Compilation error: " + image.error() + "\n", nullptr);
             return;
         }
-        OrlithVM vm;
-        vm.set_cycle_limit(test_runner::kCycleLimit);
-        if (sink) vm.with_output_sink(sink);
-        Result<std::int64_t, VmError> result = vm.execute(image.value());
-        if (!result) {
-            fail("FAILED (" + since(start) + ")\n  Runtime error: " + result.error().display() + "\n", sink);
-        } else if (result.value() != 0) {
-            fail("FAILED (" + since(start) + ") (returned non-zero exit code: " + std::to_string(result.value()) +
+        const runtime::ExitTrap trap;
+        std::optional<Result<std::int64_t, VmError>> result;
+        try {
+            OrlithVM vm;
+            vm.set_cycle_limit(test_runner::kCycleLimit);
+            if (sink) vm.with_output_sink(sink);
+            result.emplace(vm.execute(image.value()));
+        } catch (const runtime::ExitRequest&) {
+            // The trap holds the status.
+        }
+        if (exited(trap, sink, start)) return;
+        if (!*result) {
+            fail("FAILED (" + since(start) + ")\n  Runtime error: " + result->error().display() + "\n", sink);
+        } else if (result->value() != 0) {
+            fail("FAILED (" + since(start) + ") (returned non-zero exit code: " + std::to_string(result->value()) +
                      ")\n",
                  sink);
         } else {
-            out("ok (" + since(start) + ")\n");
-            ++counts.passed;
+            passed(start);
         }
+    }
+
+    // A test that asked to end the process (os_exit, on any of its threads)
+    // ends only itself, and fails: the run goes on.
+    bool exited(const runtime::ExitTrap& trap, const VmOutputSink& sink, Clock::time_point start) {
+        const std::optional<std::int32_t> code = trap.exit_code();
+        if (!code) return false;
+        fail("FAILED (" + since(start) + ") (exited with code " + std::to_string(*code) + ")\n", sink);
+        return true;
+    }
+
+    void passed(Clock::time_point start) {
+        out("ok (" + since(start) + ")\n");
+        ++counts.passed;
     }
 
     void fail(const std::string& report, const VmOutputSink& captured) {

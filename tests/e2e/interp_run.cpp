@@ -13,6 +13,7 @@
 #include "cli/pipeline.h"
 #include "interpreter/interpreter.h"
 #include "platform/process.h"
+#include "platform/thread.h"
 #include "run_interpreter.h"
 
 int main(int argc, char** argv) {
@@ -29,7 +30,8 @@ int main(int argc, char** argv) {
         cli::write_err_line(path.error());
         return 1;
     }
-    const std::optional<Program> program = cli::load_and_check(path.value());
+    const std::optional<Program> program =
+        platform::on_program_stack([&] { return cli::load_and_check(path.value()); });
     if (!program) return 1;
     Interpreter interpreter;
     return test::run_on_interpreter(interpreter, *program);

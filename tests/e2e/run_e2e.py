@@ -21,8 +21,6 @@ Directives (each a whole comment line in the .ol file):
                        the interpreter's expectations are then the "#i>" (stdout), "#i!"
                        (stderr) and "# interp exit: N" lines alone (none: empty, status 0)
                        (for an entry of the native engine: "#n>", "#n!", "# native exit: N")
-  # needs: NAME ...    built-ins the case uses that may not be in this build yet: when a
-                       command reports one of them as not available, the case is skipped
   # stdout to: PATH    the commands' standard output goes to PATH (say /dev/full), not compared
   # stdout head: N     standard output is a pipe whose reader closes it after N lines
   # server: CMD        a peer started in the case's folder before the commands and stopped
@@ -88,9 +86,6 @@ import time
 
 import snapshot
 
-# Exit status that tells CTest a case was skipped (its SKIP_RETURN_CODE).
-SKIPPED = 77
-
 ENGINES = {
     # engine name -> default command line
     "vm": "run {file}",
@@ -155,7 +150,7 @@ SERVER_START_TIMEOUT = 15
 
 def parse_case(path):
     case = {"stdout": [], "stderr": [], "stdin": [], "exit": [0], "commands": [], "engines": None,
-            "files": [], "hex_files": [], "absent": [], "listings": [], "needs": [], "servers": [],
+            "files": [], "hex_files": [], "absent": [], "listings": [], "servers": [],
             "differs": None, "interp_stdout": [], "interp_stderr": [], "interp_exit": [0],
             "native_stdout": [], "native_stderr": [], "native_exit": [0],
             "stdout_to": None, "stdout_head": None, "durations": False, "env": []}
@@ -205,8 +200,6 @@ def parse_case(path):
                     case["env"].append(line.split(":", 1)[1].strip().split("=", 1))
                 elif line == "# durations":
                     case["durations"] = True
-                elif line.startswith("# needs:"):
-                    case["needs"] += line.split(":", 1)[1].split()
                 elif line.startswith("# platform:"):
                     case["platform"] = line.split(":", 1)[1].split()
                 elif line.startswith("# engines:"):
@@ -476,10 +469,6 @@ def run(binaries, path, engine):
         except subprocess.TimeoutExpired:
             print(f"FAIL {path}: timed out")
             return 1
-        for builtin in case["needs"]:
-            if f"Built-in '{builtin}' is not available in this build" in err:
-                print(f"skipped: built-in {builtin} is not in this build yet")
-                return SKIPPED
         if case["durations"]:
             out = DURATION_RE.sub("{time}", out)
         own = "interp" if case.get("use_interp") else "native" if case.get("use_native") else None

@@ -1,6 +1,5 @@
 # Every drawing built-in gives Unit, before a window (drawing nothing) and
 # after one, whatever its coordinates.
-# needs: gui_begin_frame gui_clear gui_clear_rgb gui_close_window gui_draw_box gui_draw_capsule_aa gui_draw_circle gui_draw_circle_aa gui_draw_circle_rgb gui_draw_gradient_rect gui_draw_line gui_draw_line_aa gui_draw_line_rgb gui_draw_pixel gui_draw_pixel_rgb gui_draw_rect gui_draw_rect_rgb gui_draw_rounded_rect gui_draw_rounded_rect_outline gui_draw_shadow gui_draw_text gui_draw_text_font gui_draw_text_font_rgb gui_draw_text_rgb gui_end_frame gui_init_window gui_poll_events gui_set_font gui_set_font_family gui_set_font_size gui_set_window_title
 # differs: native-types
 #> () () () () () () () () () () () ()
 #> () () () () () () () () () () () ()

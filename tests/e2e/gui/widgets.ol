@@ -1,6 +1,5 @@
 # Widget results and the layout cursor with the machine's initial mouse: at
 # (0, 0), no button down and no click, so widgets there are hovered only.
-# needs: gui_init_window ui_button ui_button_modern ui_button_styled ui_checkbox ui_layout_advance ui_layout_begin_column ui_layout_begin_row ui_layout_end ui_layout_get_x ui_layout_get_y ui_panel ui_progress_bar ui_slider_int ui_slider_modern ui_slider_styled ui_switch_animated ui_toggle_switch
 # differs: native-types
 #> button false checkbox true false
 #> toggle true false switch true false

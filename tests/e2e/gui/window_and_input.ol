@@ -1,6 +1,5 @@
 # The window, frame, timing and input built-ins on the machine's off-screen
 # window: sizes, the open flag, the initial input state and frame timing.
-# needs: gui_begin_frame gui_close_window gui_end_frame gui_get_delta_time gui_get_fps gui_get_mouse_wheel gui_get_mouse_x gui_get_mouse_y gui_get_window_height gui_get_window_width gui_init_window gui_is_key_down gui_is_key_pressed gui_is_mouse_button_down gui_is_mouse_clicked gui_poll_events gui_set_window_title gui_window_should_close
 # differs: native-runtime
 #n> before a window: 0 0 false
 #n> init 0 x -5: 1 size 800 600

@@ -1,5 +1,4 @@
 # The loop variable has the element type, so method calls on it work.
-# needs: len str_to_upper
 #> A
 #> BC
 

@@ -1,6 +1,5 @@
 # for over arrays, ranges and texts (characters, multi-byte ones included),
 # with continue and break; nested loops.
-# needs: len range
 #> a
 #> b
 #> c

@@ -1,6 +1,5 @@
 # Word frequencies of a few lines read from standard input, using for loops,
 # text methods and map methods; words are reported in first-seen order.
-# needs: len str_split str_to_lower str_trim map_has map_keys push
 #< The quick brown fox
 #< jumps over the lazy dog
 #<   THE END  

@@ -1,6 +1,7 @@
 # Errors go to standard error and the prompt goes on with every binding made
-# before them, by earlier items of the same chunk too. A top-level break fails
-# in the interpreter itself.
+# before them, by earlier items of the same chunk too. The prompt answers a
+# top-level break or continue itself; one inside a block fails in the
+# interpreter.
 # command: repl
 #< let kept = 5
 #< let broken = (1 +
@@ -13,6 +14,10 @@
 #< let q = 1 / 0
 #< p.x + kept
 #< break
+#< continue
+#< if kept > 0:
+#<     break
+#<
 #< return kept * 2
 #< extern fn puts(s: String)
 #< :globals
@@ -24,7 +29,7 @@
 #>orlith> ... ... ... Defined struct 'Point'
 #>orlith> p = Point(x: 1, y: 2)
 #>orlith> orlith> 6
-#>orlith> orlith> 10
+#>orlith> orlith> orlith> ... ... orlith> 10
 #>orlith> Declared extern function 'puts'
 #>orlith> Active Session Bindings:
 #>   Point = <struct Point>
@@ -35,4 +40,6 @@
 #>Goodbye!
 #!Parse error at 1:18: Expected expression, found '<newline>'
 #!Runtime error at 1:9: Integer division by zero
-#!Runtime error at 1:1: 'break' outside of loop
+#!Error: 'break' outside loop
+#!Error: 'continue' outside loop
+#!Runtime error at 2:5: 'break' outside of loop

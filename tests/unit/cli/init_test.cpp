@@ -102,5 +102,56 @@ TEST_F(InitProject, ReportsAFolderThatCannotBeCreated) {
         << r.error();
 }
 
+// Each write of init that fails stops it with an error naming what could not
+// be written; what earlier steps made stays, and nothing already there is
+// replaced.
+TEST_F(InitProject, ReportsEachWriteThatFails) {
+    // The manifest: the folder is a file.
+    ASSERT_TRUE(platform::write_file(root_ / "plain", "x").ok());
+    auto r = init_project(root_ / "plain", false, "x");
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().starts_with("Could not write 'orlith.toml': ")) << r.error();
+    EXPECT_EQ(read(root_ / "plain"), "x");
+
+    // The "src" folder: a file holds its name.
+    fs::create_directories(root_ / "s");
+    ASSERT_TRUE(platform::write_file(root_ / "s" / "src", "x").ok());
+    r = init_project(root_ / "s", false, "x");
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().starts_with("Could not create 'src' directory: ")) << r.error();
+    EXPECT_TRUE(fs::exists(root_ / "s" / "orlith.toml"));
+    EXPECT_EQ(read(root_ / "s" / "src"), "x");
+
+    // The entry file: a folder holds its name.
+    fs::create_directories(root_ / "e" / "src" / "main.ol");
+    r = init_project(root_ / "e", false, "x");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), "Could not write entrypoint file '" + platform::path_to_utf8(root_ / "e" / "src/main.ol") +
+                             "': it exists and is not a regular file");
+    EXPECT_TRUE(fs::is_directory(root_ / "e" / "src" / "main.ol"));
+}
+
+// A link left at the name of a file init makes is neither followed nor
+// replaced.
+TEST_F(InitProject, NeverWritesThroughALink) {
+    // The manifest: a link at its name that leads nowhere is not followed.
+    fs::create_directories(root_ / "linked");
+    fs::create_symlink(root_ / "elsewhere.toml", root_ / "linked" / "orlith.toml");
+    auto r = init_project(root_ / "linked", false, "x");
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().starts_with("Could not write 'orlith.toml': ")) << r.error();
+    EXPECT_FALSE(fs::exists(root_ / "elsewhere.toml"));
+    EXPECT_TRUE(fs::is_symlink(root_ / "linked" / "orlith.toml"));
+
+    // The entry file: a link at its name that leads nowhere is not followed.
+    fs::create_directories(root_ / "l" / "src");
+    fs::create_symlink(root_ / "elsewhere.ol", root_ / "l" / "src" / "lib.ol");
+    r = init_project(root_ / "l", true, "x");
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().starts_with("Could not write entrypoint file '")) << r.error();
+    EXPECT_FALSE(fs::exists(root_ / "elsewhere.ol"));
+    EXPECT_TRUE(fs::is_symlink(root_ / "l" / "src" / "lib.ol"));
+}
+
 }  // namespace
 }  // namespace orlith::cli

@@ -146,6 +146,8 @@ TEST(FormatComments, EveryPositionIsKept) {
         {"text kept exactly", "x = 1  #   spaced   \n#!\n#\n", "x = 1  #   spaced   \n\n#!\n#\n"},
         {"a hash inside a string is no comment", "s = \"# no\"  # yes\n", "s = \"# no\"  # yes\n"},
         {"CR before the line end is not part of the text", "x = 1  # c\r\n", "x = 1  # c\n"},
+        {"every CR before the line end is line-end noise", "fn main() -> Int:\n    return 0  # note\r\r\n",
+         "fn main() -> Int:\n    return 0  # note\n"},
     };
     for (const Case& c : cases) expect_formats(c);
 }

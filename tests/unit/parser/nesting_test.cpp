@@ -38,16 +38,17 @@ TEST(ParserNesting, DeepBracketsAndUnaryOperators) {
     }
 }
 
-// Operator and postfix chains build trees as deep as they are long.
-TEST(ParserNesting, LongChains) {
+// Operator chains of one level and postfix chains are loops, not nesting:
+// they parse at any length, and only real nesting inside them counts.
+TEST(ParserNesting, LongChainsAreNotNesting) {
     const std::string cases[] = {
-        "x = 1" + repeat(" + 1", 100000), "x = a" + repeat(".b", 100000),    "x = f" + repeat("()", 100000),
-        "x = a" + repeat("[0]", 100000),  "x = a" + repeat(" or a", 100000),
+        "x = 1" + repeat(" + 1", 10000),     "x = a" + repeat(".b", 2000),   "x = f" + repeat("()", 2000),
+        "x = a" + repeat("[0]", 2000),       "x = a" + repeat(" or a", 10000), "x = a" + repeat(".f(1)", 1000),
+        "x = 1" + repeat(" * 2 + 3", 5000), "x = a" + repeat(" + (b)", 5000),
     };
-    for (const auto& source : cases) {
-        EXPECT_NE(error_of(source).find("Expression nested too deeply"), std::string::npos)
-            << source.substr(0, 20);
-    }
+    for (const auto& source : cases) EXPECT_EQ(error_of(source), "parsed") << source.substr(0, 20);
+    EXPECT_NE(error_of("x = 1" + repeat(" + (1", 300) + repeat(")", 300)).find("Expression nested too deeply"),
+              std::string::npos);
 }
 
 TEST(ParserNesting, DeepTypes) {

@@ -164,17 +164,23 @@ TEST(NestingLimits, TheDeepestParsedProgramsCheck) {
         deepest([](int d) { return "let x = " + nested("[", "1", "]", d) + "\n"; }),
         deepest([](int d) { return "let x = " + nested("not ", "true", "", d) + "\n"; }),
         deepest([](int d) {
-            std::string s = "let x = 1";
-            for (int i = 0; i < d; ++i) s += " + 1";
-            return s + "\n";
-        }),
-        deepest([](int d) {
             std::string s;
             for (int i = 0; i < d; ++i) s += std::string(4 * i, ' ') + "if true:\n";
             return s + std::string(4 * d, ' ') + "print(1)\n";
         }),
         deepest([](int d) { return "let x: " + nested("List[", "Int", "]", d) + " = []\n"; }),
     };
+    for (const std::string& source : sources)
+        EXPECT_EQ(test::check_source(source), "ok") << source.substr(0, 60);
+}
+
+// Operator and postfix chains take no nesting levels, at any length.
+TEST(NestingLimits, LongChainsCheck) {
+    std::string sum = "let x = 1";
+    std::string calls = "let y = \" x \"";
+    for (int i = 0; i < 10000; ++i) sum += " + 1";
+    for (int i = 0; i < 1000; ++i) calls += ".trim()";
+    const std::string sources[] = {sum + "\n", calls + "\n", sum + " == 1 and true" + "\n"};
     for (const std::string& source : sources)
         EXPECT_EQ(test::check_source(source), "ok") << source.substr(0, 60);
 }
