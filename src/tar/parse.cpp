@@ -37,8 +37,8 @@ bool all_zero(std::string_view block) {
 
 }  // namespace
 
-Result<std::vector<TarEntry>> parse_tar(std::string_view archive) {
-    std::vector<TarEntry> entries;
+Result<std::vector<TarMember>> parse_tar(std::string_view archive) {
+    std::vector<TarMember> entries;
     std::size_t pos = 0;
     while (archive.size() - pos >= kBlock) {
         const std::string_view block = archive.substr(pos, kBlock);
@@ -62,7 +62,7 @@ Result<std::vector<TarEntry>> parse_tar(std::string_view archive) {
         const std::size_t start = pos + kBlock;
         if (*size > archive.size() - start) return err("Corrupted tar: file '" + name + "' extends beyond archive");
         const auto length = static_cast<std::size_t>(*size);
-        entries.push_back(TarEntry{std::move(name), std::string(archive.substr(start, length)), block[kTypeFlag]});
+        entries.push_back(TarMember{std::move(name), archive.substr(start, length), block[kTypeFlag]});
         pos = start + length;
         pos += std::min(padding(length), archive.size() - pos);
     }
