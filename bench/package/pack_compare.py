@@ -2,8 +2,9 @@
 """Times `orlith pack` and `orlith unpack` against GNU tar on one generated
 project of about 50 MB (2,000 source files under src), in one run.
 
-    python3 bench/package/pack_compare.py                 # build/orlith, best of 3
-    python3 bench/package/pack_compare.py --orlith build-bench/orlith --runs 5 --clock wall
+    python3 bench/package/pack_compare.py                 # build/orlith, 7 rounds
+    python3 bench/package/pack_compare.py --orlith build-rel/orlith --runs 11
+    python3 bench/package/pack_compare.py --orlith old/orlith --orlith build-rel/orlith
 
 Pairs compared (pack hashes the bytes it writes, so tar's side adds
 sha256sum of its archive):
@@ -11,16 +12,20 @@ sha256sum of its archive):
   unpack of that archive           vs  tar -xf
   pack --no-verify                 vs  tar -czf + sha256sum
   unpack of that archive           vs  tar -xzf
-Times are the processor seconds (user plus system) the child processes
-used, best of the runs, which other work on a shared machine disturbs far
-less than the wall clock; --clock wall measures elapsed time instead. The
-files are warm in the page cache.
+Every round runs each step once for every candidate (each --orlith given,
+then tar) before the next round starts, so a burst of other work on a shared
+machine falls on all of them alike. The table shows the median of the rounds
+and beside it the spread (slowest over fastest round). Times are the
+processor seconds (user plus system) the child processes used, which other
+work disturbs far less than the wall clock; --clock wall measures elapsed
+time instead. The files are warm in the page cache.
 """
 import argparse
 import os
 import random
 import resource
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -59,25 +64,27 @@ def now(clock):
     return usage.ru_utime + usage.ru_stime
 
 
-def best(runs, command, cwd, clock, before=None):
-    times = []
-    for _ in range(runs):
-        if before:
-            before()
-        start = now(clock)
-        for step in command:
-            subprocess.run(step, cwd=cwd, check=True, stdout=subprocess.DEVNULL)
-        times.append(now(clock) - start)
-    return min(times)
+def timed(command, cwd, clock, before=None):
+    if before:
+        before()
+    start = now(clock)
+    for step in command:
+        subprocess.run(step, cwd=cwd, check=True, stdout=subprocess.DEVNULL)
+    return now(clock) - start
+
+
+def median_and_spread(times):
+    return statistics.median(times), max(times) / max(min(times), 1e-9)
 
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--orlith", default="build/orlith")
-    ap.add_argument("--runs", type=int, default=3)
+    ap.add_argument("--orlith", action="append", default=[],
+                    help="orlith binary (repeatable; default build/orlith)")
+    ap.add_argument("--runs", type=int, default=7, help="rounds (default 7)")
     ap.add_argument("--clock", choices=("cpu", "wall"), default="cpu")
     args = ap.parse_args()
-    orlith = os.path.abspath(args.orlith)
+    binaries = [os.path.abspath(b) for b in (args.orlith or ["build/orlith"])]
     with tempfile.TemporaryDirectory(prefix="orlith-pack-bench-") as scratch:
         project = os.path.join(scratch, "bench")
         make_project(project)
@@ -87,27 +94,43 @@ def main():
             shutil.rmtree(out, ignore_errors=True)
             os.makedirs(out)
 
-        rows = []
-        for label, flags, tar_create, tar_extract, archive, tarball in (
-                ("uncompressed", ["--no-compress"], "-cf", "-xf", "b.olpkg", "b.tar"),
-                ("compressed", [], "-czf", "-xzf", "c.olpkg", "c.tar.gz")):
-            ours_pack = best(args.runs, [[orlith, "pack", "--no-verify", *flags, "-o",
-                                          os.path.join(scratch, archive)]], project, args.clock)
-            tar_pack = best(args.runs, [["tar", tar_create, os.path.join(scratch, tarball), "orlith.toml", "src"],
-                                        ["sha256sum", os.path.join(scratch, tarball)]], project, args.clock)
-            ours_unpack = best(args.runs, [[orlith, "unpack", os.path.join(scratch, archive), "-o", out]], scratch,
-                               args.clock, fresh_out)
-            tar_unpack = best(args.runs, [["tar", tar_extract, os.path.join(scratch, tarball), "-C", out]], scratch,
-                              args.clock, fresh_out)
-            sizes = (os.path.getsize(os.path.join(scratch, archive)), os.path.getsize(os.path.join(scratch, tarball)))
-            rows.append((f"pack ({label})", ours_pack, tar_pack, sizes))
-            rows.append((f"unpack ({label})", ours_unpack, tar_unpack, None))
+        # (step, candidate) -> [times]; candidates are the binaries by index and "tar".
+        steps = []
+        for label, flags, tar_create, tar_extract, tarball in (
+                ("uncompressed", ["--no-compress"], "-cf", "-xf", "b.tar"),
+                ("compressed", [], "-czf", "-xzf", "c.tar.gz")):
+            archives = [os.path.join(scratch, f"{label}-{i}.olpkg") for i in range(len(binaries))]
+            tar_path = os.path.join(scratch, tarball)
+            pack = [[[b, "pack", "--no-verify", *flags, "-o", a]] for b, a in zip(binaries, archives)]
+            pack.append([["tar", tar_create, tar_path, "orlith.toml", "src"], ["sha256sum", tar_path]])
+            unpack = [[[b, "unpack", a, "-o", out]] for b, a in zip(binaries, archives)]
+            unpack.append([["tar", tar_extract, tar_path, "-C", out]])
+            sizes = [os.path.join(scratch, a) for a in archives] + [tar_path]
+            steps.append((f"pack ({label})", pack, project, None, sizes))
+            steps.append((f"unpack ({label})", unpack, scratch, fresh_out, None))
+        times = {(name, c): [] for name, commands, *_ in steps for c in range(len(commands))}
+        for _ in range(args.runs):
+            for name, commands, cwd, before, _sizes in steps:
+                for c, command in enumerate(commands):
+                    times[(name, c)].append(timed(command, cwd, args.clock, before))
         total = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(project) for f in fs)
-        print(f"project: {FILES + 2} files, {total / 1e6:.1f} MB")
-        print(f"{'step':<24}{'orlith s':>10}{'tar s':>10}{'ratio':>8}  sizes (orlith / tar)")
-        for name, ours, theirs, sizes in rows:
-            size_text = f"  {sizes[0]:,} / {sizes[1]:,}" if sizes else ""
-            print(f"{name:<24}{ours:>10.3f}{theirs:>10.3f}{ours / theirs:>8.2f}{size_text}")
+        print(f"project: {FILES + 2} files, {total / 1e6:.1f} MB; {args.runs} rounds, "
+              f"median seconds (spread max/min)")
+        for i, b in enumerate(binaries):
+            print(f"  orlith {i + 1}: {b}")
+        header = f"{'step':<22}" + "".join(f"{'orlith ' + str(i + 1):>18}" for i in range(len(binaries)))
+        print(header + f"{'tar':>18}" + "".join(f"{'ratio ' + str(i + 1):>9}" for i in range(len(binaries))))
+        for name, commands, _cwd, _before, sizes in steps:
+            medians = []
+            row = f"{name:<22}"
+            for c in range(len(commands)):
+                median, spread = median_and_spread(times[(name, c)])
+                medians.append(median)
+                row += f"{median:>10.3f} ({spread:4.2f})"
+            row += "".join(f"{medians[i] / medians[-1]:>9.2f}" for i in range(len(binaries)))
+            if sizes:
+                row += "   sizes " + " / ".join(f"{os.path.getsize(p):,}" for p in sizes)
+            print(row)
     return 0
 
 

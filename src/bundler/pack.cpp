@@ -149,21 +149,27 @@ Result<PackResult> pack_project(const fs::path& project, const PackOptions& opti
         if (is_regular_file_itself(project / name)) add_once(files, name);
     }
 
-    std::vector<tar::TarEntry> entries;
-    entries.reserve(files.size());
+    // Each file goes into the archive as soon as it is read, so only the
+    // archive is held; the sizes the files report now size it at once.
+    std::vector<fs::path> paths;
+    paths.reserve(files.size());
+    std::size_t expected = 0;
     for (const std::string& file : files) {
-        const fs::path full = project / platform::path_from_utf8(file);
-        auto bytes = platform::read_file(full);
-        if (!bytes) {
-            return err("Could not read file '" + platform::path_to_utf8(full) + "' for bundling: " + bytes.error());
-        }
-        entries.push_back(tar::TarEntry{file, std::move(*bytes)});
+        paths.push_back(project / platform::path_from_utf8(file));
+        const std::uintmax_t size = fs::file_size(paths.back(), ec);
+        if (!ec) expected += tar::archived_size(static_cast<std::size_t>(size));
     }
-    auto archive = tar::build_tar(entries);
-    if (!archive) return err(std::move(archive).error());
-    entries.clear();
-    result.raw_size = archive->size();
-    std::string written = options.no_compress ? std::move(*archive) : pelloc::compress_plc(*archive);
+    tar::TarWriter writer(expected);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        auto bytes = platform::read_file(paths[i]);
+        if (!bytes) {
+            return err("Could not read file '" + platform::path_to_utf8(paths[i]) + "' for bundling: " + bytes.error());
+        }
+        if (auto added = writer.add(files[i], *bytes); !added) return err(added.error());
+    }
+    std::string archive = std::move(writer).finish();
+    result.raw_size = archive.size();
+    std::string written = options.no_compress ? std::move(archive) : pelloc::compress_plc(archive);
     result.compressed = pelloc::is_pelloc_archive(written);
     result.archive_size = written.size();
     if (result.compressed && result.raw_size != 0) {

@@ -24,8 +24,8 @@ Result<std::string> read_archive_file(const fs::path& archive) {
 namespace {
 
 // True when a member is the manifest at the top of the archive.
-bool holds_manifest(const std::vector<tar::TarEntry>& entries) {
-    for (const tar::TarEntry& e : entries) {
+bool holds_manifest(const std::vector<tar::TarMember>& entries) {
+    for (const tar::TarMember& e : entries) {
         std::string_view path = e.path;
         while (path.starts_with("./")) path.remove_prefix(2);
         if (path == "orlith.toml" && e.type != '5') return true;

@@ -69,7 +69,7 @@ Result<Program> parse_source(std::string text) {
 
 Result<std::string> read_source(const fs::path& path) {
     Result<std::string> text = err(std::make_error_code(std::errc::invalid_argument).message());
-    if (!detail::holds_nul(path)) text = platform::read_file(path);
+    if (!detail::holds_nul(path)) text = platform::read_file(path, kMaxSourceBytes);
     if (text && !utf8::is_valid(*text)) text = err("file is not valid UTF-8 text");
     if (!text) return err("Could not read file '" + display(path) + "': " + text.error());
     return text;

@@ -10,6 +10,8 @@
 // program; tests pass their own.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -69,5 +71,10 @@ Result<std::filesystem::path> resolve_ext_target_file(const std::filesystem::pat
 
 // Includes nested deeper than this fail rather than exhaust the stack.
 inline constexpr std::size_t kMaxIncludeDepth = 200;
+
+// The most bytes one source file may hold: far beyond any program written or
+// generated, and small enough that a file without end (/dev/zero) is refused
+// in a moment, since everything read before the refusal is held in memory.
+inline constexpr std::uint64_t kMaxSourceBytes = std::uint64_t{64} << 20;
 
 }  // namespace orlith::loader

@@ -502,7 +502,7 @@ void NativeCompiler::emit_literal(const Literal& literal) {
             return;
         }
         case LiteralKind::String:
-            output_ += "ol_str_from_literal(\"" + escape_c_string(literal.as_string()) + "\")";
+            output_ += "ol_str_lit(\"" + escape_c_string(literal.as_string()) + "\")";
             return;
         case LiteralKind::Bool:
             output_ += literal.as_bool() ? "true" : "false";

@@ -5,13 +5,13 @@
 
 #include "checksum/adler32.h"
 #include "pelloc/pelloc.h"
+#include "platform/memory.h"
 
 namespace orlith::pelloc {
 
 namespace {
 
 constexpr std::size_t kMinMatch = 3;
-constexpr std::size_t kMaxMatch = 273;
 constexpr std::size_t kWindow = 4096;
 constexpr int kMaxCandidates = 64;
 constexpr std::size_t kNone = SIZE_MAX;
@@ -142,6 +142,7 @@ std::string compress_plc(std::string_view data) {
     // the data it can no longer win and the data is stored instead.
     std::string out = header(kFlagChecksum | kFlagCompressed, 1, n, 0, check);
     out.reserve(kHeaderSize + n + 8);
+    platform::prefer_large_pages(out.data(), out.capacity());
     const auto* b = reinterpret_cast<const unsigned char*>(data.data());
     MatchFinder finder(b);
     StreamWriter writer(out);

@@ -1,8 +1,10 @@
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "checksum/adler32.h"
 #include "pelloc/pelloc.h"
+#include "platform/memory.h"
 
 namespace orlith::pelloc {
 
@@ -35,17 +37,23 @@ std::string too_large(std::uint64_t length) {
 
 Result<std::string> decode_stream(const unsigned char* p, std::uint64_t payload, std::uint64_t length) {
     if (length > kMaxUncompressed) return err(too_large(length));
-    std::string out;
     const std::uint64_t can_produce =
         payload > length / kMaxOutputPerByte ? length : payload * kMaxOutputPerByte;
-    out.reserve(static_cast<std::size_t>(can_produce));
+    // Room for what the payload can produce, and for the one match that may
+    // run past `length` before the loop sees it.
+    std::string out;
+    out.reserve(static_cast<std::size_t>(can_produce) + kMaxMatch);
+    platform::prefer_large_pages(out.data(), out.capacity());
+    out.resize(static_cast<std::size_t>(can_produce) + kMaxMatch);
+    char* o = out.data();
+    std::size_t produced = 0;
     std::uint64_t pos = 0;
-    while (out.size() < length && pos < payload) {
+    while (produced < length && pos < payload) {
         const unsigned flags = p[pos++];
-        for (int bit = 0; bit < 8 && out.size() < length; ++bit) {
+        for (int bit = 0; bit < 8 && produced < length; ++bit) {
             if ((flags & (1u << bit)) == 0) {
                 if (pos >= payload) return err("Pelloc decompression stream underflow reading literal");
-                out.push_back(static_cast<char>(p[pos++]));
+                o[produced++] = static_cast<char>(p[pos++]);
                 continue;
             }
             if (payload - pos < 2) return err("Pelloc decompression stream underflow reading match token");
@@ -57,19 +65,26 @@ Result<std::string> decode_stream(const unsigned char* p, std::uint64_t payload,
                 count = 18 + p[pos++];
             }
             const std::size_t distance = (((b0 & 0xF) << 8) | b1) + 1;
-            if (distance > out.size()) {
+            if (distance > produced) {
                 return err("Invalid Pelloc match distance: " + std::to_string(distance) +
-                           " (current buffer len: " + std::to_string(out.size()) + ")");
+                           " (current buffer len: " + std::to_string(produced) + ")");
             }
-            // Byte by byte: a match may overlap what it produces.
-            std::size_t from = out.size() - distance;
-            for (std::size_t i = 0; i < count; ++i) out.push_back(out[from + i]);
+            char* to = o + produced;
+            const char* from = to - distance;
+            if (distance >= count) {
+                std::memcpy(to, from, count);
+            } else {
+                // The match overlaps what it produces: byte by byte.
+                for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
+            }
+            produced += count;
         }
     }
-    if (out.size() != length) {
+    if (produced != length) {
         return err("Pelloc decompression size mismatch: expected " + std::to_string(length) + " bytes, produced " +
-                   std::to_string(out.size()));
+                   std::to_string(produced));
     }
+    out.resize(produced);
     return out;
 }
 

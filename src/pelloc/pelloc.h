@@ -18,6 +18,8 @@ inline constexpr std::size_t kHeaderSize = 26;
 inline constexpr std::uint8_t kVersion = 1;
 inline constexpr std::uint8_t kFlagCompressed = 1;
 inline constexpr std::uint8_t kFlagChecksum = 2;
+// The longest match one token of the stream can copy.
+inline constexpr std::size_t kMaxMatch = 273;
 
 // The largest uncompressed length a compressed payload may claim; the
 // reader refuses more before producing anything.

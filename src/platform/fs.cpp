@@ -4,7 +4,12 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <system_error>
+#include <vector>
+
+#include "platform/file_reader.h"
+#include "platform/memory.h"
 
 namespace orlith::platform {
 
@@ -22,6 +27,57 @@ namespace {
 constexpr const char* kTooLarge = "file is too large";
 
 std::string reason(std::errc code) { return std::make_error_code(code).message(); }
+
+// Reads of a file whose size is not known in advance go into chunks that
+// start small, for the short texts pipes usually bring, and double up to a
+// size that keeps system calls and allocations few on a stream without end.
+constexpr std::size_t kFirstChunk = std::size_t{64} << 10;
+constexpr std::size_t kLargestChunk = std::size_t{16} << 20;
+
+struct Chunk {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size;
+};
+
+// Fills `into` up to `capacity` bytes, stopping early only at the end.
+Result<std::size_t> fill(FileReader& reader, char* into, std::size_t capacity) {
+    std::size_t filled = 0;
+    while (filled < capacity) {
+        auto got = reader.read_some(into + filled, capacity - filled);
+        if (!got) return err(std::move(got).error());
+        if (*got == 0) break;
+        filled += *got;
+    }
+    return filled;
+}
+
+// Reads the rest of the file after the bytes in `data`. The chunks are never
+// zero-filled and never moved while reading, so no more than the file's
+// bytes and one chunk are held; reading stops one byte past the ceiling.
+Result<std::string> read_rest(FileReader& reader, std::string data, std::uint64_t max_bytes) {
+    std::vector<Chunk> chunks;
+    std::uint64_t total = data.size();
+    std::size_t chunk_size = kFirstChunk;
+    for (;;) {
+        const std::uint64_t left = max_bytes - total;
+        const std::size_t capacity = left < chunk_size ? static_cast<std::size_t>(left) + 1 : chunk_size;
+        auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+        auto filled = fill(reader, bytes.get(), capacity);
+        if (!filled) return err(std::move(filled).error());
+        total += *filled;
+        if (total > max_bytes) return err(kTooLarge);
+        if (*filled > 0) chunks.push_back(Chunk{std::move(bytes), *filled});
+        if (*filled < capacity) break;
+        chunk_size = std::min(2 * chunk_size, kLargestChunk);
+    }
+    if (chunks.empty()) return data;
+    data.reserve(static_cast<std::size_t>(total));
+    for (Chunk& chunk : chunks) {
+        data.append(chunk.bytes.get(), chunk.size);
+        chunk.bytes.reset();
+    }
+    return data;
+}
 }  // namespace
 
 Result<std::string> read_file(const std::filesystem::path& path, std::uint64_t max_bytes) {
@@ -30,34 +86,26 @@ Result<std::string> read_file(const std::filesystem::path& path, std::uint64_t m
     if (ec) return err(ec.message());
     if (std::filesystem::is_directory(status)) return err(reason(std::errc::is_a_directory));
     if (!std::filesystem::exists(status)) return err(reason(std::errc::no_such_file_or_directory));
-    // The size a regular file reports is only a hint for the first read: it
-    // may grow meanwhile, and special files report 0 whatever they hold.
-    std::uint64_t hint = 0;
-    if (std::filesystem::is_regular_file(status)) {
-        hint = std::filesystem::file_size(path, ec);
-        if (ec) hint = 0;
-    }
-    if (hint > max_bytes) return err(kTooLarge);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return err(errno ? std::string(std::strerror(errno)) : reason(std::errc::permission_denied));
+    FileReader reader(path);
+    if (!reader.error().empty()) return err(reader.error());
 
-    constexpr std::uint64_t kMinChunk = 64 * 1024;
+    // A regular file is read into one buffer of the size it reports. That
+    // size is only a hint: the file may shrink or grow meanwhile, and procfs
+    // files report 0 whatever they hold, so reading goes on to the end.
     std::string data;
-    // Reads until the end; one byte past the ceiling is enough to know the
-    // file is too large.
-    while (data.size() <= max_bytes) {
-        const std::uint64_t room = max_bytes + 1 - data.size();
-        const std::uint64_t wanted = std::max<std::uint64_t>({kMinChunk, hint + 1, data.size()});
-        const std::size_t chunk = static_cast<std::size_t>(std::min(room, wanted));
-        const std::size_t old_size = data.size();
-        data.resize(old_size + chunk);
-        in.read(data.data() + old_size, static_cast<std::streamsize>(chunk));
-        data.resize(old_size + static_cast<std::size_t>(in.gcount()));
-        if (!in) break;
+    if (const auto size = reader.regular_size()) {
+        if (*size > max_bytes) return err(kTooLarge);
+        data.reserve(static_cast<std::size_t>(*size));
+        prefer_large_pages(data.data(), data.capacity());
+        data.resize(static_cast<std::size_t>(*size));
+        auto filled = fill(reader, data.data(), data.size());
+        if (!filled) return err(std::move(filled).error());
+        if (*filled < data.size()) {
+            data.resize(*filled);
+            return data;
+        }
     }
-    if (in.bad()) return err(reason(std::errc::io_error));
-    if (data.size() > max_bytes) return err(kTooLarge);
-    return data;
+    return read_rest(reader, std::move(data), max_bytes);
 }
 
 Result<void> write_file(const std::filesystem::path& path, std::string_view bytes) {

@@ -16,7 +16,7 @@ namespace {
 
 enum class Kind { file, folder, unsupported };
 
-Kind kind_of(const TarEntry& e) {
+Kind kind_of(const TarMember& e) {
     switch (e.type) {
         case '5': return Kind::folder;
         case '1':  // hard link
@@ -70,7 +70,7 @@ bool components_of(std::string_view path, std::vector<std::string_view>& out) {
 }
 
 // Member names are outside text: quoted with their control characters escaped.
-std::string illegal(const TarEntry& e) { return "Illegal path in archive: '" + utf8::escape_controls(e.path) + "'"; }
+std::string illegal(const TarMember& e) { return "Illegal path in archive: '" + utf8::escape_controls(e.path) + "'"; }
 
 std::string cannot_create(const fs::path& dir, const std::string& reason) {
     return "Could not create directory '" + utf8::escape_controls(platform::path_to_utf8(dir)) + "': " + reason;
@@ -78,14 +78,14 @@ std::string cannot_create(const fs::path& dir, const std::string& reason) {
 
 }  // namespace
 
-Result<std::size_t> extract_tar_to_dir(const std::vector<TarEntry>& entries, const fs::path& folder) {
+Result<std::size_t> extract_tar_to_dir(const std::vector<TarMember>& entries, const fs::path& folder) {
     std::error_code ec;
     if (!fs::exists(folder, ec) || ec) {
         fs::create_directories(folder, ec);
         if (ec) return err(cannot_create(folder, ec.message()));
     }
     std::vector<std::string_view> parts;
-    for (const TarEntry& e : entries) {
+    for (const TarMember& e : entries) {
         const Kind kind = kind_of(e);
         if (kind == Kind::unsupported) return err("Unsupported archive member '" + utf8::escape_controls(e.path) + "'");
         if (!components_of(e.path, parts)) return err(illegal(e));

@@ -39,8 +39,8 @@ bool all_zero(std::string_view block) {
 
 }  // namespace
 
-Result<std::vector<TarEntry>> parse_tar(std::string_view archive) {
-    std::vector<TarEntry> entries;
+Result<std::vector<TarMember>> parse_tar(std::string_view archive) {
+    std::vector<TarMember> entries;
     std::size_t pos = 0;
     bool ended = false;
     while (archive.size() - pos >= kBlock) {
@@ -71,7 +71,7 @@ Result<std::vector<TarEntry>> parse_tar(std::string_view archive) {
             return err("Corrupted tar: file '" + utf8::escape_controls(name) + "' extends beyond archive");
         }
         const auto length = static_cast<std::size_t>(*size);
-        entries.push_back(TarEntry{std::move(name), std::string(archive.substr(start, length)), block[kTypeFlag]});
+        entries.push_back(TarMember{std::move(name), archive.substr(start, length), block[kTypeFlag]});
         pos = start + length;
         pos += std::min(padding(length), archive.size() - pos);
     }

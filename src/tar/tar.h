@@ -21,6 +21,14 @@ struct TarEntry {
     char type = '0';
 };
 
+// A member read from an archive: its contents are a span of the archive's
+// bytes, which must outlive it.
+struct TarMember {
+    std::string path;
+    std::string_view contents;
+    char type = '0';
+};
+
 // The largest member the eleven octal digits of the size field can hold.
 inline constexpr std::uint64_t kMaxMemberSize = (std::uint64_t{1} << 33) - 1;
 
@@ -30,12 +38,33 @@ inline constexpr std::uint64_t kMaxMemberSize = (std::uint64_t{1} << 33) - 1;
 // that fits neither way and for a member of 8 GiB or more.
 Result<std::string> build_tar(const std::vector<TarEntry>& entries);
 
+// Builds an archive one member at a time, as build_tar does, so that the
+// members' contents need not all be held at once.
+class TarWriter {
+public:
+    // `contents_hint`: the bytes the members will take (archived_size of
+    // each), reserved at once; more still fits.
+    explicit TarWriter(std::size_t contents_hint = 0);
+    Result<void> add(std::string_view path, std::string_view contents, char type = '0');
+    // The archive, closed by its two empty blocks.
+    std::string finish() &&;
+
+private:
+    std::string out_;
+    std::string path_;
+};
+
+// The bytes a member of `contents_size` bytes takes: header and padding.
+std::size_t archived_size(std::size_t contents_size);
+
 // Every member up to the first empty block or the end of the data, with its
 // path (prefix joined back when the header is POSIX ustar), contents and
 // type flag. Fails on an unreadable size, a member cut short, or members
 // not followed by the two empty end blocks. Messages quote names and sizes
 // with control characters escaped.
-Result<std::vector<TarEntry>> parse_tar(std::string_view archive);
+Result<std::vector<TarMember>> parse_tar(std::string_view archive);
+// The members would point into a string about to be destroyed.
+Result<std::vector<TarMember>> parse_tar(std::string&& archive) = delete;
 
 // Writes the members below `folder` (created if missing) and returns how
 // many were handled. Paths are split at "/" and "\" on every host; a path
@@ -45,6 +74,6 @@ Result<std::vector<TarEntry>> parse_tar(std::string_view archive);
 // nothing is written through or onto a symbolic link. Folder members create folders;
 // link, device and FIFO members are refused. Stops at the first failure;
 // what was written stays.
-Result<std::size_t> extract_tar_to_dir(const std::vector<TarEntry>& entries, const std::filesystem::path& folder);
+Result<std::size_t> extract_tar_to_dir(const std::vector<TarMember>& entries, const std::filesystem::path& folder);
 
 }  // namespace orlith::tar

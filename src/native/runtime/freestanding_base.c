@@ -48,6 +48,15 @@ static inline ol_string_t ol_str_from_literal(const char* lit) {
     return s;
 }
 
+/* A string literal of the program, its length known when it is compiled. */
+static inline ol_string_t ol_str_from_static(const char* text, size_t len) {
+    ol_string_t s;
+    s.data = text;
+    s.len = len;
+    return s;
+}
+#define ol_str_lit(text) ol_str_from_static((text), sizeof(text) - 1)
+
 static inline bool ol_str_eq(ol_string_t a, ol_string_t b) {
     if (a.len != b.len) return false;
     for (size_t i = 0; i < a.len; i++) {

@@ -116,6 +116,17 @@ static inline ol_string_t ol_str_from_literal(const char* lit) {
     return ol_str_from_bytes(lit != NULL ? lit : "", lit != NULL ? strlen(lit) : 0);
 }
 
+/* A string literal of the program: its text lives in static storage for the
+   whole run and no string is ever written in place or freed, so the literal
+   is used where it is instead of copied on each evaluation. */
+static inline ol_string_t ol_str_from_static(const char* text, size_t len) {
+    ol_string_t s;
+    s.data = (char*)text;
+    s.len = len;
+    return s;
+}
+#define ol_str_lit(text) ol_str_from_static((text), sizeof(text) - 1)
+
 static inline ol_string_t ol_str_empty(void) { return ol_str_from_bytes("", 0); }
 
 static inline ol_string_t ol_str_concat(ol_string_t a, ol_string_t b) {

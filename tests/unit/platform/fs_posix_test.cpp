@@ -36,6 +36,22 @@ TEST_F(FsScratch, FifoIsReadToItsEnd) {
     EXPECT_EQ(*read, text);
 }
 
+TEST_F(FsScratch, FifoEndingAtOrAroundAChunkEdgeIsReadWholeUpToAnExactCeiling) {
+    // Streams are read in chunks of 64 KiB, then 128 KiB, ...: sizes on and
+    // beside those edges, each read with the ceiling equal to its size.
+    for (std::size_t size : {0u, 1u, 65535u, 65536u, 65537u, 196608u, 196609u, 500000u}) {
+        const fs::path fifo = dir / ("stream" + std::to_string(size));
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        std::string text(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>(i * 7 % 251);
+        std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << text; });
+        auto read = platform::read_file(fifo, size);
+        writer.join();
+        ASSERT_TRUE(read.ok()) << size << " " << read.error();
+        EXPECT_EQ(*read, text) << size;
+    }
+}
+
 TEST_F(FsScratch, ProcfsFileReportingSizeZeroIsRead) {
     ASSERT_EQ(fs::file_size("/proc/self/status"), 0u);
     auto read = platform::read_file("/proc/self/status");
@@ -54,7 +70,12 @@ TEST_F(FsScratch, PastTheCeilingIsTooLarge) {
         {dir / "ten", 10, nullptr},
         {dir / "ten", 9, "file is too large"},
         {dir / "ten", 0, "file is too large"},
-        {"/dev/zero", 100000, "file is too large"},  // never ends
+        // Never ends: refused one byte past the ceiling, on and beside chunk edges.
+        {"/dev/zero", 0, "file is too large"},
+        {"/dev/zero", 65535, "file is too large"},
+        {"/dev/zero", 65536, "file is too large"},
+        {"/dev/zero", 196608, "file is too large"},
+        {"/dev/zero", 300000, "file is too large"},
         {"/dev/null", 0, nullptr},
     };
     for (const Case& c : cases) {

@@ -38,7 +38,8 @@ TEST(TarBuild, HeaderBytes) {
 
 TEST(TarBuild, PaddingAndEnd) {
     EXPECT_EQ(tar::build_tar({}).value(), std::string(1024, '\0'));
-    EXPECT_TRUE(tar::parse_tar(std::string(1024, '\0')).value().empty());
+    const std::string end_only(1024, '\0');
+    EXPECT_TRUE(tar::parse_tar(end_only).value().empty());
     for (auto [size, blocks] : {std::pair{0u, 1u}, {512u, 2u}, {513u, 3u}}) {
         const std::string archive = tar::build_tar({TarEntry{"f", std::string(size, 'x')}}).value();
         EXPECT_EQ(archive.size(), blocks * 512 + 1024) << size;
@@ -60,7 +61,8 @@ TEST(TarBuild, LongPathsUseThePrefixField) {
 
     // Exactly 100 bytes still fits the name field alone.
     const std::string hundred(100, 'h');
-    EXPECT_EQ(tar::parse_tar(tar::build_tar({TarEntry{hundred, ""}}).value()).value()[0].path, hundred);
+    const std::string fits = tar::build_tar({TarEntry{hundred, ""}}).value();
+    EXPECT_EQ(tar::parse_tar(fits).value()[0].path, hundred);
 
     for (const std::string& bad : {std::string(101, 'n'), std::string(156, 'p') + "/name", "a/" + std::string(101, 'n')}) {
         const auto refused = tar::build_tar({TarEntry{bad, ""}});
@@ -72,13 +74,27 @@ TEST(TarBuild, LongPathsUseThePrefixField) {
 TEST(TarBuild, RoundTripKeepsOrderNamesAndBytes) {
     const std::vector<TarEntry> entries = {
         {"b.ol", "second"}, {"a/x.bin", std::string("\0\x01\xff", 3)}, {"empty", ""}, {"dir/", "", '5'}};
-    const auto back = tar::parse_tar(tar::build_tar(entries).value()).value();
+    const std::string archive = tar::build_tar(entries).value();
+    const auto back = tar::parse_tar(archive).value();
     ASSERT_EQ(back.size(), entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(back[i].path, entries[i].path);
         EXPECT_EQ(back[i].contents, entries[i].contents);
         EXPECT_EQ(back[i].type, entries[i].type);
     }
+}
+
+TEST(TarBuild, TheWriterGivesTheSameBytesWhateverItsSizeHint) {
+    const std::vector<TarEntry> entries = {{"a.ol", std::string(5000, 'a')}, {"dir/", "", '5'}, {"b", "bb"}};
+    const std::string built = tar::build_tar(entries).value();
+    for (std::size_t hint : {std::size_t{0}, std::size_t{1}, built.size() * 2}) {
+        tar::TarWriter writer(hint);
+        for (const TarEntry& e : entries) ASSERT_TRUE(writer.add(e.path, e.contents, e.type).ok());
+        EXPECT_EQ(std::move(writer).finish(), built) << hint;
+    }
+    std::size_t total = 2 * 512;
+    for (const TarEntry& e : entries) total += tar::archived_size(e.contents.size());
+    EXPECT_EQ(built.size(), total);
 }
 
 std::string with_size_field(std::string archive, std::string_view size) {
@@ -90,9 +106,10 @@ std::string with_size_field(std::string archive, std::string_view size) {
 
 TEST(TarParse, SizeFieldsAndMessages) {
     const std::string one = tar::build_tar({TarEntry{"f.txt", std::string(1000, 'z')}}).value();
-    EXPECT_EQ(tar::parse_tar(with_size_field(one, std::string("00000001750\0", 12))).value()[0].contents.size(),
-              1000u);
-    EXPECT_EQ(tar::parse_tar(with_size_field(one, std::string("\0 +1750 \0", 9))).value()[0].contents.size(), 1000u);
+    for (const std::string& size : {std::string("00000001750\0", 12), std::string("\0 +1750 \0", 9)}) {
+        const std::string archive = with_size_field(one, size);
+        EXPECT_EQ(tar::parse_tar(archive).value()[0].contents, std::string(1000, 'z'));
+    }
 
     struct Case {
         std::string size;
@@ -108,12 +125,13 @@ TEST(TarParse, SizeFieldsAndMessages) {
         {"77777777777", "Corrupted tar: file 'f.txt' extends beyond archive"},
     };
     for (const Case& c : cases) {
-        const auto result = tar::parse_tar(with_size_field(one, c.size));
+        const std::string archive = with_size_field(one, c.size);
+        const auto result = tar::parse_tar(archive);
         ASSERT_FALSE(result.ok()) << c.message;
         EXPECT_EQ(result.error(), c.message);
     }
 
-    const auto cut = tar::parse_tar(one.substr(0, 512 + 999));
+    const auto cut = tar::parse_tar(std::string_view(one).substr(0, 512 + 999));
     ASSERT_FALSE(cut.ok());
     EXPECT_EQ(cut.error(), "Corrupted tar: file 'f.txt' extends beyond archive");
 }
@@ -121,12 +139,15 @@ TEST(TarParse, SizeFieldsAndMessages) {
 TEST(TarParse, StopsAtTheEndBlocks) {
     const std::string a = tar::build_tar({TarEntry{"a", "1"}}).value();
     const std::string b = tar::build_tar({TarEntry{"b", "2"}}).value();
-    EXPECT_EQ(tar::parse_tar(a + b).value().size(), 1u);
-    EXPECT_EQ(tar::parse_tar(a + std::string(100, 'q')).value().size(), 1u);
+    const std::string both = a + b;
+    EXPECT_EQ(tar::parse_tar(both).value().size(), 1u);
+    const std::string short_tail = a + std::string(100, 'q');
+    EXPECT_EQ(tar::parse_tar(short_tail).value().size(), 1u);
     // Less than one block is no archive: nothing in it, and no error.
-    EXPECT_EQ(tar::parse_tar("short").value().size(), 0u);
-    EXPECT_EQ(tar::parse_tar(std::string(511, 'x')).value().size(), 0u);
-    EXPECT_EQ(tar::parse_tar(std::string(1024, '\0')).value().size(), 0u);
+    EXPECT_EQ(tar::parse_tar(std::string_view("short")).value().size(), 0u);
+    const std::string almost_a_block(511, 'x'), zero_blocks(1024, '\0');
+    EXPECT_EQ(tar::parse_tar(almost_a_block).value().size(), 0u);
+    EXPECT_EQ(tar::parse_tar(zero_blocks).value().size(), 0u);
 }
 
 // An archive cut short reads like a whole one up to the cut; without its two
@@ -138,12 +159,13 @@ TEST(TarParse, MembersWithoutTheEndBlocksAreCorrupt) {
     // After the first member, inside the second header, after the second
     // member, after one end block, inside the second end block.
     for (std::size_t cut : {1024u, 1024u + 100u, 2048u, 2560u, 3071u}) {
-        const auto result = tar::parse_tar(two.substr(0, cut));
+        const auto result = tar::parse_tar(std::string_view(two).substr(0, cut));
         ASSERT_FALSE(result.ok()) << cut;
         EXPECT_EQ(result.error(), missing) << cut;
     }
     // One member cut inside its contents is the older message.
-    EXPECT_EQ(tar::parse_tar(two.substr(0, 512)).error(), "Corrupted tar: file 'orlith.toml' extends beyond archive");
+    EXPECT_EQ(tar::parse_tar(std::string_view(two).substr(0, 512)).error(),
+              "Corrupted tar: file 'orlith.toml' extends beyond archive");
     EXPECT_EQ(tar::parse_tar(two).value().size(), 2u);
 }
 

@@ -9,7 +9,7 @@
 #include "tar/tar.h"
 
 using namespace orlith;
-using tar::TarEntry;
+using tar::TarMember;
 namespace fs = std::filesystem;
 
 namespace {
@@ -19,7 +19,7 @@ std::string read(const fs::path& p) { return platform::read_file(p).value(); }
 TEST(TarExtract, WritesMembersAndCreatesTheFolder) {
     test::ScratchDir dir("tar_extract");
     const fs::path out = dir / "new/nested";
-    const std::vector<TarEntry> entries = {
+    const std::vector<TarMember> entries = {
         {"a.txt", "A"}, {"./src/./main.ol", "main"}, {"src//lib\\util.ol", "util"}, {"docs/", "", '0'}, {"empty/", "", '5'}};
     const auto count = tar::extract_tar_to_dir(entries, out);
     ASSERT_TRUE(count.ok()) << count.error();
@@ -44,7 +44,7 @@ TEST(TarExtract, RefusesPathsThatLeaveTheFolder) {
                              "sub/.GIT/hooks/pre-commit", "..", "", ".", "x/:/y",
                              // Spellings Windows resolves to ".git": trailing dots and blanks, the short name.
                              ".git./config", ".git /hooks/x", ".GiT. ./x", "GIT~1/config", "sub/git~12/x", "Git~1. "}) {
-        const auto result = tar::extract_tar_to_dir({TarEntry{path, "evil"}}, dir / "inner");
+        const auto result = tar::extract_tar_to_dir({TarMember{path, "evil"}}, dir / "inner");
         ASSERT_FALSE(result.ok()) << path;
         EXPECT_EQ(result.error(), std::string("Illegal path in archive: '") + path + "'");
     }
@@ -53,7 +53,7 @@ TEST(TarExtract, RefusesPathsThatLeaveTheFolder) {
 
     // Names that only look like it are ordinary.
     for (const char* path : {".gitignore", ".git2/x", "git/x", "git~/x", "git~1a", "xgit~1", ".gi t"}) {
-        const auto result = tar::extract_tar_to_dir({TarEntry{path, "ok"}}, dir / "plain");
+        const auto result = tar::extract_tar_to_dir({TarMember{path, "ok"}}, dir / "plain");
         EXPECT_TRUE(result.ok()) << path << ": " << result.error();
     }
 }
@@ -65,7 +65,7 @@ TEST(TarMessages, QuoteOutsideTextWithControlsEscaped) {
     const std::string clear = "\x1b[2J\x1b]0;owned\x07";
     const std::string shown = "\\u001b[2J\\u001b]0;owned\\u0007";
     struct Case {
-        TarEntry entry;
+        TarMember entry;
         std::string message;
     };
     const Case cases[] = {
@@ -90,10 +90,10 @@ TEST(TarExtract, NeverWritesThroughOrOntoALink) {
     fs::create_directory_symlink(outside, out / "linked");
     fs::create_symlink(outside / "victim", out / "file_link");
 
-    const auto through = tar::extract_tar_to_dir({TarEntry{"linked/x", "evil"}}, out);
+    const auto through = tar::extract_tar_to_dir({TarMember{"linked/x", "evil"}}, out);
     ASSERT_FALSE(through.ok());
     EXPECT_EQ(through.error(), "Illegal path in archive: 'linked/x'");
-    const auto onto = tar::extract_tar_to_dir({TarEntry{"file_link", "evil"}}, out);
+    const auto onto = tar::extract_tar_to_dir({TarMember{"file_link", "evil"}}, out);
     ASSERT_FALSE(onto.ok());
     EXPECT_EQ(onto.error(), "Illegal path in archive: 'file_link'");
     EXPECT_TRUE(fs::is_empty(outside));
@@ -102,7 +102,7 @@ TEST(TarExtract, NeverWritesThroughOrOntoALink) {
 TEST(TarExtract, RefusesLinksDevicesAndFifos) {
     test::ScratchDir dir("tar_types");
     for (char type : {'1', '2', '3', '4', '6'}) {
-        const auto result = tar::extract_tar_to_dir({TarEntry{"member", "", type}}, dir.path());
+        const auto result = tar::extract_tar_to_dir({TarMember{"member", "", type}}, dir.path());
         ASSERT_FALSE(result.ok()) << type;
         EXPECT_EQ(result.error(), "Unsupported archive member 'member'");
     }
@@ -111,19 +111,19 @@ TEST(TarExtract, RefusesLinksDevicesAndFifos) {
 TEST(TarExtract, FileSystemFailures) {
     test::ScratchDir dir("tar_fail");
     ASSERT_TRUE(platform::write_file(dir / "plain", "x").ok());
-    const auto folder_is_file = tar::extract_tar_to_dir({TarEntry{"a", "1"}}, dir / "plain/sub");
+    const auto folder_is_file = tar::extract_tar_to_dir({TarMember{"a", "1"}}, dir / "plain/sub");
     ASSERT_FALSE(folder_is_file.ok());
     EXPECT_EQ(folder_is_file.error().rfind("Could not create directory '" + platform::path_to_utf8(dir / "plain/sub") + "': ", 0),
               0u)
         << folder_is_file.error();
 
-    const auto parent_is_file = tar::extract_tar_to_dir({TarEntry{"plain/inner", "1"}}, dir.path());
+    const auto parent_is_file = tar::extract_tar_to_dir({TarMember{"plain/inner", "1"}}, dir.path());
     ASSERT_FALSE(parent_is_file.ok());
     EXPECT_EQ(parent_is_file.error(),
               "Could not create directory '" + platform::path_to_utf8(dir / "plain") + "': Not a directory");
 
     fs::create_directories(dir / "taken");
-    const auto onto_folder = tar::extract_tar_to_dir({TarEntry{"taken", "1"}}, dir.path());
+    const auto onto_folder = tar::extract_tar_to_dir({TarMember{"taken", "1"}}, dir.path());
     ASSERT_FALSE(onto_folder.ok());
     EXPECT_EQ(onto_folder.error().rfind("Could not write file '" + platform::path_to_utf8(dir / "taken") + "': ", 0), 0u)
         << onto_folder.error();

@@ -122,10 +122,11 @@ void write_tree(const fs::path& root) {
 }
 
 void check_read_back(const fs::path& archive, const fs::path& source, const fs::path& out) {
-    const auto entries = tar::parse_tar(platform::read_file(archive).value());
+    const std::string bytes = platform::read_file(archive).value();
+    const auto entries = tar::parse_tar(bytes);
     ASSERT_TRUE(entries.ok()) << entries.error();
     std::map<std::string, std::string> seen;
-    for (const TarEntry& e : *entries) {
+    for (const tar::TarMember& e : *entries) {
         if (e.type == '5') {
             std::string name = e.path;
             if (name.back() != '/') name += "/";
