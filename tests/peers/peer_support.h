@@ -13,7 +13,15 @@
 #include "platform/fs.h"
 #include "platform/spawn.h"
 
+// The Python interpreter the build resolved (a version manager's shim on
+// PATH is slow to start); a build that resolved none runs "python3".
+#ifndef ORLITH_PYTHON
+#define ORLITH_PYTHON "python3"
+#endif
+
 namespace orlith::test {
+
+inline constexpr const char* kPython = ORLITH_PYTHON;
 
 // A fresh, empty folder under the system's temporary folder, removed with
 // everything in it when the object goes away.

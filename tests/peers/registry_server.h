@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "peers/peer_support.h"
 #include "platform/socket.h"
 #include "platform/spawn.h"
 
@@ -29,7 +30,7 @@ public:
         port_ = free_port(options.host);
         if (port_ == 0) return;
         std::vector<std::string> argv = {"/bin/sh", "-c",
-                                         "python3 \"$@\" >/dev/null 2>&1 </dev/null & echo $!", "sh",
+                                         "\"$0\" \"$@\" >/dev/null 2>&1 </dev/null & echo $!", kPython,
                                          std::string(ORLITH_REGISTRY_SERVER), "--host", options.host, "--port",
                                          std::to_string(port_), "--root", options.root.string(), "--mode",
                                          options.mode};

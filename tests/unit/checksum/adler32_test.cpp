@@ -26,7 +26,7 @@ TEST(Adler32, MatchesPythonZlib) {
     };
     test::ScratchDir dir("adler32");
     std::vector<std::string> argv = {
-        "python3", "-c",
+        test::kPython, "-c",
         "import sys, zlib\n"
         "for name in sys.argv[1:]:\n"
         "    print(zlib.adler32(open(name, 'rb').read()))\n"};

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "peers/peer_support.h"
 #include "platform/host.h"
 #include "platform/spawn.h"
 
@@ -176,7 +177,7 @@ std::vector<std::string> ScriptedHttpServer::requests() const {
 PythonHttpServer::PythonHttpServer() {
     platform::SpawnOptions capture;
     capture.capture_output = true;
-    auto python = platform::run_process({"python3", "-c", "import sys; print(sys.executable)"}, capture);
+    auto python = platform::run_process({test::kPython, "-c", "import sys; print(sys.executable)"}, capture);
     if (!python || python->exit_code != 0) return;
     std::string exe = python->out;
     while (!exe.empty() && (exe.back() == '\n' || exe.back() == '\r')) exe.pop_back();

@@ -100,7 +100,7 @@ TEST(TarPeers, PythonTarfileListsAndExtractsOurArchive) {
     test::ScratchDir dir("tar_py_read");
     ASSERT_TRUE(platform::write_file(dir / "ours.tar", tar::build_tar(sample_entries()).value()).ok());
     const test::PeerRun run = test::run_peer(
-        {"python3", "-c",
+        {test::kPython, "-c",
          "import sys, tarfile\n"
          "with tarfile.open(sys.argv[1]) as t:\n"
          "    print('\\n'.join(t.getnames()))\n"
@@ -155,7 +155,7 @@ TEST(TarPeers, WeReadPythonTarfileUstarArchives) {
     test::ScratchDir dir("tar_py_write");
     write_tree(dir / "src");
     const test::PeerRun run = test::run_peer(
-        {"python3", "-c",
+        {test::kPython, "-c",
          "import sys, tarfile\n"
          "with tarfile.open(sys.argv[1], 'w', format=tarfile.USTAR_FORMAT) as t:\n"
          "    t.add(sys.argv[2] + '/pkg', arcname='pkg')\n",
