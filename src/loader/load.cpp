@@ -79,9 +79,9 @@ Result<std::string> read_source(const fs::path& path) {
 class IncludeExpander {
 public:
     IncludeExpander(const IncludeDecl& include, const fs::path& base_dir, VisitedSet& visited,
-                    IncludeStack& stack, stdlib::ModuleTexts modules, std::vector<Item>& out)
+                    IncludeStack& stack, stdlib::ModuleTexts modules, IncludedFiles files, std::vector<Item>& out)
         : include_(include), base_dir_(base_dir), visited_(visited), stack_(stack), modules_(modules),
-          out_(out) {}
+          files_(files), out_(out) {}
 
     Result<void> expand() {
         const std::string_view text = utf8::trim(include_.path);
@@ -135,7 +135,7 @@ private:
         visited_.insert(key);
         auto parsed = parse_source(std::string(module->source));
         if (!parsed) return err("In standard module '" + module->full_name + "': " + parsed.error());
-        auto expanded = expand_program_items(*parsed, base_dir_, visited_, stack_, modules_);
+        auto expanded = expand_program_items(*parsed, base_dir_, visited_, stack_, modules_, files_);
         if (!expanded) return err(std::move(expanded).error());
         append(std::move(*expanded));
         return Ok{};
@@ -162,10 +162,14 @@ private:
             return include_error("Included file '" + include_.path + "' not found (looked at '" +
                                  display(joined) + "')");
         }
+        if (files_ == IncludedFiles::RegularOnly && !detail::is_regular_file(path)) {
+            return include_error("Included file '" + include_.path + "' is not a regular file (looked at '" +
+                                 display(joined) + "')");
+        }
         if (on_stack(stack_, path)) return circular(path);
         if (visited_.contains(path)) return Ok{};
         if (too_deep()) return too_deep_error();
-        auto loaded = load_program_recursive(path, visited_, stack_, modules_);
+        auto loaded = load_program_recursive(path, visited_, stack_, modules_, files_);
         if (!loaded) return err(std::move(loaded).error());
         append(std::move(*loaded));
         return Ok{};
@@ -176,13 +180,14 @@ private:
     VisitedSet& visited_;
     IncludeStack& stack_;
     stdlib::ModuleTexts modules_;
+    IncludedFiles files_;
     std::vector<Item>& out_;
 };
 
 }  // namespace
 
 Result<Program> expand_program_items(const Program& program, const fs::path& base_dir, VisitedSet& visited,
-                                     IncludeStack& stack, stdlib::ModuleTexts modules) {
+                                     IncludeStack& stack, stdlib::ModuleTexts modules, IncludedFiles files) {
     Program expanded;
     expanded.span = program.span;
     for (const Item& item : program.items) {
@@ -191,14 +196,14 @@ Result<Program> expand_program_items(const Program& program, const fs::path& bas
             expanded.items.push_back(item.clone());
             continue;
         }
-        auto done = IncludeExpander(*include, base_dir, visited, stack, modules, expanded.items).expand();
+        auto done = IncludeExpander(*include, base_dir, visited, stack, modules, files, expanded.items).expand();
         if (!done) return err(std::move(done).error());
     }
     return expanded;
 }
 
 Result<Program> load_program_recursive(const fs::path& path, VisitedSet& visited, IncludeStack& stack,
-                                       stdlib::ModuleTexts modules) {
+                                       stdlib::ModuleTexts modules, IncludedFiles files) {
     if (on_stack(stack, path)) return err("Circular include detected: " + chain(stack, path));
     auto text = read_source(path);
     if (!text) return err(std::move(text).error());
@@ -208,7 +213,7 @@ Result<Program> load_program_recursive(const fs::path& path, VisitedSet& visited
     if (base_dir.empty()) base_dir = ".";
     StackEntry entry(stack, path);
     visited.insert(path);
-    return expand_program_items(*parsed, base_dir, visited, stack, modules);
+    return expand_program_items(*parsed, base_dir, visited, stack, modules, files);
 }
 
 Result<Program> load_program(const fs::path& path, stdlib::ModuleTexts modules) {
@@ -231,7 +236,8 @@ Result<Program> load_program(const fs::path& path, stdlib::ModuleTexts modules) 
 Result<Program> resolve_includes(const Program& program, const fs::path& base_dir, stdlib::ModuleTexts modules) {
     VisitedSet visited;
     IncludeStack stack;
-    return expand_program_items(program, normalize_path(base_dir), visited, stack, modules);
+    return expand_program_items(program, normalize_path(base_dir), visited, stack, modules,
+                                IncludedFiles::RegularOnly);
 }
 
 Result<VisitedSet> collect_included_files(const fs::path& path, stdlib::ModuleTexts modules) {

@@ -36,18 +36,26 @@ using IncludeStack = std::vector<std::filesystem::path>;
 Result<Program> load_program(const std::filesystem::path& path,
                              stdlib::ModuleTexts modules = stdlib::builtin_module_texts());
 
+// Which files an include may read: whatever the system opens (a pipe, a
+// device such as /dev/stdin), or regular files only.
+enum class IncludedFiles { Any, RegularOnly };
+
 // Loads one normalised file and expands its includes, sharing `visited` and `stack`.
 Result<Program> load_program_recursive(const std::filesystem::path& path, VisitedSet& visited,
                                        IncludeStack& stack,
-                                       stdlib::ModuleTexts modules = stdlib::builtin_module_texts());
+                                       stdlib::ModuleTexts modules = stdlib::builtin_module_texts(),
+                                       IncludedFiles files = IncludedFiles::Any);
 
 // A new Program in which every include item of `program` is replaced by the
 // items it names; relative includes resolve against `base_dir`.
 Result<Program> expand_program_items(const Program& program, const std::filesystem::path& base_dir,
                                      VisitedSet& visited, IncludeStack& stack,
-                                     stdlib::ModuleTexts modules = stdlib::builtin_module_texts());
+                                     stdlib::ModuleTexts modules = stdlib::builtin_module_texts(),
+                                     IncludedFiles files = IncludedFiles::Any);
 
-// Expands a Program the caller parsed itself (an editor's open document).
+// Expands a Program the caller parsed itself (an editor's open document). It
+// reads regular files only: a server must never read its own input stream
+// or wait on a pipe because a document names one.
 Result<Program> resolve_includes(const Program& program, const std::filesystem::path& base_dir,
                                  stdlib::ModuleTexts modules = stdlib::builtin_module_texts());
 

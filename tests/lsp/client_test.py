@@ -191,6 +191,14 @@ class LspClient(unittest.TestCase):
         self.shutdown()
         self.assertIn("[Orlith LSP] Error: out of memory\n", self.server.stderr_text())
 
+    def test_an_include_of_its_own_input_is_not_read(self):
+        # /dev/stdin is the server's protocol pipe: reading it would swallow every later request.
+        uri = self.open("main.ol", 'include "/dev/stdin"\n')
+        diagnostics = self.diagnostics(uri)
+        self.assertEqual(len(diagnostics), 1)
+        self.assertIn("Included file '/dev/stdin' is not a regular file", diagnostics[0]["message"])
+        self.shutdown()
+
     def test_exit_and_end_of_input(self):
         self.server.notify("exit")
         self.assertEqual(self.server.wait(), 0)

@@ -82,6 +82,7 @@ private:
 
     // ---- expressions and calls (expressions.cpp, calls.cpp)
     void compile_identifier(const IdentifierExpr& identifier);
+    std::optional<std::size_t> builtin_value(const std::string& name);
     void compile_binary(const BinaryExpr& binary);
     void compile_short_circuit(const BinaryExpr& binary, Opcode jump, Opcode shortcut_value);
     void compile_elements(const std::vector<Expr>& elements);

@@ -111,9 +111,31 @@ void CodeGen::compile_elements(const std::vector<Expr>& elements) {
 void CodeGen::compile_identifier(const IdentifierExpr& identifier) {
     if (auto slot = resolve_local(identifier.name)) {
         emit_slot_op(Opcode::LoadLocal, *slot);
+    } else if (auto function = builtin_value(identifier.name)) {
+        emit_constant_op(Opcode::LoadConst, *function);
     } else {
         emit_constant_op(Opcode::LoadGlobal, state_.name(identifier.name));
     }
+}
+
+// A built-in (or extern) named as a value, where no global variable or user
+// function has the name: a function taking the built-in's parameters that
+// calls it, made once per compile.
+std::optional<std::size_t> CodeGen::builtin_value(const std::string& name) {
+    if (!state_.is_builtin_call(name) || state_.functions.contains(name)) return std::nullopt;
+    if (state_.checker.lookup_variable(name)) return std::nullopt;
+    if (auto known = state_.builtin_values.find(name); known != state_.builtin_values.end()) return known->second;
+    const FunctionSignature* signature = state_.checker.function(name);
+    if (signature == nullptr) return std::nullopt;
+    const std::size_t arity = signature->params.size();
+    CodeGen wrapper(state_, "built-in '" + name + "'", 1);
+    for (std::size_t slot = 0; slot < arity; ++slot) wrapper.emit_slot_op(Opcode::LoadLocal, slot);
+    wrapper.emit_call_builtin(name, arity, Span::at(1, 1));
+    wrapper.emit(Opcode::Return);
+    const std::size_t index = state_.constant(
+        Constant::make_function(FunctionProto{name, std::move(wrapper).take_code(), static_cast<std::uint32_t>(arity)}));
+    state_.builtin_values.insert_or_assign(name, index);
+    return index;
 }
 
 void CodeGen::compile_binary(const BinaryExpr& binary) {

@@ -27,6 +27,9 @@ struct ProgramState {
     // method-call fallback that must not depend on hash order.
     std::vector<std::string> declarations;
     std::unordered_set<std::string, StringHash, std::equal_to<>> externs;
+    // Each built-in or extern named as a value: the Function constant that
+    // calls it with its own arguments.
+    StringMap<std::size_t> builtin_values;
     // The first compile error; once set, compiling stops at the next statement.
     std::optional<std::string> error;
 

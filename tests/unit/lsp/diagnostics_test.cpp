@@ -71,6 +71,21 @@ TEST_F(LspDiagnostics, IncludeErrors) {
               "0:0-0:1 Include error at 1:1: Included file 'x");
 }
 
+// The server reads regular files only: a folder, a pipe or the server's own
+// input named by an include is reported like a missing file, never read.
+TEST_F(LspDiagnostics, IncludesOfWhatIsNoRegularFile) {
+    std::filesystem::create_directories(root_ / "folder.ol");
+    EXPECT_EQ(diagnostic_of(uri("main.ol"), "include \"folder.ol\"\n"),
+              "0:0-0:1 Include error at 1:1: Included file 'folder.ol' is not a regular file (looked at '" +
+                  platform::path_to_utf8(root_ / "folder.ol") + "')");
+}
+
+TEST_F(LspDiagnostics, IncludesOfDevicesAreNotRead) {
+    EXPECT_EQ(diagnostic_of(uri("main.ol"), "include \"/dev/null\"\n"),
+              "0:0-0:1 Include error at 1:1: Included file '/dev/null' is not a regular file (looked at "
+              "'/dev/null')");
+}
+
 TEST_F(LspDiagnostics, DeepNestingIsReportedNotFollowed) {
     const std::size_t depth = 1000000;
     const std::string text = "let x = " + std::string(depth, '(') + "1" + std::string(depth, ')') + "\n";
