@@ -68,11 +68,11 @@ Flow MemberAssignNode::exec(Interpreter& in) const {
         Interpreter::fail(span, "Cannot assign field " + quoted(symbol_name(field)) + " on non-struct value of type " +
                                     std::string(obj.type_name()));
     }
-    Value* slot = obj.as_struct().field(field);
-    if (slot == nullptr) {
+    Value* target = slot.find(obj.as_struct(), field);
+    if (target == nullptr) {
         Interpreter::fail(span, "Struct " + quoted(obj.as_struct().name()) + " has no field " + quoted(symbol_name(field)));
     }
-    *slot = std::move(v);
+    *target = std::move(v);
     return Flow::Normal;
 }
 
