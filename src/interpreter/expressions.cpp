@@ -1,4 +1,5 @@
 // Evaluation of names, operators, calls and literals.
+#include "interpreter/arithmetic.h"
 #include "interpreter/nodes.h"
 #include "runtime/messages.h"
 
@@ -56,22 +57,8 @@ inline Value apply_binary(Interpreter& in, const Value& l, BinaryOp op, const Va
                 return Value::make_int(op == BinaryOp::Div ? l.as_int() / r.as_int() : l.as_int() % r.as_int());
             default: break;
         }
-    } else if (l.is_float() && r.is_float()) {
-        const double a = l.as_float();
-        const double b = r.as_float();
-        switch (op) {
-            case BinaryOp::Add: return Value::make_float(a + b);
-            case BinaryOp::Sub: return Value::make_float(a - b);
-            case BinaryOp::Mul: return Value::make_float(a * b);
-            case BinaryOp::Div: return Value::make_float(a / b);
-            case BinaryOp::Lt: return Value::make_bool(a < b);
-            case BinaryOp::LtEq: return Value::make_bool(a <= b);
-            case BinaryOp::Gt: return Value::make_bool(a > b);
-            case BinaryOp::GtEq: return Value::make_bool(a >= b);
-            case BinaryOp::Eq: return Value::make_bool(a == b);
-            case BinaryOp::NotEq: return Value::make_bool(a != b);
-            default: break;
-        }
+    } else if (l.is_float() && r.is_float() && op != BinaryOp::Mod) {
+        return float_op(l.as_float(), op, r.as_float());
     }
     return in.binary(l, op, r, span);
 }

@@ -281,11 +281,8 @@ StmtPtr Lowerer::stmt(const Stmt& s) {
         }
         case StmtKind::MemberAssign: {
             const auto& a = *s.as<MemberAssignStmt>();
-            auto n = make<MemberAssignNode>(s.span);
-            n->object = expr(a.object);
-            n->field = intern(a.field);
-            n->value = expr(a.value);
-            return n;
+            ExprPtr object = expr(a.object);
+            return member_assign_node(s.span, std::move(object), intern(a.field), expr(a.value));
         }
         case StmtKind::IndexAssign: {
             const auto& a = *s.as<IndexAssignStmt>();

@@ -189,13 +189,8 @@ struct AssignGlobalNode final : StmtNode {
     Flow exec(Interpreter& in) const override;
 };
 
-struct MemberAssignNode final : StmtNode {
-    ExprPtr object;
-    Symbol field;
-    FieldSlot slot;
-    ExprPtr value;
-    Flow exec(Interpreter& in) const override;
-};
+// `object.field = value`.
+StmtPtr member_assign_node(const Span& span, ExprPtr object, Symbol field, ExprPtr value);
 
 struct IndexAssignNode final : StmtNode {
     ExprPtr object, index, value;
