@@ -3,23 +3,32 @@
 interpreter, Lua 5.4 and Python 3.
 
 Each program exists three times (NAME.ol, NAME.lua, NAME.py) and prints the
-same result; the script checks that the outputs agree (blanks and tabs count
-alike), runs each one several times and prints the median wall-clock times
-and the ratios of Orlith to the others in one table.
+same result; every NAME.ol of the folder with both twins is a program. The
+script checks that the outputs agree (blanks and tabs count alike) and prints
+one table: for each program and candidate the median time of its runs with
+the spread beside it (slowest run / fastest run, so a figure that moves
+between runs shows as such), and the ratios of Orlith to the others.
 
-    python3 bench/run_compare.py                      # build/orlith, 5 runs
+    python3 bench/run_compare.py                      # build/orlith, 5 rounds
     python3 bench/run_compare.py --orlith build-perf/orlith --runs 7
     python3 bench/run_compare.py --install            # apt-get what is missing
 
-Times include starting the interpreter and compiling the program, for all
-three. The interpreter column runs the test-only program orlith_interp_run
-(built beside orlith) on the same source and is compared with Python 3, the
-interpreter's reference. By default a run's time is the processor time (user plus system) the
-child used, which other work on a shared machine disturbs far less than the
-wall clock; --clock wall measures elapsed time instead. Use a Release build of orlith (the script reads the build type from
-the CMakeCache.txt beside the binary and warns about any other). A missing
-interpreter is skipped unless --install is given, which installs the Debian
-packages lua5.4 and python3 with apt-get (as root).
+The runs are interleaved: each round runs every program under every
+candidate once, in turn, so a neighbour that loads the machine for a while
+slows all candidates alike instead of one column. Times include starting the
+interpreter and compiling the program, for all of them. The interpreter
+column runs the test-only program orlith_interp_run (built beside orlith) on
+the same source and is compared with Python 3, the interpreter's reference.
+Lua and Python are started as the binaries themselves: a command on PATH
+that is a wrapper script (a pyenv shim, say) is resolved to the interpreter
+it runs, so the wrapper's own start-up is not timed. By default a run's time
+is the processor time (user plus system) the child used, which other work on
+a shared machine disturbs far less than the wall clock; --clock wall
+measures elapsed time instead. Use a Release build of orlith (the script
+reads the build type from the CMakeCache.txt beside the binary and warns
+about any other). A missing interpreter is skipped unless --install is
+given, which installs the Debian packages lua5.4 and python3 with apt-get
+(as root).
 """
 
 import argparse
@@ -37,14 +46,17 @@ HERE = Path(__file__).resolve().parent
 PROGRAMS_DIR = HERE / "compare"
 ROOT = HERE.parent
 
-# (file stem, description), in table order.
-PROGRAMS = [
+# Titles of the programs, in table order. A program of the folder missing
+# here comes after these, titled by the first line of its comment.
+TITLES = [
     ("fib", "recursive fib(30)"),
     ("loop", "10M-iteration integer loop"),
     ("strings", "string building"),
     ("arrays", "array push and index"),
     ("maps", "map insert and lookup"),
     ("structs", "struct fields and method calls"),
+    ("nbody", "n-body, Float struct fields"),
+    ("spectral", "spectral norm, Float lists"),
     ("text", "5 MB text: split, search, replace"),
     ("json_query", "5 MB JSON: parse and query (Lua: reader in Lua)"),
     ("trees", "tree build and walk, structs in lists"),
@@ -63,7 +75,7 @@ def parse_args():
                         help="the orlith binary (default: $ORLITH or build/orlith)")
     parser.add_argument("--interp", default=None,
                         help="the interpreter's test program (default: orlith_interp_run beside orlith)")
-    parser.add_argument("--runs", type=int, default=5, help="runs per program and engine (default 5)")
+    parser.add_argument("--runs", type=int, default=5, help="rounds: runs per program and candidate (default 5)")
     parser.add_argument("--only", action="append", default=[], help="run only this program (repeatable)")
     parser.add_argument("--install", action="store_true", help="apt-get install missing interpreters")
     parser.add_argument("--no-native", action="store_true", help="skip the native table (needs gcc)")
@@ -83,18 +95,68 @@ def build_type(binary):
     return "unknown"
 
 
+def is_script(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read(2) == b"#!"
+    except OSError:
+        return False
+
+
+def real_binary(command):
+    """The executable `command` on PATH ends up running: the file itself when
+    it is a binary; for a wrapper script (a pyenv shim), the interpreter
+    binary the wrapper starts, asked of the interpreter itself."""
+    found = shutil.which(command)
+    if found is None:
+        return None
+    found = os.path.realpath(found)
+    if not is_script(found):
+        return found
+    if command.startswith("python"):
+        done = subprocess.run([found, "-c", "import sys; print(sys.executable)"], capture_output=True, text=True)
+        resolved = done.stdout.strip()
+        if done.returncode == 0 and resolved and os.access(resolved, os.X_OK) and not is_script(resolved):
+            return os.path.realpath(resolved)
+    print(f"note: {found} is a script; its start-up is part of the {command} times", file=sys.stderr)
+    return found
+
+
 def find_interpreters(install):
-    """The available interpreter commands; missing ones are installed or skipped."""
+    """The available interpreters as (name, binary, suffix); missing ones are installed or skipped."""
     found = []
     for command, package, suffix in INTERPRETERS:
         if shutil.which(command) is None and install:
             print(f"installing {package} ...", file=sys.stderr)
             subprocess.run(["apt-get", "install", "-y", package], stdout=subprocess.DEVNULL, check=False)
-        if shutil.which(command) is None:
+        binary = real_binary(command)
+        if binary is None:
             print(f"note: {command} not found, its column is skipped (--install adds it)", file=sys.stderr)
             continue
-        found.append((command, suffix))
+        found.append((command, binary, suffix))
     return found
+
+
+def find_programs(only):
+    """(stem, title) of every program with all three files, in table order."""
+    stems = sorted(p.stem for p in PROGRAMS_DIR.glob("*.ol")
+                   if all((PROGRAMS_DIR / f"{p.stem}{s}").exists() for _, _, s in INTERPRETERS))
+    titles = dict(TITLES)
+    order = {stem: i for i, (stem, _) in enumerate(TITLES)}
+    stems.sort(key=lambda stem: (order.get(stem, len(order)), stem))
+    programs = []
+    for stem in stems:
+        if only and stem not in only:
+            continue
+        title = titles.get(stem)
+        if title is None:
+            first = (PROGRAMS_DIR / f"{stem}.ol").read_text(errors="replace").splitlines()[:1]
+            title = first[0].lstrip("# ").rstrip(".:") if first and first[0].startswith("#") else stem
+        programs.append((stem, title))
+    missing = [name for name in only if name not in stems]
+    if missing:
+        sys.exit(f"error: no program {', '.join(missing)} in {PROGRAMS_DIR}")
+    return programs
 
 
 def normalized(output):
@@ -106,24 +168,61 @@ def child_cpu_seconds():
     return usage.ru_utime + usage.ru_stime
 
 
-def time_runs(command, runs, clock):
-    """Median time of `runs` runs and the output of the first one."""
+def time_once(command, clock):
+    """The time of one run and its output."""
     now = child_cpu_seconds if clock == "cpu" else time.perf_counter
-    times = []
-    output = None
-    for _ in range(runs):
-        start = now()
-        done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        times.append(now() - start)
-        if done.returncode != 0:
-            raise RuntimeError(f"{' '.join(command)} exited {done.returncode}: {done.stderr.strip()}")
-        if output is None:
-            output = normalized(done.stdout)
-    return statistics.median(times), output
+    start = now()
+    done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    elapsed = now() - start
+    if done.returncode != 0:
+        raise RuntimeError(f"{' '.join(command)} exited {done.returncode}: {done.stderr.strip()}")
+    return elapsed, normalized(done.stdout)
+
+
+class Timing:
+    """The runs of one command: median, spread and the first output."""
+
+    def __init__(self):
+        self.times = []
+        self.output = None
+
+    def add(self, seconds, output):
+        self.times.append(seconds)
+        if self.output is None:
+            self.output = output
+
+    @property
+    def median(self):
+        return statistics.median(self.times)
+
+    @property
+    def spread(self):
+        low = min(self.times)
+        return max(self.times) / low if low > 0 else None
+
+
+def interleaved(commands, rounds, clock, progress=None):
+    """Runs every command of `commands` (a dict of key -> argv) once per
+    round, in turn, and gives key -> Timing."""
+    timings = {key: Timing() for key in commands}
+    for r in range(rounds):
+        for key, command in commands.items():
+            timings[key].add(*time_once(command, clock))
+        if progress:
+            print(f"  round {r + 1}/{rounds}: done", file=progress)
+    return timings
 
 
 def fmt_time(seconds):
     return "-" if seconds is None else f"{seconds * 1000:.0f} ms"
+
+
+def fmt_timing(timing):
+    """The median with the spread beside it: `123 ms ~1.04`."""
+    if timing is None:
+        return "-"
+    spread = timing.spread
+    return fmt_time(timing.median) + ("" if spread is None else f" ~{spread:.2f}")
 
 
 def fmt_ratio(ratio):
@@ -143,58 +242,55 @@ def main():
     if kind != "Release":
         print(f"warning: {args.orlith} is a {kind} build; figures are meant for Release", file=sys.stderr)
     interpreters = find_interpreters(args.install)
-    programs = [p for p in PROGRAMS if not args.only or p[0] in args.only]
+    programs = find_programs(args.only)
     interp = args.interp or str(Path(args.orlith).resolve().parent / "orlith_interp_run")
     if not os.access(interp, os.X_OK):
         print(f"note: no interpreter program at {interp}, its column is skipped", file=sys.stderr)
         interp = None
-    has_python = any(name == "python3" for name, _ in interpreters)
+    has_python = any(name == "python3" for name, _, _ in interpreters)
 
-    header = ["program", "orlith"] + (["interp"] if interp else []) + [name for name, _ in interpreters]
-    header += [f"orlith/{name}" for name, _ in interpreters]
+    # One command per (program, candidate), run round by round.
+    candidates = ["orlith"] + (["interp"] if interp else []) + [name for name, _, _ in interpreters]
+    commands = {}
+    for stem, _ in programs:
+        source = str(PROGRAMS_DIR / f"{stem}.ol")
+        commands[(stem, "orlith")] = [args.orlith, "run", source]
+        if interp:
+            commands[(stem, "interp")] = [interp, "run", source]
+        for name, binary, suffix in interpreters:
+            commands[(stem, name)] = [binary, str(PROGRAMS_DIR / f"{stem}{suffix}")]
+    timings = interleaved(commands, args.runs, args.clock, progress=sys.stderr)
+    for stem, _ in programs:
+        expected = timings[(stem, "orlith")].output
+        for name in candidates[1:]:
+            output = timings[(stem, name)].output
+            if output != expected:
+                sys.exit(f"error: {stem} under {name} printed {output!r}, under orlith {expected!r}")
+
+    header = ["program"] + candidates + [f"orlith/{name}" for name, _, _ in interpreters]
     if interp and has_python:
         header.append("interp/python3")
     rows = []
-    ratios = {name: [] for name, _ in interpreters}
+    ratios = {name: [] for name, _, _ in interpreters}
     interp_ratios = []
-    totals = {name: 0.0 for name in ["orlith", "interp"] + [n for n, _ in interpreters]}
+    totals = {name: 0.0 for name in candidates}
     for stem, description in programs:
-        orlith_time, expected = time_runs([args.orlith, "run", str(PROGRAMS_DIR / f"{stem}.ol")], args.runs,
-                                           args.clock)
-        totals["orlith"] += orlith_time
-        interp_time = None
-        if interp:
-            interp_time, output = time_runs([interp, "run", str(PROGRAMS_DIR / f"{stem}.ol")], args.runs, args.clock)
-            if output != expected:
-                sys.exit(f"error: the interpreter printed {output!r} for {stem}.ol, the machine {expected!r}")
-            totals["interp"] += interp_time
-        times = []
-        row_ratios = []
-        python_time = None
-        for name, suffix in interpreters:
-            t, output = time_runs([name, str(PROGRAMS_DIR / f"{stem}{suffix}")], args.runs, args.clock)
-            if output != expected:
-                sys.exit(f"error: {stem}{suffix} printed {output!r}, {stem}.ol printed {expected!r}")
-            times.append(t)
-            if name == "python3":
-                python_time = t
-            totals[name] += t
-            ratio = orlith_time / t
-            ratios[name].append(ratio)
-            row_ratios.append(ratio)
-        row = [description, fmt_time(orlith_time)] + ([fmt_time(interp_time)] if interp else [])
-        row += [fmt_time(t) for t in times] + [fmt_ratio(r) for r in row_ratios]
+        medians = {name: timings[(stem, name)].median for name in candidates}
+        for name in candidates:
+            totals[name] += medians[name]
+        row = [description] + [fmt_timing(timings[(stem, name)]) for name in candidates]
+        for name, _, _ in interpreters:
+            ratios[name].append(medians["orlith"] / medians[name])
+            row.append(fmt_ratio(ratios[name][-1]))
         if interp and has_python:
-            interp_ratios.append(interp_time / python_time)
+            interp_ratios.append(medians["interp"] / medians["python3"])
             row.append(fmt_ratio(interp_ratios[-1]))
         rows.append(row)
-        print(f"  {description}: done", file=sys.stderr)
 
-    interp_cells = [fmt_time(totals["interp"])] if interp else []
-    total_row = ["total time", fmt_time(totals["orlith"])] + interp_cells + [fmt_time(totals[n]) for n, _ in interpreters]
-    total_row += [fmt_ratio(totals["orlith"] / totals[n]) for n, _ in interpreters]
-    mean_row = ["geometric mean of ratios", ""] + [""] * len(interp_cells) + ["" for _ in interpreters]
-    mean_row += [fmt_ratio(geometric_mean(ratios[n])) for n, _ in interpreters]
+    total_row = ["total time"] + [fmt_time(totals[n]) for n in candidates]
+    total_row += [fmt_ratio(totals["orlith"] / totals[n]) for n, _, _ in interpreters]
+    mean_row = ["geometric mean of ratios"] + [""] * len(candidates)
+    mean_row += [fmt_ratio(geometric_mean(ratios[n])) for n, _, _ in interpreters]
     if interp and has_python:
         total_row.append(fmt_ratio(totals["interp"] / totals["python3"]))
         mean_row.append(fmt_ratio(geometric_mean(interp_ratios)))
@@ -202,7 +298,10 @@ def main():
     rows.append(mean_row)
 
     clock = "processor time (user + system)" if args.clock == "cpu" else "wall clock"
-    print(f"Median of {args.runs} runs, {clock}; orlith = {args.orlith} ({kind} build)")
+    print(f"Median of {args.runs} interleaved rounds, {clock}, ~ the spread (slowest / fastest run); "
+          f"orlith = {args.orlith} ({kind} build)")
+    for name, binary, _ in interpreters:
+        print(f"{name} = {binary}")
     print("| " + " | ".join(header) + " |")
     print("|" + "|".join(["---"] + ["---:"] * (len(header) - 1)) + "|")
     for row in rows:
@@ -218,15 +317,15 @@ NATIVE_PROGRAMS = ["fib", "loop", "strings"]
 
 def native_table(args, programs):
     """The executable `orlith compile` builds against the C twin at gcc -O2,
-    both built beforehand, with the machine in the same run."""
+    both built beforehand, with the machine in the same interleaved rounds."""
     import tempfile
     if shutil.which("gcc") is None:
         print("note: gcc not found, the native table is skipped", file=sys.stderr)
         return
     chosen = [(stem, d) for stem, d in programs if stem in NATIVE_PROGRAMS]
-    rows = []
     with tempfile.TemporaryDirectory(prefix="orlith-native-bench-") as work:
-        for stem, description in chosen:
+        commands = {}
+        for stem, _ in chosen:
             source = Path(work) / f"{stem}.ol"
             shutil.copy(PROGRAMS_DIR / f"{stem}.ol", source)
             native = Path(work) / f"{stem}_native"
@@ -234,17 +333,19 @@ def native_table(args, programs):
             subprocess.run([args.orlith, "compile", str(source), "--target", "linux", "-o", str(native)],
                            check=True, stdout=subprocess.DEVNULL)
             subprocess.run(["gcc", "-O2", str(PROGRAMS_DIR / f"{stem}.c"), "-o", str(twin)], check=True)
-            vm_time, expected = time_runs([args.orlith, "run", str(PROGRAMS_DIR / f"{stem}.ol")], args.runs,
-                                          args.clock)
-            native_time, output = time_runs([str(native)], args.runs, args.clock)
-            if output != expected:
-                sys.exit(f"error: the native {stem} printed {output!r}, the machine {expected!r}")
-            twin_time, output = time_runs([str(twin)], args.runs, args.clock)
-            if output != expected:
-                sys.exit(f"error: {stem}.c printed {output!r}, {stem}.ol printed {expected!r}")
-            rows.append([description, fmt_time(vm_time), fmt_time(native_time), fmt_time(twin_time),
-                         fmt_ratio(native_time / twin_time if twin_time else None)])
-            print(f"  {description} (native): done", file=sys.stderr)
+            commands[(stem, "orlith")] = [args.orlith, "run", str(PROGRAMS_DIR / f"{stem}.ol")]
+            commands[(stem, "native")] = [str(native)]
+            commands[(stem, "hand C")] = [str(twin)]
+        timings = interleaved(commands, args.runs, args.clock, progress=sys.stderr)
+    rows = []
+    for stem, description in chosen:
+        vm, native, twin = (timings[(stem, k)] for k in ("orlith", "native", "hand C"))
+        if native.output != vm.output:
+            sys.exit(f"error: the native {stem} printed {native.output!r}, the machine {vm.output!r}")
+        if twin.output != vm.output:
+            sys.exit(f"error: {stem}.c printed {twin.output!r}, {stem}.ol printed {vm.output!r}")
+        rows.append([description, fmt_timing(vm), fmt_timing(native), fmt_timing(twin),
+                     fmt_ratio(native.median / twin.median if twin.median else None)])
     print()
     print("| program | orlith | native | hand C | native/hand C |")
     print("|---|---:|---:|---:|---:|")

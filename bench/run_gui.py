@@ -1,22 +1,30 @@
 #!/usr/bin/env python3
-"""Times bench/gui/scene.ol under `orlith run` against its Pillow twin
-bench/gui/scene.py (Debian python3-pil) in one run: 200 frames of an 800 x 600
-scene with every drawing primitive and text in fonts 0 to 3. Both print the
-same line, which the script checks; it prints the median processor time of
-each and the ratio.
+"""Times bench/gui/scene.ol on the virtual machine against its Pillow twin
+bench/gui/scene.py (Debian python3-pil), interleaved round by round: 200
+frames of an 800 x 600 scene with every drawing primitive and text in fonts
+0 to 3. Both print the same line, which the script checks; it prints the
+median processor time of each, the spread of its runs (slowest / fastest)
+and the ratio.
 
     python3 bench/run_gui.py --orlith build-perf/orlith --runs 7
 
-The Pillow twin runs under the first Python 3 that can import PIL (this one,
-then /usr/bin/python3). Both draw text with the committed DejaVu Sans.
+The scene is timed on the virtual machine explicitly: it is compiled once
+with `orlith build` to a bytecode image (NAME.olbc, in a scratch folder),
+and `orlith run` always runs an image on the machine, whereas `run` of a
+source that mentions "gui" may take the native route. Compiling is not part
+of the time. The Pillow twin runs under the first Python 3 that can import
+PIL (this one, then /usr/bin/python3). Both draw text with the committed
+DejaVu Sans.
 """
 import argparse
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 from pathlib import Path
 
-from run_compare import build_type, fmt_ratio, fmt_time, time_runs
+from run_compare import build_type, fmt_ratio, fmt_timing, interleaved
 
 HERE = Path(__file__).resolve().parent
 ROOT = HERE.parent
@@ -39,14 +47,25 @@ def main():
     kind = build_type(args.orlith)
     if kind != "Release":
         print(f"note: {args.orlith} is a {kind} build; figures are meant for Release", file=sys.stderr)
-    ours, our_out = time_runs([args.orlith, "run", str(HERE / "gui" / "scene.ol")], args.runs, args.clock)
-    theirs, their_out = time_runs([pillow_python(), str(HERE / "gui" / "scene.py"), str(FONT)], args.runs, args.clock)
-    if our_out != their_out:
-        sys.exit(f"outputs differ: orlith '{our_out}', Pillow '{their_out}'")
-    print(f"Median of {args.runs} runs, {'processor' if args.clock == 'cpu' else 'wall-clock'} time:\n")
+    with tempfile.TemporaryDirectory(prefix="orlith-gui-bench-") as work:
+        source = Path(work) / "scene.ol"
+        shutil.copy(HERE / "gui" / "scene.ol", source)
+        subprocess.run([args.orlith, "build", str(source)], check=True, stdout=subprocess.DEVNULL)
+        image = source.with_suffix(".olbc")
+        if not image.exists():
+            sys.exit(f"orlith build wrote no image at {image}")
+        timings = interleaved({"orlith": [args.orlith, "run", str(image)],
+                               "pillow": [pillow_python(), str(HERE / "gui" / "scene.py"), str(FONT)]},
+                              args.runs, args.clock)
+    ours, theirs = timings["orlith"], timings["pillow"]
+    if ours.output != theirs.output:
+        sys.exit(f"outputs differ: orlith '{ours.output}', Pillow '{theirs.output}'")
+    print(f"Median of {args.runs} interleaved rounds, {'processor' if args.clock == 'cpu' else 'wall-clock'} time, "
+          "~ the spread (slowest / fastest run); orlith on the virtual machine:\n")
     print("| program | orlith | Python 3 + Pillow | orlith/Pillow |")
     print("|---|---:|---:|---:|")
-    print(f"| 200 frames, 800 x 600 | {fmt_time(ours)} | {fmt_time(theirs)} | {fmt_ratio(ours / theirs)} |")
+    print(f"| 200 frames, 800 x 600 | {fmt_timing(ours)} | {fmt_timing(theirs)} | "
+          f"{fmt_ratio(ours.median / theirs.median)} |")
 
 
 if __name__ == "__main__":

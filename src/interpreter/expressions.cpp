@@ -1,4 +1,5 @@
 // Evaluation of names, operators, calls and literals.
+#include "interpreter/arithmetic.h"
 #include "interpreter/nodes.h"
 #include "runtime/messages.h"
 
@@ -31,10 +32,11 @@ Value LogicNode::eval(Interpreter& in) const {
     return r;
 }
 
-Value BinaryNode::eval(Interpreter& in) const {
-    const Value l = left->eval(in);
-    const Value r = right->eval(in);
-    // The common Int cases without the general dispatch.
+namespace {
+
+// The operator on two Ints or two Floats without the general dispatch, else
+// the general rule.
+inline Value apply_binary(Interpreter& in, const Value& l, BinaryOp op, const Value& r, const Span& span) {
     if (l.is_int() && r.is_int()) {
         const auto a = static_cast<std::uint64_t>(l.as_int());
         const auto b = static_cast<std::uint64_t>(r.as_int());
@@ -48,31 +50,97 @@ Value BinaryNode::eval(Interpreter& in) const {
             case BinaryOp::GtEq: return Value::make_bool(l.as_int() >= r.as_int());
             case BinaryOp::Eq: return Value::make_bool(l.as_int() == r.as_int());
             case BinaryOp::NotEq: return Value::make_bool(l.as_int() != r.as_int());
+            case BinaryOp::Div:
+            case BinaryOp::Mod:
+                // Zero and -1 take the general path (a failure, a wrapping quotient).
+                if (r.as_int() == 0 || r.as_int() == -1) break;
+                return Value::make_int(op == BinaryOp::Div ? l.as_int() / r.as_int() : l.as_int() % r.as_int());
             default: break;
         }
+    } else if (l.is_float() && r.is_float() && op != BinaryOp::Mod) {
+        return float_op(l.as_float(), op, r.as_float());
     }
     return in.binary(l, op, r, span);
 }
 
-Value IntRightNode::eval(Interpreter& in) const {
-    const Value l = left->eval(in);
-    if (l.is_int()) {
-        const std::int64_t a = l.as_int();
-        switch (op) {
-            case BinaryOp::Add:
-                return Value::make_int(static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(right)));
-            case BinaryOp::Sub:
-                return Value::make_int(static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(right)));
-            case BinaryOp::Lt: return Value::make_bool(a < right);
-            case BinaryOp::LtEq: return Value::make_bool(a <= right);
-            case BinaryOp::Gt: return Value::make_bool(a > right);
-            case BinaryOp::GtEq: return Value::make_bool(a >= right);
-            case BinaryOp::Eq: return Value::make_bool(a == right);
-            case BinaryOp::NotEq: return Value::make_bool(a != right);
-            default: break;
-        }
+template <typename Left, typename Right>
+struct BinaryNode final : ExprNode {
+    BinaryOp op;
+    Left left;
+    Right right;
+    Value eval(Interpreter& in) const override {
+        const auto& l = left.get(in);
+        const auto& r = right.get(in);
+        return apply_binary(in, l, op, r, span);
     }
-    return in.binary(l, op, Value::make_int(right), span);
+};
+
+template <typename Left>
+struct IntRightNode final : ExprNode {
+    BinaryOp op;
+    Left left;
+    std::int64_t right;
+    Value eval(Interpreter& in) const override {
+        const auto& l = left.get(in);
+        if (l.is_int()) {
+            const std::int64_t a = l.as_int();
+            const auto ua = static_cast<std::uint64_t>(a);
+            const auto ub = static_cast<std::uint64_t>(right);
+            switch (op) {
+                case BinaryOp::Add: return Value::make_int(static_cast<std::int64_t>(ua + ub));
+                case BinaryOp::Sub: return Value::make_int(static_cast<std::int64_t>(ua - ub));
+                case BinaryOp::Mul: return Value::make_int(static_cast<std::int64_t>(ua * ub));
+                case BinaryOp::Div:
+                case BinaryOp::Mod:
+                    if (right == 0 || right == -1) break;  // the general path fails or wraps
+                    return Value::make_int(op == BinaryOp::Div ? a / right : a % right);
+                case BinaryOp::Lt: return Value::make_bool(a < right);
+                case BinaryOp::LtEq: return Value::make_bool(a <= right);
+                case BinaryOp::Gt: return Value::make_bool(a > right);
+                case BinaryOp::GtEq: return Value::make_bool(a >= right);
+                case BinaryOp::Eq: return Value::make_bool(a == right);
+                case BinaryOp::NotEq: return Value::make_bool(a != right);
+                default: break;
+            }
+        }
+        return in.binary(l, op, Value::make_int(right), span);
+    }
+};
+
+template <typename Left, typename Right>
+ExprPtr make_binary(const Span& span, BinaryOp op, Left left, Right right) {
+    auto n = std::make_unique<BinaryNode<Left, Right>>();
+    n->span = span;
+    n->op = op;
+    n->left = std::move(left);
+    n->right = std::move(right);
+    return n;
+}
+
+template <typename Left>
+ExprPtr make_int_right(const Span& span, BinaryOp op, Left left, std::int64_t right) {
+    auto n = std::make_unique<IntRightNode<Left>>();
+    n->span = span;
+    n->op = op;
+    n->left = std::move(left);
+    n->right = right;
+    return n;
+}
+
+}  // namespace
+
+ExprPtr binary_node(const Span& span, BinaryOp op, ExprPtr left, ExprPtr right) {
+    const std::optional<std::uint32_t> l = local_slot(left);
+    const std::optional<std::uint32_t> r = local_slot(right);
+    if (l && r) return make_binary(span, op, LocalOperand{*l}, LocalOperand{*r});
+    if (l) return make_binary(span, op, LocalOperand{*l}, AnyOperand{std::move(right)});
+    if (r) return make_binary(span, op, AnyOperand{std::move(left)}, LocalOperand{*r});
+    return make_binary(span, op, AnyOperand{std::move(left)}, AnyOperand{std::move(right)});
+}
+
+ExprPtr int_right_node(const Span& span, BinaryOp op, ExprPtr left, std::int64_t right) {
+    if (const std::optional<std::uint32_t> l = local_slot(left)) return make_int_right(span, op, LocalOperand{*l}, right);
+    return make_int_right(span, op, AnyOperand{std::move(left)}, right);
 }
 
 Value UnaryNode::eval(Interpreter& in) const {

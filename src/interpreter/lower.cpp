@@ -82,6 +82,7 @@ MemberName Lowerer::member_name(const std::string& field) const {
     m.len_or_length = field == "len" || field == "length";
     m.len_or_size = field == "len" || field == "size";
     m.visible = visible();
+    m.name_local = m.local_slot(m.name);
     return m;
 }
 
@@ -163,17 +164,10 @@ ExprPtr Lowerer::expr(const Expr& e) {
                 return n;
             }
             if (const auto* lit = b.right->as<Literal>(); lit && lit->kind() == LiteralKind::Int) {
-                auto n = make<IntRightNode>(e.span);
-                n->op = b.op;
-                n->left = expr(*b.left);
-                n->right = lit->as_int();
-                return n;
+                return int_right_node(e.span, b.op, expr(*b.left), lit->as_int());
             }
-            auto n = make<BinaryNode>(e.span);
-            n->op = b.op;
-            n->left = expr(*b.left);
-            n->right = expr(*b.right);
-            return n;
+            ExprPtr left = expr(*b.left);
+            return binary_node(e.span, b.op, std::move(left), expr(*b.right));
         }
         case ExprKind::Unary: {
             const auto& u = *e.as<UnaryExpr>();
@@ -201,10 +195,8 @@ ExprPtr Lowerer::expr(const Expr& e) {
         }
         case ExprKind::Member: {
             const auto& m = *e.as<MemberExpr>();
-            auto n = make<MemberNode>(e.span);
-            n->object = expr(*m.object);
-            n->member = member_name(m.field);
-            return n;
+            ExprPtr object = expr(*m.object);
+            return member_node(e.span, std::move(object), member_name(m.field));
         }
         case ExprKind::List: {
             auto n = make<ListNode>(e.span);
@@ -289,11 +281,8 @@ StmtPtr Lowerer::stmt(const Stmt& s) {
         }
         case StmtKind::MemberAssign: {
             const auto& a = *s.as<MemberAssignStmt>();
-            auto n = make<MemberAssignNode>(s.span);
-            n->object = expr(a.object);
-            n->field = intern(a.field);
-            n->value = expr(a.value);
-            return n;
+            ExprPtr object = expr(a.object);
+            return member_assign_node(s.span, std::move(object), intern(a.field), expr(a.value));
         }
         case StmtKind::IndexAssign: {
             const auto& a = *s.as<IndexAssignStmt>();

@@ -114,18 +114,23 @@ std::optional<std::uint64_t> tuple_position(std::string_view name) {
 
 }  // namespace
 
+std::int64_t MemberName::local_slot(Symbol local) const {
+    for (const LocalName& l : visible) {
+        if (l.name == local) return l.slot;
+    }
+    return -1;
+}
+
 const Value* MemberName::struct_method(Interpreter& in, const StructDefValue& def) const {
     if (cached_struct != def.name_symbol) {
         cached_method = intern(def.name + "_" + symbol_name(name));
+        cached_method_local = local_slot(cached_method);
         cached_struct = def.name_symbol;
     }
-    for (const Symbol candidate : {cached_method, name}) {
-        for (const LocalName& local : visible) {
-            if (local.name == candidate) return &in.frame()[local.slot];
-        }
-        if (const Value* v = in.globals().find(candidate)) return v;
-    }
-    return nullptr;
+    if (cached_method_local >= 0) return &in.frame()[cached_method_local];
+    if (const Value* v = in.globals().find(cached_method)) return v;
+    if (name_local >= 0) return &in.frame()[name_local];
+    return in.globals().find(name);
 }
 
 Value member_of(Interpreter& in, const Value& object, const MemberName& member, const Span& span) {
@@ -134,7 +139,7 @@ Value member_of(Interpreter& in, const Value& object, const MemberName& member, 
     switch (object.kind()) {
         case ValueKind::Struct: {
             StructInstance& s = object.as_struct();
-            if (const Value* field = s.field(member.name)) return *field;
+            if (const Value* field = member.field.find(s, member.name)) return *field;
             if (const Value* method = member.struct_method(in, *s.def)) return *method;
             Interpreter::fail(span, "Struct " + quoted(s.name()) + " has no field or method " + quoted(name()));
         }
@@ -161,6 +166,39 @@ Value member_of(Interpreter& in, const Value& object, const MemberName& member, 
     }
 }
 
+namespace {
+
+template <typename Object>
+struct MemberNode final : ExprNode {
+    Object object;
+    MemberName member;
+    Value eval(Interpreter& in) const override {
+        const auto& obj = object.get(in);
+        if (obj.is_struct()) {
+            if (const Value* f = member.field.find(obj.as_struct(), member.name)) return *f;
+        }
+        return member_of(in, obj, member, span);
+    }
+};
+
+template <typename Object>
+ExprPtr make_member(const Span& span, Object object, MemberName member) {
+    auto n = std::make_unique<MemberNode<Object>>();
+    n->span = span;
+    n->object = std::move(object);
+    n->member = std::move(member);
+    return n;
+}
+
+}  // namespace
+
+ExprPtr member_node(const Span& span, ExprPtr object, MemberName member) {
+    if (const std::optional<std::uint32_t> slot = local_slot(object)) {
+        return make_member(span, LocalOperand{*slot}, std::move(member));
+    }
+    return make_member(span, AnyOperand{std::move(object)}, std::move(member));
+}
+
 Value MethodCallNode::eval(Interpreter& in) const {
     Value storage;
     const Value& obj = borrow(in, *object, storage);
@@ -176,7 +214,7 @@ Value MethodCallNode::eval(Interpreter& in) const {
             break;
         case ValueKind::Struct: {
             StructInstance& s = obj.as_struct();
-            if (s.field(member.name) != nullptr) break;  // a field holding a function is called as it is
+            if (member.field.find(s, member.name) != nullptr) break;  // a field holding a function is called as it is
             if (const Value* method = member.struct_method(in, *s.def)) {
                 const Value callee = *method;
                 CallArguments values(in, args, 1);

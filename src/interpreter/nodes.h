@@ -23,6 +23,24 @@ struct LocalNode final : ExprNode {
     const Value* place(Interpreter& in) const override { return &in.frame()[slot]; }
 };
 
+// An operand of a node specialised by the shape of its operands: a local
+// variable is read where it lives (no other operand of an expression can
+// assign it), anything else is evaluated.
+struct LocalOperand {
+    std::uint32_t slot;
+    const Value& get(Interpreter& in) const { return in.frame()[slot]; }
+};
+struct AnyOperand {
+    ExprPtr expr;
+    Value get(Interpreter& in) const { return expr->eval(in); }
+};
+
+// The slot of a local variable node, or none.
+inline std::optional<std::uint32_t> local_slot(const ExprPtr& e) {
+    const auto* local = dynamic_cast<const LocalNode*>(e.get());
+    return local ? std::optional<std::uint32_t>(local->slot) : std::nullopt;
+}
+
 struct GlobalNode final : ExprNode {
     Symbol name;
     Value eval(Interpreter& in) const override;
@@ -34,19 +52,12 @@ struct LogicNode final : ExprNode {
     Value eval(Interpreter& in) const override;
 };
 
-struct BinaryNode final : ExprNode {
-    BinaryOp op;
-    ExprPtr left, right;
-    Value eval(Interpreter& in) const override;
-};
-
-// A binary operator whose right operand is an Int literal (`n - 1`, `i < 10`).
-struct IntRightNode final : ExprNode {
-    BinaryOp op;
-    ExprPtr left;
-    std::int64_t right;
-    Value eval(Interpreter& in) const override;
-};
+// Arithmetic, comparison and equality operators (not `and`, `or`): nodes
+// chosen by the shape of the operands, a local variable being read where it
+// lives instead of through a call, and an Int literal on the right folded
+// into the node (`n - 1`, `i < 10`).
+ExprPtr binary_node(const Span& span, BinaryOp op, ExprPtr left, ExprPtr right);
+ExprPtr int_right_node(const Span& span, BinaryOp op, ExprPtr left, std::int64_t right);
 
 struct UnaryNode final : ExprNode {
     UnaryOp op;
@@ -65,16 +76,38 @@ enum class StringMethod : std::uint8_t {
 };
 enum class MapMethod : std::uint8_t { None, Len, Get, Has, Keys, Values, Remove };
 
-// What `object.name` needs to find a struct's method: the locals visible
-// there and a cache of the last struct name's method symbol.
+// Where a named field sits in the struct definition last seen at one place
+// of the code, so a field access does not search the definition each time.
+// The definition is held, so no other one can take its address.
+struct FieldSlot {
+    mutable Ref<StructDefValue> def;
+    mutable std::ptrdiff_t index = -1;
+
+    // The field `name` of `s`, or null.
+    Value* find(StructInstance& s, Symbol name) const {
+        if (s.def.get() != def.get()) {
+            def = s.def;
+            index = def->field_index(name);
+        }
+        return index < 0 ? nullptr : &s.values[static_cast<std::size_t>(index)];
+    }
+};
+
+// What `object.name` needs to find a struct's field or method: the locals
+// visible there and caches of the last struct's field position and method.
 struct MemberName {
     Symbol name;
     bool len_or_length = false;  // the length member of strings and arrays
     bool len_or_size = false;    // the length member of maps
     std::vector<LocalName> visible;  // innermost first
+    FieldSlot field;
+    std::int64_t name_local = -1;  // the slot of the visible local called `name`, or -1
     mutable Symbol cached_struct = ~Symbol{0};
     mutable Symbol cached_method = 0;
+    mutable std::int64_t cached_method_local = -1;  // the same for cached_method
 
+    // The slot of the visible local called `local`, or -1.
+    std::int64_t local_slot(Symbol local) const;
     // The value bound to StructName_name in the scope, else to name, or null.
     const Value* struct_method(Interpreter& in, const StructDefValue& def) const;
 };
@@ -92,14 +125,8 @@ struct MethodCallNode final : ExprNode {
     Value eval(Interpreter& in) const override;
 };
 
-struct MemberNode final : ExprNode {
-    ExprPtr object;
-    MemberName member;
-    Value eval(Interpreter& in) const override {
-        Value storage;
-        return member_of(in, borrow(in, *object, storage), member, span);
-    }
-};
+// `object.name` outside a call.
+ExprPtr member_node(const Span& span, ExprPtr object, MemberName member);
 
 struct ListNode final : ExprNode {
     std::vector<ExprPtr> elements;
@@ -162,12 +189,8 @@ struct AssignGlobalNode final : StmtNode {
     Flow exec(Interpreter& in) const override;
 };
 
-struct MemberAssignNode final : StmtNode {
-    ExprPtr object;
-    Symbol field;
-    ExprPtr value;
-    Flow exec(Interpreter& in) const override;
-};
+// `object.field = value`.
+StmtPtr member_assign_node(const Span& span, ExprPtr object, Symbol field, ExprPtr value);
 
 struct IndexAssignNode final : StmtNode {
     ExprPtr object, index, value;

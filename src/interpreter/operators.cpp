@@ -2,6 +2,7 @@
 // fails; there is no numeric promotion and no conversion to text.
 #include <limits>
 
+#include "interpreter/arithmetic.h"
 #include "interpreter/interpreter.h"
 
 namespace orlith {
@@ -12,18 +13,6 @@ namespace {
                                 std::string(l.type_name()) + "' and '" + std::string(r.type_name()) + "'");
 }
 
-
-template <typename T>
-Value compare(T a, BinaryOp op, T b) {
-    switch (op) {
-        case BinaryOp::Eq: return Value::make_bool(a == b);
-        case BinaryOp::NotEq: return Value::make_bool(a != b);
-        case BinaryOp::Lt: return Value::make_bool(a < b);
-        case BinaryOp::LtEq: return Value::make_bool(a <= b);
-        case BinaryOp::Gt: return Value::make_bool(a > b);
-        default: return Value::make_bool(a >= b);
-    }
-}
 
 Value int_op(std::int64_t a, BinaryOp op, std::int64_t b, const Span& span) {
     const auto ua = static_cast<std::uint64_t>(a);
@@ -41,7 +30,7 @@ Value int_op(std::int64_t a, BinaryOp op, std::int64_t b, const Span& span) {
             if (b == 0) Interpreter::fail(span, "Modulo by zero");
             if (b == -1) return Value::make_int(0);
             return Value::make_int(a % b);
-        default: return compare(a, op, b);
+        default: return interpreter::compare(a, op, b);
     }
 }
 
@@ -81,16 +70,8 @@ bool equal_for(const Value& l, BinaryOp op, const Value& r, const Span& span) {
 Value Interpreter::binary(const Value& l, BinaryOp op, const Value& r, const Span& span) {
     if (l.is_int() && r.is_int()) return int_op(l.as_int(), op, r.as_int(), span);
     if (l.is_float() && r.is_float()) {
-        const double a = l.as_float();
-        const double b = r.as_float();
-        switch (op) {
-            case BinaryOp::Add: return Value::make_float(a + b);
-            case BinaryOp::Sub: return Value::make_float(a - b);
-            case BinaryOp::Mul: return Value::make_float(a * b);
-            case BinaryOp::Div: return Value::make_float(a / b);
-            case BinaryOp::Mod: unsupported(l, op, r, span);
-            default: return compare(a, op, b);
-        }
+        if (op == BinaryOp::Mod) unsupported(l, op, r, span);
+        return interpreter::float_op(l.as_float(), op, r.as_float());
     }
     if (op == BinaryOp::Add && l.is_string() && r.is_string()) {
         std::string text;

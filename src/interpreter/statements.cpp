@@ -60,20 +60,48 @@ Flow AssignGlobalNode::exec(Interpreter& in) const {
     return Flow::Normal;
 }
 
-Flow MemberAssignNode::exec(Interpreter& in) const {
-    Value storage;
-    const Value& obj = borrow(in, *object, storage);
-    Value v = value->eval(in);
-    if (!obj.is_struct()) {
-        Interpreter::fail(span, "Cannot assign field " + quoted(symbol_name(field)) + " on non-struct value of type " +
-                                    std::string(obj.type_name()));
+namespace {
+
+template <typename Object>
+struct MemberAssignNode final : StmtNode {
+    Object object;
+    Symbol field;
+    FieldSlot slot;
+    ExprPtr value;
+    Flow exec(Interpreter& in) const override {
+        const auto& obj = object.get(in);
+        Value v = value->eval(in);
+        if (!obj.is_struct()) {
+            Interpreter::fail(span, "Cannot assign field " + quoted(symbol_name(field)) +
+                                        " on non-struct value of type " + std::string(obj.type_name()));
+        }
+        Value* target = slot.find(obj.as_struct(), field);
+        if (target == nullptr) {
+            Interpreter::fail(span, "Struct " + quoted(obj.as_struct().name()) + " has no field " +
+                                        quoted(symbol_name(field)));
+        }
+        *target = std::move(v);
+        return Flow::Normal;
     }
-    Value* slot = obj.as_struct().field(field);
-    if (slot == nullptr) {
-        Interpreter::fail(span, "Struct " + quoted(obj.as_struct().name()) + " has no field " + quoted(symbol_name(field)));
+};
+
+template <typename Object>
+StmtPtr make_member_assign(const Span& span, Object object, Symbol field, ExprPtr value) {
+    auto n = std::make_unique<MemberAssignNode<Object>>();
+    n->span = span;
+    n->object = std::move(object);
+    n->field = field;
+    n->value = std::move(value);
+    return n;
+}
+
+}  // namespace
+
+StmtPtr member_assign_node(const Span& span, ExprPtr object, Symbol field, ExprPtr value) {
+    if (const std::optional<std::uint32_t> local = local_slot(object)) {
+        return make_member_assign(span, LocalOperand{*local}, field, std::move(value));
     }
-    *slot = std::move(v);
-    return Flow::Normal;
+    return make_member_assign(span, AnyOperand{std::move(object)}, field, std::move(value));
 }
 
 Flow IndexAssignNode::exec(Interpreter& in) const {
