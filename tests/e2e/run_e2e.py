@@ -46,9 +46,9 @@ with --native added (the program is built with gcc and the executable run);
 native entry of DIFFERENCES gives the native expectations or is outside what
 the C back end translates; a listed case that runs unchanged fails.
 
-On the "vm" engine a source that mentions "gui" or "game" (which would take
-the native route of `run`) is built first and its image run, unless the case
-names its engines.
+On Windows, where a source that mentions "gui" or "game" takes the native
+route of `run`, the "vm" engine builds such a source first and runs its
+image, unless the case names its engines.
 
 Placeholders in "# command:" and "# server:" lines: {port}, {port2}, ... each stand
 for a free TCP port on 127.0.0.1, chosen per run, the same number wherever the same
@@ -457,10 +457,10 @@ def run(binaries, path, engine):
         outside = "outside" in kinds
         # The native route is asked for on every run command.
         case["commands"] = [(d, c + " --native") for d, c in case["commands"]]
-    if engine == "vm" and case["engines"] is None:
-        # Sources that mention "gui" or "game" would run natively; the
-        # machine's cases run them from their bytecode image instead (cases
-        # that name their engines test the route itself).
+    if engine == "vm" and case["engines"] is None and PLATFORM == "windows":
+        # On Windows sources that mention "gui" or "game" would run natively;
+        # the machine's cases run them from their bytecode image instead
+        # (cases that name their engines test the route itself).
         with open(path, encoding="utf-8") as f:
             text = f.read()
         case["image_route"] = "gui" in text or "game" in text
