@@ -9,6 +9,7 @@
 #include "gui/default_font.h"
 #include "loader/loader.h"
 #include "native/native_compiler.h"
+#include "native/subset_check.h"
 #include "packaging/bundle_files.h"
 #include "packaging/package.h"
 #include "platform/atomic_write.h"
@@ -163,6 +164,7 @@ Result<std::string> compile_file_to_c(const fs::path& path, bool freestanding) {
         TypeChecker checker;
         if (auto checked = checker.check_program(program.value()); !checked) return err(checked.error().to_string());
     }
+    if (auto subset = check_native_subset(program.value(), freestanding); !subset) return err(subset.error());
     NativeCompiler compiler;
     compiler.freestanding = freestanding;
     return compiler.compile_program(program.value());

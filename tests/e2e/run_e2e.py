@@ -21,6 +21,9 @@ Directives (each a whole comment line in the .ol file):
                        the interpreter's expectations are then the "#i>" (stdout), "#i!"
                        (stderr) and "# interp exit: N" lines alone (none: empty, status 0)
                        (for an entry of the native engine: "#n>", "#n!", "# native exit: N")
+  #n! / # native exit: without "# differs:", the native build's refusal of a program it
+                       cannot run as the machine does: "#n! Native compile error: L:C: ..."
+                       with one of the generator's two refusal texts, and "# native exit: 1"
   # needs: NAME ...    built-ins the case uses that may not be in this build yet: when a
                        command reports one of them as not available, the case is skipped
   # stdout to: PATH    the commands' standard output goes to PATH (say /dev/full), not compared
@@ -133,6 +136,10 @@ DIFFERENCES.update({
                           False, "hangs"),
     "native-recursion": ("unbounded recursion overflows the C stack or loops for ever: not run", False, "hangs"),
 })
+
+# The generator's refusals: a native build gives the machine's result or one of these.
+REFUSAL_RE = re.compile(r"Native compile error: \d+:\d+: '[^']+' is (?:shared on the virtual machine but copied in "
+                        r"native code, so this program cannot be compiled natively|not available in native code)$")
 
 # The error forms of the engines, reduced to the message.
 ERROR_PREFIX_RE = re.compile(r"VM runtime error: |Runtime error at \d+:\d+: |Runtime error: |Uncaught Exception: ")
@@ -451,6 +458,13 @@ def run(binaries, path, engine):
             return 0
         kinds = {DIFFERENCES[n][2] for n in case["differs"] or [] if len(DIFFERENCES[n]) == 3}
         case["use_native"] = "own" in kinds
+        if not case["differs"] and (case["native_stderr"] or case["native_stdout"]):
+            # No difference: the build refuses the program, saying why.
+            if (case["native_stdout"] or case["native_exit"] != [1] or
+                    not all(REFUSAL_RE.match(line) for line in case["native_stderr"])):
+                print(f"FAIL {path} [native]: native expectations without '# differs:' must be a refusal")
+                return 1
+            case["use_native"] = True
         if "hangs" in kinds:
             print("skipped: outside the native subset (not run)")
             return 0
