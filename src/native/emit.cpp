@@ -195,17 +195,16 @@ void NativeCompiler::emit_stmt(const Stmt& statement) {
     }
 }
 
-void NativeCompiler::emit_let(const LetStmt& let) {
-    Type type = Type::Int();
+Type let_type(const LetStmt& let, const TypeChecker& checker) {
     if (let.type_annotation) {
-        if (auto resolved = semantics::resolve_type_annotation(*let.type_annotation)) {
-            type = std::move(resolved).value();
-        } else if (auto t = type_of(let.value)) {
-            type = *t;
-        }
-    } else if (auto t = type_of(let.value)) {
-        type = *t;
+        if (auto resolved = semantics::resolve_type_annotation(*let.type_annotation)) return std::move(resolved).value();
     }
+    if (auto t = checker.check_expr(let.value)) return std::move(t).value();
+    return Type::Int();
+}
+
+void NativeCompiler::emit_let(const LetStmt& let) {
+    Type type = let_type(let, checker_);
     const std::string c_type = map_semantic_type(type, &renamed_structs_);
     checker_.define_variable(let.name, std::move(type));
     write_indent();

@@ -20,6 +20,10 @@
 
 namespace orlith::native {
 
+// The type a `let` gives its variable in the checker's current scopes: the
+// annotation's when it resolves, else the value's, else Int.
+Type let_type(const LetStmt& let, const TypeChecker& checker);
+
 class NativeCompiler {
 public:
     NativeCompiler() = default;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "native/method_names.h"
+#include "native/native_compiler.h"
 #include "native/runtime_text.h"
 #include "semantics/type_checker.h"
 
@@ -309,17 +310,7 @@ private:
         switch (stmt.kind()) {
             case StmtKind::Let: {
                 const auto& let = *stmt.as<LetStmt>();
-                Type type = Type::Int();
-                if (let.type_annotation) {
-                    if (auto resolved = semantics::resolve_type_annotation(*let.type_annotation)) {
-                        type = std::move(resolved).value();
-                    } else if (auto t = type_of(let.value)) {
-                        type = *t;
-                    }
-                } else if (auto t = type_of(let.value)) {
-                    type = *t;
-                }
-                checker_.define_variable(let.name, std::move(type));
+                checker_.define_variable(let.name, let_type(let, checker_));
                 bind(let.name, let.value);
                 return;
             }
