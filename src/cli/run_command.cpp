@@ -9,6 +9,7 @@
 #include "cli/pipeline.h"
 #include "native/build_driver.h"
 #include "platform/fs.h"
+#include "platform/host.h"
 #include "platform/spawn.h"
 
 namespace orlith::cli {
@@ -30,11 +31,12 @@ std::uint8_t run_image_file(std::string_view path) {
     return run_on_vm(program.value());
 }
 
-// The native route: with -n, or when the entry file mentions "gui" or
-// "game", build the program natively and run that. Nothing when the command
-// goes on to the virtual machine.
-std::optional<std::uint8_t> try_native_route(std::string_view path, bool native) {
-    const std::filesystem::path input = platform::path_from_utf8(path);
+// Whether a source that mentions "gui" or "game" is built natively without
+// being asked: only where the native program gets a real window. Elsewhere
+// the native build would cost a C compile, leave files beside the source and
+// bring nothing the virtual machine lacks.
+bool mentions_window(const std::filesystem::path& input) {
+    if (!platform::native_programs_open_windows()) return false;
     // Only a regular file is read again: a second read of a pipe or FIFO
     // would wait for ever (or see nothing).
     std::error_code ec;
@@ -42,7 +44,15 @@ std::optional<std::uint8_t> try_native_route(std::string_view path, bool native)
                                      ? platform::read_file(input)
                                      : Result<std::string>(err("not a regular file"));
     const std::string text = source ? std::move(source).value() : std::string();
-    if (!native && text.find("gui") == std::string::npos && text.find("game") == std::string::npos) return std::nullopt;
+    return text.find("gui") != std::string::npos || text.find("game") != std::string::npos;
+}
+
+// The native route: with -n (or, where native programs open windows, when
+// the entry file mentions "gui" or "game"), build the program natively and
+// run that. Nothing when the command goes on to the virtual machine.
+std::optional<std::uint8_t> try_native_route(std::string_view path, bool native) {
+    const std::filesystem::path input = platform::path_from_utf8(path);
+    if (!native && !mentions_window(input)) return std::nullopt;
     Result<std::filesystem::path> built =
         native::compile_to_target(input, std::nullopt, packaging::host_platform(), false, false);
     if (!built) {

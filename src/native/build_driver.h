@@ -26,6 +26,26 @@ Result<std::filesystem::path> compile_to_native(const std::filesystem::path& pat
                                                 const std::optional<std::filesystem::path>& output, bool emit_c,
                                                 bool freestanding);
 
+// What a build writes besides a bundle: the C file and, for a Windows, Linux
+// or web build, the executable, object file or page (none when it stops at
+// the C file or makes a bundle instead).
+struct BuildOutputs {
+    std::filesystem::path c_file;
+    std::optional<std::filesystem::path> artefact;
+};
+BuildOutputs build_outputs(const std::filesystem::path& path, const std::optional<std::filesystem::path>& output,
+                           packaging::TargetPlatform target, bool emit_c, bool freestanding);
+
+// Fails, before anything is built, when the compiler for `target` is not
+// installed: a hosted Windows program built elsewhere than on Windows needs
+// the mingw-w64 cross compiler.
+Result<void> check_cross_compiler(packaging::TargetPlatform target, bool freestanding);
+
+// A C file may be written over only when it is one the generator wrote (its
+// first line is a runtime banner); nothing there, or a link (the link is
+// replaced, never followed), is fine too. A file a person wrote is refused.
+Result<void> check_c_file_replaceable(const std::filesystem::path& c_file);
+
 // "exit code: N", with N in hexadecimal after "0x" when its highest bit is set
 // (a Windows status such as 0xC0000005).
 std::string exit_status_text(int code);

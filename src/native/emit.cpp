@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "common/float_text.h"
+#include "native/c_names.h"
+#include "native/method_names.h"
 #include "native/native_compiler.h"
 #include "native/type_map.h"
 
@@ -77,29 +79,6 @@ std::string escape_c_string(std::string_view text) {
     return out;
 }
 
-// String methods whose runtime function has another name.
-std::string_view string_method(std::string_view m) {
-    if (m == "trim") return "str_trim";
-    if (m == "split") return "str_split";
-    if (m == "replace") return "str_replace";
-    if (m == "to_upper") return "str_to_upper";
-    if (m == "to_lower") return "str_to_lower";
-    if (m == "contains") return "str_contains";
-    if (m == "index_of") return "str_index_of";
-    if (m == "ends_with") return "str_ends_with";
-    if (m == "substring") return "str_substring";
-    if (m == "starts_with") return "str_starts_with";
-    return m;
-}
-
-std::string_view map_method(std::string_view m) {
-    if (m == "get") return "map_get";
-    if (m == "has" || m == "contains") return "map_has";
-    if (m == "keys") return "map_keys";
-    if (m == "values") return "map_values";
-    return m;
-}
-
 }  // namespace
 
 std::optional<Type> NativeCompiler::type_of(const Expr& expression) const {
@@ -142,7 +121,7 @@ void NativeCompiler::emit_stmt(const Stmt& statement) {
             const auto& a = *statement.as<MemberAssignStmt>();
             write_indent();
             emit_expr(a.object);
-            output_ += (all_digits(a.field) ? "._f" : ".") + a.field + " = ";
+            output_ += (all_digits(a.field) ? "._f" + a.field : "." + c_field_name(a.field)) + " = ";
             emit_expr(a.value);
             output_ += ";\n";
             return;
@@ -217,18 +196,17 @@ void NativeCompiler::emit_stmt(const Stmt& statement) {
     }
 }
 
-void NativeCompiler::emit_let(const LetStmt& let) {
-    Type type = Type::Int();
+Type let_type(const LetStmt& let, const TypeChecker& checker) {
     if (let.type_annotation) {
-        if (auto resolved = semantics::resolve_type_annotation(*let.type_annotation)) {
-            type = std::move(resolved).value();
-        } else if (auto t = type_of(let.value)) {
-            type = *t;
-        }
-    } else if (auto t = type_of(let.value)) {
-        type = *t;
+        if (auto resolved = semantics::resolve_type_annotation(*let.type_annotation)) return std::move(resolved).value();
     }
-    const std::string c_type = map_semantic_type(type);
+    if (auto t = checker.check_expr(let.value)) return std::move(t).value();
+    return Type::Int();
+}
+
+void NativeCompiler::emit_let(const LetStmt& let) {
+    Type type = let_type(let, checker_);
+    const std::string c_type = map_semantic_type(type, &renamed_structs_);
     checker_.define_variable(let.name, std::move(type));
     write_indent();
     if (in_function_) {
@@ -280,7 +258,7 @@ void NativeCompiler::emit_for(const ForStmt& loop) {
     }
     const bool string_elements = element.is(Type::Kind::String);
     checker_.enter_scope();
-    const std::string c_type = map_semantic_type(element);
+    const std::string c_type = map_semantic_type(element, &renamed_structs_);
     checker_.define_variable(loop.variable, std::move(element));
     const std::string n = std::to_string(loop_counter_++);
     const std::string iter = "_or_iter_" + n;
@@ -453,7 +431,7 @@ void NativeCompiler::emit_expr(const Expr& expression) {
         case ExprKind::Member: {
             const auto& m = *expression.as<MemberExpr>();
             emit_expr(*m.object);
-            output_ += (all_digits(m.field) ? "._f" : ".") + m.field;
+            output_ += all_digits(m.field) ? "._f" + m.field : "." + c_field_name(m.field);
             return;
         }
         case ExprKind::List:
@@ -714,7 +692,9 @@ void NativeCompiler::emit_call(const CallExpr& call) {
         }
         return;
     }
-    output_ += "ol_fn_" + name + "(";
+    // A struct's constructor carries the struct's C name.
+    const bool constructor = checker_.struct_signature(name) != nullptr;
+    output_ += "ol_fn_" + (constructor ? c_struct_name(name, &renamed_structs_) : name) + "(";
     emit_arguments(args, false);
     output_ += ")";
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "native/runtime_text.h"
+#include "native/c_names.h"
 #include "native/type_map.h"
 
 namespace orlith::native {
@@ -63,6 +64,7 @@ std::string NativeCompiler::compile_program(const Program& program) {
     output_ += runtime_text(freestanding ? RuntimeText::Freestanding : RuntimeText::Hosted);
 
     // 3-5. Structs and the default Color type.
+    rename_clashing_structs(program);
     emit_structs(program);
     output_ += "\n";
 
@@ -88,7 +90,7 @@ std::string NativeCompiler::compile_program(const Program& program) {
             } else if (auto t = type_of(let->value)) {
                 type = *t;
             }
-            output_ += "static " + map_semantic_type(type) + " ol_var_" + let->name + ";\n";
+            output_ += "static " + map_semantic_type(type, &renamed_structs_) + " ol_var_" + let->name + ";\n";
         }
     }
 
@@ -104,8 +106,8 @@ std::string NativeCompiler::compile_program(const Program& program) {
 
 std::string NativeCompiler::declared_type(const std::optional<TypeAnnotation>& annotation) const {
     if (!annotation) return "void";
-    if (auto resolved = semantics::resolve_type_annotation(*annotation)) return map_semantic_type(resolved.value());
-    return map_type(annotation->name);
+    if (auto resolved = semantics::resolve_type_annotation(*annotation)) return map_semantic_type(resolved.value(), &renamed_structs_);
+    return map_type(annotation->name, &renamed_structs_);
 }
 
 std::string NativeCompiler::parameter_list(const FunctionDecl& function, bool with_volatile) const {
@@ -119,24 +121,59 @@ std::string NativeCompiler::parameter_list(const FunctionDecl& function, bool wi
     return out;
 }
 
+namespace {
+
+// Whether a program's own Color can stand for the runtime's: exactly the
+// Int fields r, g, b and a that the drawing functions read.
+bool fits_runtime_color(const StructDecl& s) {
+    if (s.fields.size() != 4) return false;
+    for (std::string_view channel : {"r", "g", "b", "a"}) {
+        bool found = false;
+        for (const StructField& f : s.fields) found = found || (f.name == channel && f.type_annotation.name == "Int");
+        if (!found) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void NativeCompiler::rename_clashing_structs(const Program& program) {
+    const RuntimeText texts[] = {freestanding ? RuntimeText::Freestanding : RuntimeText::Hosted,
+                                 freestanding ? RuntimeText::Freestanding : RuntimeText::Gui};
+    for (const Item& item : program.items) {
+        const auto* s = item.as<StructDecl>();
+        if (s == nullptr) continue;
+        bool clashes = s->name.starts_with("ol_") || (s->name == "Color" && hosted() && !fits_runtime_color(*s));
+        for (RuntimeText text : texts)
+            for (std::string_view builtin : runtime_builtins(text)) clashes = clashes || builtin == s->name;
+        if (clashes) renamed_structs_.insert(s->name);
+    }
+}
+
 void NativeCompiler::emit_structs(const Program& program) {
     output_ += "/* --- Struct Definitions & Constructors --- */\n";
     bool has_color = false;
     for (const Item& item : program.items) {
         const auto* s = item.as<StructDecl>();
         if (s == nullptr) continue;
-        if (s->name == "Color") has_color = true;
+        const std::string name = c_struct_name(s->name, &renamed_structs_);
+        if (name == "Color") has_color = true;
         output_ += "typedef struct {\n";
-        for (const StructField& f : s->fields) output_ += "    " + map_type(f.type_annotation.name) + " " + f.name + ";\n";
-        output_ += "} ol_struct_" + s->name + ";\n\n";
-        output_ += "static inline ol_struct_" + s->name + " ol_fn_" + s->name + "(";
+        for (const StructField& f : s->fields)
+            output_ += "    " + map_type(f.type_annotation.name, &renamed_structs_) + " " + c_field_name(f.name) + ";\n";
+        output_ += "} ol_struct_" + name + ";\n\n";
+        output_ += "static inline ol_struct_" + name + " ol_fn_" + name + "(";
         if (s->fields.empty()) output_ += "void";
         for (std::size_t i = 0; i < s->fields.size(); ++i) {
             if (i > 0) output_ += ", ";
-            output_ += map_type(s->fields[i].type_annotation.name) + " " + s->fields[i].name;
+            output_ += map_type(s->fields[i].type_annotation.name, &renamed_structs_) + " " +
+                       c_field_name(s->fields[i].name);
         }
-        output_ += ") {\n    ol_struct_" + s->name + " _inst;\n";
-        for (const StructField& f : s->fields) output_ += "    _inst." + f.name + " = " + f.name + ";\n";
+        output_ += ") {\n    ol_struct_" + name + " _inst;\n";
+        for (const StructField& f : s->fields) {
+            const std::string field = c_field_name(f.name);
+            output_ += "    _inst." + field + " = " + field + ";\n";
+        }
         output_ += "    return _inst;\n}\n\n";
     }
     if (hosted() && !has_color)
@@ -157,12 +194,12 @@ void NativeCompiler::emit_externs() {
     output_ += "/* --- Extern C Declarations --- */\n";
     for (const auto& [name, ext] : externs_) {
         if (header_declares(name)) continue;
-        output_ += "extern " + (ext.return_type ? map_extern_type(ext.return_type->name) : std::string("void")) + " " +
+        output_ += "extern " + (ext.return_type ? map_extern_type(ext.return_type->name, &renamed_structs_) : std::string("void")) + " " +
                    name + "(";
         if (ext.params.empty()) output_ += "void";
         for (std::size_t i = 0; i < ext.params.size(); ++i) {
             if (i > 0) output_ += ", ";
-            output_ += map_extern_type(ext.params[i].type_annotation.name) + " " + ext.params[i].name;
+            output_ += map_extern_type(ext.params[i].type_annotation.name, &renamed_structs_) + " " + ext.params[i].name;
         }
         output_ += ");\n";
     }

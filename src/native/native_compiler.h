@@ -15,9 +15,14 @@
 #include <vector>
 
 #include "ast/ast.h"
+#include "native/type_map.h"
 #include "semantics/type_checker.h"
 
 namespace orlith::native {
+
+// The type a `let` gives its variable in the checker's current scopes: the
+// annotation's when it resolves, else the value's, else Int.
+Type let_type(const LetStmt& let, const TypeChecker& checker);
 
 class NativeCompiler {
 public:
@@ -48,6 +53,8 @@ private:
     std::string declared_type(const std::optional<TypeAnnotation>& annotation) const;
     std::string parameter_list(const FunctionDecl& function, bool with_volatile) const;
 
+    // Struct names that would meet the runtime's own get the clash prefix.
+    void rename_clashing_structs(const Program& program);
     void emit_structs(const Program& program);
     void emit_gui_block();
     void emit_externs();
@@ -100,6 +107,7 @@ private:
     bool entry_kernel_main_ = false;   // the program has a function "kernel_main"
     std::string result_type_;                 // C result type of the function being written
     std::set<std::string, std::less<>> volatile_names_;  // locals a try body assigns
+    RenamedStructs renamed_structs_;
 };
 
 }  // namespace orlith::native

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "native/c_names.h"
+
 namespace orlith::native {
 
 namespace {
@@ -15,25 +17,32 @@ const char* scalar_type(std::string_view name) {
     return nullptr;
 }
 
-std::string struct_type(std::string_view name) { return "ol_struct_" + std::string(name); }
+std::string struct_type(std::string_view name, const RenamedStructs* renamed) {
+    return "ol_struct_" + c_struct_name(name, renamed);
+}
 
 }  // namespace
 
-std::string map_type(std::string_view annotation_name) {
+std::string c_struct_name(std::string_view name, const RenamedStructs* renamed) {
+    if (renamed != nullptr && renamed->contains(name)) return std::string(kClashPrefix) + std::string(name);
+    return std::string(name);
+}
+
+std::string map_type(std::string_view annotation_name, const RenamedStructs* renamed) {
     if (const char* c = scalar_type(annotation_name)) return c;
     if (annotation_name == "String") return "ol_string_t";
     if (annotation_name == "List" || annotation_name == "Tuple") return "ol_array_t";
     if (annotation_name == "Map") return "ol_map_t";
-    return struct_type(annotation_name);
+    return struct_type(annotation_name, renamed);
 }
 
-std::string map_extern_type(std::string_view type_name) {
+std::string map_extern_type(std::string_view type_name, const RenamedStructs* renamed) {
     if (const char* c = scalar_type(type_name)) return c;
     if (type_name == "String") return "const char*";
-    return struct_type(type_name);
+    return struct_type(type_name, renamed);
 }
 
-std::string map_semantic_type(const Type& type) {
+std::string map_semantic_type(const Type& type, const RenamedStructs* renamed) {
     switch (type.kind()) {
         case Type::Kind::Int:
             return "int64_t";
@@ -57,12 +66,12 @@ std::string map_semantic_type(const Type& type) {
             }
             std::string out = "struct { ";
             for (std::size_t i = 0; i < elements.size(); ++i) {
-                out += map_semantic_type(elements[i]) + " _f" + std::to_string(i) + "; ";
+                out += map_semantic_type(elements[i], renamed) + " _f" + std::to_string(i) + "; ";
             }
             return out + "}";
         }
         case Type::Kind::Struct:
-            return struct_type(type.struct_name());
+            return struct_type(type.struct_name(), renamed);
         case Type::Kind::Function:
         case Type::Kind::Null:
         case Type::Kind::Any:

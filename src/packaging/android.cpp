@@ -1,6 +1,6 @@
 #include "packaging/android.h"
 
-#include <optional>
+#include <iterator>
 
 #include "packaging/bundle_files.h"
 
@@ -109,14 +109,31 @@ constexpr const char* kBuildSh =
 
 }  // namespace
 
+namespace {
+
+// The project's files besides jni/main.c, with the names their failure
+// messages give them.
+struct ProjectFile {
+    const char* path;
+    const char* label;
+};
+constexpr ProjectFile kProjectFiles[] = {
+    {"AndroidManifest.xml", "AndroidManifest.xml"}, {"res/values/strings.xml", "strings.xml"},
+    {"jni/Android.mk", "Android.mk"},               {"jni/Application.mk", "Application.mk"},
+    {"CMakeLists.txt", "CMakeLists.txt"},           {"build_android.bat", "build_android.bat"},
+    {"build_android.sh", "build_android.sh"},
+};
+
+}  // namespace
+
+std::vector<fs::path> scaffold_files() {
+    std::vector<fs::path> files = {fs::path("jni") / "main.c"};
+    for (const ProjectFile& f : kProjectFiles) files.push_back(fs::path(f.path).make_preferred());
+    return files;
+}
+
 Result<fs::path> generate_android_scaffold(const fs::path& c_source, const fs::path& bundle,
                                            const AndroidPackageOptions& options) {
-    auto step = [](Result<void> r) -> std::optional<std::string> {
-        if (r) return std::nullopt;
-        return r.error();
-    };
-    const fs::path jni = bundle / "jni";
-    const fs::path values = bundle / "res" / "values";
     const std::string cmake =
         "cmake_minimum_required(VERSION 3.10.2)\n"
         "project(" + cmake_project_name(options.app_name) + " C)\n"
@@ -136,22 +153,24 @@ Result<fs::path> generate_android_scaffold(const fs::path& c_source, const fs::p
         ")\n";
     const std::string strings = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>\n    <string name=\"app_name\">" +
                                 string_resource(options.app_name) + "</string>\n</resources>\n";
-    if (auto f = step(create_folders(bundle, "Failed to create Android project directory: {}"))) return err(*f);
-    if (auto f = step(create_folders(jni, "Failed to create jni directory: {}"))) return err(*f);
-    if (auto f = step(create_folders(values, "Failed to create res/values directory: {}"))) return err(*f);
-    if (auto f = step(copy_unless_same(c_source, jni / "main.c", "Failed to copy C source into Android jni directory: {}")))
-        return err(*f);
-    if (auto f = step(write_text(bundle / "AndroidManifest.xml", manifest_text(options), "Failed to write AndroidManifest.xml: {}")))
-        return err(*f);
-    if (auto f = step(write_text(values / "strings.xml", strings, "Failed to write strings.xml: {}"))) return err(*f);
-    if (auto f = step(write_text(jni / "Android.mk", kAndroidMk, "Failed to write Android.mk: {}"))) return err(*f);
-    if (auto f = step(write_text(jni / "Application.mk", kApplicationMk, "Failed to write Application.mk: {}")))
-        return err(*f);
-    if (auto f = step(write_text(bundle / "CMakeLists.txt", cmake, "Failed to write CMakeLists.txt: {}"))) return err(*f);
-    if (auto f = step(write_text(bundle / "build_android.bat", kBuildBat, "Failed to write build_android.bat: {}")))
-        return err(*f);
-    if (auto f = step(write_text(bundle / "build_android.sh", kBuildSh, "Failed to write build_android.sh: {}")))
-        return err(*f);
+    const std::string manifest = manifest_text(options);
+    // In the order of kProjectFiles.
+    const std::string_view texts[] = {manifest, strings, kAndroidMk, kApplicationMk, cmake, kBuildBat, kBuildSh};
+    static_assert(std::size(texts) == std::size(kProjectFiles));
+
+    if (auto r = create_folders(bundle, "Failed to create Android project directory: {}"); !r) return err(r.error());
+    if (auto r = create_folders(bundle / "jni", "Failed to create jni directory: {}"); !r) return err(r.error());
+    if (auto r = create_folders(bundle / "res" / "values", "Failed to create res/values directory: {}"); !r)
+        return err(r.error());
+    if (auto r = copy_unless_same(c_source, bundle / "jni" / "main.c",
+                                  "Failed to copy C source into Android jni directory: {}");
+        !r)
+        return err(r.error());
+    for (std::size_t i = 0; i < std::size(kProjectFiles); ++i) {
+        const std::string message = std::string("Failed to write ") + kProjectFiles[i].label + ": {}";
+        if (auto r = write_text(bundle / fs::path(kProjectFiles[i].path).make_preferred(), texts[i], message); !r)
+            return err(r.error());
+    }
     return bundle;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/result.h"
 
@@ -22,6 +23,9 @@ struct AndroidPackageOptions {
     std::uint32_t min_sdk_version = 21;
     std::uint32_t target_sdk_version = 34;
 };
+
+// The files the project holds, relative to its folder, "jni/main.c" first.
+std::vector<std::filesystem::path> scaffold_files();
 
 // Writes the project into `bundle` (created when missing), copying `c_source`
 // to jni/main.c unless it is that file. Returns the bundle folder.

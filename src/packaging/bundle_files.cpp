@@ -3,7 +3,6 @@
 #include <system_error>
 
 #include "platform/atomic_write.h"
-#include "platform/file_copy.h"
 #include "platform/fs.h"
 
 namespace orlith::packaging {
@@ -25,7 +24,7 @@ Result<void> create_folders(const fs::path& folder, std::string_view message) {
 }
 
 Result<void> write_text(const fs::path& file, std::string_view text, std::string_view message) {
-    Result<void> written = platform::write_file(file, text);
+    Result<void> written = platform::write_file_atomic(file, text);
     if (!written) return err(with_reason(message, written.error()));
     return {};
 }
@@ -39,9 +38,13 @@ bool same_file_path(const fs::path& a, const fs::path& b) {
     return na == nb;
 }
 
-Result<void> copy_unless_same(const fs::path& from, const fs::path& to, std::string_view message) {
+Result<void> copy_unless_same(const fs::path& from, const fs::path& to, std::string_view message, bool program) {
     if (same_file_path(from, to)) return {};
-    if (auto copied = platform::copy_file_replacing(from, to); !copied) return err(with_reason(message, copied.error()));
+    Result<std::string> bytes = platform::read_file(from);
+    if (!bytes) return err(with_reason(message, bytes.error()));
+    Result<void> written = program ? platform::write_executable_atomic(to, bytes.value())
+                                   : platform::write_file_atomic(to, bytes.value());
+    if (!written) return err(with_reason(message, written.error()));
     return {};
 }
 

@@ -1,12 +1,14 @@
 #include "packaging/package.h"
 
 #include <system_error>
+#include <vector>
 
 #include "manifest/manifest.h"
 #include "native/build_driver.h"
 #include "packaging/android.h"
 #include "packaging/bundle_files.h"
 #include "packaging/web.h"
+#include "platform/atomic_write.h"
 #include "platform/fs.h"
 #include "platform/utf8.h"
 
@@ -61,33 +63,67 @@ Result<fs::path> package_project(const fs::path& input, const PackageOptions& op
                                                : parent / platform::path_from_utf8(stem + "_" +
                                                                                    std::string(display_text(options.target)) +
                                                                                    "_bundle");
-    // 5-7. The C source.
+    // 5. The C source.
     Result<std::string> c_text = native::compile_file_to_c(input, false);
     if (!c_text) return err(c_text.error());
+
+    // Every file the bundle writes is known, and checked, before the first is written.
+    const fs::path main_c = bundle / "main.c";
+    std::vector<fs::path> written = {main_c};
+    std::vector<fs::path> c_files = {main_c};
+    std::optional<fs::path> executable;
+    switch (options.target) {
+        case TargetPlatform::Windows:
+        case TargetPlatform::Linux: {
+            const bool windows = options.target == TargetPlatform::Windows;
+            if (auto ready = native::check_cross_compiler(options.target, false); !ready) return err(ready.error());
+            Result<std::string> file_name = bundle_file_name(app_name);
+            if (!file_name) return err(file_name.error());
+            executable = bundle / platform::path_from_utf8(file_name.value() + (windows ? ".exe" : ""));
+            const native::BuildOutputs build = native::build_outputs(input, std::nullopt, options.target, false, false);
+            written.insert(written.end(), {*executable, build.c_file, *build.artefact});
+            c_files.push_back(build.c_file);
+            break;
+        }
+        case TargetPlatform::Android:
+            for (const fs::path& f : android::scaffold_files()) written.push_back(bundle / f);
+            c_files.push_back(bundle / android::scaffold_files().front());
+            break;
+        case TargetPlatform::Web:
+            for (const fs::path& f : web::scaffold_files()) written.push_back(bundle / f);
+            break;
+    }
+    for (const fs::path& f : written) {
+        if (same_file_path(input, f))
+            return err("the bundle file '" + platform::path_to_utf8(f) + "' would overwrite the input file");
+    }
+    for (const fs::path& f : c_files) {
+        if (auto replaceable = native::check_c_file_replaceable(f); !replaceable) return err(replaceable.error());
+    }
+
+    // 6-7.
     std::error_code ec;
     fs::create_directories(bundle, ec);
     if (ec || !fs::is_directory(bundle))
         return err("Failed to create output directory '" + platform::path_to_utf8(bundle) + "': " +
                    (ec ? ec.message() : std::string("Not a directory")));
-    const fs::path main_c = bundle / "main.c";
-    if (auto w = platform::write_file(main_c, c_text.value()); !w)
+    if (auto w = platform::write_file_atomic(main_c, c_text.value()); !w)
         return err("Failed to write intermediate C source: " + w.error());
 
     // 8. By target.
     switch (options.target) {
         case TargetPlatform::Windows:
         case TargetPlatform::Linux: {
-            const bool windows = options.target == TargetPlatform::Windows;
-            Result<std::string> file_name = bundle_file_name(app_name);
-            if (!file_name) return err(file_name.error());
-            Result<fs::path> built = windows ? native::compile_to_native(input, std::nullopt, false, false)
-                                             : native::compile_to_target(input, std::nullopt, TargetPlatform::Linux,
-                                                                         false, false);
+            Result<fs::path> built =
+                options.target == TargetPlatform::Windows
+                    ? native::compile_to_native(input, std::nullopt, false, false)
+                    : native::compile_to_target(input, std::nullopt, TargetPlatform::Linux, false, false);
             if (!built) return err(built.error());
-            const fs::path copied = bundle / platform::path_from_utf8(file_name.value() + (windows ? ".exe" : ""));
-            if (auto c = copy_unless_same(built.value(), copied, "Failed to copy binary to package directory: {}"); !c)
+            if (auto c = copy_unless_same(built.value(), *executable, "Failed to copy binary to package directory: {}",
+                                          true);
+                !c)
                 return err(c.error());
-            return copied;
+            return *executable;
         }
         case TargetPlatform::Android: {
             android::AndroidPackageOptions settings;

@@ -125,6 +125,8 @@ constexpr const char* kBuildSh =
 
 }  // namespace
 
+std::vector<fs::path> scaffold_files() { return {"main.c", "index.html", "build_web.bat", "build_web.sh"}; }
+
 Result<fs::path> generate_web_scaffold(const fs::path& c_source, const fs::path& bundle,
                                        const WebPackageOptions& options) {
     if (auto r = create_folders(bundle, "Failed to create Web output directory: {}"); !r) return err(r.error());

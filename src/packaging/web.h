@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/result.h"
 
@@ -15,6 +16,9 @@ struct WebPackageOptions {
     std::uint32_t width = 800;
     std::uint32_t height = 600;
 };
+
+// The files the project holds, relative to its folder, "main.c" first.
+std::vector<std::filesystem::path> scaffold_files();
 
 // Writes the project into `bundle` (created when missing), copying `c_source`
 // to main.c unless it is that file. Returns the bundle folder.

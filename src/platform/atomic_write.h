@@ -25,6 +25,10 @@ enum class Durability { flushed, unflushed };
 Result<void> write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
                                bool owner_only = false, Durability durability = Durability::flushed);
 
+// The same for a program: the file may be executed (POSIX: mode 0777 less
+// the umask; on Windows a program is known by its name).
+Result<void> write_executable_atomic(const std::filesystem::path& target, std::string_view bytes);
+
 // Creates the file and writes `bytes`, failing when anything (a link
 // included) already has that name, so the write can land nowhere else. Not
 // atomic: a failure part-way removes the file.

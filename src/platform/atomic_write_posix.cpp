@@ -78,6 +78,10 @@ Result<void> write_file_atomic(const std::filesystem::path& target, std::string_
     return write_via_temporary(target, bytes, owner_only ? 0600 : 0666, false, durability);
 }
 
+Result<void> write_executable_atomic(const std::filesystem::path& target, std::string_view bytes) {
+    return write_via_temporary(target, bytes, 0777, false, Durability::flushed);
+}
+
 Result<void> rewrite_file_atomic(const std::filesystem::path& existing, std::string_view bytes) {
     std::error_code error;
     const std::filesystem::path real = std::filesystem::canonical(existing, error);

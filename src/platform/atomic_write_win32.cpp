@@ -62,6 +62,10 @@ Result<void> write_file_atomic(const std::filesystem::path& target, std::string_
     return Ok{};
 }
 
+Result<void> write_executable_atomic(const std::filesystem::path& target, std::string_view bytes) {
+    return write_file_atomic(target, bytes);
+}
+
 Result<void> rewrite_file_atomic(const std::filesystem::path& existing, std::string_view bytes) {
     // Through a link to the file it names; the new file inherits the folder's
     // access list like the one it replaces.

@@ -23,6 +23,10 @@ std::string_view line_separator();
 // false / true.
 bool reserves_device_names();
 
+// Whether a program built by the native back end opens a real window here
+// (its GUI runtime has one only on Windows; elsewhere it draws off screen).
+bool native_programs_open_windows();
+
 std::int64_t process_id();
 
 // The command line the process was started with, program path first, each

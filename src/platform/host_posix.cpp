@@ -24,6 +24,8 @@ std::string_view os_name() {
 #endif
 }
 
+bool native_programs_open_windows() { return false; }
+
 std::string_view os_family() { return "unix"; }
 
 std::string_view os_arch() {

@@ -7,6 +7,8 @@
 namespace orlith::platform {
 
 std::string_view os_name() { return "windows"; }
+bool native_programs_open_windows() { return true; }
+
 std::string_view os_family() { return "windows"; }
 
 std::string_view os_arch() {

@@ -49,6 +49,11 @@ struct SpawnResult {
 // argument holding a NUL character is refused.
 Result<SpawnResult> run_process(const std::vector<std::string>& argv, const SpawnOptions& options = {});
 
+// Whether run_process would find the program `name` (a name without a
+// folder) on PATH: an executable file of that name (Windows: with ".exe"
+// added when it has no extension) in one of PATH's folders.
+bool program_on_path(std::string_view name);
+
 // The argument vector that runs `command_line` through the platform's
 // command interpreter: {"/bin/sh", "-c", command_line} on POSIX, the
 // system folder's "cmd.exe" (an absolute path) with "/C" and the command

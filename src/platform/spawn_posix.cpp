@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -211,6 +212,24 @@ Result<SpawnResult> run_process(const std::vector<std::string>& argv, const Spaw
     }
     result.exit_code = wait_for(pid);
     return result;
+}
+
+bool program_on_path(std::string_view name) {
+    const std::optional<std::string> path = get_env("PATH");
+    if (!path) return false;
+    std::string_view rest = *path;
+    while (true) {
+        const std::size_t colon = rest.find(':');
+        // An empty entry names the working folder.
+        std::string folder(rest.substr(0, colon));
+        if (folder.empty()) folder = ".";
+        const std::string candidate = folder + "/" + std::string(name);
+        struct stat info {};
+        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+            return true;
+        if (colon == std::string_view::npos) return false;
+        rest.remove_prefix(colon + 1);
+    }
 }
 
 std::vector<std::string> shell_command(std::string_view command_line) {

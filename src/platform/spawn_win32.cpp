@@ -177,6 +177,12 @@ Result<SpawnResult> run_process(const std::vector<std::string>& argv, const Spaw
     return result;
 }
 
+bool program_on_path(std::string_view name) {
+    const std::wstring wide = widen(name);
+    wchar_t found[MAX_PATH];
+    return SearchPathW(nullptr, wide.c_str(), L".exe", MAX_PATH, found, nullptr) > 0;
+}
+
 std::vector<std::string> shell_command(std::string_view command_line) {
     wchar_t system_dir[MAX_PATH];
     const UINT n = GetSystemDirectoryW(system_dir, MAX_PATH);

@@ -21,6 +21,9 @@ Directives (each a whole comment line in the .ol file):
                        the interpreter's expectations are then the "#i>" (stdout), "#i!"
                        (stderr) and "# interp exit: N" lines alone (none: empty, status 0)
                        (for an entry of the native engine: "#n>", "#n!", "# native exit: N")
+  #n! / # native exit: without "# differs:", the native build's refusal of a program it
+                       cannot run as the machine does: "#n! Native compile error: L:C: ..."
+                       with one of the generator's two refusal texts, and "# native exit: 1"
   # stdout to: PATH    the commands' standard output goes to PATH (say /dev/full), not compared
   # stdout head: N     standard output is a pipe whose reader closes it after N lines
   # server: CMD        a peer started in the case's folder before the commands and stopped
@@ -44,9 +47,9 @@ with --native added (the program is built with gcc and the executable run);
 native entry of DIFFERENCES gives the native expectations or is outside what
 the C back end translates; a listed case that runs unchanged fails.
 
-On the "vm" engine a source that mentions "gui" or "game" (which would take
-the native route of `run`) is built first and its image run, unless the case
-names its engines.
+On Windows, where a source that mentions "gui" or "game" takes the native
+route of `run`, the "vm" engine builds such a source first and runs its
+image, unless the case names its engines.
 
 Placeholders in "# command:" and "# server:" lines: {port}, {port2}, ... each stand
 for a free TCP port on 127.0.0.1, chosen per run, the same number wherever the same
@@ -128,6 +131,10 @@ DIFFERENCES.update({
                           False, "hangs"),
     "native-recursion": ("unbounded recursion overflows the C stack or loops for ever: not run", False, "hangs"),
 })
+
+# The generator's refusals: a native build gives the machine's result or one of these.
+REFUSAL_RE = re.compile(r"Native compile error: \d+:\d+: '[^']+' is (?:shared on the virtual machine but copied in "
+                        r"native code, so this program cannot be compiled natively|not available in native code)$")
 
 # The error forms of the engines, reduced to the message.
 ERROR_PREFIX_RE = re.compile(r"VM runtime error: |Runtime error at \d+:\d+: |Runtime error: |Uncaught Exception: ")
@@ -444,16 +451,23 @@ def run(binaries, path, engine):
             return 0
         kinds = {DIFFERENCES[n][2] for n in case["differs"] or [] if len(DIFFERENCES[n]) == 3}
         case["use_native"] = "own" in kinds
+        if not case["differs"] and (case["native_stderr"] or case["native_stdout"]):
+            # No difference: the build refuses the program, saying why.
+            if (case["native_stdout"] or case["native_exit"] != [1] or
+                    not all(REFUSAL_RE.match(line) for line in case["native_stderr"])):
+                print(f"FAIL {path} [native]: native expectations without '# differs:' must be a refusal")
+                return 1
+            case["use_native"] = True
         if "hangs" in kinds:
             print("skipped: outside the native subset (not run)")
             return 0
         outside = "outside" in kinds
         # The native route is asked for on every run command.
         case["commands"] = [(d, c + " --native") for d, c in case["commands"]]
-    if engine == "vm" and case["engines"] is None:
-        # Sources that mention "gui" or "game" would run natively; the
-        # machine's cases run them from their bytecode image instead (cases
-        # that name their engines test the route itself).
+    if engine == "vm" and case["engines"] is None and PLATFORM == "windows":
+        # On Windows sources that mention "gui" or "game" would run natively;
+        # the machine's cases run them from their bytecode image instead
+        # (cases that name their engines test the route itself).
         with open(path, encoding="utf-8") as f:
             text = f.read()
         case["image_route"] = "gui" in text or "game" in text

@@ -62,6 +62,7 @@ typedef int SOCKET;
 #include <ctype.h>
 #include <math.h>
 #include <setjmp.h>
+#include <errno.h>
 #ifndef _WIN32
 #include <dirent.h>
 #include <sys/stat.h>
@@ -77,6 +78,31 @@ static inline void ol_out_of_memory(void) {
     fflush(stdout);
     fputs("Out of memory\n", stderr);
     exit(1);
+}
+
+/* Standard output is checked after every print statement, after a prompt and
+   once more at exit: output that could not be written (a full disk, a closed
+   file) ends the program with status 1 and the reason on standard error,
+   never with success. A reader that closed its pipe still ends the program
+   through SIGPIPE where there is one. */
+static int ol_stdout_watched = 0;
+
+static inline void ol_stdout_failed(int code) {
+    fprintf(stderr, "Error: cannot write to standard output: %s\n", strerror(code != 0 ? code : EIO));
+    fflush(stderr);
+    _Exit(1);
+}
+
+static inline void ol_stdout_at_exit(void) {
+    if (fflush(stdout) != 0 || ferror(stdout)) ol_stdout_failed(errno);
+}
+
+static inline void ol_check_stdout(void) {
+    if (!ol_stdout_watched) {
+        ol_stdout_watched = 1;
+        atexit(ol_stdout_at_exit);
+    }
+    if (ferror(stdout)) ol_stdout_failed(errno);
 }
 
 static inline void* ol_alloc(size_t size) {
@@ -250,6 +276,7 @@ static inline ol_string_t ol_input_no_prompt(void) {
 static inline ol_string_t ol_input_prompt(ol_string_t prompt) {
     if (prompt.len > 0) fwrite(prompt.data, 1, prompt.len, stdout);
     fflush(stdout);
+    ol_check_stdout();
     return ol_input_no_prompt();
 }
 
@@ -609,7 +636,10 @@ static inline void ol_print_str(ol_string_t s) {
 }
 
 static inline void ol_print_space(void) { putchar(' '); }
-static inline void ol_print_newline(void) { putchar('\n'); }
+static inline void ol_print_newline(void) {
+    putchar('\n');
+    ol_check_stdout();
+}
 
 static inline double ol_fn_to_float(int64_t x) { return (double)x; }
 

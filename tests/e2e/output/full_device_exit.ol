@@ -2,8 +2,6 @@
 # stdout to: /dev/full
 # command: run {file}
 # exit: 1
-# differs: native-runtime
-# native exit: 0
 #! Error: cannot write to standard output: No space left on device
 
 fn main() -> Int:

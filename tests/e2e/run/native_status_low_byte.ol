@@ -1,5 +1,6 @@
-# A gui program takes the native route without -n; its status 300 ends the
-# command with the low byte, 44 (the native runtime prints 1.0 as "1.0").
+# With -n the program runs natively; its status 300 ends the command with the
+# low byte, 44 (the native runtime prints 1.0 as "1.0").
+# command: run -n {file}
 # exit: 44
 #> native 1.0
 # engines: vm

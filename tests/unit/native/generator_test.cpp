@@ -116,6 +116,42 @@ TEST(GeneratorLayout, DeclarationsTable) {
     EXPECT_EQ(bare.find("    ol_fn_main();\n"), std::string::npos);
 }
 
+TEST(GeneratorNames, ClashingNamesGetAPrefixOthersStay) {
+    const struct {
+        const char* field;
+        const char* c_name;
+    } cases[] = {
+        {"int", "ol_user_int"},           {"default", "ol_user_default"}, {"linux", "ol_user_linux"},
+        {"unix", "ol_user_unix"},         {"i386", "ol_user_i386"},       {"WIN32", "ol_user_WIN32"},
+        {"_inst", "ol_user__inst"},       {"_f0", "ol_user__f0"},         {"errno", "ol_user_errno"},
+        {"bool", "ol_user_bool"},         {"static_assert", "ol_user_static_assert"}, {"int64_t", "ol_user_int64_t"},
+        {"near", "ol_user_near"},         {"st_atime", "ol_user_st_atime"}, {"ol_data", "ol_user_ol_data"},
+        {"ol_user_x", "ol_user_ol_user_x"}, {"stbtt_x", "ol_user_stbtt_x"},
+        {"x", "x"},                       {"data", "data"},               {"len", "len"},
+        {"Int", "Int"},                   {"user_x", "user_x"},           {"integer", "integer"},
+    };
+    for (const auto& c : cases) {
+        const std::string source = std::string("struct S:\n    ") + c.field + ": Int\n\nfn f(s: S) -> Int:\n    s." +
+                                   c.field + " = 2\n    return s." + c.field + "\n";
+        const std::string unit = program_part(generate(source));
+        const std::string n = c.c_name;
+        for (const std::string& expected :
+             {"    int64_t " + n + ";\n", "ol_fn_S(int64_t " + n + ") {\n", "    _inst." + n + " = " + n + ";\n",
+              "    ol_var_s." + n + " = 2LL;\n", "    return ol_var_s." + n + ";\n"})
+            EXPECT_NE(unit.find(expected), std::string::npos) << c.field << ": " << expected;
+    }
+    // A struct named like a runtime function, or a Color other than the
+    // runtime's, is written with the prefix; the runtime's Color stays.
+    const std::string unit = program_part(
+        generate("struct len:\n    x: Int\n\nstruct Color:\n    name: String\n\nlet c = Color(\"red\")\n"
+                 "let l = len(1)\n"));
+    for (const char* expected :
+         {"} ol_struct_ol_user_len;\n", "} ol_struct_ol_user_Color;\n",
+          "typedef struct { int64_t r; int64_t g; int64_t b; int64_t a; } ol_struct_Color;\n",
+          "static ol_struct_ol_user_Color ol_var_c;\n", "ol_var_c = ol_fn_ol_user_Color(ol_str_from_literal(\"red\"));"})
+        EXPECT_NE(unit.find(expected), std::string::npos) << expected;
+}
+
 // Statements and expressions inside `fn f()`: the body must contain the text.
 TEST(GeneratorStatements, Table) {
     const Fragment cases[] = {

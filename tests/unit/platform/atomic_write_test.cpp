@@ -78,6 +78,18 @@ TEST_F(AtomicWrite, PlantedLinksAtOldTemporaryNamesAreNeverFollowed) {
 
 namespace {
 
+TEST_F(AtomicWrite, ExecutableReplacesALinkNeverItsTarget) {
+    ASSERT_TRUE(platform::write_file(dir / "victim", "keep").ok());
+    fs::create_symlink(dir / "victim", dir / "app");
+    ::umask(022);
+    ASSERT_TRUE(platform::write_executable_atomic(dir / "app", "program").ok());
+    EXPECT_EQ(*platform::read_file(dir / "victim"), "keep");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "app")));
+    EXPECT_EQ(*platform::read_file(dir / "app"), "program");
+    EXPECT_NE(fs::status(dir / "app").permissions() & fs::perms::owner_exec, fs::perms::none);
+    EXPECT_EQ(names(), (std::vector<std::string>{"app", "victim"}));
+}
+
 TEST_F(AtomicWrite, UnflushedWriteReplacesTheSameWay) {
     ASSERT_TRUE(platform::write_file_atomic(dir / "out.bin", "one", false, platform::Durability::unflushed).ok());
     ASSERT_TRUE(platform::write_file_atomic(dir / "out.bin", "two", false, platform::Durability::unflushed).ok());

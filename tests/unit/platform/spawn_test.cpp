@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/env.h"
+#include "platform/fs.h"
 
 using namespace orlith;
 
@@ -70,6 +75,21 @@ TEST(RunProcess, OutputPastTheCeilingIsCutOff) {
     ASSERT_TRUE(whole.ok());
     EXPECT_FALSE(whole->output_overflow);
     EXPECT_EQ(whole->out.size(), std::size_t{4} << 20);
+}
+
+TEST(ProgramOnPath, FindsOnlyProgramsInPathFolders) {
+    const std::filesystem::path child_path(ORLITH_TEST_CHILD);
+    const std::optional<std::string> saved = platform::get_env("PATH");
+    ASSERT_TRUE(platform::set_env("PATH", platform::path_to_utf8(child_path.parent_path())).ok());
+    const bool found = platform::program_on_path(platform::path_to_utf8(child_path.stem()));
+    const bool missing = platform::program_on_path("orlith-no-such-program");
+    if (saved) {
+        ASSERT_TRUE(platform::set_env("PATH", *saved).ok());
+    } else {
+        ASSERT_TRUE(platform::unset_env("PATH").ok());
+    }
+    EXPECT_TRUE(found);
+    EXPECT_FALSE(missing);
 }
 
 }  // namespace

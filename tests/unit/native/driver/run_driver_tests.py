@@ -8,6 +8,7 @@ Usage: run_driver_tests.py ORLITH WORK_DIR
 """
 import html.parser
 import os
+import re
 import shutil
 import stat
 import subprocess
@@ -33,6 +34,10 @@ sys.exit(status)
 """
 
 PROGRAM = "fn main() -> Int:\n    print(\"hi\")\n    return 0\n"
+MINGW = "x86_64-w64-mingw32-gcc"
+# The compiler writes into a fresh hidden file beside the artefact, which then
+# replaces the artefact whole: ".NAME.build-<16 letters or digits>[.exe]".
+BUILD_FILE_RE = re.compile(r"\.([^ /]+)\.build-[a-z0-9]{16}(?:\.exe)?")
 
 
 def check(label, cond, detail=""):
@@ -72,7 +77,7 @@ def log_lines(folder):
     if not os.path.exists(p):
         return []
     with open(p) as f:
-        return f.read().splitlines()
+        return [BUILD_FILE_RE.sub(r"\1", line) for line in f.read().splitlines()]
 
 
 # Folders that hold python3 and coreutils but no gcc or emcc.
@@ -93,7 +98,7 @@ def test_gcc_argument_lists():
         (["--target", "linux"], "gcc -O2 game.c -o game -lm -ldl -lpthread -lrt",
          "AOT compiled (linux) 'game.ol' -> 'game'\n", "game"),
         (["--target", "windows"],
-         "gcc -O2 -D_WIN32_WINNT=0x0600 game.c -o game.exe -lm -luser32 -lgdi32 -lkernel32 -lwinmm -lws2_32",
+         MINGW + " -O2 -D_WIN32_WINNT=0x0600 game.c -o game.exe -lm -luser32 -lgdi32 -lkernel32 -lwinmm -lws2_32",
          "AOT compiled (windows) 'game.ol' -> 'game.exe'\n", "game.exe"),
         (["--target", "linux", "--freestanding"], "gcc -O2 -ffreestanding -nostdlib -mno-red-zone -c game.c -o game.o",
          "AOT compiled freestanding kernel object 'game.ol' -> 'game.o'\n", "game.o"),
@@ -110,7 +115,7 @@ def test_gcc_argument_lists():
         os.makedirs(os.path.join(d, "out"))
         with open(os.path.join(d, "game.ol"), "w") as f:
             f.write(PROGRAM)
-        b = fake_bin(d, ["gcc"])
+        b = fake_bin(d, ["gcc", MINGW])
         status, o, e = run(["compile", "game.ol"] + flags, d, [b, bare_path(d)], {"FAKE_LOG": os.path.join(d, "log")})
         label = f"compile {' '.join(flags)}"
         check(label, status == 0 and o == out and e == "", f"status {status} out {o!r} err {e!r}")
@@ -121,13 +126,14 @@ def test_gcc_argument_lists():
         # A Windows build, hosted or not, gets the font beside it.
         windows = "--emit-c" not in flags and ("windows" in flags or "win" in flags)
         check(label + " font asset", os.path.exists(font) == windows, font)
+        check(label + " no build file left", not [n for n in os.listdir(d) if ".build-" in n], os.listdir(d))
 
 
 def test_font_asset_written_once():
     d = fresh("font")
     with open(os.path.join(d, "game.ol"), "w") as f:
         f.write(PROGRAM)
-    b = fake_bin(d, ["gcc"])
+    b = fake_bin(d, [MINGW])
     env = {"FAKE_LOG": os.path.join(d, "log")}
     run(["compile", "game.ol", "--target", "windows"], d, [b, bare_path(d)], env)
     font = os.path.join(d, "assets", "fonts", "inter.ttf")
@@ -205,26 +211,132 @@ def test_refuses_to_overwrite_the_input():
 
 def test_run_route():
     d = fresh("route")
-    with open(os.path.join(d, "g.ol"), "w") as f:
-        f.write("# a game\nfn main() -> Int:\n    print(1.0)\n    return 3\n")
     b = fake_bin(d, ["gcc"])
+    bare_path(d)
     env = {"FAKE_LOG": os.path.join(d, "log")}
-    # No gcc: the machine runs the program and nothing is said.
-    status, o, e = run(["run", "g.ol"], d, [bare_path(d)], env)
-    check("no gcc, vm", (status, o, e) == (3, "1\n", ""), (status, o, e))
+    # On Linux the native program opens no window, so a source that mentions
+    # "gui" or "game" (here only in comments) runs on the machine: no C
+    # compiler is started and nothing is written beside it.
+    for name, comment in (("g.ol", "# a game"), ("style.ol", "# see the style guide")):
+        with open(os.path.join(d, name), "w") as f:
+            f.write(comment + "\nfn main() -> Int:\n    print(1.0)\n    return 3\n")
+        before = sorted(os.listdir(d))
+        status, o, e = run(["run", name], d, [b, bare_path(d)], env)
+        check("route " + name, (status, o, e) == (3, "1\n", ""), (status, o, e))
+        check("route " + name + " no gcc", log_lines(d) == [], log_lines(d))
+        check("route " + name + " nothing written", sorted(os.listdir(d)) == before, os.listdir(d))
     # -n with a failing build: reported, the machine not tried.
     status, o, e = run(["run", "-n", "g.ol"], d, [b, bare_path(d)], dict(env, FAKE_STATUS="1"))
     check("-n failing build", status == 1 and o == "" and
           e == "Native compile error: C compilation with gcc failed with exit status: exit code: 1\n\n", (status, o, e))
-    # A built program that cannot be started: silently back to the machine
-    # without -n (the fake writes a text file), reported with -n.
-    status, o, e = run(["run", "g.ol"], d, [b, bare_path(d)], env)
-    check("unstartable, vm", (status, o, e) == (3, "1\n", ""), (status, o, e))
+    check("-n builds", log_lines(d) == ["gcc -O2 g.c -o g -lm -ldl -lpthread -lrt"], log_lines(d))
+    # A built program that cannot be started (the fake writes a text file).
     status, o, e = run(["run", "--native", "g.ol"], d, [b, bare_path(d)], env)
     check("unstartable, -n", status == 1 and e.startswith("Failed to run native binary: "), (status, o, e))
     # The real compiler: the program runs natively (1.0 prints as 1.0).
-    status, o, e = run(["run", "g.ol"], d)
+    status, o, e = run(["run", "-n", "g.ol"], d)
     check("native run", (status, o, e) == (3, "1.0\n", ""), (status, o, e))
+
+
+def test_cross_compiler_missing():
+    """Without the mingw-w64 cross compiler a Windows build fails at once,
+    before anything is written; C alone and bare-metal objects need none."""
+    d = fresh("nomingw")
+    with open(os.path.join(d, "game.ol"), "w") as f:
+        f.write(PROGRAM)
+    b = fake_bin(d, ["gcc"])
+    env = {"FAKE_LOG": os.path.join(d, "log")}
+    message = ("Native compile error: the windows target needs a Windows host or the mingw-w64 cross compiler "
+               "(x86_64-w64-mingw32-gcc)\n")
+    for args, prefix in ((["compile", "game.ol", "--target", "windows"], "AOT Native compilation error: "),
+                         (["package", "game.ol", "--target", "win64"], "Packaging error: ")):
+        status, o, e = run(args, d, [b, bare_path(d)], env)
+        check("no mingw " + args[0], (status, o, e) == (1, "", prefix + message), (status, o, e))
+        check("no mingw " + args[0] + " writes nothing", sorted(os.listdir(d)) == ["barebin", "fakebin", "game.ol"],
+              os.listdir(d))
+    for flags, produced in ((["--emit-c"], "game.c"), (["--freestanding"], "game.o")):
+        status, o, e = run(["compile", "game.ol", "--target", "windows"] + flags, d, [b, bare_path(d)], env)
+        check("no mingw needed " + flags[0], status == 0 and os.path.exists(os.path.join(d, produced)), o + e)
+
+
+def test_never_replaces_user_files():
+    d = fresh("userfiles")
+    b = fake_bin(d, ["gcc", "emcc"])
+    env = {"FAKE_LOG": os.path.join(d, "log")}
+    path = [b, bare_path(d)]
+    with open(os.path.join(d, "main.ol"), "w") as f:
+        f.write(PROGRAM)
+    os.makedirs(os.path.join(d, "web"))
+    with open(os.path.join(d, "web", "main.c"), "w") as f:
+        f.write(PROGRAM)
+    # A bundle file at the input's own name: refused before anything is written.
+    cases = [
+        (["package", "main.ol", "--target", "linux", "-o", ".", "--app-name", "main.ol"], "./main.ol"),
+        (["package", "web/main.c", "--target", "web", "-o", "web"], "web/main.c"),
+    ]
+    for args, clash in cases:
+        before = sorted(os.listdir(d))
+        status, o, e = run(args, d, path, env)
+        check("bundle over input " + " ".join(args), (status, o) == (1, "") and
+              e == f"Packaging error: the bundle file '{clash}' would overwrite the input file\n", e)
+        check("bundle over input, nothing written", sorted(os.listdir(d)) == before, os.listdir(d))
+    for name, text in (("main.ol", PROGRAM), ("web/main.c", PROGRAM)):
+        with open(os.path.join(d, name)) as f:
+            check("input kept " + name, f.read() == text)
+    # A C file a person wrote is never replaced; one the generator wrote is.
+    hand = "#include <stdio.h>\nint main(void) { return 0; }\n"
+    for target in ("linux", "web"):
+        with open(os.path.join(d, "main.c"), "w") as f:
+            f.write(hand)
+        for args in (["compile", "main.ol", "--target", target], ["run", "-n", "main.ol"],
+                     ["package", "main.ol", "--target", target, "-o", "."]):
+            status, o, e = run(args, d, path, env)
+            prefix, shown = {"compile": ("AOT Native compilation error: ", "main.c"),
+                             "run": ("Native compile error: ", "main.c"),
+                             "package": ("Packaging error: ", "./main.c")}[args[0]]
+            expected = (prefix + f"The C file '{shown}' exists and was not written by orlith; move it or choose "
+                                 "another output with -o\n")
+            check("hand-written C " + " ".join(args), (status, o, e) == (1, "", expected), (status, e))
+            with open(os.path.join(d, "main.c")) as f:
+                check("hand-written C kept " + " ".join(args), f.read() == hand)
+    os.remove(os.path.join(d, "main.c"))
+    for _ in range(2):
+        status, o, e = run(["compile", "main.ol", "--emit-c"], d, path, env)
+        check("generated C replaced", status == 0, e)
+    status, o, e = run(["compile", "main.ol", "--emit-c", "--freestanding"], d, path, env)
+    check("freestanding C replaces generated C", status == 0, e)
+    status, o, e = run(["compile", "main.ol", "--emit-c"], d, path, env)
+    check("generated C replaces freestanding C", status == 0, e)
+    # A link at an output's name is replaced; the file it names stays as it was.
+    victim = os.path.join(d, "victim.txt")
+    outputs = {
+        "compile": ["main.c", "main"],
+        "web": ["w/main.c", "w/index.html", "w/build_web.sh", "w/build_web.bat"],
+        "android": ["a/jni/main.c", "a/AndroidManifest.xml", "a/build_android.sh"],
+        "linux": ["l/main.c", "l/app"],
+    }
+    commands = {
+        "compile": ["compile", "main.ol", "--target", "linux"],
+        "web": ["package", "main.ol", "--target", "web", "-o", "w"],
+        "android": ["package", "main.ol", "--target", "android", "-o", "a"],
+        "linux": ["package", "main.ol", "--target", "linux", "-o", "l", "--app-name", "app"],
+    }
+    for kind, names in outputs.items():
+        for name in names:
+            with open(victim, "w") as f:
+                f.write("victim\n")
+            target = os.path.join(d, name)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            if os.path.lexists(target):
+                os.remove(target)
+            os.symlink(victim, target)
+            status, o, e = run(commands[kind], d, path, env)
+            check(f"link at {name}", status == 0, e)
+            check(f"link at {name} replaced", not os.path.islink(target) and os.path.isfile(target), name)
+            with open(victim) as f:
+                check(f"link at {name}: its target untouched", f.read() == "victim\n")
+    check("program copy executable", os.access(os.path.join(d, "l", "app"), os.X_OK))
+    check("program executable", os.access(os.path.join(d, "main"), os.X_OK))
 
 
 def test_package():
@@ -232,7 +344,7 @@ def test_package():
     os.makedirs(os.path.join(d, "src"))
     with open(os.path.join(d, "src", "My-Game.ol"), "w") as f:
         f.write(PROGRAM)
-    b = fake_bin(d, ["gcc"])
+    b = fake_bin(d, ["gcc", MINGW])
     env = {"FAKE_LOG": os.path.join(d, "log")}
     status, o, e = run(["package", "src/My-Game.ol", "--app-name", "Fancy App"], d, [b, bare_path(d)], env)
     check("android", status == 0 and o == "Packaged (android) bundle: 'src/My-Game_android_bundle'\n", o + e)
@@ -323,32 +435,26 @@ def test_real_freestanding_object():
 
 
 def test_windows_target_under_wine():
-    """A gcc on PATH that forwards to the mingw-w64 compiler: the Windows
-    build runs under wine and prints what the Linux build prints."""
-    mingw = shutil.which("x86_64-w64-mingw32-gcc-posix")
-    if mingw is None or shutil.which("wine") is None:
+    """On Linux the Windows target uses the mingw-w64 cross compiler; the
+    program runs under wine and prints what the Linux build prints."""
+    if shutil.which(MINGW) is None or shutil.which("wine") is None:
         print("note: mingw-w64 or wine missing, the Windows target is not run")
         return
     d = fresh("windows")
     examples = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "examples")
     shutil.copy(os.path.join(examples, "hello.ol"), os.path.join(d, "hello.ol"))
-    b = os.path.join(d, "mingwbin")
-    os.makedirs(b)
-    with open(os.path.join(b, "gcc"), "w") as f:
-        f.write(f'#!/bin/sh\nexec "{mingw}" "$@" -static\n')
-    os.chmod(os.path.join(b, "gcc"), 0o755)
-    status, o, e = run(["compile", "hello.ol", "--target", "windows"], d, [b] + os.environ["PATH"].split(os.pathsep))
+    status, o, e = run(["compile", "hello.ol", "--target", "windows"], d)
     check("mingw build", status == 0 and o == "AOT compiled (windows) 'hello.ol' -> 'hello.exe'\n", o + e)
     env = dict(os.environ, WINEPREFIX=os.path.join(WORK, "wineprefix"), WINEDEBUG="-all")
     p = subprocess.run(["wine", "./hello.exe"], cwd=d, env=env, capture_output=True, timeout=600)
-    status, linux_out, _ = run(["run", "-n", "hello.ol"], d)
-    check("wine output", p.returncode == 0 and p.stdout.decode().replace("\r\n", "\n") == linux_out,
-          (p.returncode, p.stdout, linux_out))
+    check("wine output", p.returncode == 0 and p.stdout.decode().replace("\r\n", "\n") ==
+          "Hello, Orlith!\nHello, Orlith!\n10! = 3628800\n", (p.returncode, p.stdout))
     check("font asset", os.path.getsize(os.path.join(d, "assets", "fonts", "inter.ttf")) > 100000)
 
 
 for test in (test_windows_target_under_wine, test_gcc_argument_lists, test_font_asset_written_once, test_gcc_failures, test_web,
-             test_refuses_to_overwrite_the_input, test_run_route, test_package, test_real_freestanding_object):
+             test_refuses_to_overwrite_the_input, test_run_route, test_cross_compiler_missing,
+             test_never_replaces_user_files, test_package, test_real_freestanding_object):
     test()
 for f in FAILURES:
     print("FAIL", f[:2000])

@@ -8,6 +8,7 @@ to its -o path, `run -n` starts that program and returns its low byte.
 Usage: run_windows_driver_tests.py ORLITH_EXE TEST_CHILD_EXE WORK_DIR
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -15,6 +16,9 @@ import sys
 ORLITH, CHILD, WORK = (os.path.abspath(a) for a in sys.argv[1:4])
 FAILURES = []
 PROGRAM = "fn main() -> Int:\n    print(\"hi\")\n    return 0\n"
+# gcc writes into a fresh hidden file beside the artefact, which then replaces
+# the artefact whole: ".NAME.build-<16 letters or digits>.exe".
+BUILD_FILE_RE = re.compile(r"(^|[\\/])\.([^\\/]+)\.build-[a-z0-9]{16}(?:\.exe)?$")
 
 
 def check(label, cond, detail=""):
@@ -60,7 +64,8 @@ def logged_calls(folder):
         return []
     with open(p, encoding="utf-8") as f:
         text = f.read()
-    return [call.split("\n")[:-1] if call else [] for call in text.split("--\n")[:-1]]
+    return [[BUILD_FILE_RE.sub(r"\1\2", arg) for arg in call.split("\n")[:-1]] if call else []
+            for call in text.split("--\n")[:-1]]
 
 
 def test_windows_argument_list_with_spaces():

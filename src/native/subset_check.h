@@ -1,0 +1,23 @@
+// What native code cannot run as the virtual machine does, found before any
+// C is written, so that a native build gives the machine's result or none.
+//
+// On the machine structs, lists and maps are shared: a change made through
+// one holder is seen through every other. The C mapping copies them. A
+// program is refused when it changes (a field store, an element store, a map
+// insert or removal, a push) such a value that another holder may see: one
+// reached through a function parameter, or through a name bound to another
+// name, a field, an element or a function result that may be held elsewhere,
+// or a value that was itself handed on to another holder. A program is also
+// refused when it calls a built-in the C runtime has no function for.
+#pragma once
+
+#include "ast/ast.h"
+#include "common/result.h"
+
+namespace orlith::native {
+
+// The first refusal, as "{line}:{column}: ..." at the store or call; the
+// program must have passed the type checker.
+Result<void> check_native_subset(const Program& program, bool freestanding);
+
+}  // namespace orlith::native
