@@ -208,6 +208,7 @@ class StringObject final : public HeapObject {
 public:
     explicit StringObject(std::string t) : text_(std::move(t)) {}
     const std::string& text() const noexcept { return text_; }
+    // For a holder that owns the text alone.
     void append(std::string_view tail) {
         const std::size_t old_size = text_.size();
         text_ += tail;
