@@ -1,9 +1,11 @@
 // Member access, the built-in methods of strings, arrays and maps, struct
 // methods and indexing.
 #include <charconv>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "interpreter/nodes.h"
-#include "platform/utf8.h"
 #include "runtime/messages.h"
 #include "runtime/text.h"
 
@@ -250,16 +252,10 @@ Value IndexNode::eval(Interpreter& in) const {
                 Interpreter::fail(at, out_of_bounds("Tuple index", i, items.size()));
             }
             case ValueKind::String: {
-                const std::string& text = obj.as_string();
-                if (i >= 0) {
-                    std::size_t pos = 0;
-                    for (std::int64_t n = 0; pos < text.size(); ++n) {
-                        const std::size_t begin = pos;
-                        utf8::decode(text, pos);
-                        if (n == i) return Value::make_string(text.substr(begin, pos - begin));
-                    }
+                if (const std::optional<std::string_view> ch = obj.string_object().char_at(i)) {
+                    return Value::make_string(std::string(*ch));
                 }
-                Interpreter::fail(at, out_of_bounds("String index", i, text.size()));
+                Interpreter::fail(at, out_of_bounds("String index", i, obj.as_string().size()));
             }
             default: break;
         }

@@ -42,7 +42,7 @@ Flow AppendLocalNode::exec(Interpreter& in) const {
     Value right = value->eval(in);
     Value& target = in.frame()[slot];
     if (target.is_string() && right.is_string() && target.string_object().unique()) {
-        target.string_object().text += right.as_string();
+        target.string_object().append(right.as_string());
         return Flow::Normal;
     }
     const Value left = target;

@@ -22,6 +22,7 @@
 #include "common/intrusive_ref.h"
 #include "interpreter/symbols.h"
 #include "lexer/span.h"
+#include "runtime/char_cursor.h"
 
 namespace orlith {
 
@@ -205,8 +206,24 @@ std::string_view type_name(ValueKind kind) noexcept;
 // extend it in place (what `s = s + t` does), since nobody can tell.
 class StringObject final : public HeapObject {
 public:
-    explicit StringObject(std::string t) : text(std::move(t)) {}
-    std::string text;
+    explicit StringObject(std::string t) : text_(std::move(t)) {}
+    const std::string& text() const noexcept { return text_; }
+    // For a holder that owns the text alone.
+    void append(std::string_view tail) {
+        const std::size_t old_size = text_.size();
+        text_ += tail;
+        cursor_.appended(old_size);
+    }
+
+    // Character `index` (counting characters, not bytes), or nothing when
+    // the text has no such character.
+    std::optional<std::string_view> char_at(std::int64_t index) noexcept { return cursor_.char_at(text_, index); }
+
+private:
+    // Where indexing last found a character; see runtime/char_cursor.h. It
+    // comes first to fill the padding after the header's fields.
+    runtime::CharCursor cursor_;
+    std::string text_;
 };
 
 class ArrayObject final : public HeapObject {
@@ -312,7 +329,7 @@ public:
 };
 
 inline const std::string& Value::as_string() const noexcept {
-    return reinterpret_cast<const StringObject*>(u_.obj)->text;
+    return reinterpret_cast<const StringObject*>(u_.obj)->text();
 }
 inline std::vector<Value>& Value::as_array() const noexcept { return reinterpret_cast<ArrayObject*>(u_.obj)->items; }
 inline const std::vector<Value>& Value::as_tuple() const noexcept {

@@ -22,7 +22,6 @@
 
 #include "bytecode/opcode.h"
 #include "common/decimal.h"
-#include "platform/utf8.h"
 #include "vm/machine.h"
 #include "vm/prepared_program.h"
 
@@ -86,27 +85,6 @@ std::int64_t wrap_div(std::int64_t a, std::int64_t b) {
 std::int64_t wrap_mod(std::int64_t a, std::int64_t b) {
     if (b == -1) return 0;
     return a % b;
-}
-
-// Character `index` (counting Unicode scalar values) of a string, or nothing.
-std::optional<std::string_view> char_at(const VmString& s, std::int64_t index, std::size_t& count) {
-    const std::string_view text = s.view();
-    if (s.is_ascii()) {
-        count = text.size();
-        if (index < 0 || static_cast<std::uint64_t>(index) >= text.size()) return std::nullopt;
-        return text.substr(static_cast<std::size_t>(index), 1);
-    }
-    std::size_t pos = 0;
-    std::size_t n = 0;
-    std::optional<std::string_view> found;
-    while (pos < text.size()) {
-        const std::size_t start = pos;
-        utf8::decode(text, pos);
-        if (index >= 0 && n == static_cast<std::uint64_t>(index)) found = text.substr(start, pos - start);
-        ++n;
-    }
-    count = n;
-    return found;
 }
 
 bool less_than(const VmValue& a, const VmValue& b) {
@@ -975,10 +953,10 @@ op_Index: {
         goto drop2_fail;
     }
     if (container.is_string() && key.is_int()) {
-        std::size_t count = 0;
-        const std::optional<std::string_view> ch = char_at(container.string_object(), key.as_int(), count);
+        const VmString& text = container.string_object();
+        const std::optional<std::string_view> ch = text.char_at(key.as_int());
         if (!ch) {
-            failure = out_of_bounds("String index ", key.as_int(), count);
+            failure = out_of_bounds("String index ", key.as_int(), text.char_count());
             goto drop2_fail;
         }
         container = VmValue::make_string(*ch);

@@ -114,6 +114,7 @@ bool VmValue::append_in_place(VmValue& owner, VmValue& alias, const VmString& ta
     if (extra != 0) std::memcpy(reinterpret_cast<char*>(s + 1) + size, tail.data(), extra);
     s->size_ = size + extra;
     s->ascii_ = s->ascii_ && tail.is_ascii();
+    s->cursor_.appended(size);
     s->release();  // the alias's reference; the owner's remains
     owner.u_.obj = s;
     alias.tag_ = VmTag::Unit;

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include "common/intrusive_ref.h"
+#include "runtime/char_cursor.h"
+
 namespace orlith {
 
 // The eleven variants; the numbers are fixed and order every table.
@@ -245,16 +248,31 @@ public:
     bool is_ascii() const noexcept { return ascii_; }
     const char* data() const noexcept { return reinterpret_cast<const char*>(this + 1); }
 
+    // Character `index` (counting characters, not bytes), or nothing when
+    // the text has no such character.
+    std::optional<std::string_view> char_at(std::int64_t index) const noexcept {
+        if (!ascii_) return cursor_.char_at(view(), index);
+        if (index < 0 || static_cast<std::uint64_t>(index) >= size_) return std::nullopt;
+        return view().substr(static_cast<std::size_t>(index), 1);
+    }
+    std::size_t char_count() const noexcept { return ascii_ ? size_ : cursor_.count(view()); }
+
 private:
     friend class VmValue;
     friend void vm::detail::free_object(VmObject*) noexcept;
-    VmString(std::size_t size, bool ascii) noexcept : VmObject(2), size_(size), ascii_(ascii) {}
-    std::size_t size_;
+    VmString(std::size_t size, bool ascii) noexcept : VmObject(2), ascii_(ascii), size_(size) {}
+    // The flags and the cursor come first: they fill the padding after the
+    // header's fields.
     bool ascii_;
     // The block has room for std::bit_ceil(size_) bytes of text: the string
     // was grown in place by its only owner (VmValue::append_in_place).
     bool spare_ = false;
+    // Where indexing last found a character; see runtime/char_cursor.h.
+    mutable runtime::CharCursor cursor_;
+    std::size_t size_;
 };
+
+static_assert(sizeof(VmString) <= 32, "the cursor must not grow a string's header");
 
 // Growable shared list.
 class VmArray final : public VmObject {

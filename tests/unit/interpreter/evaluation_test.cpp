@@ -1,6 +1,10 @@
 // Statements, expressions and calls: results, messages and their positions.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
+#include "runtime/char_cursor.h"
 #include "support.h"
 
 namespace orlith::test {
@@ -175,6 +179,23 @@ TEST(Expressions, MembersMethodsAndIndexing) {
          "Box(twice)\nprint(make().cb(1))\n",
          "made\n2"},
     });
+}
+
+// Indexing a text scans it from where the last index left off, so a scan in
+// either direction walks each character about once (decoding from the start
+// on each index would walk n * n / 2 for each direction).
+TEST(Expressions, StringScansWalkEachCharacterOnce) {
+    const std::string source =
+        "let s = \"\"\nlet i = 0\nwhile i < 2000:\n    s = s + \"\xc3\xa9\"\n    i = i + 1\n"
+        "let hits = 0\nlet k = 0\nwhile k < 2000:\n    if s[k] == \"\xc3\xa9\":\n        hits = hits + 1\n    k = k + 1\n"
+        "while k > 0:\n    k = k - 1\n    if s[k] == \"\xc3\xa9\":\n        hits = hits + 1\n"
+        "print(hits)\n";
+    runtime::count_walked_characters(true);
+    EXPECT_EQ(run_text(source), "4000");
+    const std::uint64_t walked = runtime::walked_characters();
+    runtime::count_walked_characters(false);
+    EXPECT_LE(walked, 3 * 2000);
+    EXPECT_GE(walked, 2000);
 }
 
 TEST(Calls, FunctionsConstructorsAndBuiltins) {

@@ -16,6 +16,17 @@ Value A(std::vector<Value> v) { return Value::make_array(std::move(v)); }
 Value T(std::vector<Value> v) { return Value::make_tuple(std::move(v)); }
 Value M(std::vector<std::pair<Value, Value>> p) { return Value::make_map(std::move(p)); }
 
+// A text its only holder extends in place after indexing it: the characters
+// at the old end can change (here a cut sequence completes).
+TEST(Values, StringIndexingFollowsGrowthInPlace) {
+    const Value s = S("\xE2\x82");
+    ASSERT_TRUE(s.string_object().char_at(1).has_value());
+    s.string_object().append("\xAC");
+    ASSERT_TRUE(s.string_object().char_at(0).has_value());
+    EXPECT_EQ(*s.string_object().char_at(0), "\xE2\x82\xAC");
+    EXPECT_FALSE(s.string_object().char_at(1).has_value());
+}
+
 TEST(Values, Display) {
     const double zero = 0.0;
     struct Row {
