@@ -148,7 +148,7 @@ TEST(GeneratorNames, ClashingNamesGetAPrefixOthersStay) {
     for (const char* expected :
          {"} ol_struct_ol_user_len;\n", "} ol_struct_ol_user_Color;\n",
           "typedef struct { int64_t r; int64_t g; int64_t b; int64_t a; } ol_struct_Color;\n",
-          "static ol_struct_ol_user_Color ol_var_c;\n", "ol_var_c = ol_fn_ol_user_Color(ol_str_from_literal(\"red\"));"})
+          "static ol_struct_ol_user_Color ol_var_c;\n", "ol_var_c = ol_fn_ol_user_Color(ol_str_lit(\"red\"));"})
         EXPECT_NE(unit.find(expected), std::string::npos) << expected;
 }
 

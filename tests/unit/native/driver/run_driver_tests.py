@@ -85,7 +85,9 @@ def bare_path(folder):
     b = os.path.join(folder, "barebin")
     os.makedirs(b, exist_ok=True)
     for tool in ("python3", "env", "bash", "sh"):
-        src = shutil.which(tool)
+        # This interpreter itself: a version manager's shim on PATH works
+        # only with that manager's folders on PATH too.
+        src = sys.executable if tool == "python3" else shutil.which(tool)
         dst = os.path.join(b, tool)
         if src and not os.path.exists(dst):
             os.symlink(src, dst)
