@@ -62,6 +62,8 @@ enum InternalOp : std::uint16_t {
     kOpBuiltinPush,
     kOpBuiltinMapHas,
     kOpBuiltinMapGet,
+    kOpBuiltinToFloat,
+    kOpBuiltinSqrt,
     kOpBuiltinMapHasJump,   // CallBuiltin a b (map_has); JumpIfFalse c
     kOpLocalLocalIndex,     // LoadLocal a; LoadLocal b; Index
     // LoadLocal a; LoadLocal; LoadConst; Add|Sub|Mul|Div|Mod; Index

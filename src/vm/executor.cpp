@@ -16,6 +16,7 @@
 // it, so the only jumps out of a block are ordinary gotos (FAIL, PUSH on
 // overflow) or NEXT() from a point where nothing needs destroying.
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <new>
 #include <stdexcept>
@@ -338,6 +339,8 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpBuiltinPush] = &&op_BuiltinPush;
     labels[vm::detail::kOpBuiltinMapHas] = &&op_BuiltinMapHas;
     labels[vm::detail::kOpBuiltinMapGet] = &&op_BuiltinMapGet;
+    labels[vm::detail::kOpBuiltinToFloat] = &&op_BuiltinToFloat;
+    labels[vm::detail::kOpBuiltinSqrt] = &&op_BuiltinSqrt;
 #define NEXT()                                              \
     do {                                                    \
         ++cycles;                                           \
@@ -512,6 +515,8 @@ dispatch:
         case vm::detail::kOpBuiltinPush: goto op_BuiltinPush;
         case vm::detail::kOpBuiltinMapHas: goto op_BuiltinMapHas;
         case vm::detail::kOpBuiltinMapGet: goto op_BuiltinMapGet;
+        case vm::detail::kOpBuiltinToFloat: goto op_BuiltinToFloat;
+        case vm::detail::kOpBuiltinSqrt: goto op_BuiltinSqrt;
         default: goto op_invalid;
     }
 #endif
@@ -1475,6 +1480,28 @@ op_BuiltinMapGet: {
     STEP(CallBuiltin);
 }
     NEXT();
+
+    // The Float of an Int or a Float, in place: to_float and sqrt.
+#define NUMBER_TO_FLOAT(kind, fn)                                                       \
+    do {                                                                                \
+        if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::kind || sp == stack) FALLBACK(); \
+        VmValue& v = sp[-1];                                                            \
+        if (v.is_int()) {                                                               \
+            v.overwrite_float(fn(static_cast<double>(v.as_int())));                     \
+        } else if (v.is_float()) {                                                      \
+            v.overwrite_float(fn(v.as_float()));                                        \
+        } else {                                                                        \
+            FALLBACK();                                                                 \
+        }                                                                               \
+        STEP(CallBuiltin);                                                              \
+    } while (0)
+op_BuiltinToFloat:
+    NUMBER_TO_FLOAT(ToFloat, );
+    NEXT();
+op_BuiltinSqrt:
+    NUMBER_TO_FLOAT(Sqrt, std::sqrt);
+    NEXT();
+#undef NUMBER_TO_FLOAT
 
     // ---- Not an instruction: the end of the code, a byte that is no
     // opcode, an operand cut off by the end ----

@@ -103,6 +103,12 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
                 case Intrinsic::MapGet:
                     if (x.b == 2) x.op = kOpBuiltinMapGet;
                     break;
+                case Intrinsic::ToFloat:
+                    if (x.b == 1) x.op = kOpBuiltinToFloat;
+                    break;
+                case Intrinsic::Sqrt:
+                    if (x.b == 1) x.op = kOpBuiltinSqrt;
+                    break;
                 case Intrinsic::None: break;
             }
             return;

@@ -4,6 +4,7 @@
 // and on every path that falls back to the plain instructions.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "vm/builtin_table.h"
@@ -566,7 +567,20 @@ VmBuiltinResult test_map_get(OrlithVM&, std::span<VmValue> args) {
     return v ? *v : VmValue::null();
 }
 
+VmBuiltinResult test_to_float(OrlithVM&, std::span<VmValue> args) {
+    if (args.size() == 1 && args[0].is_int()) return VmValue::make_float(static_cast<double>(args[0].as_int()));
+    if (args.size() == 1 && args[0].is_float()) return args[0];
+    return err(std::string("to_float: no number"));
+}
+VmBuiltinResult test_sqrt(OrlithVM& vm, std::span<VmValue> args) {
+    VmBuiltinResult f = test_to_float(vm, args);
+    if (!f) return err(std::string("sqrt: no number"));
+    return VmValue::make_float(std::sqrt(f.value().as_float()));
+}
+
 TEST(Superinstructions, IntrinsicBuiltins) {
+    vm::register_builtin(BuiltinId::to_float, test_to_float, vm::Intrinsic::ToFloat);
+    vm::register_builtin(BuiltinId::sqrt, test_sqrt, vm::Intrinsic::Sqrt);
     vm::register_builtin(BuiltinId::len, test_len, vm::Intrinsic::Len);
     vm::register_builtin(BuiltinId::push, test_push, vm::Intrinsic::Push);
     vm::register_builtin(BuiltinId::map_has, test_map_has, vm::Intrinsic::MapHas);
@@ -612,8 +626,26 @@ TEST(Superinstructions, IntrinsicBuiltins) {
              c.op(MakeArray, 0).op(LoadConst, p.integer(3)).op(CallBuiltin, p.text("map_get"), 2).op(PopTry).op(Return).land(handler);
          }, "=> String map_get: no map"},
         {"too few values on the stack", [](Pool& p, Code& c) { c.op(CallBuiltin, p.text("len"), 1); }, "!! Stack underflow"},
+        {"to_float and sqrt of Ints and Floats", [](Pool& p, Code& c) {
+             const auto to_float = p.text("to_float");
+             const auto sqrt = p.text("sqrt");
+             c.op(LoadConst, p.integer(-3)).op(CallBuiltin, to_float, 1);
+             c.op(LoadConst, p.number(2.5)).op(CallBuiltin, to_float, 1);
+             c.op(LoadConst, p.integer(9007199254740993)).op(CallBuiltin, to_float, 1);
+             c.op(LoadConst, p.number(2.25)).op(CallBuiltin, sqrt, 1);
+             c.op(LoadConst, p.integer(16)).op(CallBuiltin, sqrt, 1);
+             c.op(LoadConst, p.number(-1.0)).op(CallBuiltin, sqrt, 1);
+             c.op(MakeTuple, 6);
+         }, "=> Tuple (-3, 2.5, 9007199254740992, 1.5, 4, NaN)"},
+        {"sqrt of a String reaches the handler", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.text("4")).op(CallBuiltin, p.text("sqrt"), 1);
+         }, "!! sqrt: no number"},
+        {"to_float of two values reaches the handler", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(1)).op(LoadConst, p.integer(2)).op(CallBuiltin, p.text("to_float"), 2);
+         }, "!! to_float: no number"},
     });
-    for (BuiltinId id : {BuiltinId::len, BuiltinId::push, BuiltinId::map_has, BuiltinId::map_get}) {
+    for (BuiltinId id : {BuiltinId::len, BuiltinId::push, BuiltinId::map_has, BuiltinId::map_get, BuiltinId::to_float,
+                         BuiltinId::sqrt}) {
         vm::register_builtin(id, nullptr);
     }
 }
