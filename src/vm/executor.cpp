@@ -172,7 +172,7 @@ bool less_equal(const VmValue& a, const VmValue& b) {
 // when the plain instruction has to run instead (other operand types, a zero
 // Int divisor, Float modulo). `out` may be one of the operands.
 [[gnu::always_inline]] inline bool fused_number(std::uint32_t opcode, const VmValue& a, const VmValue& b, VmValue* out) {
-    if (a.is_int() && b.is_int()) {
+    if (a.is_int() && b.is_int()) [[likely]] {
         std::int64_t r;
         if (!fused_int_op(opcode, a.as_int(), b.as_int(), r)) return false;
         ::new (out) VmValue(VmValue::make_int(r));
@@ -192,7 +192,7 @@ bool less_equal(const VmValue& a, const VmValue& b) {
 // decides. `mask` is vm::detail::comparison_mask of the comparison.
 [[gnu::always_inline]] inline bool fused_compare(std::uint32_t mask, const VmValue& a, const VmValue& b, bool& out) {
     unsigned outcome;
-    if (a.is_int() && b.is_int()) {
+    if (a.is_int() && b.is_int()) [[likely]] {
         const std::int64_t x = a.as_int(), y = b.as_int();
         outcome = x < y ? 0 : (x == y ? 1 : 2);
     } else if (a.is_float() && b.is_float()) {
