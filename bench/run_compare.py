@@ -60,6 +60,8 @@ TITLES = [
     ("text", "5 MB text: split, search, replace"),
     ("json_query", "5 MB JSON: parse and query (Lua: reader in Lua)"),
     ("trees", "tree build and walk, structs in lists"),
+    ("nbody", "n-body simulation, Float struct fields"),
+    ("spectral", "spectral norm, Float lists"),
 ]
 
 # Interpreter command, Debian package that provides it, file suffix.

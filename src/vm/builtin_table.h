@@ -44,6 +44,8 @@ enum class Intrinsic : std::uint8_t {
     Push,    // an Array and a value: appends the value, gives Unit
     MapHas,  // a Map and a key: whether a pair has an equal key
     MapGet,  // a Map and a key: the first equal key's value, or Null
+    ToFloat, // one Int or Float: the nearest Float
+    Sqrt,    // one Int or Float: the square root of the nearest Float
 };
 
 // Installs (or, with null, removes) the handler of one built-in for every

@@ -42,6 +42,8 @@ enum InternalOp : std::uint16_t {
     kOpLocalConstCompareJump,  // LoadLocal a; LoadConst k; comparison; JumpIfFalse c
     kOpLocalLocalCompareJump,  // LoadLocal a; LoadLocal k; comparison; JumpIfFalse c
     kOpLocalIndex,          // LoadLocal a; Index
+    // The field name of a fused GetField or SetField is a String constant
+    // (checked when the code is decoded).
     kOpLocalGetField,       // LoadLocal a; GetField b
     kOpLocalReturn,         // LoadLocal a; Return
     kOpLoadGlobalCall,      // LoadGlobal a; Call b
@@ -60,6 +62,8 @@ enum InternalOp : std::uint16_t {
     kOpBuiltinPush,
     kOpBuiltinMapHas,
     kOpBuiltinMapGet,
+    kOpBuiltinToFloat,
+    kOpBuiltinSqrt,
     kOpBuiltinMapHasJump,   // CallBuiltin a b (map_has); JumpIfFalse c
     kOpLocalLocalIndex,     // LoadLocal a; LoadLocal b; Index
     // LoadLocal a; LoadLocal; LoadConst; Add|Sub|Mul|Div|Mod; Index
@@ -69,6 +73,10 @@ enum InternalOp : std::uint16_t {
     // kOpLocalLocalCompareJump: the jump goes straight to that handler.
     kOpJumpToLocalConstCompare,
     kOpJumpToLocalLocalCompare,
+    kOpLocalLocalArith,     // LoadLocal a; LoadLocal b; Add|Sub|Mul|Div|Mod (c)
+    kOpLocalArith,          // LoadLocal a; Add|Sub|Mul|Div|Mod (c)
+    kOpLocalLocalGetField,  // LoadLocal a; LoadLocal b; GetField c
+    kOpArithSetField,       // Add|Sub|Mul|Div|Mod (b); SetField a
     kInternalOpCount
 };
 
@@ -88,8 +96,8 @@ constexpr std::size_t instruction_length(Opcode op) { return 1 + bytecode::opera
 
 // What superinstructions may assume about the constant pool.
 struct PoolFacts {
-    // Pool entry i is an Int constant (and within the pool).
-    std::vector<bool> is_int;
+    // Pool entry i is an Int or a Float constant (and within the pool).
+    std::vector<bool> is_number;
     // Pool entry i is a String constant (and within the pool).
     std::vector<bool> is_string;
     // The intrinsic of the built-in that pool entry i names, as registered
@@ -105,7 +113,7 @@ void fuse_superinstructions(std::vector<Insn>& insns, const PoolFacts& pool);
 
 // For comparisons fused with a jump: bit s of the mask is the comparison's
 // result when the left operand is below (s = 0), equal to (1) or above (2)
-// the right one.
+// the right one, or when the two are unordered (3: a Float NaN takes part).
 std::uint32_t comparison_mask(Opcode comparison);
 
 }  // namespace orlith::vm::detail

@@ -16,6 +16,7 @@
 // it, so the only jumps out of a block are ordinary gotos (FAIL, PUSH on
 // overflow) or NEXT() from a point where nothing needs destroying.
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <new>
 #include <stdexcept>
@@ -131,11 +132,55 @@ bool less_equal(const VmValue& a, const VmValue& b) {
     }
 }
 
-// A comparison of two Ints fused with its jump; `mask` is
-// vm::detail::comparison_mask of the comparison.
-[[gnu::always_inline]] inline bool fused_compare(std::uint32_t mask, std::int64_t a, std::int64_t b) {
-    const unsigned outcome = a < b ? 0 : (a == b ? 1 : 2);
-    return (mask >> outcome) & 1u;
+// The Float result of an operator inside a superinstruction, or false for
+// modulo, which the plain instruction refuses for Floats.
+[[gnu::always_inline]] inline bool fused_float_op(std::uint32_t opcode, double a, double b, double& out) {
+    switch (static_cast<Opcode>(opcode)) {
+        case Opcode::Add: out = a + b; return true;
+        case Opcode::Sub: out = a - b; return true;
+        case Opcode::Mul: out = a * b; return true;
+        case Opcode::Div: out = a / b; return true;
+        default: return false;
+    }
+}
+
+// An operator inside a superinstruction on two Ints or two Floats: writes
+// the plain instruction's result to `out`, a slot that holds no reference
+// (raw, or a number), and returns true; returns false with nothing written
+// when the plain instruction has to run instead (other operand types, a zero
+// Int divisor, Float modulo). `out` may be one of the operands.
+[[gnu::always_inline]] inline bool fused_number(std::uint32_t opcode, const VmValue& a, const VmValue& b, VmValue* out) {
+    if (a.is_int() && b.is_int()) [[likely]] {
+        std::int64_t r;
+        if (!fused_int_op(opcode, a.as_int(), b.as_int(), r)) return false;
+        ::new (out) VmValue(VmValue::make_int(r));
+        return true;
+    }
+    if (a.is_float() && b.is_float()) {
+        double r;
+        if (!fused_float_op(opcode, a.as_float(), b.as_float(), r)) return false;
+        ::new (out) VmValue(VmValue::make_float(r));
+        return true;
+    }
+    return false;
+}
+
+// A comparison of two Ints or two Floats fused with its jump, with the plain
+// comparison's result; false for any other pair, which the plain comparison
+// decides. `mask` is vm::detail::comparison_mask of the comparison.
+[[gnu::always_inline]] inline bool fused_compare(std::uint32_t mask, const VmValue& a, const VmValue& b, bool& out) {
+    unsigned outcome;
+    if (a.is_int() && b.is_int()) [[likely]] {
+        const std::int64_t x = a.as_int(), y = b.as_int();
+        outcome = x < y ? 0 : (x == y ? 1 : 2);
+    } else if (a.is_float() && b.is_float()) {
+        const double x = a.as_float(), y = b.as_float();
+        outcome = x < y ? 0 : (x == y ? 1 : (x > y ? 2 : 3));  // 3: a NaN takes part
+    } else {
+        return false;
+    }
+    out = (mask >> outcome) & 1u;
+    return true;
 }
 
 std::string truncated_operand(std::uint32_t bytes) {
@@ -146,15 +191,21 @@ std::string truncated_operand(std::uint32_t bytes) {
     }
 }
 
-// The field of a struct named by a String constant, or null when the struct
-// has no such field; see PreparedConstant::field_type.
-VmValue* struct_field(PreparedConstant& name, VmStructInstance& s) {
-    if (name.field_type.get() == &s.type()) return &s.field_value(name.field_index);
+// struct_field for a struct type other than the one the name last found:
+// looks the name up and remembers the type.
+[[gnu::noinline]] VmValue* find_struct_field(PreparedConstant& name, VmStructInstance& s) {
     const std::ptrdiff_t i = s.type().field_index(name.value.as_string());
     if (i < 0) return nullptr;
     name.field_type = s.type_ref();
     name.field_index = static_cast<std::uint32_t>(i);
     return &s.field_value(static_cast<std::size_t>(i));
+}
+
+// The field of a struct named by a String constant, or null when the struct
+// has no such field; see PreparedConstant::field_type.
+[[gnu::always_inline]] inline VmValue* struct_field(PreparedConstant& name, VmStructInstance& s) {
+    if (name.field_type.get() == &s.type()) [[likely]] return &s.field_value(name.field_index);
+    return find_struct_field(name, s);
 }
 
 // Runs a built-in's handler. An allocation that fails inside it (a huge text
@@ -258,10 +309,16 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpLocalLocalConstArithIndex] = &&op_LocalLocalConstArithIndex;
     labels[vm::detail::kOpJumpToLocalConstCompare] = &&op_JumpToLocalConstCompare;
     labels[vm::detail::kOpJumpToLocalLocalCompare] = &&op_JumpToLocalLocalCompare;
+    labels[vm::detail::kOpLocalLocalArith] = &&op_LocalLocalArith;
+    labels[vm::detail::kOpLocalArith] = &&op_LocalArith;
+    labels[vm::detail::kOpLocalLocalGetField] = &&op_LocalLocalGetField;
+    labels[vm::detail::kOpArithSetField] = &&op_ArithSetField;
     labels[vm::detail::kOpBuiltinLen] = &&op_BuiltinLen;
     labels[vm::detail::kOpBuiltinPush] = &&op_BuiltinPush;
     labels[vm::detail::kOpBuiltinMapHas] = &&op_BuiltinMapHas;
     labels[vm::detail::kOpBuiltinMapGet] = &&op_BuiltinMapGet;
+    labels[vm::detail::kOpBuiltinToFloat] = &&op_BuiltinToFloat;
+    labels[vm::detail::kOpBuiltinSqrt] = &&op_BuiltinSqrt;
 #define NEXT()                                              \
     do {                                                    \
         ++cycles;                                           \
@@ -428,10 +485,16 @@ dispatch:
         case vm::detail::kOpLocalLocalConstArithIndex: goto op_LocalLocalConstArithIndex;
         case vm::detail::kOpJumpToLocalConstCompare: goto op_JumpToLocalConstCompare;
         case vm::detail::kOpJumpToLocalLocalCompare: goto op_JumpToLocalLocalCompare;
+        case vm::detail::kOpLocalLocalArith: goto op_LocalLocalArith;
+        case vm::detail::kOpLocalArith: goto op_LocalArith;
+        case vm::detail::kOpLocalLocalGetField: goto op_LocalLocalGetField;
+        case vm::detail::kOpArithSetField: goto op_ArithSetField;
         case vm::detail::kOpBuiltinLen: goto op_BuiltinLen;
         case vm::detail::kOpBuiltinPush: goto op_BuiltinPush;
         case vm::detail::kOpBuiltinMapHas: goto op_BuiltinMapHas;
         case vm::detail::kOpBuiltinMapGet: goto op_BuiltinMapGet;
+        case vm::detail::kOpBuiltinToFloat: goto op_BuiltinToFloat;
+        case vm::detail::kOpBuiltinSqrt: goto op_BuiltinSqrt;
         default: goto op_invalid;
     }
 #endif
@@ -823,17 +886,20 @@ op_GetField: {
     const std::uint32_t index = ip->a;
     NAME_CONSTANT(index);
     NEED(1);
+    if (sp[-1].is_struct()) {
+        // The field replaces the struct where it is: copied before the
+        // struct's reference goes.
+        if (const VmValue* field = struct_field(pool[index], sp[-1].as_struct())) {
+            sp[-1] = *field;
+            STEP(GetField);
+            NEXT();
+        }
+    }
     const std::string_view name = pool[index].value.as_string();
     VmValue object = std::move(*--sp);
     switch (object.tag()) {
-        case VmTag::Struct: {
-            const VmValue* field = struct_field(pool[index], object.as_struct());
-            if (field == nullptr) {
-                FAIL("Field " + quoted(name) + " not found on struct " + quoted(object.as_struct().name()));
-            }
-            PUSH(*field);
-            break;
-        }
+        case VmTag::Struct:
+            FAIL("Field " + quoted(name) + " not found on struct " + quoted(object.as_struct().name()));
         case VmTag::String:
             if (name != "len" && name != "length") FAIL("Cannot get field " + quoted(name) + " on String");
             PUSH(VmValue::make_int(static_cast<std::int64_t>(object.string_object().size())));
@@ -867,18 +933,24 @@ op_SetField: {
     const std::uint32_t index = ip->a;
     NAME_CONSTANT(index);
     NEED(2);
+    if (sp[-2].is_struct()) {
+        // Stored where the struct is, whose reference goes last.
+        if (VmValue* field = struct_field(pool[index], sp[-2].as_struct())) {
+            *field = std::move(*--sp);
+            --sp;
+            DROP(*sp);
+            STEP(SetField);
+            NEXT();
+        }
+    }
     const std::string_view name = pool[index].value.as_string();
     VmValue value = std::move(*--sp);
     VmValue object = std::move(*--sp);
     if (!object.is_struct()) {
         FAIL("Cannot set field " + quoted(name) + " on non-struct type " + quoted(object.type_name()));
     }
-    VmValue* field = struct_field(pool[index], object.as_struct());
-    if (field == nullptr) FAIL("Field " + quoted(name) + " not found on struct " + quoted(object.as_struct().name()));
-    *field = std::move(value);
-    STEP(SetField);
+    FAIL("Field " + quoted(name) + " not found on struct " + quoted(object.as_struct().name()));
 }
-    NEXT();
 op_MakeArray: {
     const std::uint32_t n = ip->a;
     NEED(n);
@@ -1035,91 +1107,89 @@ op_LoadLocal2: {
     NEXT();
 op_LocalConstArith: {
     const std::uint32_t slot = ip->a;
-    std::int64_t r;
-    if (!ROOM(2) || slot >= nlocals || !locals[slot].is_int() ||
-        !fused_int_op(ip->c, locals[slot].as_int(), pool[ip->b].value.as_int(), r)) {
-        FALLBACK();
-    }
-    ::new (sp++) VmValue(VmValue::make_int(r));
+    if (!ROOM(2) || slot >= nlocals || !fused_number(ip->c, locals[slot], pool[ip->b].value, sp)) FALLBACK();
+    ++sp;
     cycles += 2;
     ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + 1;
 }
     NEXT();
 op_ConstArith: {
-    std::int64_t r;
-    if (!ROOM(1) || sp == stack || !sp[-1].is_int() ||
-        !fused_int_op(ip->c, sp[-1].as_int(), pool[ip->a].value.as_int(), r)) {
-        FALLBACK();
-    }
-    sp[-1].overwrite_int(r);
+    if (!ROOM(1) || sp == stack || !fused_number(ip->c, sp[-1], pool[ip->a].value, sp - 1)) FALLBACK();
     ++cycles;
     ip += instruction_length(Opcode::LoadConst) + 1;
 }
     NEXT();
+op_LocalLocalArith: {
+    const std::uint32_t first = ip->a;
+    const std::uint32_t second = ip->b;
+    if (!ROOM(2) || first >= nlocals || second >= nlocals || !fused_number(ip->c, locals[first], locals[second], sp)) {
+        FALLBACK();
+    }
+    ++sp;
+    cycles += 2;
+    ip += 2 * instruction_length(Opcode::LoadLocal) + 1;
+}
+    NEXT();
+op_LocalArith: {
+    const std::uint32_t slot = ip->a;
+    if (!ROOM(1) || sp == stack || slot >= nlocals || !fused_number(ip->c, sp[-1], locals[slot], sp - 1)) FALLBACK();
+    ++cycles;
+    ip += instruction_length(Opcode::LoadLocal) + 1;
+}
+    NEXT();
     // LoadLocal a; LoadLocal (b & 0xFFFF); LoadConst (b >> 16); operator c:
-    // the first slot and the Int the last three give, when all three pushes
-    // fit and the operator applies; otherwise the plain instructions run.
-#define LOCAL_LOCAL_CONST(first, r)                                                                   \
+    // the first slot, and the number the last three give written to sp[1],
+    // when all three pushes fit and the operator applies; otherwise the
+    // plain instructions run.
+#define LOCAL_LOCAL_CONST(first)                                                                      \
     const std::uint32_t first = ip->a;                                                                \
-    std::int64_t r;                                                                                   \
     do {                                                                                              \
         const std::uint32_t second = ip->b & 0xFFFF;                                                  \
-        if (!ROOM(3) || first >= nlocals || second >= nlocals || !locals[second].is_int() ||         \
-            !fused_int_op(ip->c, locals[second].as_int(), pool[ip->b >> 16].value.as_int(), r)) {    \
+        if (!ROOM(3) || first >= nlocals || second >= nlocals ||                                      \
+            !fused_number(ip->c, locals[second], pool[ip->b >> 16].value, sp + 1)) {                  \
             FALLBACK();                                                                               \
         }                                                                                             \
     } while (0)
 op_LocalLocalConstArith: {
-    LOCAL_LOCAL_CONST(first, r);
-    ::new (sp++) VmValue(locals[first]);
-    ::new (sp++) VmValue(VmValue::make_int(r));
+    LOCAL_LOCAL_CONST(first);
+    ::new (sp) VmValue(locals[first]);
+    sp += 2;
     cycles += 3;
     ip += 2 * instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + 1;
 }
     NEXT();
 op_ArithStorePop: {
     const std::uint32_t slot = ip->a;
-    std::int64_t r;
     if (COUNT() < 2 || slot >= nlocals) FALLBACK();
-    if (!sp[-2].is_int() || !sp[-1].is_int() || !fused_int_op(ip->b, sp[-2].as_int(), sp[-1].as_int(), r)) {
-        // `s = s + t` where only the local and the left operand hold the
-        // String: it grows in place instead of being copied.
-        if (ip->b == static_cast<std::uint32_t>(Opcode::Add) && sp[-2].is_string() && sp[-1].is_string() &&
-            locals[slot].object() == sp[-2].object() && sp[-2].object()->ref_count() == 2 &&
-            VmValue::append_in_place(locals[slot], sp[-2], sp[-1].string_object())) {
-            --sp;
-            DROP(*sp);
-            --sp;
-            cycles += 2;
-            ip += 1 + instruction_length(Opcode::StoreLocal) + instruction_length(Opcode::Pop);
-            NEXT();
-        }
-        FALLBACK();
-    }
-    sp -= 2;
     VmValue& target = locals[slot];
-    if (target.is_heap()) {
-        target = VmValue::make_int(r);
-    } else {
-        target.overwrite_int(r);
+    // The result goes straight into a local that holds no reference.
+    if (!target.is_heap() && fused_number(ip->b, sp[-2], sp[-1], &target)) {
+        sp -= 2;  // two numbers
+        cycles += 2;
+        ip += 1 + instruction_length(Opcode::StoreLocal) + instruction_length(Opcode::Pop);
+        NEXT();
     }
-    cycles += 2;
-    ip += 1 + instruction_length(Opcode::StoreLocal) + instruction_length(Opcode::Pop);
+    // `s = s + t` where only the local and the left operand hold the
+    // String: it grows in place instead of being copied.
+    if (ip->b == static_cast<std::uint32_t>(Opcode::Add) && sp[-2].is_string() && sp[-1].is_string() &&
+        target.object() == sp[-2].object() && sp[-2].object()->ref_count() == 2 &&
+        VmValue::append_in_place(target, sp[-2], sp[-1].string_object())) {
+        --sp;
+        DROP(*sp);
+        --sp;
+        cycles += 2;
+        ip += 1 + instruction_length(Opcode::StoreLocal) + instruction_length(Opcode::Pop);
+        NEXT();
+    }
+    FALLBACK();
 }
-    NEXT();
 op_LocalConstArithStore: {
     const std::uint32_t slot = ip->a;
     const std::uint32_t target_slot = ip->c & 0xFFFF;
-    std::int64_t r;
-    if (!ROOM(2) || slot >= nlocals || target_slot >= nlocals || !locals[slot].is_int() ||
-        !fused_int_op(ip->c >> 16, locals[slot].as_int(), pool[ip->b].value.as_int(), r)) {
+    // The result goes straight into a local that holds no reference.
+    if (!ROOM(2) || slot >= nlocals || target_slot >= nlocals || locals[target_slot].is_heap() ||
+        !fused_number(ip->c >> 16, locals[slot], pool[ip->b].value, &locals[target_slot])) {
         FALLBACK();
-    }
-    VmValue& target = locals[target_slot];
-    if (target.is_heap()) {
-        target = VmValue::make_int(r);
-    } else {
-        target.overwrite_int(r);
     }
     cycles += 4;
     ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + 1 +
@@ -1127,9 +1197,9 @@ op_LocalConstArithStore: {
 }
     NEXT();
 op_CompareJump: {
-    if (COUNT() < 2 || !sp[-2].is_int() || !sp[-1].is_int()) FALLBACK();
-    const bool r = fused_compare(ip->b, sp[-2].as_int(), sp[-1].as_int());
-    sp -= 2;
+    bool r;
+    if (COUNT() < 2 || !fused_compare(ip->b, sp[-2], sp[-1], r)) FALLBACK();
+    sp -= 2;  // two numbers
     ++cycles;
     if (r) {
         ip += 1 + instruction_length(Opcode::JumpIfFalse);
@@ -1150,8 +1220,10 @@ op_JumpToLocalLocalCompare:
     goto op_LocalLocalCompareJump;
 op_LocalConstCompareJump: {
     const std::uint32_t slot = ip->a;
-    if (!ROOM(2) || slot >= nlocals || !locals[slot].is_int()) FALLBACK();
-    const bool r = fused_compare(ip->b >> 16, locals[slot].as_int(), pool[ip->b & 0xFFFF].value.as_int());
+    bool r;
+    if (!ROOM(2) || slot >= nlocals || !fused_compare(ip->b >> 16, locals[slot], pool[ip->b & 0xFFFF].value, r)) {
+        FALLBACK();
+    }
     cycles += 3;
     if (r) {
         ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + 1 +
@@ -1164,10 +1236,11 @@ op_LocalConstCompareJump: {
 op_LocalLocalCompareJump: {
     const std::uint32_t first = ip->a;
     const std::uint32_t second = ip->b & 0xFFFF;
-    if (!ROOM(2) || first >= nlocals || second >= nlocals || !locals[first].is_int() || !locals[second].is_int()) {
+    bool r;
+    if (!ROOM(2) || first >= nlocals || second >= nlocals ||
+        !fused_compare(ip->b >> 16, locals[first], locals[second], r)) {
         FALLBACK();
     }
-    const bool r = fused_compare(ip->b >> 16, locals[first].as_int(), locals[second].as_int());
     cycles += 3;
     if (r) {
         ip += 2 * instruction_length(Opcode::LoadLocal) + 1 + instruction_length(Opcode::JumpIfFalse);
@@ -1215,13 +1288,9 @@ op_LocalLocalIndex: {
 }
     NEXT();
 op_LocalLocalConstArithIndex: {
-    LOCAL_LOCAL_CONST(first, r);
+    LOCAL_LOCAL_CONST(first);
     const VmValue* element;
-    {
-        // Gone before any jump out of the handler (see the top of the file).
-        const VmValue key = VmValue::make_int(r);
-        LOCAL_ELEMENT(locals[first], key, element);
-    }
+    LOCAL_ELEMENT(locals[first], sp[1], element);  // the key
     if (element == nullptr) FALLBACK();
     ::new (sp++) VmValue(*element);
     cycles += 4;
@@ -1233,15 +1302,36 @@ op_LocalLocalConstArithIndex: {
 #undef LOCAL_LOCAL_CONST
 op_LocalGetField: {
     const std::uint32_t slot = ip->a;
-    if (!ROOM(1) || slot >= nlocals || !locals[slot].is_struct() || ip->b >= pool_size ||
-        pool[ip->b].tag != Constant::Tag::String) {
-        FALLBACK();
-    }
+    if (!ROOM(1) || slot >= nlocals || !locals[slot].is_struct()) FALLBACK();
     const VmValue* field = struct_field(pool[ip->b], locals[slot].as_struct());
     if (field == nullptr) FALLBACK();
     ::new (sp++) VmValue(*field);
     ++cycles;
     ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::GetField);
+}
+    NEXT();
+op_LocalLocalGetField: {
+    const std::uint32_t first = ip->a;
+    const std::uint32_t second = ip->b;
+    if (!ROOM(2) || first >= nlocals || second >= nlocals || !locals[second].is_struct()) FALLBACK();
+    const VmValue* field = struct_field(pool[ip->c], locals[second].as_struct());
+    if (field == nullptr) FALLBACK();
+    ::new (sp++) VmValue(locals[first]);
+    ::new (sp++) VmValue(*field);
+    cycles += 2;
+    ip += 2 * instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::GetField);
+}
+    NEXT();
+op_ArithSetField: {
+    if (COUNT() < 3 || !sp[-3].is_struct()) FALLBACK();
+    // The result goes straight into a field that holds no reference.
+    VmValue* field = struct_field(pool[ip->a], sp[-3].as_struct());
+    if (field == nullptr || field->is_heap() || !fused_number(ip->b, sp[-2], sp[-1], field)) FALLBACK();
+    sp -= 2;  // two numbers
+    --sp;
+    DROP(*sp);  // the struct
+    ++cycles;
+    ip += 1 + instruction_length(Opcode::SetField);
 }
     NEXT();
 op_LocalReturn: {
@@ -1273,9 +1363,8 @@ op_LoadGlobalCall: {
 op_LocalConstArithCall: {
     const std::uint32_t slot = ip->a;
     const std::uint32_t index = ip->c;
-    std::int64_t r;
-    if (!ROOM(2) || slot >= nlocals || !locals[slot].is_int() ||
-        !fused_int_op((ip->b >> 16) & 0xFF, locals[slot].as_int(), pool[ip->b & 0xFFFF].value.as_int(), r)) {
+    if (!ROOM(2) || slot >= nlocals ||
+        !fused_number((ip->b >> 16) & 0xFF, locals[slot], pool[ip->b & 0xFFFF].value, sp)) {
         FALLBACK();
     }
     // The callee's name is a String constant (checked when decoding).
@@ -1283,7 +1372,7 @@ op_LocalConstArithCall: {
     GlobalSlot& g = globals_[name.global_slot != PreparedConstant::kNoSlot ? name.global_slot
                                                                           : resolve_global(pool[index])];
     if (!g.defined || !g.value.is_function()) FALLBACK();
-    ::new (sp++) VmValue(VmValue::make_int(r));
+    ++sp;  // the argument written above
     call_index = g.value.as_function();
     if (g.function == nullptr) g.function = function_of(call_index);
     call_fn = g.function;
@@ -1294,12 +1383,9 @@ op_LocalConstArithCall: {
     goto call_known;
 }
 op_ArithReturn: {
-    std::int64_t r;
-    if (COUNT() < 2 || !sp[-2].is_int() || !sp[-1].is_int() || !fused_int_op(ip->b, sp[-2].as_int(), sp[-1].as_int(), r)) {
-        FALLBACK();
-    }
-    sp -= 2;
-    returned.overwrite_int(r);
+    // `returned` holds Unit.
+    if (COUNT() < 2 || !fused_number(ip->b, sp[-2], sp[-1], &returned)) FALLBACK();
+    sp -= 2;  // two numbers
     ++cycles;
     goto return_value;
 }
@@ -1372,6 +1458,28 @@ op_BuiltinMapGet: {
     STEP(CallBuiltin);
 }
     NEXT();
+
+    // The Float of an Int or a Float, in place: to_float and sqrt.
+#define NUMBER_TO_FLOAT(kind, fn)                                                       \
+    do {                                                                                \
+        if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::kind || sp == stack) FALLBACK(); \
+        VmValue& v = sp[-1];                                                            \
+        if (v.is_int()) {                                                               \
+            v.overwrite_float(fn(static_cast<double>(v.as_int())));                     \
+        } else if (v.is_float()) {                                                      \
+            v.overwrite_float(fn(v.as_float()));                                        \
+        } else {                                                                        \
+            FALLBACK();                                                                 \
+        }                                                                               \
+        STEP(CallBuiltin);                                                              \
+    } while (0)
+op_BuiltinToFloat:
+    NUMBER_TO_FLOAT(ToFloat, );
+    NEXT();
+op_BuiltinSqrt:
+    NUMBER_TO_FLOAT(Sqrt, std::sqrt);
+    NEXT();
+#undef NUMBER_TO_FLOAT
 
     // ---- Not an instruction: the end of the code, a byte that is no
     // opcode, an operand cut off by the end ----

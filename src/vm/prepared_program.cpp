@@ -11,12 +11,12 @@ const Insn* PreparedProgram::store_code(const std::vector<std::uint8_t>& code) {
 
 PreparedProgram::PreparedProgram(const BytecodeProgram& program) {
     const std::size_t n = std::min(program.constants.size(), kAddressable);
-    facts_.is_int.resize(n);
+    facts_.is_number.resize(n);
     facts_.is_string.resize(n);
     facts_.intrinsic.resize(n, Intrinsic::None);
     for (std::size_t i = 0; i < n; ++i) {
         const Constant& c = program.constants[i];
-        facts_.is_int[i] = c.tag() == Constant::Tag::Int;
+        facts_.is_number[i] = c.tag() == Constant::Tag::Int || c.tag() == Constant::Tag::Float;
         if (c.tag() != Constant::Tag::String) continue;
         facts_.is_string[i] = true;
         if (const std::optional<BuiltinId> id = builtins::lookup(*c.as_string())) {

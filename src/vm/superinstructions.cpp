@@ -27,8 +27,8 @@ bool is_comparison(std::uint16_t base) {
     }
 }
 
-// Integer operators with a fast path in the fused handlers.
-bool is_int_arith(std::uint16_t base) {
+// Operators with a fast path in the fused handlers (two Ints or two Floats).
+bool is_arith(std::uint16_t base) {
     switch (base) {
         case code_of(Opcode::Add):
         case code_of(Opcode::Sub):
@@ -55,7 +55,9 @@ public:
     }
     std::uint16_t base(std::size_t at) const { return at + 1 < insns_.size() ? insns_[at].base : std::uint16_t{kOpEndOfCode}; }
     const Insn& operator[](std::size_t at) const { return insns_[at]; }
-    bool int_constant(std::uint32_t index) const { return index < pool_.is_int.size() && pool_.is_int[index]; }
+    bool number_constant(std::uint32_t index) const {
+        return index < pool_.is_number.size() && pool_.is_number[index];
+    }
     bool string_constant(std::uint32_t index) const {
         return index < pool_.is_string.size() && pool_.is_string[index];
     }
@@ -101,6 +103,12 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
                 case Intrinsic::MapGet:
                     if (x.b == 2) x.op = kOpBuiltinMapGet;
                     break;
+                case Intrinsic::ToFloat:
+                    if (x.b == 1) x.op = kOpBuiltinToFloat;
+                    break;
+                case Intrinsic::Sqrt:
+                    if (x.b == 1) x.op = kOpBuiltinSqrt;
+                    break;
                 case Intrinsic::None: break;
             }
             return;
@@ -109,7 +117,7 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
             if (m.is(p + kOne, Opcode::Return)) x.op = kOpUnitReturn;
             return;
         case code_of(Opcode::LoadConst):
-            if (m.int_constant(x.a) && is_int_arith(m.base(p + kLoad))) {
+            if (m.number_constant(x.a) && is_arith(m.base(p + kLoad))) {
                 x.op = kOpConstArith;
                 x.c = m.base(p + kLoad);
             }
@@ -119,13 +127,17 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
                 x.op = kOpCompareJump;
                 x.b = comparison_mask(static_cast<Opcode>(x.base));
                 x.c = m[p + kOne].a;
-            } else if (is_int_arith(x.base) && m.seq(p + kOne, {Opcode::StoreLocal, Opcode::Pop})) {
+            } else if (is_arith(x.base) && m.seq(p + kOne, {Opcode::StoreLocal, Opcode::Pop})) {
                 x.op = kOpArithStorePop;
                 x.b = x.base;
                 x.a = m[p + kOne].a;
-            } else if (is_int_arith(x.base) && m.is(p + kOne, Opcode::Return)) {
+            } else if (is_arith(x.base) && m.is(p + kOne, Opcode::Return)) {
                 x.op = kOpArithReturn;
                 x.b = x.base;
+            } else if (is_arith(x.base) && m.is(p + kOne, Opcode::SetField) && m.string_constant(m[p + kOne].a)) {
+                x.op = kOpArithSetField;  // v.x = v.x + d
+                x.b = x.base;
+                x.a = m[p + kOne].a;
             }
             return;
     }
@@ -133,22 +145,22 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
     // LoadLocal a, then:
     const std::size_t q = p + kLoad;
     const std::uint16_t after = m.base(q + kLoad);
-    if (m.is(q, Opcode::LoadConst) && m.int_constant(m[q].a)) {
+    if (m.is(q, Opcode::LoadConst) && m.number_constant(m[q].a)) {
         const std::uint32_t k = m[q].a;
         if (is_comparison(after) && m.is(q + kLoad + kOne, Opcode::JumpIfFalse)) {
             x.op = kOpLocalConstCompareJump;
             x.b = k | comparison_mask(static_cast<Opcode>(after)) << 16;
             x.c = m[q + kLoad + kOne].a;
-        } else if (is_int_arith(after) && m.seq(q + kLoad + kOne, {Opcode::StoreLocal, Opcode::Pop})) {
+        } else if (is_arith(after) && m.seq(q + kLoad + kOne, {Opcode::StoreLocal, Opcode::Pop})) {
             x.op = kOpLocalConstArithStore;
             x.b = k;
             x.c = m[q + kLoad + kOne].a | std::uint32_t{after} << 16;
-        } else if (is_int_arith(after) && m.seq(q + kLoad + kOne, {Opcode::LoadGlobal, Opcode::Call}) &&
+        } else if (is_arith(after) && m.seq(q + kLoad + kOne, {Opcode::LoadGlobal, Opcode::Call}) &&
                    m.string_constant(m[q + kLoad + kOne].a)) {
             x.op = kOpLocalConstArithCall;
             x.b = k | std::uint32_t{after} << 16 | m[q + kLoad + kOne + kLoad].a << 24;
             x.c = m[q + kLoad + kOne].a;
-        } else if (is_int_arith(after)) {
+        } else if (is_arith(after)) {
             x.op = kOpLocalConstArith;
             x.b = k;
             x.c = after;
@@ -162,9 +174,9 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
         const bool second_indexes =
             m.is(r, Opcode::LoadLocal) &&
             (m.is(r + kLoad, Opcode::Index) ||
-             (m.is(r + kLoad, Opcode::LoadConst) && m.int_constant(m[r + kLoad].a) &&
-              is_int_arith(m.base(r + 2 * kLoad)) && m.is(r + 2 * kLoad + kOne, Opcode::Index)));
-        if (m.is(r, Opcode::LoadConst) && m.int_constant(m[r].a) && is_int_arith(m.base(r + kLoad)) &&
+             (m.is(r + kLoad, Opcode::LoadConst) && m.number_constant(m[r + kLoad].a) &&
+              is_arith(m.base(r + 2 * kLoad)) && m.is(r + 2 * kLoad + kOne, Opcode::Index)));
+        if (m.is(r, Opcode::LoadConst) && m.number_constant(m[r].a) && is_arith(m.base(r + kLoad)) &&
             m.is(r + kLoad + kOne, Opcode::Index)) {
             // An element of a local container by a key computed from a
             // local (m[i * 7], xs[i + 1]), the container left in place.
@@ -174,8 +186,8 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
         } else if (m.is(r, Opcode::Index)) {
             x.op = kOpLocalLocalIndex;  // xs[i], m[key]
             x.b = m[q].a;
-        } else if (m.is(r, Opcode::LoadConst) && m.int_constant(m[r].a) && is_int_arith(m.base(r + kLoad))) {
-            // A local, then a local combined with an Int constant
+        } else if (m.is(r, Opcode::LoadConst) && m.number_constant(m[r].a) && is_arith(m.base(r + kLoad))) {
+            // A local, then a local combined with a number constant
             // (m[i * 7], sum + i % 7).
             x.op = kOpLocalLocalConstArith;
             x.b = m[q].a | m[r].a << 16;
@@ -184,9 +196,17 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
             x.op = kOpLocalLocalCompareJump;
             x.b = m[q].a | comparison_mask(static_cast<Opcode>(after)) << 16;
             x.c = m[q + kLoad + kOne].a;
-        } else if (!m.is(r, Opcode::GetField) && !second_indexes) {
-            // Left alone when the second load starts a field read
-            // (v.x = v.x + d) or an index read: that fusion saves more.
+        } else if (is_arith(after)) {
+            x.op = kOpLocalLocalArith;  // dx * dx, a + b
+            x.b = m[q].a;
+            x.c = after;
+        } else if (m.is(r, Opcode::GetField) && m.string_constant(m[r].a)) {
+            x.op = kOpLocalLocalGetField;  // the struct and a field of a local: v.x = v.x + d
+            x.b = m[q].a;
+            x.c = m[r].a;
+        } else if (!second_indexes) {
+            // Left alone when the second load starts an index read: that
+            // fusion saves more.
             x.op = kOpLoadLocal2;
             x.b = m[q].a;
         }
@@ -194,21 +214,24 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
     }
     if (m.is(q, Opcode::Index)) {
         x.op = kOpLocalIndex;
-    } else if (m.is(q, Opcode::GetField)) {
+    } else if (m.is(q, Opcode::GetField) && m.string_constant(m[q].a)) {
         x.op = kOpLocalGetField;
         x.b = m[q].a;
     } else if (m.is(q, Opcode::Return)) {
         x.op = kOpLocalReturn;
+    } else if (is_arith(m.base(q))) {
+        x.op = kOpLocalArith;  // a computed value combined with a local
+        x.c = m.base(q);
     }
 }
 
 }  // namespace
 
 std::uint32_t comparison_mask(Opcode comparison) {
-    constexpr std::uint32_t kBelow = 1, kEqual = 2, kAbove = 4;
+    constexpr std::uint32_t kBelow = 1, kEqual = 2, kAbove = 4, kUnordered = 8;
     switch (comparison) {
         case Opcode::Eq: return kEqual;
-        case Opcode::NotEq: return kBelow | kAbove;
+        case Opcode::NotEq: return kBelow | kAbove | kUnordered;
         case Opcode::Less: return kBelow;
         case Opcode::LessEq: return kBelow | kEqual;
         case Opcode::Greater: return kAbove;

@@ -29,6 +29,10 @@ vm::Intrinsic intrinsic_of(BuiltinId id) {
             return vm::Intrinsic::MapHas;
         case BuiltinId::map_get:
             return vm::Intrinsic::MapGet;
+        case BuiltinId::to_float:
+            return vm::Intrinsic::ToFloat;
+        case BuiltinId::sqrt:
+            return vm::Intrinsic::Sqrt;
         default:
             return vm::Intrinsic::None;
     }

@@ -4,6 +4,9 @@
 // and on every path that falls back to the plain instructions.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "vm/builtin_table.h"
 #include "vm_test_support.h"
 
@@ -14,6 +17,8 @@ using test::Case;
 using test::Code;
 using test::Pool;
 using enum Opcode;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 struct Outcome {
     std::string outcome;
@@ -40,19 +45,31 @@ void run_cases(const std::vector<Case>& cases) {
     }
 }
 
-// local 0 = start; local 1 = 0; while local 0 < limit: local 1 = local 1 + local 0 * step;
-// local 0 = local 0 + 1. Leaves local 1. `start` and `step` may be any constant.
-void counting_loop(Pool& p, Code& c, Constant start, std::int64_t limit, Constant step) {
+// local 0 = start; local 1 = zero; while local 0 < limit: local 1 = local 1 + local 0 * step;
+// local 0 = local 0 + one. Leaves local 1. The constants may be of any type.
+void counting_loop(Pool& p, Code& c, Constant start, Constant limit, Constant step, Constant zero, Constant one) {
     c.op(LoadConst, p.add(std::move(start))).op(StoreLocal, 0).op(Pop);
-    c.op(LoadConst, p.integer(0)).op(StoreLocal, 1).op(Pop);
+    c.op(LoadConst, p.add(std::move(zero))).op(StoreLocal, 1).op(Pop);
     const std::uint32_t top = c.here();
-    c.op(LoadLocal, 0).op(LoadConst, p.integer(limit)).op(Less);
+    c.op(LoadLocal, 0).op(LoadConst, p.add(std::move(limit))).op(Less);
     const std::size_t exit = c.jump(JumpIfFalse);
     c.op(LoadLocal, 1).op(LoadLocal, 0).op(LoadConst, p.add(std::move(step))).op(Mul).op(Add);
     c.op(StoreLocal, 1).op(Pop);
-    c.op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add).op(StoreLocal, 0).op(Pop);
+    c.op(LoadLocal, 0).op(LoadConst, p.add(std::move(one))).op(Add).op(StoreLocal, 0).op(Pop);
     c.op(Jump, top).land(exit);
     c.op(LoadLocal, 1);
+}
+
+// The loop above on Ints, with `start` and `step` of any type.
+void counting_loop(Pool& p, Code& c, Constant start, std::int64_t limit, Constant step) {
+    counting_loop(p, c, std::move(start), Constant::make_int(limit), std::move(step), Constant::make_int(0),
+                  Constant::make_int(1));
+}
+
+// The loop above on Floats: local 1 = sum of local 0 * step for local 0 = start, start + 1, ... below limit.
+void float_loop(Pool& p, Code& c, double start, double limit, double step) {
+    counting_loop(p, c, Constant::make_float(start), Constant::make_float(limit), Constant::make_float(step),
+                  Constant::make_float(0.0), Constant::make_float(1.0));
 }
 
 // local 0 = 0; local 1 = bound; while local 0 < local 1: local 0 = local 0 + 1.
@@ -131,6 +148,53 @@ TEST(Superinstructions, LoopsAndArithmetic) {
              c.op(LoadLocal, 0).op(LoadLocal, 0).op(LoadConst, p.integer(2)).op(Add).op(MakeTuple, 2);
              c.op(LoadLocal, 0).op(LoadLocal, 4).op(LoadConst, p.integer(2)).op(Add);
          }, "!! Cannot add types 'Unit' and 'Int'"},
+        {"float loop", [](Pool& p, Code& c) { float_loop(p, c, 0.0, 10.0, 1.5); }, "=> Float 67.5"},
+        {"float loop from a negative start", [](Pool& p, Code& c) { float_loop(p, c, -2.5, 1.0, 0.5); },
+         "=> Float -2"},
+        {"float loop with an Int step fails in the plain Mul",
+         [](Pool& p, Code& c) {
+             counting_loop(p, c, Constant::make_float(0.0), Constant::make_float(3.0), Constant::make_int(2),
+                           Constant::make_float(0.0), Constant::make_float(1.0));
+         },
+         "!! Cannot multiply 'Float' and 'Int'"},
+        {"float loop adding an Int one fails in the plain Add",
+         [](Pool& p, Code& c) {
+             counting_loop(p, c, Constant::make_float(0.0), Constant::make_float(3.0), Constant::make_float(2.0),
+                           Constant::make_float(0.0), Constant::make_int(1));
+         },
+         "!! Cannot add types 'Float' and 'Int'"},
+        {"float operators on locals and constants", [](Pool& p, Code& c) {
+             // local 0 = 3.0; local 1 = 0.0
+             c.op(LoadConst, p.number(3.0)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.number(0.0)).op(StoreLocal, 1).op(Pop);
+             c.op(LoadLocal, 0).op(LoadConst, p.number(2.0)).op(Div);                      // 1.5
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(Div);                                   // inf
+             c.op(LoadLocal, 1).op(LoadLocal, 1).op(Div);                                   // NaN
+             c.op(LoadLocal, 0).op(LoadLocal, 0).op(LoadConst, p.number(0.5)).op(Sub);      // 3, 2.5
+             c.op(LoadConst, p.number(4.0)).op(LoadLocal, 0).op(Mul);                       // 12
+             c.op(LoadConst, p.number(1.0)).op(LoadConst, p.number(0.25)).op(Sub);          // 0.75
+             c.op(LoadLocal, 0).op(LoadConst, p.number(-1.0)).op(Mul).op(StoreLocal, 2).op(Pop);
+             c.op(LoadLocal, 2).op(MakeTuple, 8);                                           // -3
+         }, "=> Tuple (1.5, inf, NaN, 3, 2.5, 12, 0.75, -3)"},
+        {"float modulo fails as the plain Mod does", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.number(7.5)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadLocal, 0).op(LoadConst, p.number(2.0)).op(Mod);
+         }, "!! Cannot apply modulo to 'Float' and 'Float'"},
+        {"float modulo of two locals", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.number(7.5)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadLocal, 0).op(LoadLocal, 0).op(Mod);
+         }, "!! Cannot apply modulo to 'Float' and 'Float'"},
+        {"a computed value and a local of the other type", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(2)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.number(1.5)).op(LoadConst, p.number(2.0)).op(Mul).op(LoadLocal, 0).op(Add);
+         }, "!! Cannot add types 'Float' and 'Int'"},
+        {"a float result stored over a String local", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.text("old")).op(StoreLocal, 1).op(Pop);
+             c.op(LoadConst, p.number(0.5)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadLocal, 0).op(LoadConst, p.number(1.0)).op(Add).op(StoreLocal, 1).op(Pop);
+             c.op(LoadLocal, 0).op(LoadLocal, 0).op(Mul).op(StoreLocal, 0).op(Pop);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(MakeTuple, 2);
+         }, "=> Tuple (0.25, 1.5)"},
         {"wrapping add", [](Pool& p, Code& c) {
              c.op(LoadConst, p.integer(std::numeric_limits<std::int64_t>::max())).op(StoreLocal, 0).op(Pop);
              c.op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add).op(StoreLocal, 0).op(Pop).op(LoadLocal, 0);
@@ -160,6 +224,33 @@ TEST(Superinstructions, ComparisonsAndJumps) {
         {"int and float never compare", compare(Less, C::make_int(1), C::make_float(2.5)), "=> String no"},
         {"strings are equal by text", compare(Eq, C::make_string("a"), C::make_string("a")), "=> String yes"},
         {"floats", compare(Less, C::make_float(1.5), C::make_float(2.5)), "=> String yes"},
+        {"floats equal", compare(Eq, C::make_float(0.0), C::make_float(-0.0)), "=> String yes"},
+        {"floats greater equal", compare(GreaterEq, C::make_float(2.5), C::make_float(2.5)), "=> String yes"},
+        {"NaN is not less", compare(Less, C::make_float(kNaN), C::make_float(1.0)), "=> String no"},
+        {"NaN is not greater equal", compare(GreaterEq, C::make_float(1.0), C::make_float(kNaN)), "=> String no"},
+        {"NaN is not equal to itself", compare(Eq, C::make_float(kNaN), C::make_float(kNaN)), "=> String no"},
+        {"NaN is unequal to itself", compare(NotEq, C::make_float(kNaN), C::make_float(kNaN)), "=> String yes"},
+        {"a float local and constants, NaN among them", [](Pool& p, Code& c) {
+             // local 0 = 1.5; (local 0 < 2.0, local 0 != NaN, local 0 >= NaN, NaN on the stack == 1.5)
+             c.op(LoadConst, p.number(1.5)).op(StoreLocal, 0).op(Pop);
+             const auto test = [&](Opcode cmp, double k) {
+                 c.op(LoadLocal, 0).op(LoadConst, p.number(k)).op(cmp);
+                 const std::size_t no = c.jump(JumpIfFalse);
+                 c.op(LoadConst, p.text("y"));
+                 const std::size_t done = c.jump(Jump);
+                 c.land(no).op(LoadConst, p.text("n")).land(done);
+             };
+             test(Less, 2.0);
+             test(NotEq, kNaN);
+             test(GreaterEq, kNaN);
+             test(Eq, 1.5);
+             c.op(LoadConst, p.number(kNaN)).op(LoadLocal, 0).op(Eq);
+             const std::size_t no = c.jump(JumpIfFalse);
+             c.op(LoadConst, p.text("y"));
+             const std::size_t done = c.jump(Jump);
+             c.land(no).op(LoadConst, p.text("n")).land(done);
+             c.op(MakeTuple, 5);
+         }, "=> Tuple (y, y, n, y, n)"},
         {"comparison then jump on the stack", [](Pool& p, Code& c) {
              c.op(LoadConst, p.integer(3)).op(LoadConst, p.integer(2)).op(Greater);
              const std::size_t no = c.jump(JumpIfFalse);
@@ -266,6 +357,55 @@ TEST(Superinstructions, CallsFieldsAndIndexes) {
              c.op(LoadLocal, 0).op(Dup).op(Pop).op(GetField, y);                 // P.y, plain GetField
              c.op(MakeTuple, 4);
          }, "=> Tuple (2, 30, 30, 2)"},
+        {"float fields read and written through operators", [](Pool& p, Code& c) {
+             // local 0 = P(1.5, 2.0); local 0.x = local 0.x + local 0.y * 2.0; local 0.y = local 0.y - local 0.x
+             const auto x = p.text("x");
+             const auto y = p.text("y");
+             c.op(LoadConst, p.number(1.5)).op(LoadConst, p.number(2.0)).op(MakeStruct, p.struct_def("P", {"x", "y"}));
+             c.op(StoreLocal, 0).op(Pop);
+             c.op(LoadLocal, 0).op(LoadLocal, 0).op(GetField, x).op(LoadLocal, 0).op(GetField, y);
+             c.op(LoadConst, p.number(2.0)).op(Mul).op(Add).op(SetField, x);
+             c.op(LoadLocal, 0).op(LoadLocal, 0).op(GetField, y).op(LoadLocal, 0).op(GetField, x).op(Sub).op(SetField, y);
+             c.op(LoadLocal, 0);
+         }, "=> Struct P { x: 5.5, y: -3.5 }"},
+        {"fields that hold texts or other types, set through operators", [](Pool& p, Code& c) {
+             // local 0 = P("a", 1); local 0.x = local 0.x + "b"; local 0.y = local 0.y * 3;
+             // local 1 = P("c", 2); local 1.x = 1.5 + 1.0 (over the text)
+             const auto x = p.text("x");
+             const auto y = p.text("y");
+             const auto def = p.struct_def("P", {"x", "y"});
+             c.op(LoadConst, p.text("a")).op(LoadConst, p.integer(1)).op(MakeStruct, def).op(StoreLocal, 0).op(Pop);
+             c.op(LoadLocal, 0).op(LoadLocal, 0).op(GetField, x).op(LoadConst, p.text("b")).op(Add).op(SetField, x);
+             c.op(LoadLocal, 0).op(LoadLocal, 0).op(GetField, y).op(LoadConst, p.integer(3)).op(Mul).op(SetField, y);
+             c.op(LoadConst, p.text("c")).op(LoadConst, p.integer(2)).op(MakeStruct, def).op(StoreLocal, 1).op(Pop);
+             c.op(LoadLocal, 1).op(LoadConst, p.number(1.5)).op(LoadConst, p.number(1.0)).op(Add).op(SetField, x);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(MakeTuple, 2);
+         }, "=> Tuple (P { x: ab, y: 3 }, P { x: 2.5, y: 2 })"},
+        {"a field set through an operator on an Int", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(4)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(LoadConst, p.integer(2)).op(Add).op(SetField, p.text("x"));
+         }, "!! Cannot set field 'x' on non-struct type 'Int'"},
+        {"a missing field set through an operator", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(3)).op(MakeStruct, p.struct_def("P", {"x"})).op(StoreLocal, 0).op(Pop);
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(LoadConst, p.integer(2)).op(Add).op(SetField, p.text("z"));
+         }, "!! Field 'z' not found on struct 'P'"},
+        {"fields of structs only the stack holds", [](Pool& p, Code& c) {
+             // P("text", Q(7)).x; P("t", 1).y = [1] (the struct goes once set); Q(8).x
+             const auto def = p.struct_def("P", {"x", "y"});
+             const auto q = p.struct_def("Q", {"x"});
+             const auto x = p.text("x");
+             c.op(LoadConst, p.text("text")).op(LoadConst, p.integer(7)).op(MakeStruct, q).op(MakeStruct, def);
+             c.op(GetField, x);
+             c.op(LoadConst, p.text("t")).op(LoadConst, p.integer(1)).op(MakeStruct, def);
+             c.op(LoadConst, p.integer(1)).op(MakeArray, 1).op(SetField, p.text("y"));
+             c.op(LoadConst, p.integer(8)).op(MakeStruct, q).op(GetField, x).op(MakeTuple, 2);
+         }, "=> Tuple (text, 8)"},
+        {"a local and a field of a local that is no struct", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(3)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.integer(5)).op(MakeArray, 1).op(StoreLocal, 1).op(Pop);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(GetField, p.text("len")).op(MakeTuple, 2);
+             c.op(LoadLocal, 0).op(LoadLocal, 0).op(GetField, p.text("x"));
+         }, "!! Cannot get field 'x' on non-struct/non-tuple type 'Int'"},
         {"missing field", [](Pool& p, Code& c) {
              c.op(LoadConst, p.integer(3)).op(MakeStruct, p.struct_def("P", {"x"}));
              c.op(StoreLocal, 0).op(Pop).op(LoadLocal, 0).op(GetField, p.text("z"));
@@ -427,7 +567,20 @@ VmBuiltinResult test_map_get(OrlithVM&, std::span<VmValue> args) {
     return v ? *v : VmValue::null();
 }
 
+VmBuiltinResult test_to_float(OrlithVM&, std::span<VmValue> args) {
+    if (args.size() == 1 && args[0].is_int()) return VmValue::make_float(static_cast<double>(args[0].as_int()));
+    if (args.size() == 1 && args[0].is_float()) return args[0];
+    return err(std::string("to_float: no number"));
+}
+VmBuiltinResult test_sqrt(OrlithVM& vm, std::span<VmValue> args) {
+    VmBuiltinResult f = test_to_float(vm, args);
+    if (!f) return err(std::string("sqrt: no number"));
+    return VmValue::make_float(std::sqrt(f.value().as_float()));
+}
+
 TEST(Superinstructions, IntrinsicBuiltins) {
+    vm::register_builtin(BuiltinId::to_float, test_to_float, vm::Intrinsic::ToFloat);
+    vm::register_builtin(BuiltinId::sqrt, test_sqrt, vm::Intrinsic::Sqrt);
     vm::register_builtin(BuiltinId::len, test_len, vm::Intrinsic::Len);
     vm::register_builtin(BuiltinId::push, test_push, vm::Intrinsic::Push);
     vm::register_builtin(BuiltinId::map_has, test_map_has, vm::Intrinsic::MapHas);
@@ -473,8 +626,26 @@ TEST(Superinstructions, IntrinsicBuiltins) {
              c.op(MakeArray, 0).op(LoadConst, p.integer(3)).op(CallBuiltin, p.text("map_get"), 2).op(PopTry).op(Return).land(handler);
          }, "=> String map_get: no map"},
         {"too few values on the stack", [](Pool& p, Code& c) { c.op(CallBuiltin, p.text("len"), 1); }, "!! Stack underflow"},
+        {"to_float and sqrt of Ints and Floats", [](Pool& p, Code& c) {
+             const auto to_float = p.text("to_float");
+             const auto sqrt = p.text("sqrt");
+             c.op(LoadConst, p.integer(-3)).op(CallBuiltin, to_float, 1);
+             c.op(LoadConst, p.number(2.5)).op(CallBuiltin, to_float, 1);
+             c.op(LoadConst, p.integer(9007199254740993)).op(CallBuiltin, to_float, 1);
+             c.op(LoadConst, p.number(2.25)).op(CallBuiltin, sqrt, 1);
+             c.op(LoadConst, p.integer(16)).op(CallBuiltin, sqrt, 1);
+             c.op(LoadConst, p.number(-1.0)).op(CallBuiltin, sqrt, 1);
+             c.op(MakeTuple, 6);
+         }, "=> Tuple (-3, 2.5, 9007199254740992, 1.5, 4, NaN)"},
+        {"sqrt of a String reaches the handler", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.text("4")).op(CallBuiltin, p.text("sqrt"), 1);
+         }, "!! sqrt: no number"},
+        {"to_float of two values reaches the handler", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(1)).op(LoadConst, p.integer(2)).op(CallBuiltin, p.text("to_float"), 2);
+         }, "!! to_float: no number"},
     });
-    for (BuiltinId id : {BuiltinId::len, BuiltinId::push, BuiltinId::map_has, BuiltinId::map_get}) {
+    for (BuiltinId id : {BuiltinId::len, BuiltinId::push, BuiltinId::map_has, BuiltinId::map_get, BuiltinId::to_float,
+                         BuiltinId::sqrt}) {
         vm::register_builtin(id, nullptr);
     }
 }
