@@ -265,16 +265,32 @@ def check_files(case, root):
     return problems
 
 
+def free_port(held):
+    """A loopback port free for TCP and for UDP alike (peers serve either),
+    kept bound in `held` until the caller lets it go."""
+    while True:
+        tcp = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        tcp.bind(("127.0.0.1", 0))
+        port = tcp.getsockname()[1]
+        udp = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        try:
+            udp.bind(("127.0.0.1", port))
+        except OSError:
+            # Another program's datagram socket holds it: leave this TCP
+            # port bound while choosing again, so the next pick differs.
+            udp.close()
+            held.append(tcp)
+            continue
+        held.extend((tcp, udp))
+        return port
+
+
 def pick_ports(texts):
     """A free loopback port for each distinct {port...} placeholder in the texts."""
     names = sorted({m for t in texts for m in PORT_RE.findall(t)})
     held = []
     try:
-        for _ in names:
-            s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-            s.bind(("127.0.0.1", 0))
-            held.append(s)
-        return {n: str(s.getsockname()[1]) for n, s in zip(names, held)}
+        return {n: str(free_port(held)) for n in names}
     finally:
         for s in held:
             s.close()
