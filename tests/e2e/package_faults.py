@@ -311,8 +311,14 @@ def main():
     root = tempfile.mkdtemp(prefix="orlith_package_faults_")
     try:
         case = Case(os.path.abspath(args.orlith), root)
-        for step in (damaged_archives, hostile_names, out_of_memory, registry_failures, manifest_round_trip,
-                     hidden_login):
+        steps = [damaged_archives, hostile_names, out_of_memory, registry_failures, manifest_round_trip,
+                 hidden_login]
+        if os.environ.get("ORLITH_SANITIZED"):
+            # A sanitizer reserves far more address space than any limit
+            # small enough to matter, so a limited run cannot even start.
+            print("note: built with a sanitizer, the out-of-memory cases are not run")
+            steps.remove(out_of_memory)
+        for step in steps:
             step(case)
     finally:
         shutil.rmtree(root, ignore_errors=True)

@@ -176,6 +176,9 @@ class LspClient(unittest.TestCase):
         self.assertEqual(self.server.next()["error"]["code"], -32700)
         self.shutdown()
 
+    # A sanitizer reserves far more address space than the limit, so the
+    # limited server could not even start.
+    @unittest.skipIf(os.environ.get("ORLITH_SANITIZED"), "built with a sanitizer")
     def test_out_of_memory_costs_one_message(self):
         # A source of a few megabytes outgrows the limit in the lexer: that
         # message is lost (a request gets an error answer), the next served.
