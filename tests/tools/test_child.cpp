@@ -73,9 +73,12 @@ int fake_compiler(int argc, char** argv) {
     if (status == 0 && !output_from.empty()) {
         for (int i = 1; i + 1 < argc; ++i) {
             if (std::string_view(argv[i]) == "-o") {
+                // Replaced as a linker does: the old file goes first (the
+                // C++ library's overwriting copy refuses an existing file
+                // under wine).
                 std::error_code ec;
-                std::filesystem::copy_file(output_from, argv[i + 1],
-                                           std::filesystem::copy_options::overwrite_existing, ec);
+                std::filesystem::remove(argv[i + 1], ec);
+                std::filesystem::copy_file(output_from, argv[i + 1], ec);
                 if (ec) return 4;
             }
         }
