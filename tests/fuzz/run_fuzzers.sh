@@ -23,7 +23,7 @@ for h in "${harnesses[@]}"; do mkdir -p "$work/$h/seeds" "$work/$h/found"; done
 # hand to the json_ built-ins.
 n=0
 while IFS= read -r -d '' f; do cp "$f" "$work/source/seeds/$((n += 1)).ol"; done \
-  < <(find tests/e2e -name '*.ol' -print0)
+  < <(find tests/e2e -name '*.ol' -type f -print0)
 mkdir -p "$work/programs"
 cp tests/e2e/language/*.ol tests/e2e/programs/*.ol "$work/programs/"
 for f in "$work"/programs/*.ol; do
@@ -32,8 +32,8 @@ done
 find "$work/programs" tests/e2e -name '*.olbc' -type f -exec cp -t "$work/image/seeds" {} +
 n=0
 while IFS= read -r -d '' f; do cp "$f" "$work/manifest/seeds/$((n += 1)).toml"; done \
-  < <(find tests/e2e -name orlith.toml -print0)
-find tests/e2e -name '*.ol' -exec cat {} + | python3 -c '
+  < <(find tests/e2e -name orlith.toml -type f -print0)
+find tests/e2e -name '*.ol' -type f -exec cat {} + | python3 -c '
 import json, re, sys
 texts = {m for m in re.findall(r"json_\w+\((\"(?:[^\"\\]|\\.)*\")", sys.stdin.read())}
 for i, literal in enumerate(sorted(texts)):
