@@ -29,12 +29,19 @@ jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 # before that server starts.
 wineboot -i >/dev/null 2>&1
 wineserver -w 2>/dev/null || true
-wineserver -p
+# start_server: a persistent server, and wine's own services started under it
+# with no output of ours: otherwise the first test starts them, they outlive
+# it holding its output pipe, and ctest waits for that pipe forever.
+start_server() {
+  wineserver -p
+  wineboot >/dev/null 2>&1 </dev/null
+}
+start_server
 ctest --test-dir build-windows --output-on-failure -j "$jobs" --timeout 300 -LE window
 # The installer's window: its wine programs must open their display inside
 # the virtual X server, so they get a server of their own, whose first
 # program starts there.
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
-wineserver -p
+start_server
 ctest --test-dir build-windows --output-on-failure -L window
