@@ -23,25 +23,21 @@ trap cleanup EXIT
 # Parallel test jobs: CTEST_PARALLEL_LEVEL, else one per processor.
 jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
-# Each ctest run below has one persistent wine server (-p: it does not exit
-# when idle), so the parallel tests never see it come and go between them.
-# The prefix is set up first, and every process wineboot started has ended
-# before that server starts.
+# The parallel tests share one persistent wine server (-p: it does not exit
+# when idle), so they never see it come and go between them. The prefix is
+# set up first, and every process wineboot started has ended before that
+# server starts.
 wineboot -i >/dev/null 2>&1
 wineserver -w 2>/dev/null || true
-# start_server: a persistent server, and wine's own services started under it
-# with no output of ours: otherwise the first test starts them, they outlive
-# it holding its output pipe, and ctest waits for that pipe forever.
-start_server() {
-  wineserver -p
-  wineboot >/dev/null 2>&1 </dev/null
-}
-start_server
+# Wine's own services start under that server with no output of ours:
+# otherwise the first test starts them, they outlive it holding its output
+# pipe, and ctest waits for that pipe forever.
+wineserver -p
+wineboot >/dev/null 2>&1 </dev/null
 ctest --test-dir build-windows --output-on-failure -j "$jobs" --timeout 300 -LE window
 # The installer's window: its wine programs must open their display inside
 # the virtual X server, so they get a server of their own, whose first
 # program starts there.
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
-start_server
 ctest --test-dir build-windows --output-on-failure -L window
