@@ -78,6 +78,7 @@ chosen port after a colon as its placeholder (":{port}").
 """
 import argparse
 import os
+import random
 import re
 import shlex
 import shutil
@@ -86,6 +87,11 @@ import subprocess
 import sys
 import tempfile
 import time
+
+try:
+    import fcntl
+except ImportError:  # not on Windows: peer ports are then not claimed across drivers
+    fcntl = None
 
 import snapshot
 
@@ -141,6 +147,8 @@ ERROR_PREFIX_RE = re.compile(r"VM runtime error: |Runtime error at \d+:\d+: |Run
 
 COMMAND_RE = re.compile(r"^# command(?: in (.+?))?:(.*)$")
 PORT_RE = re.compile(r"\{port\d*\}")
+# Lock files by which drivers running at the same time claim peer ports.
+PORT_CLAIMS = os.path.join(tempfile.gettempdir(), f"orlith-e2e-ports-{os.getuid() if hasattr(os, 'getuid') else 0}")
 DURATION_RE = re.compile(r"\d+\.\d\d(?:s|ms|\u00b5s|ns)")
 
 # The frame snapshot tool (--snapshot-tool), for "# snapshot:" cases.
@@ -265,35 +273,73 @@ def check_files(case, root):
     return problems
 
 
-def free_port(held):
-    """A loopback port free for TCP and for UDP alike (peers serve either),
-    kept bound in `held` until the caller lets it go."""
-    while True:
-        tcp = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        tcp.bind(("127.0.0.1", 0))
-        port = tcp.getsockname()[1]
-        udp = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-        try:
-            udp.bind(("127.0.0.1", port))
-        except OSError:
-            # Another program's datagram socket holds it: leave this TCP
-            # port bound while choosing again, so the next pick differs.
-            udp.close()
-            held.append(tcp)
-            continue
-        held.extend((tcp, udp))
-        return port
-
-
-def pick_ports(texts):
-    """A free loopback port for each distinct {port...} placeholder in the texts."""
-    names = sorted({m for t in texts for m in PORT_RE.findall(t)})
-    held = []
+def peer_port_range():
+    """Ports for the peers of the cases: just below the range the system hands
+    to sockets bound to port 0 and to outgoing connections, so no such socket
+    (a unit test's peer, a client's end) takes a port between its choice
+    here and the peer's own bind."""
     try:
-        return {n: str(free_port(held)) for n in names}
+        with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
+            low = int(f.read().split()[0])
+    except (OSError, ValueError, IndexError):
+        low = 32768
+    if low - 4000 < 1024:
+        return range(20000, 30000)
+    return range(max(1024, low - 12000), low)
+
+
+def claim_port(port):
+    """A lock on a file named after the port, which every driver running at
+    the same time respects; None when another driver holds it. Closing the
+    file lets the port go."""
+    if fcntl is None:
+        return open(os.devnull)
+    os.makedirs(PORT_CLAIMS, exist_ok=True)
+    claim = open(os.path.join(PORT_CLAIMS, str(port)), "a")
+    try:
+        fcntl.flock(claim, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    except OSError:
+        claim.close()
+        return None
+    return claim
+
+
+def port_is_free(port):
+    """True when the port takes a TCP and a UDP socket (peers serve either)."""
+    tcp = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    udp = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    try:
+        tcp.bind(("127.0.0.1", port))
+        udp.bind(("127.0.0.1", port))
+        return True
+    except OSError:
+        return False
     finally:
-        for s in held:
-            s.close()
+        tcp.close()
+        udp.close()
+
+
+def free_port(held):
+    """A loopback port free for TCP and UDP, claimed (see claim_port) until
+    the caller closes what it adds to `held`."""
+    ports = peer_port_range()
+    for _ in range(1000):
+        port = random.randrange(ports.start, ports.stop)
+        claim = claim_port(port)
+        if claim is None:
+            continue
+        if port_is_free(port):
+            held.append(claim)
+            return port
+        claim.close()
+    raise RuntimeError(f"no free loopback port in {ports.start}-{ports.stop - 1}")
+
+
+def pick_ports(texts, held):
+    """A free loopback port for each distinct {port...} placeholder in the
+    texts, each claimed until the caller closes what it adds to `held`."""
+    names = sorted({m for t in texts for m in PORT_RE.findall(t)})
+    return {n: str(free_port(held)) for n in names}
 
 
 def expand(text, ports):
@@ -349,14 +395,19 @@ def stop_servers(servers):
 def run_commands(orlith, case, root, name, engine):
     """Runs the case's commands with `orlith` (the binary of the engine)."""
     commands = case["commands"] or [(None, ENGINES[engine])]
-    ports = pick_ports([c for _, c in commands] + case["servers"] + [v for _, v in case["env"]])
-    servers, problems = start_servers(case, root, ports)
+    claims = []
     try:
-        if problems:
-            return "", "", problems
-        return run_programs(orlith, case, commands, root, name, ports)
+        ports = pick_ports([c for _, c in commands] + case["servers"] + [v for _, v in case["env"]], claims)
+        servers, problems = start_servers(case, root, ports)
+        try:
+            if problems:
+                return "", "", problems
+            return run_programs(orlith, case, commands, root, name, ports)
+        finally:
+            stop_servers(servers)
     finally:
-        stop_servers(servers)
+        for claim in claims:
+            claim.close()
 
 
 def command_env(case, root, ports):

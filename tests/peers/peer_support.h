@@ -6,8 +6,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/fs.h"
@@ -47,6 +51,20 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The port a peer wrote to `file` once it listened on a port the system
+// chose (a port picked by the test and bound later could be taken by another
+// test's peer in between); 0 when none appears within 20 s: a loaded machine
+// can take seconds to start Python.
+inline std::uint16_t await_port_file(const std::filesystem::path& file) {
+    for (int attempt = 0; attempt < 800; ++attempt) {
+        std::ifstream in(file);
+        unsigned port = 0;
+        if (in >> port && port > 0 && port < 65536) return static_cast<std::uint16_t>(port);
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return 0;
+}
 
 struct PeerRun {
     int exit_code = -1;

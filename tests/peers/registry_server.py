@@ -246,6 +246,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--host", default="127.0.0.1")
     parser.add_argument("--port", type=int, required=True)
+    parser.add_argument("--port-file", help="where to write the port bound (with --port 0: one the system chose)")
     parser.add_argument("--root", required=True)
     parser.add_argument("--token")
     parser.add_argument("--log")
@@ -257,6 +258,12 @@ def main():
     server.options = options
     server.mode = options.mode
     server.log_lock = threading.Lock()
+    if options.port_file:
+        # Written under another name and renamed, so a reader never sees half a number.
+        partial = options.port_file + ".partial"
+        with open(partial, "w") as f:
+            f.write("%d\n" % server.server_address[1])
+        os.replace(partial, options.port_file)
     server.serve_forever()
 
 

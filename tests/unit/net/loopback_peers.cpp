@@ -186,21 +186,27 @@ PythonHttpServer::PythonHttpServer() {
     root_ = std::filesystem::temp_directory_path() /
             ("orlith_net_http_" + std::to_string(platform::process_id()) + "_" + std::to_string(counter++));
     std::filesystem::create_directories(root_);
-    port_ = unused_port();
-    // The server runs in the background with its output discarded, so the
-    // shell ends at once and reports the server's process id.
+    // The server binds a port the system chooses and writes it beside its
+    // folder (a port picked here and bound later could be taken in between).
+    // It runs in the background with its output discarded, so the shell ends
+    // at once and reports the server's process id.
+    const std::string port_file = root_.string() + ".port";
+    static constexpr const char* kServe =
+        "import functools, http.server, os, sys\n"
+        "handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])\n"
+        "server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)\n"
+        "with open(sys.argv[2] + '.partial', 'w') as f: f.write(str(server.server_address[1]))\n"
+        "os.replace(sys.argv[2] + '.partial', sys.argv[2])\n"
+        "server.serve_forever()\n";
     auto started = platform::run_process({"/bin/sh", "-c",
-                                          "\"$0\" -m http.server --bind 127.0.0.1 --directory \"$1\" \"$2\" "
-                                          ">/dev/null 2>&1 </dev/null & echo $!",
-                                          exe, root_.string(), std::to_string(port_)},
+                                          "\"$0\" -c \"$1\" \"$2\" \"$3\" >/dev/null 2>&1 </dev/null & echo $!", exe,
+                                          kServe, root_.string(), port_file},
                                          capture);
     if (!started || started->exit_code != 0) return;
     pid_ = started->out;
     while (!pid_.empty() && (pid_.back() == '\n' || pid_.back() == '\r')) pid_.pop_back();
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        if (platform::tcp_connect(platform::SocketAddress::ipv4_loopback(port_))) return;
-        std::this_thread::sleep_for(25ms);
-    }
+    port_ = test::await_port_file(port_file);
+    if (port_ != 0) return;
     (void)platform::run_process({"kill", pid_});
     pid_.clear();
 }
@@ -208,7 +214,9 @@ PythonHttpServer::PythonHttpServer() {
 PythonHttpServer::~PythonHttpServer() {
     if (!pid_.empty()) (void)platform::run_process({"kill", pid_});
     std::error_code ec;
-    if (!root_.empty()) std::filesystem::remove_all(root_, ec);
+    if (root_.empty()) return;
+    std::filesystem::remove_all(root_, ec);
+    std::filesystem::remove(root_.string() + ".port", ec);
 }
 
 }  // namespace orlith::net::testing
