@@ -24,7 +24,9 @@ that is a wrapper script (a pyenv shim, say) is resolved to the interpreter
 it runs, so the wrapper's own start-up is not timed. By default a run's time
 is the processor time (user plus system) the child used, which other work on
 a shared machine disturbs far less than the wall clock; --clock wall
-measures elapsed time instead. Use a Release build of orlith (the script
+measures elapsed time instead. A second table gives the peak resident
+memory of the same runs, as GNU time (/usr/bin/time, Debian package time)
+reports it for the program it starts. Use a Release build of orlith (the script
 reads the build type from the CMakeCache.txt beside the binary and warns
 about any other). A missing interpreter is skipped unless --install is
 given, which installs the Debian packages lua5.4 and python3 with apt-get
@@ -34,11 +36,11 @@ given, which installs the Debian packages lua5.4 and python3 with apt-get
 import argparse
 import math
 import os
-import resource
 import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 from pathlib import Path
 
@@ -165,20 +167,36 @@ def normalized(output):
     return " ".join(output.split())
 
 
-def child_cpu_seconds():
-    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
-    return usage.ru_utime + usage.ru_stime
+# GNU time (Debian's `time`) reports the peak resident memory of the program
+# it starts. A child of this script cannot: its peak counts the copy of the
+# script it began as before it ran the program.
+GNU_TIME = "/usr/bin/time"
 
 
-def time_once(command, clock):
-    """The time of one run and its output."""
-    now = child_cpu_seconds if clock == "cpu" else time.perf_counter
-    start = now()
-    done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    elapsed = now() - start
-    if done.returncode != 0:
-        raise RuntimeError(f"{' '.join(command)} exited {done.returncode}: {done.stderr.strip()}")
-    return elapsed, normalized(done.stdout)
+def run_once(command, clock):
+    """One run of `command`: its time, its output and its peak resident
+    memory in bytes (None without GNU time)."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err, \
+            tempfile.NamedTemporaryFile(mode="r") as peak_file:
+        measured = command
+        if os.access(GNU_TIME, os.X_OK):
+            measured = [GNU_TIME, "-f", "%M", "-o", peak_file.name] + command
+        start = time.perf_counter()
+        proc = subprocess.Popen(measured, stdout=out, stderr=err)
+        # The usage of this child includes the program GNU time waited for.
+        _, status, usage = os.wait4(proc.pid, 0)
+        wall = time.perf_counter() - start
+        proc.returncode = os.waitstatus_to_exitcode(status)
+        out.seek(0)
+        err.seek(0)
+        stdout = out.read().decode("utf-8", "replace")
+        stderr = err.read().decode("utf-8", "replace")
+        kilobytes = peak_file.read().split()
+    if proc.returncode != 0:
+        raise RuntimeError(f"{' '.join(command)} exited {proc.returncode}: {stderr.strip()}")
+    elapsed = usage.ru_utime + usage.ru_stime if clock == "cpu" else wall
+    peak = int(kilobytes[-1]) * 1024 if kilobytes and kilobytes[-1].isdigit() else None
+    return elapsed, normalized(stdout), peak
 
 
 class Timing:
@@ -186,12 +204,20 @@ class Timing:
 
     def __init__(self):
         self.times = []
+        self.peaks = []
         self.output = None
 
-    def add(self, seconds, output):
+    def add(self, seconds, output, peak):
         self.times.append(seconds)
+        self.peaks.append(peak)
         if self.output is None:
             self.output = output
+
+    @property
+    def peak(self):
+        """The median peak resident memory in bytes, or None."""
+        peaks = [p for p in self.peaks if p is not None]
+        return statistics.median(peaks) if peaks else None
 
     @property
     def median(self):
@@ -209,7 +235,7 @@ def interleaved(commands, rounds, clock, progress=None):
     timings = {key: Timing() for key in commands}
     for r in range(rounds):
         for key, command in commands.items():
-            timings[key].add(*time_once(command, clock))
+            timings[key].add(*run_once(command, clock))
         if progress:
             print(f"  round {r + 1}/{rounds}: done", file=progress)
     return timings
@@ -308,8 +334,28 @@ def main():
     print("|" + "|".join(["---"] + ["---:"] * (len(header) - 1)) + "|")
     for row in rows:
         print("| " + " | ".join(row) + " |")
+    memory_table(timings, programs, candidates, interpreters)
     if not args.no_native:
         native_table(args, programs)
+
+
+def memory_table(timings, programs, candidates, interpreters):
+    """Peak resident memory of the same runs: the median of each candidate's
+    rounds, and Orlith's against each reference."""
+    if timings[(programs[0][0], "orlith")].peak is None:
+        print("note: no GNU time at /usr/bin/time (Debian package time), peak memory is not shown",
+              file=sys.stderr)
+        return
+    print()
+    print("Peak resident memory (median of the same runs, GNU time's maximum resident set size):")
+    header = ["program"] + candidates + [f"orlith/{name}" for name, _, _ in interpreters]
+    print("| " + " | ".join(header) + " |")
+    print("|" + "|".join(["---"] + ["---:"] * (len(header) - 1)) + "|")
+    for stem, description in programs:
+        peaks = {name: timings[(stem, name)].peak for name in candidates}
+        row = [description] + [f"{peaks[name] / 2**20:.1f} MiB" for name in candidates]
+        row += [fmt_ratio(peaks["orlith"] / peaks[name]) for name, _, _ in interpreters]
+        print("| " + " | ".join(row) + " |")
 
 
 # The programs the native back end translates with the machine's output, each
@@ -320,7 +366,6 @@ NATIVE_PROGRAMS = ["fib", "loop", "strings"]
 def native_table(args, programs):
     """The executable `orlith compile` builds against the C twin at gcc -O2,
     both built beforehand, with the machine in the same interleaved rounds."""
-    import tempfile
     if shutil.which("gcc") is None:
         print("note: gcc not found, the native table is skipped", file=sys.stderr)
         return
