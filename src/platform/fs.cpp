@@ -110,7 +110,7 @@ Result<std::string> read_to_end(FileReader& reader, std::uint64_t max_bytes) {
 }
 
 Result<std::string> read_file(const std::filesystem::path& path, std::uint64_t max_bytes) {
-    if (auto readable = check_readable(path); !readable) return err(std::move(readable).error());
+    if (auto readable = check_readable(path); !readable) return err(readable.error());
     FileReader reader(path);
     if (!reader.error().empty()) return err(reader.error());
     return read_to_end(reader, max_bytes);
