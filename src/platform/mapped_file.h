@@ -18,10 +18,11 @@ class MappedFile {
 public:
     // The bytes of `path`: mapped when it is a non-empty regular file the
     // system can map, else read as read_file reads them, with read_file's
-    // errors. A mapped file replaced by renaming another over it keeps its
-    // bytes; one written in place by another process shows the new bytes,
-    // and on POSIX systems one cut short meanwhile makes reading the lost
-    // part end the process (Windows refuses to cut a mapped file).
+    // errors. On POSIX systems a mapped file replaced by renaming another
+    // over it keeps its bytes, one written in place by another process
+    // shows the new bytes, and one cut short meanwhile makes reading the
+    // lost part end the process; Windows refuses to cut or replace a mapped
+    // file.
     static Result<MappedFile> load(const std::filesystem::path& path, std::uint64_t max_bytes = kMaxFileBytes);
 
     MappedFile(MappedFile&& other) noexcept;
