@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "platform/mapped_file.h"
 
 namespace orlith::bundler {
 
@@ -44,9 +45,10 @@ Result<PackResult> pack_project(const std::filesystem::path& project, const Pack
 // Extracts an archive file (container or bare tar) into `destination`;
 // returns the number of members written.
 Result<std::size_t> unpack_package(const std::filesystem::path& archive, const std::filesystem::path& destination);
-// The bytes of an archive file: "Archive file '{}' not found" when it is no
-// regular file, "Could not read archive '{}': {}" when reading fails.
-Result<std::string> read_archive_file(const std::filesystem::path& archive);
+// The bytes of an archive file, mapped into memory: "Archive file '{}' not
+// found" when it is no regular file, "Could not read archive '{}': {}" when
+// reading fails.
+Result<platform::MappedFile> read_archive_file(const std::filesystem::path& archive);
 // Extracts archive bytes the caller has read already.
 Result<std::size_t> unpack_package_bytes(std::string_view bytes, const std::filesystem::path& destination);
 // As unpack_package_bytes for a dependency: an archive without

@@ -12,11 +12,11 @@ namespace orlith::bundler {
 
 namespace fs = std::filesystem;
 
-Result<std::string> read_archive_file(const fs::path& archive) {
+Result<platform::MappedFile> read_archive_file(const fs::path& archive) {
     std::error_code ec;
     const std::string where = platform::path_to_utf8(archive);
     if (!fs::is_regular_file(archive, ec)) return err("Archive file '" + where + "' not found");
-    auto bytes = platform::read_file(archive);
+    auto bytes = platform::MappedFile::load(archive);
     if (!bytes) return err("Could not read archive '" + where + "': " + bytes.error());
     return bytes;
 }
@@ -66,13 +66,13 @@ Result<std::size_t> unpack_dependency_bytes(std::string_view bytes, const fs::pa
 Result<std::size_t> unpack_package(const fs::path& archive, const fs::path& destination) {
     auto bytes = read_archive_file(archive);
     if (!bytes) return err(std::move(bytes).error());
-    return unpack_package_bytes(*bytes, destination);
+    return unpack_package_bytes(bytes->bytes(), destination);
 }
 
 Result<bool> is_pelloc_package(const fs::path& archive) {
     auto bytes = read_archive_file(archive);
     if (!bytes) return err(std::move(bytes).error());
-    return pelloc::is_pelloc_archive(*bytes);
+    return pelloc::is_pelloc_archive(bytes->bytes());
 }
 
 }  // namespace orlith::bundler

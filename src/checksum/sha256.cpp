@@ -4,6 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#include <immintrin.h>
+#define ORLITH_SHA256_X86 1
+#endif
 
 namespace orlith::checksum {
 
@@ -42,7 +49,7 @@ inline std::uint32_t load_be32(const unsigned char* p) {
         h = t1 + t2;                                                                       \
     } while (0)
 
-void compress(std::array<std::uint32_t, 8>& state, const unsigned char* block) {
+void compress_block(std::uint32_t* state, const unsigned char* block) {
     std::uint32_t w[64];
     for (int i = 0; i < 16; ++i) w[i] = load_be32(block + 4 * i);
     for (int i = 16; i < 64; ++i) {
@@ -68,24 +75,104 @@ void compress(std::array<std::uint32_t, 8>& state, const unsigned char* block) {
 
 #undef ORLITH_SHA256_ROUND
 
-}  // namespace
+// Compresses `blocks` 64-byte blocks from `data` into `state`.
+using CompressFn = void (*)(std::uint32_t* state, const unsigned char* data, std::size_t blocks);
 
-std::string sha256_hex(std::string_view bytes) {
+void compress_portable(std::uint32_t* state, const unsigned char* data, std::size_t blocks) {
+    for (; blocks > 0; --blocks, data += 64) compress_block(state, data);
+}
+
+#ifdef ORLITH_SHA256_X86
+// The same with the processor's SHA-256 instructions, four rounds per pair
+// of sha256rnds2. The instructions keep the state as the words ABEF and
+// CDGH, and extend the message schedule four words at a time in the
+// registers `msg[0..3]`, which hold words 4k to 4k+3 in turn.
+__attribute__((target("sha,sse4.1,ssse3"))) void compress_sha_ni(std::uint32_t* state, const unsigned char* data,
+                                                                  std::size_t blocks) {
+    const __m128i byte_swap = _mm_set_epi64x(0x0c0d0e0f08090a0bLL, 0x0405060700010203LL);
+    __m128i dcba = _mm_loadu_si128(reinterpret_cast<const __m128i*>(state));
+    __m128i hgfe = _mm_loadu_si128(reinterpret_cast<const __m128i*>(state + 4));
+    const __m128i cdab = _mm_shuffle_epi32(dcba, 0xB1);
+    const __m128i efgh = _mm_shuffle_epi32(hgfe, 0x1B);
+    __m128i abef = _mm_alignr_epi8(cdab, efgh, 8);
+    __m128i cdgh = _mm_blend_epi16(efgh, cdab, 0xF0);
+
+    for (; blocks > 0; --blocks, data += 64) {
+        const __m128i abef_before = abef;
+        const __m128i cdgh_before = cdgh;
+        __m128i msg[4];
+#pragma GCC unroll 16
+        for (int g = 0; g < 16; ++g) {
+            __m128i& now = msg[g % 4];
+            if (g < 4) {
+                now = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * g)), byte_swap);
+            }
+            __m128i words = _mm_add_epi32(now, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kRound[4 * g])));
+            cdgh = _mm_sha256rnds2_epu32(cdgh, abef, words);
+            if (g >= 3 && g < 15) {
+                __m128i& next = msg[(g + 1) % 4];
+                next = _mm_add_epi32(next, _mm_alignr_epi8(now, msg[(g + 3) % 4], 4));
+                next = _mm_sha256msg2_epu32(next, now);
+            }
+            words = _mm_shuffle_epi32(words, 0x0E);
+            abef = _mm_sha256rnds2_epu32(abef, cdgh, words);
+            if (g >= 1 && g < 13) msg[(g + 3) % 4] = _mm_sha256msg1_epu32(msg[(g + 3) % 4], now);
+        }
+        abef = _mm_add_epi32(abef, abef_before);
+        cdgh = _mm_add_epi32(cdgh, cdgh_before);
+    }
+
+    const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+    const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+    dcba = _mm_blend_epi16(feba, dchg, 0xF0);
+    hgfe = _mm_alignr_epi8(dchg, feba, 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state), dcba);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state + 4), hgfe);
+}
+
+// Whether this processor has the SHA extensions and the SSE4.1 shuffles
+// the code above uses.
+bool has_sha_ni() {
+    unsigned a, b, c, d;
+    if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
+    const bool sse = (c & bit_SSSE3) && (c & bit_SSE4_1);
+    if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+    return sse && (b & bit_SHA);
+}
+#endif
+
+CompressFn processor_compress() {
+#ifdef ORLITH_SHA256_X86
+    if (has_sha_ni()) return compress_sha_ni;
+#endif
+    return nullptr;
+}
+
+// The fastest compression this processor runs, chosen once.
+CompressFn best_compress() {
+    static const CompressFn chosen = [] {
+        const CompressFn processor = processor_compress();
+        return processor ? processor : compress_portable;
+    }();
+    return chosen;
+}
+
+std::string digest_hex(std::string_view bytes, CompressFn compress) {
     std::array<std::uint32_t, 8> state = kInitial;
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     // Whole blocks straight from the input; only the tail is copied to be padded.
-    const std::size_t whole = n - n % 64;
-    for (std::size_t i = 0; i < whole; i += 64) compress(state, data + i);
+    const std::size_t whole = n / 64;
+    compress(state.data(), data, whole);
 
     unsigned char tail[128] = {};
-    const std::size_t rest = n - whole;
-    if (rest > 0) std::memcpy(tail, data + whole, rest);
+    const std::size_t rest = n - whole * 64;
+    if (rest > 0) std::memcpy(tail, data + whole * 64, rest);
     tail[rest] = 0x80;
     const std::size_t tail_len = rest < 56 ? 64 : 128;
     const std::uint64_t bits = static_cast<std::uint64_t>(n) * 8;
     for (int i = 0; i < 8; ++i) tail[tail_len - 1 - i] = static_cast<unsigned char>(bits >> (8 * i));
-    for (std::size_t i = 0; i < tail_len; i += 64) compress(state, tail + i);
+    compress(state.data(), tail, tail_len / 64);
 
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out(64, '0');
@@ -94,5 +181,21 @@ std::string sha256_hex(std::string_view bytes) {
     }
     return out;
 }
+
+}  // namespace
+
+std::string sha256_hex(std::string_view bytes) { return digest_hex(bytes, best_compress()); }
+
+namespace sha256_engines {
+
+std::string portable_hex(std::string_view bytes) { return digest_hex(bytes, compress_portable); }
+
+std::optional<std::string> processor_hex(std::string_view bytes) {
+    const CompressFn processor = processor_compress();
+    if (!processor) return std::nullopt;
+    return digest_hex(bytes, processor);
+}
+
+}  // namespace sha256_engines
 
 }  // namespace orlith::checksum

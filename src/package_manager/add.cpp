@@ -130,16 +130,17 @@ Result<std::string> add_archive(Project& project, std::string_view dependency, c
     const fs::path staging = project.folder / ".orlith_unpack_tmp";
     std::error_code ec;
     fs::remove_all(staging, ec);
-    auto bytes = bundler::read_archive_file(archive);
-    if (!bytes) return err(std::move(bytes).error());
+    auto file = bundler::read_archive_file(archive);
+    if (!file) return err(std::move(file).error());
+    const std::string_view bytes = file->bytes();
     detail::Rollback undo;
     undo.remove_tree(staging);
-    if (auto unpacked = bundler::unpack_dependency_bytes(*bytes, staging, dependency); !unpacked) {
+    if (auto unpacked = bundler::unpack_dependency_bytes(bytes, staging, dependency); !unpacked) {
         return err(unpacked.error());
     }
     const std::string name = manifest_name(staging).value_or(normalized.name);
     if (auto valid = bundler::check_package_name(name); !valid) return err(valid.error());
-    const std::string digest = checksum::sha256_hex(*bytes);
+    const std::string digest = checksum::sha256_hex(bytes);
     const DependencyConfig entry = DependencyConfig::from_path("orlith_modules/" + name);
     const LockedPackage locked{name, "archive+" + std::string(dependency), digest};
     if (auto recordable = detail::check_recordable(project.manifest, name, entry, locked); !recordable) {

@@ -35,33 +35,63 @@ std::string too_large(std::uint64_t length) {
     return "Pelloc container too large: " + std::to_string(length) + " bytes";
 }
 
+// The most payload bytes one group takes: the flag byte and eight matches
+// of three bytes.
+constexpr std::uint64_t kMaxGroupBytes = 1 + 8 * 3;
+// The most output one group produces.
+constexpr std::size_t kMaxGroupOutput = 8 * kMaxMatch;
+// Room past the end for a match copied in whole words, which may write up
+// to a word beyond its last byte.
+constexpr std::size_t kCopySlack = 16;
+
+// Copies a match of `count` bytes from `distance` back in whole words where
+// the source is far enough behind not to overlap what the same word writes.
+// May write up to kCopySlack bytes past the match.
+inline void copy_match(char* to, std::size_t distance, std::size_t count) {
+    const char* from = to - distance;
+    if (distance >= 16) {
+        for (std::size_t i = 0; i < count; i += 16) std::memcpy(to + i, from + i, 16);
+    } else if (distance >= 8) {
+        for (std::size_t i = 0; i < count; i += 8) std::memcpy(to + i, from + i, 8);
+    } else {
+        // The match repeats a pattern shorter than a word: byte by byte.
+        for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
+    }
+}
+
 Result<std::string> decode_stream(const unsigned char* p, std::uint64_t payload, std::uint64_t length) {
     if (length > kMaxUncompressed) return err(too_large(length));
     const std::uint64_t can_produce =
         payload > length / kMaxOutputPerByte ? length : payload * kMaxOutputPerByte;
-    // Room for what the payload can produce, and for the one match that may
-    // run past `length` before the loop sees it.
+    // Room for what the payload can produce, for the one match that may run
+    // past `length` before the loop sees it, and for the words a match copy
+    // writes past its end.
     std::string out;
-    out.reserve(static_cast<std::size_t>(can_produce) + kMaxMatch);
+    out.reserve(static_cast<std::size_t>(can_produce) + kMaxMatch + kCopySlack);
     platform::prefer_large_pages(out.data(), out.capacity());
-    out.resize(static_cast<std::size_t>(can_produce) + kMaxMatch);
+    out.resize(static_cast<std::size_t>(can_produce) + kMaxMatch + kCopySlack);
     char* o = out.data();
     std::size_t produced = 0;
     std::uint64_t pos = 0;
     while (produced < length && pos < payload) {
         const unsigned flags = p[pos++];
-        for (int bit = 0; bit < 8 && produced < length; ++bit) {
+        // When the whole group is in the payload and cannot reach `length`,
+        // only the distances need checking.
+        const bool roomy = payload - pos >= kMaxGroupBytes - 1 && length - produced >= kMaxGroupOutput;
+        for (int bit = 0; bit < 8 && (roomy || produced < length); ++bit) {
             if ((flags & (1u << bit)) == 0) {
-                if (pos >= payload) return err("Pelloc decompression stream underflow reading literal");
+                if (!roomy && pos >= payload) return err("Pelloc decompression stream underflow reading literal");
                 o[produced++] = static_cast<char>(p[pos++]);
                 continue;
             }
-            if (payload - pos < 2) return err("Pelloc decompression stream underflow reading match token");
+            if (!roomy && payload - pos < 2) return err("Pelloc decompression stream underflow reading match token");
             const unsigned b0 = p[pos], b1 = p[pos + 1];
             pos += 2;
             std::size_t count = (b0 >> 4) + 3;
             if ((b0 >> 4) == 15) {
-                if (pos >= payload) return err("Pelloc decompression stream underflow reading extra match length");
+                if (!roomy && pos >= payload) {
+                    return err("Pelloc decompression stream underflow reading extra match length");
+                }
                 count = 18 + p[pos++];
             }
             const std::size_t distance = (((b0 & 0xF) << 8) | b1) + 1;
@@ -69,14 +99,7 @@ Result<std::string> decode_stream(const unsigned char* p, std::uint64_t payload,
                 return err("Invalid Pelloc match distance: " + std::to_string(distance) +
                            " (current buffer len: " + std::to_string(produced) + ")");
             }
-            char* to = o + produced;
-            const char* from = to - distance;
-            if (distance >= count) {
-                std::memcpy(to, from, count);
-            } else {
-                // The match overlaps what it produces: byte by byte.
-                for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
-            }
+            copy_match(o + produced, distance, count);
             produced += count;
         }
     }

@@ -31,9 +31,21 @@ public:
     // end. The error is the system's reason.
     Result<std::size_t> read_some(char* into, std::size_t capacity);
 
+    // Maps the first `size` bytes of a regular file (not 0, not past its
+    // end) read-only into memory, or returns null when the system cannot.
+    // The view stays valid after the reader closes, until unmap.
+    void* map(std::size_t size) const;
+    static void unmap(void* view, std::size_t size);
+
 private:
     std::intptr_t handle_ = -1;  // a descriptor or a HANDLE
     std::string error_;
 };
+
+// read_file in its steps, for callers that do more with the open file: the
+// checks before opening (a folder or a missing file is an error with the
+// system's reason), and reading from where the reader stands to the end.
+Result<void> check_readable(const std::filesystem::path& path);
+Result<std::string> read_to_end(FileReader& reader, std::uint64_t max_bytes);
 
 }  // namespace orlith::platform

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,5 +42,18 @@ Result<std::size_t> FileReader::read_some(char* into, std::size_t capacity) {
         if (errno != EINTR) return err(std::string(std::strerror(errno)));
     }
 }
+
+void* FileReader::map(std::size_t size) const {
+    int flags = MAP_PRIVATE;
+#ifdef MAP_POPULATE
+    // Every page is read anyway: one call maps them all instead of a fault
+    // every few pages.
+    flags |= MAP_POPULATE;
+#endif
+    void* view = ::mmap(nullptr, size, PROT_READ, flags, static_cast<int>(handle_), 0);
+    return view == MAP_FAILED ? nullptr : view;
+}
+
+void FileReader::unmap(void* view, std::size_t size) { ::munmap(view, size); }
 
 }  // namespace orlith::platform

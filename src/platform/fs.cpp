@@ -80,15 +80,16 @@ Result<std::string> read_rest(FileReader& reader, std::string data, std::uint64_
 }
 }  // namespace
 
-Result<std::string> read_file(const std::filesystem::path& path, std::uint64_t max_bytes) {
+Result<void> check_readable(const std::filesystem::path& path) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (ec) return err(ec.message());
     if (std::filesystem::is_directory(status)) return err(reason(std::errc::is_a_directory));
     if (!std::filesystem::exists(status)) return err(reason(std::errc::no_such_file_or_directory));
-    FileReader reader(path);
-    if (!reader.error().empty()) return err(reader.error());
+    return Ok{};
+}
 
+Result<std::string> read_to_end(FileReader& reader, std::uint64_t max_bytes) {
     // A regular file is read into one buffer of the size it reports. That
     // size is only a hint: the file may shrink or grow meanwhile, and procfs
     // files report 0 whatever they hold, so reading goes on to the end.
@@ -106,6 +107,13 @@ Result<std::string> read_file(const std::filesystem::path& path, std::uint64_t m
         }
     }
     return read_rest(reader, std::move(data), max_bytes);
+}
+
+Result<std::string> read_file(const std::filesystem::path& path, std::uint64_t max_bytes) {
+    if (auto readable = check_readable(path); !readable) return err(readable.error());
+    FileReader reader(path);
+    if (!reader.error().empty()) return err(reader.error());
+    return read_to_end(reader, max_bytes);
 }
 
 Result<void> write_file(const std::filesystem::path& path, std::string_view bytes) {

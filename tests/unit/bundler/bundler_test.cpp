@@ -4,8 +4,11 @@
 #include "bundler/bundler.h"
 #include "bundler/package_name.h"
 #include "checksum/sha256.h"
+#include "pelloc/pelloc.h"
 #include "peers/peer_support.h"
 #include "platform/fs.h"
+#include "platform/host.h"
+#include "tar/tar.h"
 
 using namespace orlith;
 namespace fs = std::filesystem;
@@ -151,6 +154,26 @@ TEST_F(Project, UnpackFailures) {
     EXPECT_FALSE(bundler::is_pelloc_package(dir / "short.olpkg").value());
     ASSERT_TRUE(platform::write_file(dir / "p.olpkg", "plc").ok());
     EXPECT_TRUE(bundler::is_pelloc_package(dir / "p.olpkg").value());
+}
+
+TEST_F(Project, AnArchiveHoldingItsOwnNameUnpacksOverItself) {
+    if (platform::os_family() == "windows") GTEST_SKIP() << "Windows refuses to replace a mapped file";
+    // The archive is held while its members are written; one of them
+    // replaces the archive file itself, and every later member must still
+    // come from the archive as it was.
+    const std::string big(300000, 'b');
+    for (const bool compressed : {false, true}) {
+        const std::string tar = tar::build_tar({{"first.txt", "one"}, {"self.olpkg", "replaced"},
+                                                 {"later/big.txt", big}}).value();
+        const fs::path out = dir / (compressed ? "compressed" : "bare");
+        fs::create_directories(out);
+        ASSERT_TRUE(platform::write_file(out / "self.olpkg", compressed ? pelloc::compress_plc(tar) : tar).ok());
+        auto count = bundler::unpack_package(out / "self.olpkg", out);
+        ASSERT_TRUE(count.ok()) << count.error();
+        EXPECT_EQ(*count, 3u);
+        EXPECT_EQ(platform::read_file(out / "self.olpkg").value(), "replaced");
+        EXPECT_EQ(platform::read_file(out / "later" / "big.txt").value(), big);
+    }
 }
 
 TEST(PackageNames, ControlCharactersAreEscaped) {

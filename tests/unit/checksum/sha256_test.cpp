@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "peers/peer_support.h"
@@ -10,6 +12,19 @@
 using namespace orlith;
 
 namespace {
+
+// The digest as each engine computes it: the one sha256_hex picks, the
+// portable code, and the processor's instructions where this machine has
+// them. Every engine must give every digest.
+struct Engine {
+    const char* name;
+    std::optional<std::string> (*digest)(std::string_view);
+};
+const Engine kEngines[] = {
+    {"chosen", [](std::string_view b) -> std::optional<std::string> { return checksum::sha256_hex(b); }},
+    {"portable", [](std::string_view b) -> std::optional<std::string> { return checksum::sha256_engines::portable_hex(b); }},
+    {"processor", checksum::sha256_engines::processor_hex},
+};
 
 TEST(Sha256, PublishedExamples) {
     struct Case {
@@ -26,7 +41,10 @@ TEST(Sha256, PublishedExamples) {
          "cf5b16a778af8380036ce59e7b0492370b249b11e8f07a51afac45037afee9d1"},
         {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
     };
-    for (const Case& c : cases) EXPECT_EQ(checksum::sha256_hex(c.input), c.digest) << c.input.size();
+    for (const Engine& engine : kEngines) {
+        if (!engine.digest("")) continue;  // no SHA instructions here
+        for (const Case& c : cases) EXPECT_EQ(engine.digest(c.input), c.digest) << engine.name << " " << c.input.size();
+    }
 }
 
 // Bytes that are not all alike, so a misplaced byte changes the digest.
@@ -55,9 +73,12 @@ TEST(Sha256, LengthsAroundThePaddingBoundariesMatchSha256sum) {
         const std::string line = run.out.substr(pos, end - pos);
         pos = end + 1;
         EXPECT_EQ(line.substr(66), "len" + std::to_string(n));
-        const std::string ours = checksum::sha256_hex(pattern(n));
-        EXPECT_EQ(ours, line.substr(0, 64)) << n;
-        EXPECT_EQ(ours.find_first_not_of("0123456789abcdef"), std::string::npos);
+        for (const Engine& engine : kEngines) {
+            const std::optional<std::string> ours = engine.digest(pattern(n));
+            if (!ours) continue;
+            EXPECT_EQ(*ours, line.substr(0, 64)) << engine.name << " " << n;
+            EXPECT_EQ(ours->find_first_not_of("0123456789abcdef"), std::string::npos);
+        }
     }
 }
 

@@ -152,6 +152,71 @@ TEST(PellocRead, RoundTrips) {
     EXPECT_LT(pelloc::compress_plc(text).size(), text.size() / 3);
 }
 
+// A stream of random tokens: literals and matches of every encodable length
+// and of distances near and far, short ones repeating patterns shorter than
+// a word. `expected` gets the bytes the stream stands for, decoded one byte
+// at a time.
+std::string random_stream(std::size_t tokens, unsigned seed, std::string& expected) {
+    std::mt19937 rng(seed);
+    std::string stream;
+    expected.clear();
+    while (tokens > 0) {
+        const std::size_t flag_at = stream.size();
+        stream.push_back('\0');
+        unsigned flags = 0;
+        for (int bit = 0; bit < 8 && tokens > 0; ++bit, --tokens) {
+            if (expected.empty() || rng() % 3 == 0) {
+                const char c = static_cast<char>(rng() & 0xFF);
+                stream.push_back(c);
+                expected.push_back(c);
+                continue;
+            }
+            flags |= 1u << bit;
+            const std::size_t reach = std::min<std::size_t>(expected.size(), 4096);
+            const std::size_t distance = rng() % 2 ? 1 + rng() % std::min<std::size_t>(reach, 20) : 1 + rng() % reach;
+            const std::size_t count = rng() % 4 == 0 ? 18 + rng() % 256 : 3 + rng() % 15;
+            const std::size_t code = distance - 1;
+            if (count >= 18) {
+                stream += bytes({static_cast<unsigned>(0xF0 | (code >> 8)), static_cast<unsigned>(code & 0xFF),
+                                 static_cast<unsigned>(count - 18)});
+            } else {
+                stream += bytes({static_cast<unsigned>(((count - 3) << 4) | (code >> 8)),
+                                 static_cast<unsigned>(code & 0xFF)});
+            }
+            for (std::size_t i = 0; i < count; ++i) expected.push_back(expected[expected.size() - distance]);
+        }
+        stream[flag_at] = static_cast<char>(flags);
+    }
+    return stream;
+}
+
+TEST(PellocRead, EveryMatchShapeDecodes) {
+    for (const std::size_t tokens : {1u, 7u, 8u, 9u, 100u, 5000u, 40000u}) {
+        for (unsigned seed = 1; seed <= 5; ++seed) {
+            std::string expected;
+            const std::string stream = random_stream(tokens, seed, expected);
+            const std::string c = container(3, 1, expected.size(), stream.size(), checksum::adler32(expected), stream);
+            const auto back = pelloc::decompress_plc(c);
+            ASSERT_TRUE(back.ok()) << tokens << " " << seed << ": " << back.error();
+            EXPECT_EQ(back.value(), expected) << tokens << " " << seed;
+        }
+    }
+}
+
+TEST(PellocRead, AFaultFarIntoALongStreamIsFound) {
+    std::string expected;
+    std::string stream = random_stream(20000, 9, expected);
+    // A match reaching back before the start, with much of the stream after it.
+    const std::string bad = bytes({0x01, 0x0F, 0xFF}) + stream;
+    const std::string c = container(3, 1, expected.size() + 3, bad.size(), 0, bad);
+    EXPECT_EQ(pelloc::decompress_plc(c).error(), "Invalid Pelloc match distance: 4096 (current buffer len: 0)");
+    // The same stream claiming more bytes than it holds.
+    const std::string longer = container(1, 1, expected.size() + 1, stream.size(), 0, stream);
+    EXPECT_EQ(pelloc::decompress_plc(longer).error(), "Pelloc decompression size mismatch: expected " +
+                                                          std::to_string(expected.size() + 1) + " bytes, produced " +
+                                                          std::to_string(expected.size()));
+}
+
 TEST(PellocRead, Messages) {
     struct Case {
         std::string input;

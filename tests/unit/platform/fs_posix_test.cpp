@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/fs.h"
+#include "platform/mapped_file.h"
 
 namespace fs = std::filesystem;
 using namespace orlith;
@@ -57,6 +58,21 @@ TEST_F(FsScratch, ProcfsFileReportingSizeZeroIsRead) {
     auto read = platform::read_file("/proc/self/status");
     ASSERT_TRUE(read.ok());
     EXPECT_NE(read->find("Name:"), std::string::npos);
+}
+
+TEST_F(FsScratch, WhatCannotBeMappedIsRead) {
+    // procfs reports size 0 and a FIFO none: both are read to their end.
+    auto status = platform::MappedFile::load("/proc/self/status");
+    ASSERT_TRUE(status.ok()) << status.error();
+    EXPECT_NE(status->bytes().find("Name:"), std::string_view::npos);
+
+    const fs::path fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << "through a pipe"; });
+    auto piped = platform::MappedFile::load(fifo);
+    writer.join();
+    ASSERT_TRUE(piped.ok()) << piped.error();
+    EXPECT_EQ(piped->bytes(), "through a pipe");
 }
 
 TEST_F(FsScratch, PastTheCeilingIsTooLarge) {
