@@ -39,19 +39,11 @@ Result<std::size_t> FileReader::read_some(char* into, std::size_t capacity) {
     return err(system_error_text(GetLastError()));
 }
 
-void* FileReader::map(std::size_t size) const {
-    // A section of exactly `size` bytes: should the file have shrunk below
-    // it, creating it fails (a read-only section cannot grow the file).
-    const auto bytes = static_cast<std::uint64_t>(size);
-    HANDLE section = CreateFileMappingW(native(handle_), nullptr, PAGE_READONLY, static_cast<DWORD>(bytes >> 32),
-                                        static_cast<DWORD>(bytes & 0xFFFFFFFFu), nullptr);
-    if (section == nullptr) return nullptr;
-    void* view = MapViewOfFile(section, FILE_MAP_READ, 0, 0, size);
-    // The view keeps the section and the file open.
-    CloseHandle(section);
-    return view;
-}
+// Windows refuses to replace a file while a view of it is mapped, and
+// extraction replaces files by renaming over them (the archive's own name
+// among them), so files are read here, never mapped.
+void* FileReader::map(std::size_t) const { return nullptr; }
 
-void FileReader::unmap(void* view, std::size_t) { UnmapViewOfFile(view); }
+void FileReader::unmap(void*, std::size_t) {}
 
 }  // namespace orlith::platform

@@ -18,11 +18,10 @@ class MappedFile {
 public:
     // The bytes of `path`: mapped when it is a non-empty regular file the
     // system can map, else read as read_file reads them, with read_file's
-    // errors. On POSIX systems a mapped file replaced by renaming another
-    // over it keeps its bytes, one written in place by another process
-    // shows the new bytes, and one cut short meanwhile makes reading the
-    // lost part end the process; Windows refuses to cut or replace a mapped
-    // file.
+    // errors. A mapped file replaced by renaming another over it keeps its
+    // bytes, one written in place by another process shows the new bytes,
+    // and one cut short meanwhile makes reading the lost part end the
+    // process. (Windows reads every file: it refuses to replace a mapped one.)
     static Result<MappedFile> load(const std::filesystem::path& path, std::uint64_t max_bytes = kMaxFileBytes);
 
     MappedFile(MappedFile&& other) noexcept;

@@ -7,7 +7,6 @@
 #include "pelloc/pelloc.h"
 #include "peers/peer_support.h"
 #include "platform/fs.h"
-#include "platform/host.h"
 #include "tar/tar.h"
 
 using namespace orlith;
@@ -157,7 +156,6 @@ TEST_F(Project, UnpackFailures) {
 }
 
 TEST_F(Project, AnArchiveHoldingItsOwnNameUnpacksOverItself) {
-    if (platform::os_family() == "windows") GTEST_SKIP() << "Windows refuses to replace a mapped file";
     // The archive is held while its members are written; one of them
     // replaces the archive file itself, and every later member must still
     // come from the archive as it was.

@@ -7,7 +7,6 @@
 
 #include "platform/atomic_write.h"
 #include "platform/fs.h"
-#include "platform/host.h"
 
 namespace fs = std::filesystem;
 using namespace orlith;
@@ -54,7 +53,6 @@ TEST_F(MappedFileTest, HoldsTheFileBytesThroughMoves) {
 }
 
 TEST_F(MappedFileTest, KeepsItsBytesWhenTheFileIsReplaced) {
-    if (platform::os_family() == "windows") GTEST_SKIP() << "Windows refuses to replace a mapped file";
     // Extraction replaces files by renaming over them; an archive mapped
     // from such a file must keep the bytes it had.
     const std::string bytes = pattern(200000);
