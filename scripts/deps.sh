@@ -4,9 +4,9 @@
 set -euo pipefail
 if [ "${1:-}" = "--orlith" ]; then
   shift
-  packages=(cmake ninja-build g++ libstb-dev "$@")
+  packages=(cmake ninja-build g++ lld libstb-dev "$@")
 else
-  packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev python3 curl git fonts-dejavu-core
+  packages=(cmake ninja-build g++ lld clang libclang-rt-14-dev libgtest-dev libgmock-dev python3 curl git fonts-dejavu-core
     libstb-dev g++-mingw-w64-x86-64-posix wine64 xvfb "$@")
   packages+=(neovim)  # the editor the language server is tested in
   packages+=(libxml2-utils)  # xmllint reads the native packager's manifests

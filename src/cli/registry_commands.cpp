@@ -1,7 +1,7 @@
 // `login`, `logout`, `publish`, `search`, `info` and `cache`. Texts that
 // come from a registry are printed with control characters replaced.
 #include <cstdio>
-#include <iostream>
+#include <optional>
 #include <string>
 
 #include "bundler/bundler.h"
@@ -16,6 +16,7 @@
 #include "platform/std_streams.h"
 #include "platform/utf8.h"
 #include "registry/api.h"
+#include "runtime/console.h"
 
 namespace orlith::cli {
 
@@ -70,15 +71,14 @@ std::uint8_t run_login(Args args) {
     } else {
         write_out("Enter Parcelry API Token: ");
         std::fflush(stdout);
-        std::string line;
-        bool read = false;
+        std::optional<std::string> line;
         {
             platform::HiddenInput hidden;
-            read = static_cast<bool>(std::getline(std::cin, line));
+            line = runtime::read_raw_line(stdin);
             // The line end typed was not shown either.
             if (hidden.active()) write_out_line("");
         }
-        if (read) token = std::string(utf8::trim(line));
+        if (line) token = std::string(utf8::trim(*line));
         if (token.empty()) {
             write_err_line("Error: Token cannot be empty.");
             return 1;

@@ -58,13 +58,16 @@ std::string_view strip_line_end(std::string_view line) {
     return line;
 }
 
-std::string read_line(std::FILE* in) {
+std::optional<std::string> read_raw_line(std::FILE* in) {
     std::string line;
-    int c;
-    while ((c = std::getc(in)) != EOF) {
-        line += static_cast<char>(c);
-        if (c == '\n') break;
-    }
+    int c = std::getc(in);
+    if (c == EOF) return std::nullopt;
+    for (; c != EOF && c != '\n'; c = std::getc(in)) line += static_cast<char>(c);
+    return line;
+}
+
+std::string read_line(std::FILE* in) {
+    std::string line = read_raw_line(in).value_or(std::string());
     line.resize(strip_line_end(line).size());
     // A program's texts are always UTF-8; bytes typed in another encoding
     // must not slip into a String.

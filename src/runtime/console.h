@@ -50,6 +50,10 @@ void write_stdout_prompt(std::string_view prompt);
 // output so that a terminal shows the two in the order they happened.
 void write_stderr(std::string_view text);
 
+// Reads one line from `in` as its bytes are, without the line feed that ends
+// it; nullopt when input ends, or reading fails, before a byte was read.
+std::optional<std::string> read_raw_line(std::FILE* in);
+
 // Reads one line from `in`, without every carriage return and line feed at
 // its end, with every byte sequence that is not UTF-8 replaced by U+FFFD. At
 // the end of input, or when reading fails, what was read before (possibly

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 
 #include "platform/env.h"
 #include "platform/fs.h"
@@ -43,8 +42,6 @@ bool os_set_env(std::string_view name, std::string_view value) { return platform
 namespace {
 void flush_standard_streams() {
     flush_stdout();
-    std::cout.flush();
-    std::cerr.flush();
     std::fflush(nullptr);
 }
 }  // namespace

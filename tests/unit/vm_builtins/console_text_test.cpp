@@ -31,6 +31,20 @@ TEST(ConsoleText, ReadLineStripsLineEndsAndKeepsTextUtf8) {
     std::fclose(in);
 }
 
+TEST(ConsoleText, ReadRawLineKeepsTheBytesAndTellsAnEmptyLineFromTheEnd) {
+    std::FILE* in = std::tmpfile();
+    ASSERT_NE(in, nullptr);
+    const std::string bytes = "tok\r\n" "\n" "\xA9 x\n" "last";
+    std::fwrite(bytes.data(), 1, bytes.size(), in);
+    std::rewind(in);
+    EXPECT_EQ(read_raw_line(in), "tok\r");
+    EXPECT_EQ(read_raw_line(in), "");
+    EXPECT_EQ(read_raw_line(in), "\xA9 x");
+    EXPECT_EQ(read_raw_line(in), "last");
+    EXPECT_EQ(read_raw_line(in), std::nullopt);
+    std::fclose(in);
+}
+
 TEST(ConsoleText, CharOfByteIsTheCharacterOfThatCodePoint) {
     EXPECT_EQ(char_of_byte('h'), "h");
     EXPECT_EQ(char_of_byte(0xE9), "\xC3\xA9");  // U+00E9, not the raw byte
