@@ -8,7 +8,8 @@
 // the old and the new block held at once, which a copy-and-free growth pays
 // for at every doubling (the largest arrays and maps would need both blocks
 // resident). The interface follows std::vector's where the machine uses it;
-// as there, a failed allocation throws std::bad_alloc and changes nothing.
+// as there, a failed allocation throws std::bad_alloc (std::length_error
+// for a length no block can hold) and changes nothing.
 #pragma once
 
 #include <algorithm>
@@ -105,25 +106,13 @@ public:
     void reserve(size_type n) {
         if (n > capacity_) reallocate(n);
     }
-    // Gives back the room beyond the elements.
-    void shrink_to_fit() noexcept {
-        if (size_ == 0) {
-            std::free(static_cast<void*>(std::exchange(data_, nullptr)));
-            capacity_ = 0;
-        } else if (size_ < capacity_) {
-            if (void* p = std::realloc(static_cast<void*>(data_), size_ * sizeof(T))) {
-                data_ = static_cast<T*>(p);
-                capacity_ = size_;
-            }
-        }
-    }
-
     // The argument may be an element of this vector: the new element is made
     // before the block can move.
     template <class... Args>
     T& emplace_back(Args&&... args) {
-        if (size_ == capacity_) [[unlikely]]
+        if (size_ == capacity_) [[unlikely]] {
             return grow_and_emplace_back(std::forward<Args>(args)...);
+        }
         return *::new (data_ + size_++) T(std::forward<Args>(args)...);
     }
     void push_back(const T& v) { emplace_back(v); }

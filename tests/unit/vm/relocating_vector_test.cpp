@@ -221,11 +221,7 @@ TEST(RelocatingVector, CopiesShareValuesAndMovesTakeTheBlock) {
     EXPECT_EQ(refs(originals[1]), 2u);
     EXPECT_EQ(refs(originals[0]), 6u);
 
-    taken.shrink_to_fit();
-    EXPECT_EQ(taken.capacity(), 4u);
     taken.clear();
-    taken.shrink_to_fit();
-    EXPECT_EQ(taken.capacity(), 0u);
     EXPECT_EQ(refs(originals[0]), 2u);
 }
 
