@@ -3,7 +3,7 @@
 // the types) and fail with the shared messages; a failure changes nothing.
 //
 // Besides the value's own interface they use the binding's
-//   E::items(array)           the Array's elements, a std::vector<Value>&
+//   E::items(array)           the Array's elements, a ListOf<Value>&
 //   E::map_size(map)
 //   E::map_find(map, key)     the value of the first pair with an equal key, or null
 //   E::map_remove(map, key)   removes that pair, keeping the others' order,
@@ -29,8 +29,8 @@ namespace orlith::runtime::collection_builtins {
 // An empty list with room for `count` values, or the built-in's failure when
 // that much memory cannot be had (a program can ask for any Int).
 template <class V>
-Result<std::vector<V>, std::string> reserve_values(std::string_view builtin, std::uint64_t count) {
-    std::vector<V> values;
+Result<ListOf<V>, std::string> reserve_values(std::string_view builtin, std::uint64_t count) {
+    ListOf<V> values;
     try {
         if (count > values.max_size()) throw std::length_error("too many elements");
         values.reserve(static_cast<std::size_t>(count));
@@ -151,7 +151,7 @@ EngineResult<E> map_parts(MachineOf<E>&, ArgsOf<E> args) {
     using V = ValueOf<E>;
     if (args.empty()) return err(msg::map_expects_map(builtins::name(kId)));
     if (!args[0].is_map()) return err(msg::map_not_map(builtins::name(kId), args[0].type_name()));
-    std::vector<V> parts;
+    ListOf<V> parts;
     parts.reserve(E::map_size(args[0]));
     E::each_pair(args[0], [&](const V& key, const V& value) { parts.push_back(kKeys ? key : value); });
     return V::make_array(std::move(parts));

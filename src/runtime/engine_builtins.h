@@ -48,6 +48,20 @@ struct EngineBuiltin {
     EngineHandler<E> handler;
 };
 
+// The list an engine builds an Array's elements in: the value's own List
+// type where it names one, a std::vector otherwise. make_array takes it.
+template <class V>
+struct ListFor {
+    using type = std::vector<V>;
+};
+template <class V>
+    requires requires { typename V::List; }
+struct ListFor<V> {
+    using type = typename V::List;
+};
+template <class V>
+using ListOf = typename ListFor<V>::type;
+
 // A String of `text`, whichever text type the engine's value is built from.
 template <class V>
 V make_text(std::string_view text) {
@@ -101,7 +115,7 @@ bool bool_arg(std::span<V> args, std::size_t i, bool fallback = false) {
 // A new Array holding each text as a String.
 template <class V>
 V string_array(std::vector<std::string> texts) {
-    std::vector<V> items;
+    ListOf<V> items;
     items.reserve(texts.size());
     for (std::string& text : texts) items.push_back(V::make_string(std::move(text)));
     return V::make_array(std::move(items));

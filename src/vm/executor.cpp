@@ -241,13 +241,21 @@ void resolve_builtin(PreparedConstant& c) {
 
 // Appends to an array; false when there is no memory for it (the plain
 // instruction then reports the failure).
-[[gnu::noinline]] bool append_item(std::vector<VmValue>& items, VmValue& value) noexcept {
+[[gnu::noinline]] bool append_item(VmValueList& items, VmValue& value) noexcept {
     try {
         items.push_back(std::move(value));
         return true;
     } catch (...) {
         return false;
     }
+}
+
+// A new Array of the `n` values from `first` on, moved out of them.
+[[gnu::noinline]] VmValue array_of(VmValue* first, std::size_t n) {
+    VmValueList items;
+    items.reserve(n);
+    for (VmValue* p = first; p != first + n; ++p) items.emplace_back(std::move(*p));
+    return VmValue::make_array(std::move(items));
 }
 
 }  // namespace
@@ -954,9 +962,9 @@ op_SetField: {
 op_MakeArray: {
     const std::uint32_t n = ip->a;
     NEED(n);
-    std::vector<VmValue> items(std::make_move_iterator(sp - n), std::make_move_iterator(sp));
+    VmValue made = array_of(sp - n, n);
     sp -= n;
-    PUSH(VmValue::make_array(std::move(items)));
+    PUSH(std::move(made));
     STEP(MakeArray);
 }
     NEXT();
@@ -972,7 +980,7 @@ op_MakeTuple: {
 op_MakeMap: {
     const std::uint32_t n = ip->a;
     NEED(std::size_t{n} * 2);
-    std::vector<VmMapEntry> entries;
+    VmMapEntryList entries;
     entries.reserve(n);
     // A key given twice keeps one pair: the later value in the first place,
     // as assigning through an index would.
@@ -1001,7 +1009,7 @@ op_Index: {
     VmValue& container = sp[-2];
     const VmValue& key = sp[-1];
     if (container.is_array() && key.is_int()) {
-        const std::vector<VmValue>& items = container.as_array().items;
+        const VmValueList& items = container.as_array().items;
         const std::int64_t i = key.as_int();
         if (i >= 0 && static_cast<std::uint64_t>(i) < items.size()) {
             container = items[static_cast<std::size_t>(i)];
@@ -1057,7 +1065,7 @@ op_SetIndex: {
     VmValue key = std::move(*--sp);
     VmValue container = std::move(*--sp);
     if (container.is_array() && key.is_int()) {
-        std::vector<VmValue>& items = container.as_array().items;
+        VmValueList& items = container.as_array().items;
         const std::int64_t i = key.as_int();
         if (i < 0 || static_cast<std::uint64_t>(i) >= items.size()) FAIL(out_of_bounds("Index ", i, items.size()));
         items[static_cast<std::size_t>(i)] = std::move(value);
@@ -1252,7 +1260,7 @@ op_LocalLocalCompareJump: {
 op_LocalIndex: {
     const std::uint32_t slot = ip->a;
     if (!ROOM(1) || sp == stack || slot >= nlocals || !sp[-1].is_array() || !locals[slot].is_int()) FALLBACK();
-    const std::vector<VmValue>& items = sp[-1].as_array().items;
+    const VmValueList& items = sp[-1].as_array().items;
     const std::int64_t i = locals[slot].as_int();
     if (i < 0 || static_cast<std::uint64_t>(i) >= items.size()) FALLBACK();
     sp[-1] = items[static_cast<std::size_t>(i)];
@@ -1266,7 +1274,7 @@ op_LocalIndex: {
     do {                                                                                    \
         element = nullptr;                                                                  \
         if ((container).is_array() && (key).is_int()) {                                     \
-            const std::vector<VmValue>& items = (container).as_array().items;               \
+            const VmValueList& items = (container).as_array().items;                        \
             const std::int64_t i = (key).as_int();                                          \
             if (i >= 0 && static_cast<std::uint64_t>(i) < items.size()) {                   \
                 element = &items[static_cast<std::size_t>(i)];                              \

@@ -133,14 +133,14 @@ VmValue VmValue::concat(const VmString& a, const VmString& b) {
     return join(a.view(), b.view(), a.is_ascii() && b.is_ascii());
 }
 
-VmValue VmValue::make_array(std::vector<VmValue> items) {
+VmValue VmValue::make_array(VmValueList items) {
     void* mem = allocate(sizeof(VmArray));
     return VmValue(VmTag::Array, new (mem) VmArray(std::move(items)));
 }
 
-VmValue VmValue::make_map() { return make_map(std::vector<VmMapEntry>()); }
+VmValue VmValue::make_map() { return make_map(VmMapEntryList()); }
 
-VmValue VmValue::make_map(std::vector<VmMapEntry> entries) {
+VmValue VmValue::make_map(VmMapEntryList entries) {
     void* mem = allocate(sizeof(VmMap));
     return VmValue(VmTag::Map, new (mem) VmMap(std::move(entries)));
 }

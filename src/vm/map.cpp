@@ -57,7 +57,7 @@ bool same_key(const VmValue& a, const VmValue& b) noexcept {
 }  // namespace
 
 void VmMap::reindex() noexcept {
-    index_slots_.clear();
+    index_slots_.release();
     indexed_ = 0;
 }
 
@@ -179,7 +179,7 @@ void VmMap::sync_index() const {
     if (n < indexed_) indexed_ = 0;
     if (indexed_ == 0 || n * 2 > index_slots_.size()) {
         const std::size_t want = std::bit_ceil(std::max<std::size_t>(n * 2, 32));
-        index_slots_.assign(want, 0);
+        index_slots_.reset(want);
         indexed_ = 0;
         // Positions + 1 stay below the table size; the bits above it hold
         // hash bits (none once the table needs all 32).
@@ -191,7 +191,7 @@ void VmMap::sync_index() const {
     for (; indexed_ < n; ++indexed_) {
         if (!index_entry(indexed_)) {
             spread_ints_ = true;
-            std::fill(index_slots_.begin(), index_slots_.end(), 0);
+            index_slots_.reset(index_slots_.size());
             indexed_ = std::numeric_limits<std::size_t>::max();  // the loop's step makes it 0
         }
     }
@@ -203,8 +203,7 @@ bool VmMap::index_ready() const noexcept {
         return true;
     } catch (const std::bad_alloc&) {
         // No room for the index: forget it and scan.
-        index_slots_.clear();
-        index_slots_.shrink_to_fit();
+        index_slots_.release();
         indexed_ = 0;
         return false;
     }
@@ -240,7 +239,7 @@ std::size_t VmMap::general_position(const VmValue& key) const noexcept {
     // A map that shrank below the threshold drops its index: what it saw
     // may have moved by the time the map grows again.
     if (n < kIndexFrom && indexed_ != 0) {
-        index_slots_.clear();
+        index_slots_.release();
         indexed_ = 0;
     }
     for (std::size_t i = 0; i < n; ++i) {

@@ -20,6 +20,8 @@
 
 #include "common/intrusive_ref.h"
 #include "runtime/char_cursor.h"
+#include "vm/relocating_vector.h"
+#include "vm/slot_table.h"
 
 namespace orlith {
 
@@ -81,7 +83,17 @@ private:
 template <typename T>
 using VmRef = IntrusiveRef<T>;
 
+class VmValue;
 struct VmMapEntry;
+
+// A value is a tag and a payload; what it refers to does not know where the
+// value is kept, so values may move as bytes.
+template <>
+inline constexpr bool vm::kTriviallyRelocatable<VmValue> = true;
+template <>
+inline constexpr bool vm::kTriviallyRelocatable<VmMapEntry> = true;
+using VmValueList = vm::RelocatingVector<VmValue>;
+using VmMapEntryList = vm::RelocatingVector<VmMapEntry>;
 
 class VmValue {
 public:
@@ -114,11 +126,14 @@ public:
     // The text of `a` followed by the text of `b`, built in one allocation.
     static VmValue concat(std::string_view a, std::string_view b);
     static VmValue concat(const VmString& a, const VmString& b);
-    static VmValue make_array(std::vector<VmValue> items = {});
+    // The element list of the container the shared built-ins build an
+    // Array's elements in.
+    using List = VmValueList;
+    static VmValue make_array(VmValueList items = {});
     // Two overloads rather than a default argument: VmMapEntry is not yet
     // complete here, and a default `{}` would need its destructor.
     static VmValue make_map();
-    static VmValue make_map(std::vector<VmMapEntry> entries);
+    static VmValue make_map(VmMapEntryList entries);
     // The values are moved out of `elements`.
     static VmValue make_tuple(std::span<VmValue> elements);
     static VmValue make_tuple(std::vector<VmValue> elements);
@@ -277,12 +292,12 @@ static_assert(sizeof(VmString) <= 32, "the cursor must not grow a string's heade
 // Growable shared list.
 class VmArray final : public VmObject {
 public:
-    std::vector<VmValue> items;
+    VmValueList items;
 
 private:
     friend class VmValue;
     friend void vm::detail::free_object(VmObject*) noexcept;
-    explicit VmArray(std::vector<VmValue> v) noexcept : VmObject(8), items(std::move(v)) {}
+    explicit VmArray(VmValueList v) noexcept : VmObject(8), items(std::move(v)) {}
 };
 
 // Shared list of key/value pairs in insertion order; look-ups take the first
@@ -299,7 +314,7 @@ private:
 // look-up, calls reindex() afterwards.
 class VmMap final : public VmObject {
 public:
-    std::vector<VmMapEntry> entries;
+    VmMapEntryList entries;
 
     VmValue* find(const VmValue& key) noexcept;
     const VmValue* find(const VmValue& key) const noexcept;
@@ -311,7 +326,7 @@ public:
 private:
     friend class VmValue;
     friend void vm::detail::free_object(VmObject*) noexcept;
-    explicit VmMap(std::vector<VmMapEntry> e) noexcept : VmObject(10), entries(std::move(e)) {}
+    explicit VmMap(VmMapEntryList e) noexcept : VmObject(10), entries(std::move(e)) {}
 
     // Position of the first pair whose key equals `key`, or entries.size().
     std::size_t position_of(const VmValue& key) const noexcept;
@@ -329,7 +344,7 @@ private:
     // the top bits of the key's hash (tag_mask_ selects them), so most
     // probes that miss never touch the pair list. Empty until the map is
     // large enough to need it.
-    mutable std::vector<std::uint32_t> index_slots_;
+    mutable vm::SlotTable index_slots_;
     mutable std::uint32_t tag_mask_ = 0;
     // Int keys start probing at their hash, not their value (see map.cpp).
     mutable bool spread_ints_ = false;

@@ -29,7 +29,7 @@ struct VmEngine {
     static bool equal(const VmValue& a, const VmValue& b) { return a.equals(b); }
     static runtime::ColorParts colour(const VmValue& value);
 
-    static std::vector<VmValue>& items(const VmValue& array) { return array.as_array().items; }
+    static VmValueList& items(const VmValue& array) { return array.as_array().items; }
     static std::size_t map_size(const VmValue& map) { return map.as_map().entries.size(); }
     static VmValue* map_find(const VmValue& map, const VmValue& key) { return map.as_map().find(key); }
     static std::optional<VmValue> map_remove(const VmValue& map, const VmValue& key);

@@ -45,7 +45,7 @@ void register_list(VmBuiltinList list) {
 }
 
 std::optional<VmValue> VmEngine::map_remove(const VmValue& map, const VmValue& key) {
-    std::vector<VmMapEntry>& entries = map.as_map().entries;
+    VmMapEntryList& entries = map.as_map().entries;
     for (auto it = entries.begin(); it != entries.end(); ++it) {
         if (it->key.equals(key)) {
             VmValue removed = std::move(it->value);
