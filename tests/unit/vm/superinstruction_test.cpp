@@ -195,6 +195,24 @@ TEST(Superinstructions, LoopsAndArithmetic) {
              c.op(LoadLocal, 0).op(LoadLocal, 0).op(Mul).op(StoreLocal, 0).op(Pop);
              c.op(LoadLocal, 0).op(LoadLocal, 1).op(MakeTuple, 2);
          }, "=> Tuple (0.25, 1.5)"},
+        {"Int constants past 32 bits and a negative step",
+         [](Pool& p, Code& c) {
+             counting_loop(p, c, Constant::make_int(4'999'999'990), Constant::make_int(5'000'000'000),
+                           Constant::make_int(-3), Constant::make_int(0), Constant::make_int(1));
+         },
+         "=> Int -149999999835"},
+        {"the smallest Int of 32 bits as a step and a negative bound",
+         [](Pool& p, Code& c) {
+             const std::int64_t smallest = std::numeric_limits<std::int32_t>::min();
+             counting_loop(p, c, Constant::make_int(-10), -2, Constant::make_int(smallest));
+         },
+         "=> Int 111669149696"},
+        {"one past the largest Int of 32 bits as a step and a bound",
+         [](Pool& p, Code& c) {
+             const std::int64_t past = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+             counting_loop(p, c, Constant::make_int(past - 3), past, Constant::make_int(past));
+         },
+         "=> Int -4611686031312289792"},
         {"wrapping add", [](Pool& p, Code& c) {
              c.op(LoadConst, p.integer(std::numeric_limits<std::int64_t>::max())).op(StoreLocal, 0).op(Pop);
              c.op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add).op(StoreLocal, 0).op(Pop).op(LoadLocal, 0);
@@ -441,6 +459,18 @@ TEST(Superinstructions, CallsFieldsAndIndexes) {
              c.op(LoadLocal, 0).op(LoadLocal, 1).op(Index);
              c.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadConst, p.integer(1)).op(Sub).op(Index);
          }, "!! Index -1 out of bounds (len 1)"},
+        {"elements by keys computed with a negative, a wide and a Float constant", [](Pool& p, Code& c) {
+             // local 0 = [a, b, c]; local 1 = 3; local 2 = {1.5: "f"}; local 3 = 3.0
+             c.op(LoadConst, p.text("a")).op(LoadConst, p.text("b")).op(LoadConst, p.text("c")).op(MakeArray, 3);
+             c.op(StoreLocal, 0).op(Pop).op(LoadConst, p.integer(3)).op(StoreLocal, 1).op(Pop);
+             c.op(LoadConst, p.number(1.5)).op(LoadConst, p.text("f")).op(MakeMap, 1).op(StoreLocal, 2).op(Pop);
+             c.op(LoadConst, p.number(3.0)).op(StoreLocal, 3).op(Pop);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadConst, p.integer(-1)).op(Add).op(Index);  // c
+             c.op(LoadLocal, 2).op(LoadLocal, 3).op(LoadConst, p.number(0.5)).op(Mul).op(Index);  // f
+             c.op(MakeTuple, 2);
+             const auto wide = p.integer(std::int64_t{1} << 33);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadConst, wide).op(Sub).op(Index);
+         }, "!! Index -8589934589 out of bounds (len 3)"},
         {"a computed key missing from a local map", [](Pool& p, Code& c) {
              c.op(LoadConst, p.integer(1)).op(LoadConst, p.integer(2)).op(MakeMap, 1).op(StoreLocal, 0).op(Pop);
              c.op(LoadConst, p.integer(3)).op(StoreLocal, 1).op(Pop);
@@ -527,6 +557,24 @@ TEST(Superinstructions, ReturnsAndGrowingStrings) {
              c.op(LoadConst, p.text("a"));
              c.op(LoadLocal, 0).op(LoadConst, p.integer(3)).op(Sub).op(LoadGlobal, name).op(Call, 2);
          }, "=> Tuple (a, 7)"},
+        {"calls with arguments from a local and a negative, a wide and a Float constant", [](Pool& p, Code& c) {
+             Code same;
+             same.op(LoadLocal, 0).op(Return);
+             const auto name = p.text("same");
+             c.op(LoadConst, p.function("same", 1, same)).op(DefineGlobal, name);
+             c.op(LoadConst, p.integer(10)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.number(2.5)).op(StoreLocal, 1).op(Pop);
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(-3)).op(Sub).op(LoadGlobal, name).op(Call, 1);
+             const auto wide = p.integer(std::int64_t{1} << 40);
+             c.op(LoadLocal, 0).op(LoadConst, wide).op(Mul).op(LoadGlobal, name).op(Call, 1);
+             c.op(LoadLocal, 1).op(LoadConst, p.number(2.0)).op(Mul).op(LoadGlobal, name).op(Call, 1);
+             c.op(MakeTuple, 3);
+         }, "=> Tuple (13, 10995116277760, 5)"},
+        {"call with an argument from a Float local and an Int constant", [](Pool& p, Code& c) {
+             const auto missing = p.text("missing");
+             c.op(LoadConst, p.number(2.5)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add).op(LoadGlobal, missing).op(Call, 1);
+         }, "!! Cannot add types 'Float' and 'Int'"},
         {"call with a computed argument: division by zero, then an undefined function", [](Pool& p, Code& c) {
              const auto missing = p.text("missing");
              c.op(LoadConst, p.integer(10)).op(StoreLocal, 0).op(Pop);
