@@ -58,6 +58,7 @@ enum InternalOp : std::uint16_t {
     kOpLocalGetField,       // LoadLocal a; GetField b
     kOpLocalReturn,         // LoadLocal a; Return
     kOpLoadGlobalCall,      // LoadGlobal a; Call b
+    kOpLocalGlobalCall,     // LoadLocal a; LoadGlobal b; Call c
     kOpArithReturn,         // Add|Sub|Mul|Div|Mod (b); Return
     // LoadLocal a; LoadConst k (b); Add|Sub|Mul|Div|Mod; LoadGlobal g; Call n
     // (c: g | operator << 16 | n << 24)
@@ -93,6 +94,11 @@ enum InternalOp : std::uint16_t {
     kOpLocalArith,          // LoadLocal a; Add|Sub|Mul|Div|Mod (c)
     kOpLocalLocalGetField,  // LoadLocal a; LoadLocal b; GetField c
     kOpArithSetField,       // Add|Sub|Mul|Div|Mod (b); SetField a
+    // LoadLocal a; LoadLocal b; Index; Add|Sub|Mul|Div|Mod (c)
+    kOpLocalLocalIndexArith,
+    // Add|Sub|Mul|Div|Mod; LoadConst k (b); Add|Sub|Mul|Div|Mod (c)
+    kOpArithConstArith,
+    kOpArithConstArithPool,
     kInternalOpCount
 };
 

@@ -318,6 +318,7 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpLocalGetField] = &&op_LocalGetField;
     labels[vm::detail::kOpLocalReturn] = &&op_LocalReturn;
     labels[vm::detail::kOpLoadGlobalCall] = &&op_LoadGlobalCall;
+    labels[vm::detail::kOpLocalGlobalCall] = &&op_LocalGlobalCall;
     labels[vm::detail::kOpArithReturn] = &&op_ArithReturn;
     labels[vm::detail::kOpLocalConstArithCall] = &&op_LocalConstArithCall;
     labels[vm::detail::kOpLocalConstArithCallPool] = &&op_LocalConstArithCallPool;
@@ -337,6 +338,9 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpLocalArith] = &&op_LocalArith;
     labels[vm::detail::kOpLocalLocalGetField] = &&op_LocalLocalGetField;
     labels[vm::detail::kOpArithSetField] = &&op_ArithSetField;
+    labels[vm::detail::kOpLocalLocalIndexArith] = &&op_LocalLocalIndexArith;
+    labels[vm::detail::kOpArithConstArith] = &&op_ArithConstArith;
+    labels[vm::detail::kOpArithConstArithPool] = &&op_ArithConstArithPool;
     labels[vm::detail::kOpBuiltinLen] = &&op_BuiltinLen;
     labels[vm::detail::kOpBuiltinPush] = &&op_BuiltinPush;
     labels[vm::detail::kOpBuiltinMapHas] = &&op_BuiltinMapHas;
@@ -502,6 +506,7 @@ dispatch:
         case vm::detail::kOpLocalGetField: goto op_LocalGetField;
         case vm::detail::kOpLocalReturn: goto op_LocalReturn;
         case vm::detail::kOpLoadGlobalCall: goto op_LoadGlobalCall;
+        case vm::detail::kOpLocalGlobalCall: goto op_LocalGlobalCall;
         case vm::detail::kOpArithReturn: goto op_ArithReturn;
         case vm::detail::kOpLocalConstArithCall: goto op_LocalConstArithCall;
         case vm::detail::kOpLocalConstArithCallPool: goto op_LocalConstArithCallPool;
@@ -521,6 +526,9 @@ dispatch:
         case vm::detail::kOpLocalArith: goto op_LocalArith;
         case vm::detail::kOpLocalLocalGetField: goto op_LocalLocalGetField;
         case vm::detail::kOpArithSetField: goto op_ArithSetField;
+        case vm::detail::kOpLocalLocalIndexArith: goto op_LocalLocalIndexArith;
+        case vm::detail::kOpArithConstArith: goto op_ArithConstArith;
+        case vm::detail::kOpArithConstArithPool: goto op_ArithConstArithPool;
         case vm::detail::kOpBuiltinLen: goto op_BuiltinLen;
         case vm::detail::kOpBuiltinPush: goto op_BuiltinPush;
         case vm::detail::kOpBuiltinMapHas: goto op_BuiltinMapHas;
@@ -1264,6 +1272,26 @@ op_LocalConstArithStorePool:
     LOCAL_CONST_ARITH_STORE(POOL_NUMBER);
     NEXT();
 #undef LOCAL_CONST_ARITH_STORE
+    // When the first operator runs but the second does not apply, the run
+    // goes on at the constant's entry, which falls back on its own.
+#define ARITH_CONST_ARITH(constant)                                                                       \
+    do {                                                                                                  \
+        if (COUNT() < 2 || !fused_number(ip->base, sp[-2], sp[-1], sp - 2)) FALLBACK();                   \
+        --sp;  /* a number */                                                                             \
+        if (!fused_number(ip->c, sp[-1], constant(ip->b), sp - 1)) {                                      \
+            ++ip;                                                                                         \
+            NEXT();                                                                                       \
+        }                                                                                                 \
+        cycles += 2;                                                                                      \
+        ip += 1 + instruction_length(Opcode::LoadConst) + 1;                                              \
+    } while (0)
+op_ArithConstArith:
+    ARITH_CONST_ARITH(HELD_INT);
+    NEXT();
+op_ArithConstArithPool:
+    ARITH_CONST_ARITH(POOL_NUMBER);
+    NEXT();
+#undef ARITH_CONST_ARITH
 op_CompareJump: {
     bool r;
     if (COUNT() < 2 || !fused_compare(ip->b, sp[-2], sp[-1], r)) FALLBACK();
@@ -1368,6 +1396,18 @@ op_LocalLocalIndex: {
     ip += 2 * instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::Index);
 }
     NEXT();
+op_LocalLocalIndexArith: {
+    const std::uint32_t first = ip->a;
+    const std::uint32_t second = ip->b;
+    if (!ROOM(2) || sp == stack || first >= nlocals || second >= nlocals) FALLBACK();
+    const VmValue* element;
+    LOCAL_ELEMENT(locals[first], locals[second], element);
+    // The element combined with the value below it, which it replaces.
+    if (element == nullptr || !fused_number(ip->c, sp[-1], *element, sp - 1)) FALLBACK();
+    cycles += 3;
+    ip += 2 * instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::Index) + 1;
+}
+    NEXT();
 #define LOCAL_LOCAL_CONST_ARITH_INDEX(constant)                                                           \
     do {                                                                                                  \
         LOCAL_LOCAL_CONST(first, constant);                                                               \
@@ -1430,23 +1470,36 @@ op_LocalReturn: {
     ++cycles;
     goto return_value;
 }
-op_LoadGlobalCall: {
-    const std::uint32_t index = ip->a;
-    // The name is a String constant (checked when the code was decoded).
+    // A fused call of the function a global holds, named by pool entry
+    // `index` (a String constant, checked when the code was decoded), with
+    // `argc` arguments: sets up call_known, or runs the plain instructions
+    // when the global holds no function.
+#define CALL_GLOBAL(index, argc)                                                                          \
+    do {                                                                                                  \
+        PreparedConstant& name = pool[index];                                                             \
+        std::uint32_t global = name.global_slot;                                                          \
+        if (global == PreparedConstant::kNoSlot) global = resolve_global(name);                           \
+        GlobalSlot& g = globals_[global];                                                                 \
+        if (!g.defined || !g.value.is_function()) FALLBACK();                                             \
+        call_index = g.value.as_function();                                                               \
+        if (g.function == nullptr) g.function = function_of(call_index);                                  \
+        call_fn = g.function;                                                                             \
+        call_argc = (argc);                                                                               \
+    } while (0)
+op_LoadGlobalCall:
     if (!ROOM(1)) FALLBACK();
-    const PreparedConstant& name = pool[index];
-    const std::uint32_t slot = name.global_slot != PreparedConstant::kNoSlot ? name.global_slot
-                                                                             : resolve_global(pool[index]);
-    GlobalSlot& g = globals_[slot];
-    if (!g.defined || !g.value.is_function()) FALLBACK();
-    call_index = g.value.as_function();
-    if (g.function == nullptr) g.function = function_of(call_index);
-    call_fn = g.function;
-    call_argc = ip->b;
+    CALL_GLOBAL(ip->a, ip->b);
     ++cycles;
     ip += instruction_length(Opcode::LoadGlobal) + instruction_length(Opcode::Call);
     goto call_known;
-}
+op_LocalGlobalCall:
+    if (!ROOM(2) || ip->a >= nlocals) FALLBACK();
+    CALL_GLOBAL(ip->b, ip->c);
+    ::new (sp++) VmValue(locals[ip->a]);
+    cycles += 2;
+    ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadGlobal) +
+          instruction_length(Opcode::Call);
+    goto call_known;
 
     // The argument the local and the constant give, written to the stack
     // top, or false to run the plain instructions.
@@ -1460,23 +1513,14 @@ op_LocalConstArithCall:
 #undef LOCAL_CONST_ARGUMENT
 #undef HELD_INT
 #undef POOL_NUMBER
-local_const_arith_call: {
-    const std::uint32_t index = ip->c & 0xFFFF;
-    // The callee's name is a String constant (checked when decoding).
-    const PreparedConstant& name = pool[index];
-    GlobalSlot& g = globals_[name.global_slot != PreparedConstant::kNoSlot ? name.global_slot
-                                                                          : resolve_global(pool[index])];
-    if (!g.defined || !g.value.is_function()) FALLBACK();
+local_const_arith_call:
+    CALL_GLOBAL(ip->c & 0xFFFF, ip->c >> 24);
     ++sp;  // the argument written above
-    call_index = g.value.as_function();
-    if (g.function == nullptr) g.function = function_of(call_index);
-    call_fn = g.function;
-    call_argc = ip->c >> 24;
     cycles += 4;
     ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + 1 +
           instruction_length(Opcode::LoadGlobal) + instruction_length(Opcode::Call);
     goto call_known;
-}
+#undef CALL_GLOBAL
 op_ArithReturn: {
     // `returned` holds Unit.
     if (COUNT() < 2 || !fused_number(ip->b, sp[-2], sp[-1], &returned)) FALLBACK();

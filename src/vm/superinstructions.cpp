@@ -153,6 +153,11 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
                 x.op = kOpArithSetField;  // v.x = v.x + d
                 x.b = x.base;
                 x.a = m[p + kOne].a;
+            } else if (is_arith(x.base) && m.is(p + kOne, Opcode::LoadConst) && m.number_constant(m[p + kOne].a) &&
+                       is_arith(m.base(p + kOne + kLoad))) {
+                x.op = m.for_constant(kOpArithConstArith, m[p + kOne].a);  // a * b / 2
+                x.b = m.constant_operand(m[p + kOne].a);
+                x.c = m.base(p + kOne + kLoad);
             }
             return;
     }
@@ -198,6 +203,10 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
             x.op = m.for_constant(kOpLocalLocalConstArithIndex, m[r].a);
             x.b = m.constant_operand(m[r].a);
             x.c = m[q].a | std::uint32_t{m.base(r + kLoad)} << 16;
+        } else if (m.is(r, Opcode::Index) && is_arith(m.base(r + kOne))) {
+            x.op = kOpLocalLocalIndexArith;  // sum + xs[i]
+            x.b = m[q].a;
+            x.c = m.base(r + kOne);
         } else if (m.is(r, Opcode::Index)) {
             x.op = kOpLocalLocalIndex;  // xs[i], m[key]
             x.b = m[q].a;
@@ -234,6 +243,10 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
         x.b = m[q].a;
     } else if (m.is(q, Opcode::Return)) {
         x.op = kOpLocalReturn;
+    } else if (m.is(q, Opcode::LoadGlobal) && m.is(q + kLoad, Opcode::Call) && m.string_constant(m[q].a)) {
+        x.op = kOpLocalGlobalCall;  // a call whose last argument is a local: f(x), g(a, b)
+        x.b = m[q].a;
+        x.c = m[q + kLoad].a;
     } else if (is_arith(m.base(q))) {
         x.op = kOpLocalArith;  // a computed value combined with a local
         x.c = m.base(q);

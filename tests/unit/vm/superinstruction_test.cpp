@@ -213,6 +213,33 @@ TEST(Superinstructions, LoopsAndArithmetic) {
              counting_loop(p, c, Constant::make_int(past - 3), past, Constant::make_int(past));
          },
          "=> Int -4611686031312289792"},
+        {"two operators around a constant", [](Pool& p, Code& c) {
+             // local 0 = 6; local 1 = 1.5
+             c.op(LoadConst, p.integer(6)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.number(1.5)).op(StoreLocal, 1).op(Pop);
+             // (local 0 * (local 0 + 1)) / -4, (local 1 * (local 1 + 0.5)) - 0.5,
+             // (local 0 - (local 0 - 1)) + 2^35
+             c.op(LoadLocal, 0).op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add);
+             c.op(Mul).op(LoadConst, p.integer(-4)).op(Div);
+             c.op(LoadLocal, 1).op(LoadLocal, 1).op(LoadConst, p.number(0.5)).op(Add);
+             c.op(Mul).op(LoadConst, p.number(0.5)).op(Sub);
+             c.op(LoadLocal, 0).op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Sub);
+             c.op(Sub).op(LoadConst, p.integer(std::int64_t{1} << 35)).op(Add);
+             c.op(MakeTuple, 3);
+         }, "=> Tuple (-10, 2.5, 34359738369)"},
+        {"two operators around a constant: the second or the first fails", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(6)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.number(1.5)).op(StoreLocal, 1).op(Pop);
+             std::size_t handler = c.jump(SetupTry);
+             c.op(LoadLocal, 0).op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add);
+             c.op(Mul).op(LoadConst, p.integer(0)).op(Mod).op(PopTry).land(handler);
+             handler = c.jump(SetupTry);
+             c.op(LoadLocal, 1).op(LoadLocal, 1).op(LoadConst, p.number(1.0)).op(Add);
+             c.op(Mul).op(LoadConst, p.integer(2)).op(Add).op(PopTry).land(handler);
+             c.op(MakeTuple, 2);
+             c.op(LoadLocal, 1).op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add);
+             c.op(Mul).op(LoadConst, p.integer(2)).op(Add);
+         }, "!! Cannot multiply 'Float' and 'Int'"},
         {"wrapping add", [](Pool& p, Code& c) {
              c.op(LoadConst, p.integer(std::numeric_limits<std::int64_t>::max())).op(StoreLocal, 0).op(Pop);
              c.op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add).op(StoreLocal, 0).op(Pop).op(LoadLocal, 0);
@@ -337,6 +364,33 @@ TEST(Superinstructions, CallsFieldsAndIndexes) {
          }, "=> Tuple (1, 2, 2)"},
         {"undefined global", [](Pool& p, Code& c) { c.op(LoadGlobal, p.text("nope")).op(Call, 0); },
          "!! Undefined global variable 'nope'"},
+        {"calls whose last argument is a local", [](Pool& p, Code& c) {
+             Code pair;
+             pair.op(LoadLocal, 0).op(LoadLocal, 1).op(MakeTuple, 2).op(Return);
+             const auto name = p.text("pair");
+             c.op(LoadConst, p.function("pair", 2, pair)).op(DefineGlobal, name);
+             c.op(LoadConst, p.integer(1)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.text("x")).op(StoreLocal, 1).op(Pop);
+             c.op(LoadConst, p.integer(1)).op(LoadLocal, 1).op(LoadGlobal, name).op(Call, 2);
+             c.op(LoadConst, p.text("y")).op(LoadLocal, 4).op(LoadGlobal, name).op(Call, 2).op(MakeTuple, 2);
+         }, "=> Tuple ((1, x), (y, ()))"},
+        {"a call with a local argument: undefined, not a function, wrong count", [](Pool& p, Code& c) {
+             Code one;
+             one.op(LoadLocal, 0).op(Return);
+             const auto name = p.text("one");
+             const auto three = p.text("three");
+             c.op(LoadConst, p.function("one", 1, one)).op(DefineGlobal, name);
+             c.op(LoadConst, p.integer(3)).op(DefineGlobal, three);
+             c.op(LoadConst, p.integer(1)).op(StoreLocal, 0).op(Pop);
+             std::size_t handler = c.jump(SetupTry);
+             c.op(LoadLocal, 0).op(LoadGlobal, p.text("nope")).op(Call, 1).op(PopTry).land(handler);
+             handler = c.jump(SetupTry);
+             c.op(LoadLocal, 0).op(LoadGlobal, three).op(Call, 1).op(PopTry).land(handler);
+             handler = c.jump(SetupTry);
+             c.op(LoadConst, p.integer(2)).op(LoadLocal, 0).op(LoadGlobal, name).op(Call, 2).op(PopTry).land(handler);
+             c.op(MakeTuple, 3);
+         }, "=> Tuple (Undefined global variable 'nope', Cannot call non-function of type 'Int', "
+            "Function 'one' expects 1 arguments, but 2 were provided)"},
         {"global that is no function", [](Pool& p, Code& c) {
              const auto name = p.text("n");
              c.op(LoadConst, p.integer(3)).op(DefineGlobal, name).op(LoadGlobal, name).op(Call, 0);
@@ -471,6 +525,28 @@ TEST(Superinstructions, CallsFieldsAndIndexes) {
              const auto wide = p.integer(std::int64_t{1} << 33);
              c.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadConst, wide).op(Sub).op(Index);
          }, "!! Index -8589934589 out of bounds (len 3)"},
+        {"an element combined with the value below it", [](Pool& p, Code& c) {
+             // local 0 = [2, 3.5, "s"]; local 1 = 0; local 2 = 1; local 3 = {"k": 4}; local 4 = "k"
+             c.op(LoadConst, p.integer(2)).op(LoadConst, p.number(3.5)).op(LoadConst, p.text("s")).op(MakeArray, 3);
+             c.op(StoreLocal, 0).op(Pop).op(LoadConst, p.integer(0)).op(StoreLocal, 1).op(Pop);
+             c.op(LoadConst, p.integer(1)).op(StoreLocal, 2).op(Pop);
+             c.op(LoadConst, p.text("k")).op(LoadConst, p.integer(4)).op(MakeMap, 1).op(StoreLocal, 3).op(Pop);
+             c.op(LoadConst, p.text("k")).op(StoreLocal, 4).op(Pop);
+             c.op(LoadConst, p.integer(10)).op(LoadLocal, 0).op(LoadLocal, 1).op(Index).op(Sub);   // 8
+             c.op(LoadConst, p.number(2.0)).op(LoadLocal, 0).op(LoadLocal, 2).op(Index).op(Mul);  // 7
+             c.op(LoadConst, p.integer(9)).op(LoadLocal, 3).op(LoadLocal, 4).op(Index).op(Mod);   // 1
+             c.op(LoadConst, p.text("t")).op(LoadLocal, 0).op(LoadLocal, 1).op(Index).op(Add);
+         }, "!! Cannot add types 'String' and 'Int'"},
+        {"an element combined: a zero divisor, out of bounds, an empty stack", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(0)).op(MakeArray, 1).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.integer(0)).op(StoreLocal, 1).op(Pop);
+             std::size_t handler = c.jump(SetupTry);
+             c.op(LoadConst, p.integer(1)).op(LoadLocal, 0).op(LoadLocal, 1).op(Index).op(Div).op(PopTry).land(handler);
+             handler = c.jump(SetupTry);
+             c.op(LoadConst, p.integer(1)).op(LoadLocal, 0).op(LoadLocal, 0).op(Index).op(Div).op(PopTry).land(handler);
+             c.op(MakeTuple, 2).op(StoreLocal, 2).op(Pop);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(Index).op(Add);
+         }, "!! Stack underflow"},
         {"a computed key missing from a local map", [](Pool& p, Code& c) {
              c.op(LoadConst, p.integer(1)).op(LoadConst, p.integer(2)).op(MakeMap, 1).op(StoreLocal, 0).op(Pop);
              c.op(LoadConst, p.integer(3)).op(StoreLocal, 1).op(Pop);
