@@ -99,6 +99,12 @@ enum InternalOp : std::uint16_t {
     // Add|Sub|Mul|Div|Mod; LoadConst k (b); Add|Sub|Mul|Div|Mod (c)
     kOpArithConstArith,
     kOpArithConstArithPool,
+    // LoadLocal a; Add|Sub|Mul|Div|Mod; LoadConst k (b); Add|Sub|Mul|Div|Mod
+    // (c: first operator | second operator << 16)
+    kOpLocalArithConstArith,
+    kOpLocalArithConstArithPool,
+    kOpLoadNumber,          // LoadConst k (b) of a number
+    kOpLoadNumberPool,
     kInternalOpCount
 };
 

@@ -341,6 +341,10 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpLocalLocalIndexArith] = &&op_LocalLocalIndexArith;
     labels[vm::detail::kOpArithConstArith] = &&op_ArithConstArith;
     labels[vm::detail::kOpArithConstArithPool] = &&op_ArithConstArithPool;
+    labels[vm::detail::kOpLoadNumberPool] = &&op_LoadNumberPool;
+    labels[vm::detail::kOpLoadNumber] = &&op_LoadNumber;
+    labels[vm::detail::kOpLocalArithConstArithPool] = &&op_LocalArithConstArithPool;
+    labels[vm::detail::kOpLocalArithConstArith] = &&op_LocalArithConstArith;
     labels[vm::detail::kOpBuiltinLen] = &&op_BuiltinLen;
     labels[vm::detail::kOpBuiltinPush] = &&op_BuiltinPush;
     labels[vm::detail::kOpBuiltinMapHas] = &&op_BuiltinMapHas;
@@ -529,6 +533,10 @@ dispatch:
         case vm::detail::kOpLocalLocalIndexArith: goto op_LocalLocalIndexArith;
         case vm::detail::kOpArithConstArith: goto op_ArithConstArith;
         case vm::detail::kOpArithConstArithPool: goto op_ArithConstArithPool;
+        case vm::detail::kOpLoadNumberPool: goto op_LoadNumberPool;
+        case vm::detail::kOpLoadNumber: goto op_LoadNumber;
+        case vm::detail::kOpLocalArithConstArithPool: goto op_LocalArithConstArithPool;
+        case vm::detail::kOpLocalArithConstArith: goto op_LocalArithConstArith;
         case vm::detail::kOpBuiltinLen: goto op_BuiltinLen;
         case vm::detail::kOpBuiltinPush: goto op_BuiltinPush;
         case vm::detail::kOpBuiltinMapHas: goto op_BuiltinMapHas;
@@ -1272,18 +1280,25 @@ op_LocalConstArithStorePool:
     LOCAL_CONST_ARITH_STORE(POOL_NUMBER);
     NEXT();
 #undef LOCAL_CONST_ARITH_STORE
-    // When the first operator runs but the second does not apply, the run
-    // goes on at the constant's entry, which falls back on its own.
+    // The end of a superinstruction that has run `count` instructions of
+    // `bytes` bytes leaving a number on top, then has LoadConst k (b) and
+    // operator `op`. When that operator does not apply, the run goes on at
+    // the constant's entry, which falls back on its own.
+#define THEN_CONST_ARITH(constant, op, bytes, count)                                                      \
+    do {                                                                                                  \
+        if (!fused_number(op, sp[-1], constant(ip->b), sp - 1)) {                                         \
+            cycles += (count) - 1;                                                                        \
+            ip += (bytes);                                                                                \
+            NEXT();                                                                                       \
+        }                                                                                                 \
+        cycles += (count) + 1;                                                                            \
+        ip += (bytes) + instruction_length(Opcode::LoadConst) + 1;                                        \
+    } while (0)
 #define ARITH_CONST_ARITH(constant)                                                                       \
     do {                                                                                                  \
         if (COUNT() < 2 || !fused_number(ip->base, sp[-2], sp[-1], sp - 2)) FALLBACK();                   \
-        --sp;  /* a number */                                                                             \
-        if (!fused_number(ip->c, sp[-1], constant(ip->b), sp - 1)) {                                      \
-            ++ip;                                                                                         \
-            NEXT();                                                                                       \
-        }                                                                                                 \
-        cycles += 2;                                                                                      \
-        ip += 1 + instruction_length(Opcode::LoadConst) + 1;                                              \
+        --sp; /* a number */                                                                              \
+        THEN_CONST_ARITH(constant, ip->c, 1, 1);                                                          \
     } while (0)
 op_ArithConstArith:
     ARITH_CONST_ARITH(HELD_INT);
@@ -1292,6 +1307,34 @@ op_ArithConstArithPool:
     ARITH_CONST_ARITH(POOL_NUMBER);
     NEXT();
 #undef ARITH_CONST_ARITH
+#define LOCAL_ARITH_CONST_ARITH(constant)                                                                 \
+    do {                                                                                                  \
+        const std::uint32_t slot = ip->a;                                                                 \
+        if (!ROOM(1) || sp == stack || slot >= nlocals ||                                                 \
+            !fused_number(ip->c & 0xFFFF, sp[-1], locals[slot], sp - 1)) {                                \
+            FALLBACK();                                                                                   \
+        }                                                                                                 \
+        THEN_CONST_ARITH(constant, ip->c >> 16, instruction_length(Opcode::LoadLocal) + 1, 2);            \
+    } while (0)
+op_LocalArithConstArith:
+    LOCAL_ARITH_CONST_ARITH(HELD_INT);
+    NEXT();
+op_LocalArithConstArithPool:
+    LOCAL_ARITH_CONST_ARITH(POOL_NUMBER);
+    NEXT();
+#undef LOCAL_ARITH_CONST_ARITH
+#undef THEN_CONST_ARITH
+    // A number constant no other superinstruction takes.
+op_LoadNumber:
+    if (!ROOM(1)) FALLBACK();
+    ::new (sp++) VmValue(VmValue::make_int(HELD_INT(ip->b)));
+    STEP(LoadConst);
+    NEXT();
+op_LoadNumberPool:
+    if (!ROOM(1)) FALLBACK();
+    ::new (sp++) VmValue(pool[ip->b].value);
+    STEP(LoadConst);
+    NEXT();
 op_CompareJump: {
     bool r;
     if (COUNT() < 2 || !fused_compare(ip->b, sp[-2], sp[-1], r)) FALLBACK();

@@ -135,6 +135,9 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
                 x.op = m.for_constant(kOpConstArith, x.a);
                 x.b = m.constant_operand(x.a);
                 x.c = m.base(p + kLoad);
+            } else if (m.number_constant(x.a)) {
+                x.op = m.for_constant(kOpLoadNumber, x.a);
+                x.b = m.constant_operand(x.a);
             }
             return;
         default:
@@ -247,6 +250,11 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
         x.op = kOpLocalGlobalCall;  // a call whose last argument is a local: f(x), g(a, b)
         x.b = m[q].a;
         x.c = m[q + kLoad].a;
+    } else if (is_arith(m.base(q)) && m.is(q + kOne, Opcode::LoadConst) && m.number_constant(m[q + kOne].a) &&
+               is_arith(m.base(q + kOne + kLoad))) {
+        x.op = m.for_constant(kOpLocalArithConstArith, m[q + kOne].a);  // x + i + 1
+        x.b = m.constant_operand(m[q + kOne].a);
+        x.c = m.base(q) | std::uint32_t{m.base(q + kOne + kLoad)} << 16;
     } else if (is_arith(m.base(q))) {
         x.op = kOpLocalArith;  // a computed value combined with a local
         x.c = m.base(q);

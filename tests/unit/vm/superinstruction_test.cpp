@@ -240,6 +240,27 @@ TEST(Superinstructions, LoopsAndArithmetic) {
              c.op(LoadLocal, 1).op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add);
              c.op(Mul).op(LoadConst, p.integer(2)).op(Add);
          }, "!! Cannot multiply 'Float' and 'Int'"},
+        {"a local, then a constant, combined with a computed value", [](Pool& p, Code& c) {
+             // 10 - local 0 + 1, 0.5 * local 1 / 4.0, 2^40 + local 0 % -4
+             c.op(LoadConst, p.integer(6)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.number(1.5)).op(StoreLocal, 1).op(Pop);
+             c.op(LoadConst, p.integer(10)).op(LoadLocal, 0).op(Sub).op(LoadConst, p.integer(1)).op(Add);
+             c.op(LoadConst, p.number(0.5)).op(LoadLocal, 1).op(Mul).op(LoadConst, p.number(4.0)).op(Div);
+             c.op(LoadConst, p.integer(std::int64_t{1} << 40)).op(LoadLocal, 0).op(Add);
+             c.op(LoadConst, p.integer(-4)).op(Mod).op(MakeTuple, 3);
+         }, "=> Tuple (5, 0.1875, 2)"},
+        {"a local, then a constant: the constant's operator or the local's fails", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(6)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.number(1.5)).op(StoreLocal, 1).op(Pop);
+             std::size_t handler = c.jump(SetupTry);
+             c.op(LoadConst, p.integer(1)).op(LoadLocal, 0).op(Add).op(LoadConst, p.integer(0)).op(Div);
+             c.op(PopTry).land(handler);
+             handler = c.jump(SetupTry);
+             c.op(LoadConst, p.number(1.0)).op(LoadLocal, 1).op(Add).op(LoadConst, p.integer(1)).op(Add);
+             c.op(PopTry).land(handler);
+             c.op(MakeTuple, 2);
+             c.op(LoadConst, p.number(1.0)).op(LoadLocal, 0).op(Add).op(LoadConst, p.integer(1)).op(Add);
+         }, "!! Cannot add types 'Float' and 'Int'"},
         {"wrapping add", [](Pool& p, Code& c) {
              c.op(LoadConst, p.integer(std::numeric_limits<std::int64_t>::max())).op(StoreLocal, 0).op(Pop);
              c.op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add).op(StoreLocal, 0).op(Pop).op(LoadLocal, 0);
@@ -568,20 +589,28 @@ TEST(Superinstructions, CallsFieldsAndIndexes) {
 // A stack one value short of full: a fused pair of loads must fail on its
 // second push exactly as the plain loads do.
 TEST(Superinstructions, FullStackFailsAtTheSameInstruction) {
-    Pool p;
-    Code c;
-    c.op(LoadConst, p.integer(0)).op(StoreLocal, 0).op(Pop);
-    const std::uint32_t top = c.here();
-    c.op(LoadLocal, 0).op(LoadConst, p.integer(static_cast<std::int64_t>(OrlithVM::kMaxStackDepth - 1))).op(Less);
-    const std::size_t exit = c.jump(JumpIfFalse);
-    c.op(PushUnit).op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add).op(StoreLocal, 0).op(Pop);
-    c.op(Jump, top).land(exit);
-    c.op(LoadLocal, 0).op(LoadLocal, 0);
-    const Outcome fused = run(p, c, false);
-    const Outcome plain = run(p, c, true);
-    EXPECT_EQ(fused.outcome, "!! Value stack overflow (max depth 65536 values)");
-    EXPECT_EQ(plain.outcome, fused.outcome);
-    EXPECT_EQ(plain.cycles, fused.cycles);
+    // The loop fills the stack until its own test overflows it; or it ends
+    // a little short of that and pushes of one number constant (an Int or
+    // a Float) overflow it.
+    for (const int tail : {0, 1, 2}) {
+        Pool p;
+        Code c;
+        const std::size_t limit = OrlithVM::kMaxStackDepth - (tail == 0 ? 1 : 4);
+        c.op(LoadConst, p.integer(0)).op(StoreLocal, 0).op(Pop);
+        const std::uint32_t top = c.here();
+        c.op(LoadLocal, 0).op(LoadConst, p.integer(static_cast<std::int64_t>(limit))).op(Less);
+        const std::size_t exit = c.jump(JumpIfFalse);
+        c.op(PushUnit).op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add).op(StoreLocal, 0).op(Pop);
+        c.op(Jump, top).land(exit);
+        if (tail == 0) c.op(LoadLocal, 0).op(LoadLocal, 0);
+        const std::uint16_t k = tail == 1 ? p.integer(1) : p.number(2.5);
+        for (int i = 0; tail != 0 && i < 8; ++i) c.op(LoadConst, k);
+        const Outcome fused = run(p, c, false);
+        const Outcome plain = run(p, c, true);
+        EXPECT_EQ(fused.outcome, "!! Value stack overflow (max depth 65536 values)") << tail;
+        EXPECT_EQ(plain.outcome, fused.outcome) << tail;
+        EXPECT_EQ(plain.cycles, fused.cycles) << tail;
+    }
 }
 
 TEST(Superinstructions, ReturnsAndGrowingStrings) {
