@@ -349,6 +349,15 @@ TEST(Superinstructions, ComparisonsAndJumps) {
     });
 }
 
+// Defines the global function pair(a, b) = (a, b); returns its name.
+std::uint16_t define_pair(Pool& p, Code& c) {
+    Code pair;
+    pair.op(LoadLocal, 0).op(LoadLocal, 1).op(MakeTuple, 2).op(Return);
+    const std::uint16_t name = p.text("pair");
+    c.op(LoadConst, p.function("pair", 2, pair)).op(DefineGlobal, name);
+    return name;
+}
+
 TEST(Superinstructions, CallsFieldsAndIndexes) {
     run_cases({
         {"call a global function and return a local", [](Pool& p, Code& c) {
@@ -386,10 +395,7 @@ TEST(Superinstructions, CallsFieldsAndIndexes) {
         {"undefined global", [](Pool& p, Code& c) { c.op(LoadGlobal, p.text("nope")).op(Call, 0); },
          "!! Undefined global variable 'nope'"},
         {"calls whose last argument is a local", [](Pool& p, Code& c) {
-             Code pair;
-             pair.op(LoadLocal, 0).op(LoadLocal, 1).op(MakeTuple, 2).op(Return);
-             const auto name = p.text("pair");
-             c.op(LoadConst, p.function("pair", 2, pair)).op(DefineGlobal, name);
+             const auto name = define_pair(p, c);
              c.op(LoadConst, p.integer(1)).op(StoreLocal, 0).op(Pop);
              c.op(LoadConst, p.text("x")).op(StoreLocal, 1).op(Pop);
              c.op(LoadConst, p.integer(1)).op(LoadLocal, 1).op(LoadGlobal, name).op(Call, 2);
@@ -654,10 +660,7 @@ TEST(Superinstructions, ReturnsAndGrowingStrings) {
              c.op(MakeTuple, 3);
          }, "=> Tuple (abcbcbcd\u00e9abcbcbcd\u00e9, abcbcbc, \u00e9)"},
         {"call with an argument computed from a local", [](Pool& p, Code& c) {
-             Code pair;
-             pair.op(LoadLocal, 0).op(LoadLocal, 1).op(MakeTuple, 2).op(Return);
-             const auto name = p.text("pair");
-             c.op(LoadConst, p.function("pair", 2, pair)).op(DefineGlobal, name);
+             const auto name = define_pair(p, c);
              c.op(LoadConst, p.integer(10)).op(StoreLocal, 0).op(Pop);
              c.op(LoadConst, p.text("a"));
              c.op(LoadLocal, 0).op(LoadConst, p.integer(3)).op(Sub).op(LoadGlobal, name).op(Call, 2);
