@@ -96,6 +96,9 @@ enum InternalOp : std::uint16_t {
     kOpArithSetField,       // Add|Sub|Mul|Div|Mod (b); SetField a
     // LoadLocal a; LoadLocal b; Index; Add|Sub|Mul|Div|Mod (c)
     kOpLocalLocalIndexArith,
+    // LoadLocal a; LoadLocal; LoadLocal; Index; Add|Sub|Mul|Div|Mod (c)
+    // (b: container slot | key slot << 16)
+    kOpLocalLocalLocalIndexArith,
     // Add|Sub|Mul|Div|Mod; LoadConst k (b); Add|Sub|Mul|Div|Mod (c)
     kOpArithConstArith,
     kOpArithConstArithPool,

@@ -339,6 +339,7 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpLocalLocalGetField] = &&op_LocalLocalGetField;
     labels[vm::detail::kOpArithSetField] = &&op_ArithSetField;
     labels[vm::detail::kOpLocalLocalIndexArith] = &&op_LocalLocalIndexArith;
+    labels[vm::detail::kOpLocalLocalLocalIndexArith] = &&op_LocalLocalLocalIndexArith;
     labels[vm::detail::kOpArithConstArith] = &&op_ArithConstArith;
     labels[vm::detail::kOpArithConstArithPool] = &&op_ArithConstArithPool;
     labels[vm::detail::kOpLoadNumberPool] = &&op_LoadNumberPool;
@@ -531,6 +532,7 @@ dispatch:
         case vm::detail::kOpLocalLocalGetField: goto op_LocalLocalGetField;
         case vm::detail::kOpArithSetField: goto op_ArithSetField;
         case vm::detail::kOpLocalLocalIndexArith: goto op_LocalLocalIndexArith;
+        case vm::detail::kOpLocalLocalLocalIndexArith: goto op_LocalLocalLocalIndexArith;
         case vm::detail::kOpArithConstArith: goto op_ArithConstArith;
         case vm::detail::kOpArithConstArithPool: goto op_ArithConstArithPool;
         case vm::detail::kOpLoadNumberPool: goto op_LoadNumberPool;
@@ -1449,6 +1451,19 @@ op_LocalLocalIndexArith: {
     if (element == nullptr || !fused_number(ip->c, sp[-1], *element, sp - 1)) FALLBACK();
     cycles += 3;
     ip += 2 * instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::Index) + 1;
+}
+    NEXT();
+op_LocalLocalLocalIndexArith: {
+    const std::uint32_t first = ip->a;
+    const std::uint32_t container = ip->b & 0xFFFF;
+    const std::uint32_t key = ip->b >> 16;
+    if (!ROOM(3) || first >= nlocals || container >= nlocals || key >= nlocals) FALLBACK();
+    const VmValue* element;
+    LOCAL_ELEMENT(locals[container], locals[key], element);
+    if (element == nullptr || !fused_number(ip->c, locals[first], *element, sp)) FALLBACK();
+    ++sp;
+    cycles += 4;
+    ip += 3 * instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::Index) + 1;
 }
     NEXT();
 #define LOCAL_LOCAL_CONST_ARITH_INDEX(constant)                                                           \

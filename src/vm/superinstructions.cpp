@@ -199,8 +199,14 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
             (m.is(r + kLoad, Opcode::Index) ||
              (m.is(r + kLoad, Opcode::LoadConst) && m.number_constant(m[r + kLoad].a) &&
               is_arith(m.base(r + 2 * kLoad)) && m.is(r + 2 * kLoad + kOne, Opcode::Index)));
-        if (m.is(r, Opcode::LoadConst) && m.number_constant(m[r].a) && is_arith(m.base(r + kLoad)) &&
-            m.is(r + kLoad + kOne, Opcode::Index)) {
+        if (m.is(r, Opcode::LoadLocal) && m.is(r + kLoad, Opcode::Index) && is_arith(m.base(r + kLoad + kOne))) {
+            // A local combined with an element of a local container by a
+            // local key (sum + xs[i]).
+            x.op = kOpLocalLocalLocalIndexArith;
+            x.b = m[q].a | m[r].a << 16;
+            x.c = m.base(r + kLoad + kOne);
+        } else if (m.is(r, Opcode::LoadConst) && m.number_constant(m[r].a) && is_arith(m.base(r + kLoad)) &&
+                   m.is(r + kLoad + kOne, Opcode::Index)) {
             // An element of a local container by a key computed from a
             // local (m[i * 7], xs[i + 1]), the container left in place.
             x.op = m.for_constant(kOpLocalLocalConstArithIndex, m[r].a);

@@ -564,6 +564,32 @@ TEST(Superinstructions, CallsFieldsAndIndexes) {
              c.op(LoadConst, p.integer(9)).op(LoadLocal, 3).op(LoadLocal, 4).op(Index).op(Mod);   // 1
              c.op(LoadConst, p.text("t")).op(LoadLocal, 0).op(LoadLocal, 1).op(Index).op(Add);
          }, "!! Cannot add types 'String' and 'Int'"},
+        {"a local combined with an element by a local key", [](Pool& p, Code& c) {
+             // local 0 = [2, 3.5]; local 1 = 0; local 2 = 1; local 3 = {"k": 4}; local 4 = "k";
+             // local 5 = 10; local 6 = 0.5
+             c.op(LoadConst, p.integer(2)).op(LoadConst, p.number(3.5)).op(MakeArray, 2).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.integer(0)).op(StoreLocal, 1).op(Pop);
+             c.op(LoadConst, p.integer(1)).op(StoreLocal, 2).op(Pop);
+             c.op(LoadConst, p.text("k")).op(LoadConst, p.integer(4)).op(MakeMap, 1).op(StoreLocal, 3).op(Pop);
+             c.op(LoadConst, p.text("k")).op(StoreLocal, 4).op(Pop);
+             c.op(LoadConst, p.integer(10)).op(StoreLocal, 5).op(Pop);
+             c.op(LoadConst, p.number(0.5)).op(StoreLocal, 6).op(Pop);
+             c.op(LoadLocal, 5).op(LoadLocal, 0).op(LoadLocal, 1).op(Index).op(Sub);  // 8
+             c.op(LoadLocal, 6).op(LoadLocal, 0).op(LoadLocal, 2).op(Index).op(Mul);  // 1.75
+             c.op(LoadLocal, 5).op(LoadLocal, 3).op(LoadLocal, 4).op(Index).op(Mod);  // 2
+             c.op(LoadLocal, 4).op(LoadLocal, 3).op(LoadLocal, 4).op(Index).op(Add).op(MakeTuple, 4);
+         }, "!! Cannot add types 'String' and 'Int'"},
+        {"a local combined with an element: mixed types, out of bounds, a missing local", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(5)).op(MakeArray, 1).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.integer(0)).op(StoreLocal, 1).op(Pop);
+             c.op(LoadConst, p.number(1.5)).op(StoreLocal, 2).op(Pop);
+             std::size_t handler = c.jump(SetupTry);
+             c.op(LoadLocal, 2).op(LoadLocal, 0).op(LoadLocal, 1).op(Index).op(Add).op(PopTry).land(handler);
+             handler = c.jump(SetupTry);
+             c.op(LoadLocal, 1).op(LoadLocal, 0).op(LoadLocal, 0).op(Index).op(Add).op(PopTry).land(handler);
+             c.op(MakeTuple, 2);
+             c.op(LoadLocal, 7).op(LoadLocal, 0).op(LoadLocal, 1).op(Index).op(Add);
+         }, "!! Cannot add types 'Unit' and 'Int'"},
         {"an element combined: a zero divisor, out of bounds, an empty stack", [](Pool& p, Code& c) {
              c.op(LoadConst, p.integer(0)).op(MakeArray, 1).op(StoreLocal, 0).op(Pop);
              c.op(LoadConst, p.integer(0)).op(StoreLocal, 1).op(Pop);
