@@ -32,14 +32,25 @@ enum InternalOp : std::uint16_t {
     // An operand runs past the end of the code; `a` holds the operand's size
     // (1, 2 or 4 bytes), which selects the message.
     kOpTruncated,
-    // Superinstructions.
+    // Superinstructions. Those with a number constant among their operands
+    // come in two forms, numbered one after the other. The first holds an
+    // Int constant that fits in 32 bits in the entry itself (shown as k
+    // below; a run checks only the other operand's type); the next, with
+    // k a pool index, takes any number constant (a Float, a wider Int).
     kOpStoreLocalPop,       // StoreLocal a; Pop
     kOpLoadLocal2,          // LoadLocal a; LoadLocal b
-    kOpLocalConstArith,     // LoadLocal a; LoadConst b; Add|Sub|Mul (c)
-    kOpArithStorePop,       // Add|Sub|Mul (b); StoreLocal a; Pop
-    kOpLocalConstArithStore,  // LoadLocal a; LoadConst b; Add|Sub|Mul; StoreLocal c; Pop
+    kOpLocalConstArith,     // LoadLocal a; LoadConst k (b); Add|Sub|Mul|Div|Mod (c)
+    kOpLocalConstArithPool,
+    kOpArithStorePop,       // Add|Sub|Mul|Div|Mod (b); StoreLocal a; Pop
+    // LoadLocal a; LoadConst k (b); Add|Sub|Mul|Div|Mod; StoreLocal; Pop
+    // (c: target slot | operator << 16)
+    kOpLocalConstArithStore,
+    kOpLocalConstArithStorePool,
     kOpCompareJump,         // comparison; JumpIfFalse c            (b: outcome mask)
-    kOpLocalConstCompareJump,  // LoadLocal a; LoadConst k; comparison; JumpIfFalse c
+    // LoadLocal a; LoadConst k (b); comparison; JumpIfFalse (c: outcome
+    // mask; the target is read from the JumpIfFalse's own entry)
+    kOpLocalConstCompareJump,
+    kOpLocalConstCompareJumpPool,
     kOpLocalLocalCompareJump,  // LoadLocal a; LoadLocal k; comparison; JumpIfFalse c
     kOpLocalIndex,          // LoadLocal a; Index
     // The field name of a fused GetField or SetField is a String constant
@@ -47,15 +58,19 @@ enum InternalOp : std::uint16_t {
     kOpLocalGetField,       // LoadLocal a; GetField b
     kOpLocalReturn,         // LoadLocal a; Return
     kOpLoadGlobalCall,      // LoadGlobal a; Call b
+    kOpLocalGlobalCall,     // LoadLocal a; LoadGlobal b; Call c
     kOpArithReturn,         // Add|Sub|Mul|Div|Mod (b); Return
-    // LoadLocal; LoadConst k; Add|Sub|Mul|Div|Mod; LoadGlobal g; Call n
-    // (b: k | operator << 16 | n << 24, c: g)
+    // LoadLocal a; LoadConst k (b); Add|Sub|Mul|Div|Mod; LoadGlobal g; Call n
+    // (c: g | operator << 16 | n << 24)
     kOpLocalConstArithCall,
+    kOpLocalConstArithCallPool,
     kOpUnitReturn,          // PushUnit; Return
-    kOpConstArith,          // LoadConst a; Add|Sub|Mul|Div|Mod (c)
-    // LoadLocal a; LoadLocal; LoadConst; Add|Sub|Mul|Div|Mod
-    // (b: second slot | constant << 16, c: operator)
+    kOpConstArith,          // LoadConst; Add|Sub|Mul|Div|Mod (k: b, c: operator)
+    kOpConstArithPool,
+    // LoadLocal a; LoadLocal; LoadConst k (b); Add|Sub|Mul|Div|Mod
+    // (c: second slot | operator << 16)
     kOpLocalLocalConstArith,
+    kOpLocalLocalConstArithPool,
     // CallBuiltin a b of a built-in with an intrinsic (builtin_table.h),
     // carried out by the run loop for the intrinsic's argument types.
     kOpBuiltinLen,
@@ -66,17 +81,33 @@ enum InternalOp : std::uint16_t {
     kOpBuiltinSqrt,
     kOpBuiltinMapHasJump,   // CallBuiltin a b (map_has); JumpIfFalse c
     kOpLocalLocalIndex,     // LoadLocal a; LoadLocal b; Index
-    // LoadLocal a; LoadLocal; LoadConst; Add|Sub|Mul|Div|Mod; Index
-    // (b: key slot | constant << 16, c: operator)
+    // LoadLocal a; LoadLocal; LoadConst k (b); Add|Sub|Mul|Div|Mod; Index
+    // (c: key slot | operator << 16)
     kOpLocalLocalConstArithIndex,
-    // Jump a to a loop test fused as kOpLocalConstCompareJump or
-    // kOpLocalLocalCompareJump: the jump goes straight to that handler.
+    kOpLocalLocalConstArithIndexPool,
+    // Jump a to a loop test fused as kOpLocalConstCompareJump (either form)
+    // or kOpLocalLocalCompareJump: the jump goes straight to that handler.
     kOpJumpToLocalConstCompare,
+    kOpJumpToLocalConstComparePool,
     kOpJumpToLocalLocalCompare,
     kOpLocalLocalArith,     // LoadLocal a; LoadLocal b; Add|Sub|Mul|Div|Mod (c)
     kOpLocalArith,          // LoadLocal a; Add|Sub|Mul|Div|Mod (c)
     kOpLocalLocalGetField,  // LoadLocal a; LoadLocal b; GetField c
     kOpArithSetField,       // Add|Sub|Mul|Div|Mod (b); SetField a
+    // LoadLocal a; LoadLocal b; Index; Add|Sub|Mul|Div|Mod (c)
+    kOpLocalLocalIndexArith,
+    // LoadLocal a; LoadLocal; LoadLocal; Index; Add|Sub|Mul|Div|Mod (c)
+    // (b: container slot | key slot << 16)
+    kOpLocalLocalLocalIndexArith,
+    // Add|Sub|Mul|Div|Mod; LoadConst k (b); Add|Sub|Mul|Div|Mod (c)
+    kOpArithConstArith,
+    kOpArithConstArithPool,
+    // LoadLocal a; Add|Sub|Mul|Div|Mod; LoadConst k (b); Add|Sub|Mul|Div|Mod
+    // (c: first operator | second operator << 16)
+    kOpLocalArithConstArith,
+    kOpLocalArithConstArithPool,
+    kOpLoadNumber,          // LoadConst k (b) of a number
+    kOpLoadNumberPool,
     kInternalOpCount
 };
 
@@ -85,7 +116,8 @@ struct Insn {
     std::uint16_t base = kOpEndOfCode;
     // Operands: the instruction's own (a, then b for CallBuiltin's count; a
     // jump's target already limited to the code size, except SetupTry's),
-    // or what a superinstruction packs into them.
+    // and what a superinstruction packs around them: `base` still reads the
+    // operands its instruction has.
     std::uint32_t a = 0;
     std::uint32_t b = 0;
     std::uint32_t c = 0;
@@ -94,10 +126,17 @@ struct Insn {
 // Bytes an instruction takes, opcode byte included.
 constexpr std::size_t instruction_length(Opcode op) { return 1 + bytecode::operand_size(bytecode::operand_layout(op)); }
 
+// A pool entry as a superinstruction's number constant: none, an Int that
+// fits in 32 bits (held in the entry), or another Int or a Float (read from
+// the pool).
+enum class NumberKind : std::uint8_t { None, SmallInt, Pooled };
+
 // What superinstructions may assume about the constant pool.
 struct PoolFacts {
-    // Pool entry i is an Int or a Float constant (and within the pool).
-    std::vector<bool> is_number;
+    // What pool entry i is as a number constant (within the pool).
+    std::vector<NumberKind> number;
+    // The value of pool entry i when it is a SmallInt.
+    std::vector<std::int32_t> small_int;
     // Pool entry i is a String constant (and within the pool).
     std::vector<bool> is_string;
     // The intrinsic of the built-in that pool entry i names, as registered

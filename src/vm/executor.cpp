@@ -144,43 +144,59 @@ bool less_equal(const VmValue& a, const VmValue& b) {
     }
 }
 
-// An operator inside a superinstruction on two Ints or two Floats: writes
-// the plain instruction's result to `out`, a slot that holds no reference
-// (raw, or a number), and returns true; returns false with nothing written
-// when the plain instruction has to run instead (other operand types, a zero
-// Int divisor, Float modulo). `out` may be one of the operands.
+// An operator inside a superinstruction on `a` and a number `b` whose type
+// is already known (an Int constant held in the code entry, or the other
+// operand's tag was checked): writes the plain instruction's result to
+// `out`, a slot that holds no reference (raw, or a number), and returns
+// true; returns false with nothing written when the plain instruction has
+// to run instead (`a` of another type, a zero Int divisor, Float modulo).
+// `out` may be `a`.
+[[gnu::always_inline]] inline bool fused_number(std::uint32_t opcode, const VmValue& a, std::int64_t b, VmValue* out) {
+    std::int64_t r;
+    if (!a.is_int() || !fused_int_op(opcode, a.as_int(), b, r)) return false;
+    ::new (out) VmValue(VmValue::make_int(r));
+    return true;
+}
+[[gnu::always_inline]] inline bool fused_number(std::uint32_t opcode, const VmValue& a, double b, VmValue* out) {
+    double r;
+    if (!a.is_float() || !fused_float_op(opcode, a.as_float(), b, r)) return false;
+    ::new (out) VmValue(VmValue::make_float(r));
+    return true;
+}
+
+// The same on two Ints or two Floats; any other pair runs the plain
+// instruction.
 [[gnu::always_inline]] inline bool fused_number(std::uint32_t opcode, const VmValue& a, const VmValue& b, VmValue* out) {
-    if (a.is_int() && b.is_int()) [[likely]] {
-        std::int64_t r;
-        if (!fused_int_op(opcode, a.as_int(), b.as_int(), r)) return false;
-        ::new (out) VmValue(VmValue::make_int(r));
-        return true;
-    }
-    if (a.is_float() && b.is_float()) {
-        double r;
-        if (!fused_float_op(opcode, a.as_float(), b.as_float(), r)) return false;
-        ::new (out) VmValue(VmValue::make_float(r));
-        return true;
-    }
+    if (b.is_int()) [[likely]] return fused_number(opcode, a, b.as_int(), out);
+    if (b.is_float()) return fused_number(opcode, a, b.as_float(), out);
     return false;
 }
 
-// A comparison of two Ints or two Floats fused with its jump, with the plain
-// comparison's result; false for any other pair, which the plain comparison
-// decides. `mask` is vm::detail::comparison_mask of the comparison.
-[[gnu::always_inline]] inline bool fused_compare(std::uint32_t mask, const VmValue& a, const VmValue& b, bool& out) {
-    unsigned outcome;
-    if (a.is_int() && b.is_int()) [[likely]] {
-        const std::int64_t x = a.as_int(), y = b.as_int();
-        outcome = x < y ? 0 : (x == y ? 1 : 2);
-    } else if (a.is_float() && b.is_float()) {
-        const double x = a.as_float(), y = b.as_float();
-        outcome = x < y ? 0 : (x == y ? 1 : (x > y ? 2 : 3));  // 3: a NaN takes part
-    } else {
-        return false;
-    }
+// A comparison fused with its jump, of `a` and a number `b` whose type is
+// already known, with the plain comparison's result; false when `a` is of
+// another type, which the plain comparison decides. `mask` is
+// vm::detail::comparison_mask of the comparison.
+[[gnu::always_inline]] inline bool fused_compare(std::uint32_t mask, const VmValue& a, std::int64_t b, bool& out) {
+    if (!a.is_int()) return false;
+    const std::int64_t x = a.as_int();
+    const unsigned outcome = x < b ? 0 : (x == b ? 1 : 2);
     out = (mask >> outcome) & 1u;
     return true;
+}
+[[gnu::always_inline]] inline bool fused_compare(std::uint32_t mask, const VmValue& a, double b, bool& out) {
+    if (!a.is_float()) return false;
+    const double x = a.as_float();
+    const unsigned outcome = x < b ? 0 : (x == b ? 1 : (x > b ? 2 : 3));  // 3: a NaN takes part
+    out = (mask >> outcome) & 1u;
+    return true;
+}
+
+// The same for two Ints or two Floats; any other pair runs the plain
+// comparison.
+[[gnu::always_inline]] inline bool fused_compare(std::uint32_t mask, const VmValue& a, const VmValue& b, bool& out) {
+    if (b.is_int()) [[likely]] return fused_compare(mask, a, b.as_int(), out);
+    if (b.is_float()) return fused_compare(mask, a, b.as_float(), out);
+    return false;
 }
 
 std::string truncated_operand(std::uint32_t bytes) {
@@ -298,29 +314,46 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpStoreLocalPop] = &&op_StoreLocalPop;
     labels[vm::detail::kOpLoadLocal2] = &&op_LoadLocal2;
     labels[vm::detail::kOpLocalConstArith] = &&op_LocalConstArith;
+    labels[vm::detail::kOpLocalConstArithPool] = &&op_LocalConstArithPool;
     labels[vm::detail::kOpArithStorePop] = &&op_ArithStorePop;
     labels[vm::detail::kOpLocalConstArithStore] = &&op_LocalConstArithStore;
+    labels[vm::detail::kOpLocalConstArithStorePool] = &&op_LocalConstArithStorePool;
     labels[vm::detail::kOpCompareJump] = &&op_CompareJump;
     labels[vm::detail::kOpLocalConstCompareJump] = &&op_LocalConstCompareJump;
+    labels[vm::detail::kOpLocalConstCompareJumpPool] = &&op_LocalConstCompareJumpPool;
     labels[vm::detail::kOpLocalLocalCompareJump] = &&op_LocalLocalCompareJump;
     labels[vm::detail::kOpLocalIndex] = &&op_LocalIndex;
     labels[vm::detail::kOpLocalGetField] = &&op_LocalGetField;
     labels[vm::detail::kOpLocalReturn] = &&op_LocalReturn;
     labels[vm::detail::kOpLoadGlobalCall] = &&op_LoadGlobalCall;
+    labels[vm::detail::kOpLocalGlobalCall] = &&op_LocalGlobalCall;
     labels[vm::detail::kOpArithReturn] = &&op_ArithReturn;
     labels[vm::detail::kOpLocalConstArithCall] = &&op_LocalConstArithCall;
+    labels[vm::detail::kOpLocalConstArithCallPool] = &&op_LocalConstArithCallPool;
     labels[vm::detail::kOpUnitReturn] = &&op_UnitReturn;
     labels[vm::detail::kOpConstArith] = &&op_ConstArith;
+    labels[vm::detail::kOpConstArithPool] = &&op_ConstArithPool;
     labels[vm::detail::kOpLocalLocalConstArith] = &&op_LocalLocalConstArith;
+    labels[vm::detail::kOpLocalLocalConstArithPool] = &&op_LocalLocalConstArithPool;
     labels[vm::detail::kOpBuiltinMapHasJump] = &&op_BuiltinMapHasJump;
     labels[vm::detail::kOpLocalLocalIndex] = &&op_LocalLocalIndex;
     labels[vm::detail::kOpLocalLocalConstArithIndex] = &&op_LocalLocalConstArithIndex;
+    labels[vm::detail::kOpLocalLocalConstArithIndexPool] = &&op_LocalLocalConstArithIndexPool;
     labels[vm::detail::kOpJumpToLocalConstCompare] = &&op_JumpToLocalConstCompare;
+    labels[vm::detail::kOpJumpToLocalConstComparePool] = &&op_JumpToLocalConstComparePool;
     labels[vm::detail::kOpJumpToLocalLocalCompare] = &&op_JumpToLocalLocalCompare;
     labels[vm::detail::kOpLocalLocalArith] = &&op_LocalLocalArith;
     labels[vm::detail::kOpLocalArith] = &&op_LocalArith;
     labels[vm::detail::kOpLocalLocalGetField] = &&op_LocalLocalGetField;
     labels[vm::detail::kOpArithSetField] = &&op_ArithSetField;
+    labels[vm::detail::kOpLocalLocalIndexArith] = &&op_LocalLocalIndexArith;
+    labels[vm::detail::kOpLocalLocalLocalIndexArith] = &&op_LocalLocalLocalIndexArith;
+    labels[vm::detail::kOpArithConstArith] = &&op_ArithConstArith;
+    labels[vm::detail::kOpArithConstArithPool] = &&op_ArithConstArithPool;
+    labels[vm::detail::kOpLoadNumberPool] = &&op_LoadNumberPool;
+    labels[vm::detail::kOpLoadNumber] = &&op_LoadNumber;
+    labels[vm::detail::kOpLocalArithConstArithPool] = &&op_LocalArithConstArithPool;
+    labels[vm::detail::kOpLocalArithConstArith] = &&op_LocalArithConstArith;
     labels[vm::detail::kOpBuiltinLen] = &&op_BuiltinLen;
     labels[vm::detail::kOpBuiltinPush] = &&op_BuiltinPush;
     labels[vm::detail::kOpBuiltinMapHas] = &&op_BuiltinMapHas;
@@ -474,29 +507,46 @@ dispatch:
         case vm::detail::kOpStoreLocalPop: goto op_StoreLocalPop;
         case vm::detail::kOpLoadLocal2: goto op_LoadLocal2;
         case vm::detail::kOpLocalConstArith: goto op_LocalConstArith;
+        case vm::detail::kOpLocalConstArithPool: goto op_LocalConstArithPool;
         case vm::detail::kOpArithStorePop: goto op_ArithStorePop;
         case vm::detail::kOpLocalConstArithStore: goto op_LocalConstArithStore;
+        case vm::detail::kOpLocalConstArithStorePool: goto op_LocalConstArithStorePool;
         case vm::detail::kOpCompareJump: goto op_CompareJump;
         case vm::detail::kOpLocalConstCompareJump: goto op_LocalConstCompareJump;
+        case vm::detail::kOpLocalConstCompareJumpPool: goto op_LocalConstCompareJumpPool;
         case vm::detail::kOpLocalLocalCompareJump: goto op_LocalLocalCompareJump;
         case vm::detail::kOpLocalIndex: goto op_LocalIndex;
         case vm::detail::kOpLocalGetField: goto op_LocalGetField;
         case vm::detail::kOpLocalReturn: goto op_LocalReturn;
         case vm::detail::kOpLoadGlobalCall: goto op_LoadGlobalCall;
+        case vm::detail::kOpLocalGlobalCall: goto op_LocalGlobalCall;
         case vm::detail::kOpArithReturn: goto op_ArithReturn;
         case vm::detail::kOpLocalConstArithCall: goto op_LocalConstArithCall;
+        case vm::detail::kOpLocalConstArithCallPool: goto op_LocalConstArithCallPool;
         case vm::detail::kOpUnitReturn: goto op_UnitReturn;
         case vm::detail::kOpConstArith: goto op_ConstArith;
+        case vm::detail::kOpConstArithPool: goto op_ConstArithPool;
         case vm::detail::kOpLocalLocalConstArith: goto op_LocalLocalConstArith;
+        case vm::detail::kOpLocalLocalConstArithPool: goto op_LocalLocalConstArithPool;
         case vm::detail::kOpBuiltinMapHasJump: goto op_BuiltinMapHasJump;
         case vm::detail::kOpLocalLocalIndex: goto op_LocalLocalIndex;
         case vm::detail::kOpLocalLocalConstArithIndex: goto op_LocalLocalConstArithIndex;
+        case vm::detail::kOpLocalLocalConstArithIndexPool: goto op_LocalLocalConstArithIndexPool;
         case vm::detail::kOpJumpToLocalConstCompare: goto op_JumpToLocalConstCompare;
+        case vm::detail::kOpJumpToLocalConstComparePool: goto op_JumpToLocalConstComparePool;
         case vm::detail::kOpJumpToLocalLocalCompare: goto op_JumpToLocalLocalCompare;
         case vm::detail::kOpLocalLocalArith: goto op_LocalLocalArith;
         case vm::detail::kOpLocalArith: goto op_LocalArith;
         case vm::detail::kOpLocalLocalGetField: goto op_LocalLocalGetField;
         case vm::detail::kOpArithSetField: goto op_ArithSetField;
+        case vm::detail::kOpLocalLocalIndexArith: goto op_LocalLocalIndexArith;
+        case vm::detail::kOpLocalLocalLocalIndexArith: goto op_LocalLocalLocalIndexArith;
+        case vm::detail::kOpArithConstArith: goto op_ArithConstArith;
+        case vm::detail::kOpArithConstArithPool: goto op_ArithConstArithPool;
+        case vm::detail::kOpLoadNumberPool: goto op_LoadNumberPool;
+        case vm::detail::kOpLoadNumber: goto op_LoadNumber;
+        case vm::detail::kOpLocalArithConstArithPool: goto op_LocalArithConstArithPool;
+        case vm::detail::kOpLocalArithConstArith: goto op_LocalArithConstArith;
         case vm::detail::kOpBuiltinLen: goto op_BuiltinLen;
         case vm::detail::kOpBuiltinPush: goto op_BuiltinPush;
         case vm::detail::kOpBuiltinMapHas: goto op_BuiltinMapHas;
@@ -1113,20 +1163,42 @@ op_LoadLocal2: {
     ip += 2 * instruction_length(Opcode::LoadLocal);
 }
     NEXT();
-op_LocalConstArith: {
-    const std::uint32_t slot = ip->a;
-    if (!ROOM(2) || slot >= nlocals || !fused_number(ip->c, locals[slot], pool[ip->b].value, sp)) FALLBACK();
-    ++sp;
-    cycles += 2;
-    ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + 1;
-}
+    // The superinstructions with a number constant come in two forms
+    // (decoded_code.h), written once as a macro taking `constant`: HELD_INT
+    // for the Int held in the entry, POOL_NUMBER for a pool constant, each
+    // applied to the operand that names the constant.
+#define HELD_INT(operand) std::int64_t{static_cast<std::int32_t>(operand)}
+#define POOL_NUMBER(operand) pool[operand].value
+#define LOCAL_CONST_ARITH(constant)                                                                       \
+    do {                                                                                                  \
+        const std::uint32_t slot = ip->a;                                                                 \
+        if (!ROOM(2) || slot >= nlocals || !fused_number(ip->c, locals[slot], constant(ip->b), sp)) {     \
+            FALLBACK();                                                                                   \
+        }                                                                                                 \
+        ++sp;                                                                                             \
+        cycles += 2;                                                                                      \
+        ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + 1;          \
+    } while (0)
+op_LocalConstArith:
+    LOCAL_CONST_ARITH(HELD_INT);
     NEXT();
-op_ConstArith: {
-    if (!ROOM(1) || sp == stack || !fused_number(ip->c, sp[-1], pool[ip->a].value, sp - 1)) FALLBACK();
-    ++cycles;
-    ip += instruction_length(Opcode::LoadConst) + 1;
-}
+op_LocalConstArithPool:
+    LOCAL_CONST_ARITH(POOL_NUMBER);
     NEXT();
+#undef LOCAL_CONST_ARITH
+#define CONST_ARITH(constant)                                                                             \
+    do {                                                                                                  \
+        if (!ROOM(1) || sp == stack || !fused_number(ip->c, sp[-1], constant(ip->b), sp - 1)) FALLBACK(); \
+        ++cycles;                                                                                         \
+        ip += instruction_length(Opcode::LoadConst) + 1;                                                  \
+    } while (0)
+op_ConstArith:
+    CONST_ARITH(HELD_INT);
+    NEXT();
+op_ConstArithPool:
+    CONST_ARITH(POOL_NUMBER);
+    NEXT();
+#undef CONST_ARITH
 op_LocalLocalArith: {
     const std::uint32_t first = ip->a;
     const std::uint32_t second = ip->b;
@@ -1145,27 +1217,34 @@ op_LocalArith: {
     ip += instruction_length(Opcode::LoadLocal) + 1;
 }
     NEXT();
-    // LoadLocal a; LoadLocal (b & 0xFFFF); LoadConst (b >> 16); operator c:
+    // LoadLocal a; LoadLocal (c & 0xFFFF); LoadConst b; operator c >> 16:
     // the first slot, and the number the last three give written to sp[1],
     // when all three pushes fit and the operator applies; otherwise the
     // plain instructions run.
-#define LOCAL_LOCAL_CONST(first)                                                                      \
-    const std::uint32_t first = ip->a;                                                                \
-    do {                                                                                              \
-        const std::uint32_t second = ip->b & 0xFFFF;                                                  \
-        if (!ROOM(3) || first >= nlocals || second >= nlocals ||                                      \
-            !fused_number(ip->c, locals[second], pool[ip->b >> 16].value, sp + 1)) {                  \
-            FALLBACK();                                                                               \
-        }                                                                                             \
+#define LOCAL_LOCAL_CONST(first, constant)                                                                \
+    const std::uint32_t first = ip->a;                                                                    \
+    do {                                                                                                  \
+        const std::uint32_t second = ip->c & 0xFFFF;                                                      \
+        if (!ROOM(3) || first >= nlocals || second >= nlocals ||                                          \
+            !fused_number(ip->c >> 16, locals[second], constant(ip->b), sp + 1)) {                        \
+            FALLBACK();                                                                                   \
+        }                                                                                                 \
     } while (0)
-op_LocalLocalConstArith: {
-    LOCAL_LOCAL_CONST(first);
-    ::new (sp) VmValue(locals[first]);
-    sp += 2;
-    cycles += 3;
-    ip += 2 * instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + 1;
-}
+#define LOCAL_LOCAL_CONST_ARITH(constant)                                                                 \
+    do {                                                                                                  \
+        LOCAL_LOCAL_CONST(first, constant);                                                               \
+        ::new (sp) VmValue(locals[first]);                                                                \
+        sp += 2;                                                                                          \
+        cycles += 3;                                                                                      \
+        ip += 2 * instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + 1;      \
+    } while (0)
+op_LocalLocalConstArith:
+    LOCAL_LOCAL_CONST_ARITH(HELD_INT);
     NEXT();
+op_LocalLocalConstArithPool:
+    LOCAL_LOCAL_CONST_ARITH(POOL_NUMBER);
+    NEXT();
+#undef LOCAL_LOCAL_CONST_ARITH
 op_ArithStorePop: {
     const std::uint32_t slot = ip->a;
     if (COUNT() < 2 || slot >= nlocals) FALLBACK();
@@ -1191,18 +1270,80 @@ op_ArithStorePop: {
     }
     FALLBACK();
 }
-op_LocalConstArithStore: {
-    const std::uint32_t slot = ip->a;
-    const std::uint32_t target_slot = ip->c & 0xFFFF;
     // The result goes straight into a local that holds no reference.
-    if (!ROOM(2) || slot >= nlocals || target_slot >= nlocals || locals[target_slot].is_heap() ||
-        !fused_number(ip->c >> 16, locals[slot], pool[ip->b].value, &locals[target_slot])) {
-        FALLBACK();
-    }
-    cycles += 4;
-    ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + 1 +
-          instruction_length(Opcode::StoreLocal) + instruction_length(Opcode::Pop);
-}
+#define LOCAL_CONST_ARITH_STORE(constant)                                                                 \
+    do {                                                                                                  \
+        const std::uint32_t slot = ip->a;                                                                 \
+        const std::uint32_t target = ip->c & 0xFFFF;                                                      \
+        if (!ROOM(2) || slot >= nlocals || target >= nlocals || locals[target].is_heap() ||               \
+            !fused_number(ip->c >> 16, locals[slot], constant(ip->b), &locals[target])) {                 \
+            FALLBACK();                                                                                   \
+        }                                                                                                 \
+        cycles += 4;                                                                                      \
+        ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + 1 +         \
+              instruction_length(Opcode::StoreLocal) + instruction_length(Opcode::Pop);                   \
+    } while (0)
+op_LocalConstArithStore:
+    LOCAL_CONST_ARITH_STORE(HELD_INT);
+    NEXT();
+op_LocalConstArithStorePool:
+    LOCAL_CONST_ARITH_STORE(POOL_NUMBER);
+    NEXT();
+#undef LOCAL_CONST_ARITH_STORE
+    // The end of a superinstruction that has run `count` instructions of
+    // `bytes` bytes leaving a number on top, then has LoadConst k (b) and
+    // operator `op`. When that operator does not apply, the run goes on at
+    // the constant's entry, which falls back on its own.
+#define THEN_CONST_ARITH(constant, op, bytes, count)                                                      \
+    do {                                                                                                  \
+        if (!fused_number(op, sp[-1], constant(ip->b), sp - 1)) {                                         \
+            cycles += (count) - 1;                                                                        \
+            ip += (bytes);                                                                                \
+            NEXT();                                                                                       \
+        }                                                                                                 \
+        cycles += (count) + 1;                                                                            \
+        ip += (bytes) + instruction_length(Opcode::LoadConst) + 1;                                        \
+    } while (0)
+#define ARITH_CONST_ARITH(constant)                                                                       \
+    do {                                                                                                  \
+        if (COUNT() < 2 || !fused_number(ip->base, sp[-2], sp[-1], sp - 2)) FALLBACK();                   \
+        --sp; /* a number */                                                                              \
+        THEN_CONST_ARITH(constant, ip->c, 1, 1);                                                          \
+    } while (0)
+op_ArithConstArith:
+    ARITH_CONST_ARITH(HELD_INT);
+    NEXT();
+op_ArithConstArithPool:
+    ARITH_CONST_ARITH(POOL_NUMBER);
+    NEXT();
+#undef ARITH_CONST_ARITH
+#define LOCAL_ARITH_CONST_ARITH(constant)                                                                 \
+    do {                                                                                                  \
+        const std::uint32_t slot = ip->a;                                                                 \
+        if (!ROOM(1) || sp == stack || slot >= nlocals ||                                                 \
+            !fused_number(ip->c & 0xFFFF, sp[-1], locals[slot], sp - 1)) {                                \
+            FALLBACK();                                                                                   \
+        }                                                                                                 \
+        THEN_CONST_ARITH(constant, ip->c >> 16, instruction_length(Opcode::LoadLocal) + 1, 2);            \
+    } while (0)
+op_LocalArithConstArith:
+    LOCAL_ARITH_CONST_ARITH(HELD_INT);
+    NEXT();
+op_LocalArithConstArithPool:
+    LOCAL_ARITH_CONST_ARITH(POOL_NUMBER);
+    NEXT();
+#undef LOCAL_ARITH_CONST_ARITH
+#undef THEN_CONST_ARITH
+    // A number constant no other superinstruction takes.
+op_LoadNumber:
+    if (!ROOM(1)) FALLBACK();
+    ::new (sp++) VmValue(VmValue::make_int(HELD_INT(ip->b)));
+    STEP(LoadConst);
+    NEXT();
+op_LoadNumberPool:
+    if (!ROOM(1)) FALLBACK();
+    ::new (sp++) VmValue(pool[ip->b].value);
+    STEP(LoadConst);
     NEXT();
 op_CompareJump: {
     bool r;
@@ -1222,25 +1363,38 @@ op_JumpToLocalConstCompare:
     ip = code + ip->a;
     ++cycles;
     goto op_LocalConstCompareJump;
+op_JumpToLocalConstComparePool:
+    ip = code + ip->a;
+    ++cycles;
+    goto op_LocalConstCompareJumpPool;
 op_JumpToLocalLocalCompare:
     ip = code + ip->a;
     ++cycles;
     goto op_LocalLocalCompareJump;
-op_LocalConstCompareJump: {
-    const std::uint32_t slot = ip->a;
-    bool r;
-    if (!ROOM(2) || slot >= nlocals || !fused_compare(ip->b >> 16, locals[slot], pool[ip->b & 0xFFFF].value, r)) {
-        FALLBACK();
-    }
-    cycles += 3;
-    if (r) {
-        ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + 1 +
-              instruction_length(Opcode::JumpIfFalse);
-    } else {
-        ip = code + ip->c;
-    }
-}
+    // The jump target is the JumpIfFalse entry's own operand.
+#define LOCAL_CONST_COMPARE_JUMP(constant)                                                                \
+    do {                                                                                                  \
+        constexpr std::size_t kTest =                                                                     \
+            instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + 1;            \
+        const std::uint32_t slot = ip->a;                                                                 \
+        bool r;                                                                                           \
+        if (!ROOM(2) || slot >= nlocals || !fused_compare(ip->c, locals[slot], constant(ip->b), r)) {     \
+            FALLBACK();                                                                                   \
+        }                                                                                                 \
+        cycles += 3;                                                                                      \
+        if (r) {                                                                                          \
+            ip += kTest + instruction_length(Opcode::JumpIfFalse);                                        \
+        } else {                                                                                          \
+            ip = code + ip[kTest].a;                                                                      \
+        }                                                                                                 \
+    } while (0)
+op_LocalConstCompareJump:
+    LOCAL_CONST_COMPARE_JUMP(HELD_INT);
     NEXT();
+op_LocalConstCompareJumpPool:
+    LOCAL_CONST_COMPARE_JUMP(POOL_NUMBER);
+    NEXT();
+#undef LOCAL_CONST_COMPARE_JUMP
 op_LocalLocalCompareJump: {
     const std::uint32_t first = ip->a;
     const std::uint32_t second = ip->b & 0xFFFF;
@@ -1295,17 +1449,49 @@ op_LocalLocalIndex: {
     ip += 2 * instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::Index);
 }
     NEXT();
-op_LocalLocalConstArithIndex: {
-    LOCAL_LOCAL_CONST(first);
+op_LocalLocalIndexArith: {
+    const std::uint32_t first = ip->a;
+    const std::uint32_t second = ip->b;
+    if (!ROOM(2) || sp == stack || first >= nlocals || second >= nlocals) FALLBACK();
     const VmValue* element;
-    LOCAL_ELEMENT(locals[first], sp[1], element);  // the key
-    if (element == nullptr) FALLBACK();
-    ::new (sp++) VmValue(*element);
-    cycles += 4;
-    ip += 2 * instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + 1 +
-          instruction_length(Opcode::Index);
+    LOCAL_ELEMENT(locals[first], locals[second], element);
+    // The element combined with the value below it, which it replaces.
+    if (element == nullptr || !fused_number(ip->c, sp[-1], *element, sp - 1)) FALLBACK();
+    cycles += 3;
+    ip += 2 * instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::Index) + 1;
 }
     NEXT();
+op_LocalLocalLocalIndexArith: {
+    const std::uint32_t first = ip->a;
+    const std::uint32_t container = ip->b & 0xFFFF;
+    const std::uint32_t key = ip->b >> 16;
+    if (!ROOM(3) || first >= nlocals || container >= nlocals || key >= nlocals) FALLBACK();
+    const VmValue* element;
+    LOCAL_ELEMENT(locals[container], locals[key], element);
+    if (element == nullptr || !fused_number(ip->c, locals[first], *element, sp)) FALLBACK();
+    ++sp;
+    cycles += 4;
+    ip += 3 * instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::Index) + 1;
+}
+    NEXT();
+#define LOCAL_LOCAL_CONST_ARITH_INDEX(constant)                                                           \
+    do {                                                                                                  \
+        LOCAL_LOCAL_CONST(first, constant);                                                               \
+        const VmValue* element;                                                                           \
+        LOCAL_ELEMENT(locals[first], sp[1], element); /* the key */                                       \
+        if (element == nullptr) FALLBACK();                                                               \
+        ::new (sp++) VmValue(*element);                                                                   \
+        cycles += 4;                                                                                      \
+        ip += 2 * instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + 1 +     \
+              instruction_length(Opcode::Index);                                                          \
+    } while (0)
+op_LocalLocalConstArithIndex:
+    LOCAL_LOCAL_CONST_ARITH_INDEX(HELD_INT);
+    NEXT();
+op_LocalLocalConstArithIndexPool:
+    LOCAL_LOCAL_CONST_ARITH_INDEX(POOL_NUMBER);
+    NEXT();
+#undef LOCAL_LOCAL_CONST_ARITH_INDEX
 #undef LOCAL_ELEMENT
 #undef LOCAL_LOCAL_CONST
 op_LocalGetField: {
@@ -1350,46 +1536,57 @@ op_LocalReturn: {
     ++cycles;
     goto return_value;
 }
-op_LoadGlobalCall: {
-    const std::uint32_t index = ip->a;
-    // The name is a String constant (checked when the code was decoded).
+    // A fused call of the function a global holds, named by pool entry
+    // `index` (a String constant, checked when the code was decoded), with
+    // `argc` arguments: sets up call_known, or runs the plain instructions
+    // when the global holds no function.
+#define CALL_GLOBAL(index, argc)                                                                          \
+    do {                                                                                                  \
+        PreparedConstant& name = pool[index];                                                             \
+        std::uint32_t global = name.global_slot;                                                          \
+        if (global == PreparedConstant::kNoSlot) global = resolve_global(name);                           \
+        GlobalSlot& g = globals_[global];                                                                 \
+        if (!g.defined || !g.value.is_function()) FALLBACK();                                             \
+        call_index = g.value.as_function();                                                               \
+        if (g.function == nullptr) g.function = function_of(call_index);                                  \
+        call_fn = g.function;                                                                             \
+        call_argc = (argc);                                                                               \
+    } while (0)
+op_LoadGlobalCall:
     if (!ROOM(1)) FALLBACK();
-    const PreparedConstant& name = pool[index];
-    const std::uint32_t slot = name.global_slot != PreparedConstant::kNoSlot ? name.global_slot
-                                                                             : resolve_global(pool[index]);
-    GlobalSlot& g = globals_[slot];
-    if (!g.defined || !g.value.is_function()) FALLBACK();
-    call_index = g.value.as_function();
-    if (g.function == nullptr) g.function = function_of(call_index);
-    call_fn = g.function;
-    call_argc = ip->b;
+    CALL_GLOBAL(ip->a, ip->b);
     ++cycles;
     ip += instruction_length(Opcode::LoadGlobal) + instruction_length(Opcode::Call);
     goto call_known;
-}
+op_LocalGlobalCall:
+    if (!ROOM(2) || ip->a >= nlocals) FALLBACK();
+    CALL_GLOBAL(ip->b, ip->c);
+    ::new (sp++) VmValue(locals[ip->a]);
+    cycles += 2;
+    ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadGlobal) +
+          instruction_length(Opcode::Call);
+    goto call_known;
 
-op_LocalConstArithCall: {
-    const std::uint32_t slot = ip->a;
-    const std::uint32_t index = ip->c;
-    if (!ROOM(2) || slot >= nlocals ||
-        !fused_number((ip->b >> 16) & 0xFF, locals[slot], pool[ip->b & 0xFFFF].value, sp)) {
-        FALLBACK();
-    }
-    // The callee's name is a String constant (checked when decoding).
-    const PreparedConstant& name = pool[index];
-    GlobalSlot& g = globals_[name.global_slot != PreparedConstant::kNoSlot ? name.global_slot
-                                                                          : resolve_global(pool[index])];
-    if (!g.defined || !g.value.is_function()) FALLBACK();
+    // The argument the local and the constant give, written to the stack
+    // top, or false to run the plain instructions.
+#define LOCAL_CONST_ARGUMENT(constant) \
+    (ROOM(2) && ip->a < nlocals && fused_number((ip->c >> 16) & 0xFF, locals[ip->a], constant(ip->b), sp))
+op_LocalConstArithCallPool:
+    if (!LOCAL_CONST_ARGUMENT(POOL_NUMBER)) FALLBACK();
+    goto local_const_arith_call;
+op_LocalConstArithCall:
+    if (!LOCAL_CONST_ARGUMENT(HELD_INT)) FALLBACK();
+#undef LOCAL_CONST_ARGUMENT
+#undef HELD_INT
+#undef POOL_NUMBER
+local_const_arith_call:
+    CALL_GLOBAL(ip->c & 0xFFFF, ip->c >> 24);
     ++sp;  // the argument written above
-    call_index = g.value.as_function();
-    if (g.function == nullptr) g.function = function_of(call_index);
-    call_fn = g.function;
-    call_argc = ip->b >> 24;
     cycles += 4;
     ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + 1 +
           instruction_length(Opcode::LoadGlobal) + instruction_length(Opcode::Call);
     goto call_known;
-}
+#undef CALL_GLOBAL
 op_ArithReturn: {
     // `returned` holds Unit.
     if (COUNT() < 2 || !fused_number(ip->b, sp[-2], sp[-1], &returned)) FALLBACK();

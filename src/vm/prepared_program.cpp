@@ -1,6 +1,7 @@
 #include "vm/prepared_program.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace orlith::vm::detail {
 
@@ -11,12 +12,19 @@ const Insn* PreparedProgram::store_code(const std::vector<std::uint8_t>& code) {
 
 PreparedProgram::PreparedProgram(const BytecodeProgram& program) {
     const std::size_t n = std::min(program.constants.size(), kAddressable);
-    facts_.is_number.resize(n);
+    facts_.number.resize(n, NumberKind::None);
+    facts_.small_int.resize(n);
     facts_.is_string.resize(n);
     facts_.intrinsic.resize(n, Intrinsic::None);
     for (std::size_t i = 0; i < n; ++i) {
         const Constant& c = program.constants[i];
-        facts_.is_number[i] = c.tag() == Constant::Tag::Int || c.tag() == Constant::Tag::Float;
+        if (const std::int64_t* v = c.as_int()) {
+            const bool small = *v >= std::numeric_limits<std::int32_t>::min() &&
+                               *v <= std::numeric_limits<std::int32_t>::max();
+            facts_.number[i] = small ? NumberKind::SmallInt : NumberKind::Pooled;
+            if (small) facts_.small_int[i] = static_cast<std::int32_t>(*v);
+        }
+        if (c.tag() == Constant::Tag::Float) facts_.number[i] = NumberKind::Pooled;
         if (c.tag() != Constant::Tag::String) continue;
         facts_.is_string[i] = true;
         if (const std::optional<BuiltinId> id = builtins::lookup(*c.as_string())) {

@@ -55,8 +55,18 @@ public:
     }
     std::uint16_t base(std::size_t at) const { return at + 1 < insns_.size() ? insns_[at].base : std::uint16_t{kOpEndOfCode}; }
     const Insn& operator[](std::size_t at) const { return insns_[at]; }
-    bool number_constant(std::uint32_t index) const {
-        return index < pool_.is_number.size() && pool_.is_number[index];
+    bool number_constant(std::uint32_t index) const { return number(index) != NumberKind::None; }
+    // The form of superinstruction `op` for number constant `index`: `op`
+    // itself for an Int held in the entry, the next handler for one read
+    // from the pool.
+    std::uint16_t for_constant(InternalOp op, std::uint32_t index) const {
+        return static_cast<std::uint16_t>(number(index) == NumberKind::SmallInt ? op : op + 1);
+    }
+    // What names number constant `index` to that form: its value, or its
+    // pool index.
+    std::uint32_t constant_operand(std::uint32_t index) const {
+        if (number(index) != NumberKind::SmallInt) return index;
+        return static_cast<std::uint32_t>(pool_.small_int[index]);
     }
     bool string_constant(std::uint32_t index) const {
         return index < pool_.is_string.size() && pool_.is_string[index];
@@ -66,6 +76,10 @@ public:
     }
 
 private:
+    NumberKind number(std::uint32_t index) const {
+        return index < pool_.number.size() ? pool_.number[index] : NumberKind::None;
+    }
+
     const std::vector<Insn>& insns_;
     const PoolFacts& pool_;
 };
@@ -118,8 +132,12 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
             return;
         case code_of(Opcode::LoadConst):
             if (m.number_constant(x.a) && is_arith(m.base(p + kLoad))) {
-                x.op = kOpConstArith;
+                x.op = m.for_constant(kOpConstArith, x.a);
+                x.b = m.constant_operand(x.a);
                 x.c = m.base(p + kLoad);
+            } else if (m.number_constant(x.a)) {
+                x.op = m.for_constant(kOpLoadNumber, x.a);
+                x.b = m.constant_operand(x.a);
             }
             return;
         default:
@@ -138,6 +156,11 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
                 x.op = kOpArithSetField;  // v.x = v.x + d
                 x.b = x.base;
                 x.a = m[p + kOne].a;
+            } else if (is_arith(x.base) && m.is(p + kOne, Opcode::LoadConst) && m.number_constant(m[p + kOne].a) &&
+                       is_arith(m.base(p + kOne + kLoad))) {
+                x.op = m.for_constant(kOpArithConstArith, m[p + kOne].a);  // a * b / 2
+                x.b = m.constant_operand(m[p + kOne].a);
+                x.c = m.base(p + kOne + kLoad);
             }
             return;
     }
@@ -148,21 +171,21 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
     if (m.is(q, Opcode::LoadConst) && m.number_constant(m[q].a)) {
         const std::uint32_t k = m[q].a;
         if (is_comparison(after) && m.is(q + kLoad + kOne, Opcode::JumpIfFalse)) {
-            x.op = kOpLocalConstCompareJump;
-            x.b = k | comparison_mask(static_cast<Opcode>(after)) << 16;
-            x.c = m[q + kLoad + kOne].a;
+            x.op = m.for_constant(kOpLocalConstCompareJump, k);
+            x.b = m.constant_operand(k);
+            x.c = comparison_mask(static_cast<Opcode>(after));
         } else if (is_arith(after) && m.seq(q + kLoad + kOne, {Opcode::StoreLocal, Opcode::Pop})) {
-            x.op = kOpLocalConstArithStore;
-            x.b = k;
+            x.op = m.for_constant(kOpLocalConstArithStore, k);
+            x.b = m.constant_operand(k);
             x.c = m[q + kLoad + kOne].a | std::uint32_t{after} << 16;
         } else if (is_arith(after) && m.seq(q + kLoad + kOne, {Opcode::LoadGlobal, Opcode::Call}) &&
                    m.string_constant(m[q + kLoad + kOne].a)) {
-            x.op = kOpLocalConstArithCall;
-            x.b = k | std::uint32_t{after} << 16 | m[q + kLoad + kOne + kLoad].a << 24;
-            x.c = m[q + kLoad + kOne].a;
+            x.op = m.for_constant(kOpLocalConstArithCall, k);
+            x.b = m.constant_operand(k);
+            x.c = m[q + kLoad + kOne].a | std::uint32_t{after} << 16 | m[q + kLoad + kOne + kLoad].a << 24;
         } else if (is_arith(after)) {
-            x.op = kOpLocalConstArith;
-            x.b = k;
+            x.op = m.for_constant(kOpLocalConstArith, k);
+            x.b = m.constant_operand(k);
             x.c = after;
         }
         return;
@@ -176,22 +199,32 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
             (m.is(r + kLoad, Opcode::Index) ||
              (m.is(r + kLoad, Opcode::LoadConst) && m.number_constant(m[r + kLoad].a) &&
               is_arith(m.base(r + 2 * kLoad)) && m.is(r + 2 * kLoad + kOne, Opcode::Index)));
-        if (m.is(r, Opcode::LoadConst) && m.number_constant(m[r].a) && is_arith(m.base(r + kLoad)) &&
-            m.is(r + kLoad + kOne, Opcode::Index)) {
+        if (m.is(r, Opcode::LoadLocal) && m.is(r + kLoad, Opcode::Index) && is_arith(m.base(r + kLoad + kOne))) {
+            // A local combined with an element of a local container by a
+            // local key (sum + xs[i]).
+            x.op = kOpLocalLocalLocalIndexArith;
+            x.b = m[q].a | m[r].a << 16;
+            x.c = m.base(r + kLoad + kOne);
+        } else if (m.is(r, Opcode::LoadConst) && m.number_constant(m[r].a) && is_arith(m.base(r + kLoad)) &&
+                   m.is(r + kLoad + kOne, Opcode::Index)) {
             // An element of a local container by a key computed from a
             // local (m[i * 7], xs[i + 1]), the container left in place.
-            x.op = kOpLocalLocalConstArithIndex;
-            x.b = m[q].a | m[r].a << 16;
-            x.c = m.base(r + kLoad);
+            x.op = m.for_constant(kOpLocalLocalConstArithIndex, m[r].a);
+            x.b = m.constant_operand(m[r].a);
+            x.c = m[q].a | std::uint32_t{m.base(r + kLoad)} << 16;
+        } else if (m.is(r, Opcode::Index) && is_arith(m.base(r + kOne))) {
+            x.op = kOpLocalLocalIndexArith;  // sum + xs[i]
+            x.b = m[q].a;
+            x.c = m.base(r + kOne);
         } else if (m.is(r, Opcode::Index)) {
             x.op = kOpLocalLocalIndex;  // xs[i], m[key]
             x.b = m[q].a;
         } else if (m.is(r, Opcode::LoadConst) && m.number_constant(m[r].a) && is_arith(m.base(r + kLoad))) {
             // A local, then a local combined with a number constant
             // (m[i * 7], sum + i % 7).
-            x.op = kOpLocalLocalConstArith;
-            x.b = m[q].a | m[r].a << 16;
-            x.c = m.base(r + kLoad);
+            x.op = m.for_constant(kOpLocalLocalConstArith, m[r].a);
+            x.b = m.constant_operand(m[r].a);
+            x.c = m[q].a | std::uint32_t{m.base(r + kLoad)} << 16;
         } else if (is_comparison(after) && m.is(q + kLoad + kOne, Opcode::JumpIfFalse)) {
             x.op = kOpLocalLocalCompareJump;
             x.b = m[q].a | comparison_mask(static_cast<Opcode>(after)) << 16;
@@ -219,6 +252,15 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
         x.b = m[q].a;
     } else if (m.is(q, Opcode::Return)) {
         x.op = kOpLocalReturn;
+    } else if (m.is(q, Opcode::LoadGlobal) && m.is(q + kLoad, Opcode::Call) && m.string_constant(m[q].a)) {
+        x.op = kOpLocalGlobalCall;  // a call whose last argument is a local: f(x), g(a, b)
+        x.b = m[q].a;
+        x.c = m[q + kLoad].a;
+    } else if (is_arith(m.base(q)) && m.is(q + kOne, Opcode::LoadConst) && m.number_constant(m[q + kOne].a) &&
+               is_arith(m.base(q + kOne + kLoad))) {
+        x.op = m.for_constant(kOpLocalArithConstArith, m[q + kOne].a);  // x + i + 1
+        x.b = m.constant_operand(m[q + kOne].a);
+        x.c = m.base(q) | std::uint32_t{m.base(q + kOne + kLoad)} << 16;
     } else if (is_arith(m.base(q))) {
         x.op = kOpLocalArith;  // a computed value combined with a local
         x.c = m.base(q);
@@ -248,6 +290,7 @@ void fuse_superinstructions(std::vector<Insn>& insns, const PoolFacts& pool) {
         Insn& x = insns[p];
         if (x.op != code_of(Opcode::Jump)) continue;
         if (insns[x.a].op == kOpLocalConstCompareJump) x.op = kOpJumpToLocalConstCompare;
+        if (insns[x.a].op == kOpLocalConstCompareJumpPool) x.op = kOpJumpToLocalConstComparePool;
         if (insns[x.a].op == kOpLocalLocalCompareJump) x.op = kOpJumpToLocalLocalCompare;
     }
 }

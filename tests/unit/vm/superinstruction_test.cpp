@@ -195,6 +195,72 @@ TEST(Superinstructions, LoopsAndArithmetic) {
              c.op(LoadLocal, 0).op(LoadLocal, 0).op(Mul).op(StoreLocal, 0).op(Pop);
              c.op(LoadLocal, 0).op(LoadLocal, 1).op(MakeTuple, 2);
          }, "=> Tuple (0.25, 1.5)"},
+        {"Int constants past 32 bits and a negative step",
+         [](Pool& p, Code& c) {
+             counting_loop(p, c, Constant::make_int(4'999'999'990), Constant::make_int(5'000'000'000),
+                           Constant::make_int(-3), Constant::make_int(0), Constant::make_int(1));
+         },
+         "=> Int -149999999835"},
+        {"the smallest Int of 32 bits as a step and a negative bound",
+         [](Pool& p, Code& c) {
+             const std::int64_t smallest = std::numeric_limits<std::int32_t>::min();
+             counting_loop(p, c, Constant::make_int(-10), -2, Constant::make_int(smallest));
+         },
+         "=> Int 111669149696"},
+        {"one past the largest Int of 32 bits as a step and a bound",
+         [](Pool& p, Code& c) {
+             const std::int64_t past = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+             counting_loop(p, c, Constant::make_int(past - 3), past, Constant::make_int(past));
+         },
+         "=> Int -4611686031312289792"},
+        {"two operators around a constant", [](Pool& p, Code& c) {
+             // local 0 = 6; local 1 = 1.5
+             c.op(LoadConst, p.integer(6)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.number(1.5)).op(StoreLocal, 1).op(Pop);
+             // (local 0 * (local 0 + 1)) / -4, (local 1 * (local 1 + 0.5)) - 0.5,
+             // (local 0 - (local 0 - 1)) + 2^35
+             c.op(LoadLocal, 0).op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add);
+             c.op(Mul).op(LoadConst, p.integer(-4)).op(Div);
+             c.op(LoadLocal, 1).op(LoadLocal, 1).op(LoadConst, p.number(0.5)).op(Add);
+             c.op(Mul).op(LoadConst, p.number(0.5)).op(Sub);
+             c.op(LoadLocal, 0).op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Sub);
+             c.op(Sub).op(LoadConst, p.integer(std::int64_t{1} << 35)).op(Add);
+             c.op(MakeTuple, 3);
+         }, "=> Tuple (-10, 2.5, 34359738369)"},
+        {"two operators around a constant: the second or the first fails", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(6)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.number(1.5)).op(StoreLocal, 1).op(Pop);
+             std::size_t handler = c.jump(SetupTry);
+             c.op(LoadLocal, 0).op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add);
+             c.op(Mul).op(LoadConst, p.integer(0)).op(Mod).op(PopTry).land(handler);
+             handler = c.jump(SetupTry);
+             c.op(LoadLocal, 1).op(LoadLocal, 1).op(LoadConst, p.number(1.0)).op(Add);
+             c.op(Mul).op(LoadConst, p.integer(2)).op(Add).op(PopTry).land(handler);
+             c.op(MakeTuple, 2);
+             c.op(LoadLocal, 1).op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add);
+             c.op(Mul).op(LoadConst, p.integer(2)).op(Add);
+         }, "!! Cannot multiply 'Float' and 'Int'"},
+        {"a local, then a constant, combined with a computed value", [](Pool& p, Code& c) {
+             // 10 - local 0 + 1, 0.5 * local 1 / 4.0, 2^40 + local 0 % -4
+             c.op(LoadConst, p.integer(6)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.number(1.5)).op(StoreLocal, 1).op(Pop);
+             c.op(LoadConst, p.integer(10)).op(LoadLocal, 0).op(Sub).op(LoadConst, p.integer(1)).op(Add);
+             c.op(LoadConst, p.number(0.5)).op(LoadLocal, 1).op(Mul).op(LoadConst, p.number(4.0)).op(Div);
+             c.op(LoadConst, p.integer(std::int64_t{1} << 40)).op(LoadLocal, 0).op(Add);
+             c.op(LoadConst, p.integer(-4)).op(Mod).op(MakeTuple, 3);
+         }, "=> Tuple (5, 0.1875, 2)"},
+        {"a local, then a constant: the constant's operator or the local's fails", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(6)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.number(1.5)).op(StoreLocal, 1).op(Pop);
+             std::size_t handler = c.jump(SetupTry);
+             c.op(LoadConst, p.integer(1)).op(LoadLocal, 0).op(Add).op(LoadConst, p.integer(0)).op(Div);
+             c.op(PopTry).land(handler);
+             handler = c.jump(SetupTry);
+             c.op(LoadConst, p.number(1.0)).op(LoadLocal, 1).op(Add).op(LoadConst, p.integer(1)).op(Add);
+             c.op(PopTry).land(handler);
+             c.op(MakeTuple, 2);
+             c.op(LoadConst, p.number(1.0)).op(LoadLocal, 0).op(Add).op(LoadConst, p.integer(1)).op(Add);
+         }, "!! Cannot add types 'Float' and 'Int'"},
         {"wrapping add", [](Pool& p, Code& c) {
              c.op(LoadConst, p.integer(std::numeric_limits<std::int64_t>::max())).op(StoreLocal, 0).op(Pop);
              c.op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add).op(StoreLocal, 0).op(Pop).op(LoadLocal, 0);
@@ -283,6 +349,15 @@ TEST(Superinstructions, ComparisonsAndJumps) {
     });
 }
 
+// Defines the global function pair(a, b) = (a, b); returns its name.
+std::uint16_t define_pair(Pool& p, Code& c) {
+    Code pair;
+    pair.op(LoadLocal, 0).op(LoadLocal, 1).op(MakeTuple, 2).op(Return);
+    const std::uint16_t name = p.text("pair");
+    c.op(LoadConst, p.function("pair", 2, pair)).op(DefineGlobal, name);
+    return name;
+}
+
 TEST(Superinstructions, CallsFieldsAndIndexes) {
     run_cases({
         {"call a global function and return a local", [](Pool& p, Code& c) {
@@ -319,6 +394,30 @@ TEST(Superinstructions, CallsFieldsAndIndexes) {
          }, "=> Tuple (1, 2, 2)"},
         {"undefined global", [](Pool& p, Code& c) { c.op(LoadGlobal, p.text("nope")).op(Call, 0); },
          "!! Undefined global variable 'nope'"},
+        {"calls whose last argument is a local", [](Pool& p, Code& c) {
+             const auto name = define_pair(p, c);
+             c.op(LoadConst, p.integer(1)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.text("x")).op(StoreLocal, 1).op(Pop);
+             c.op(LoadConst, p.integer(1)).op(LoadLocal, 1).op(LoadGlobal, name).op(Call, 2);
+             c.op(LoadConst, p.text("y")).op(LoadLocal, 4).op(LoadGlobal, name).op(Call, 2).op(MakeTuple, 2);
+         }, "=> Tuple ((1, x), (y, ()))"},
+        {"a call with a local argument: undefined, not a function, wrong count", [](Pool& p, Code& c) {
+             Code one;
+             one.op(LoadLocal, 0).op(Return);
+             const auto name = p.text("one");
+             const auto three = p.text("three");
+             c.op(LoadConst, p.function("one", 1, one)).op(DefineGlobal, name);
+             c.op(LoadConst, p.integer(3)).op(DefineGlobal, three);
+             c.op(LoadConst, p.integer(1)).op(StoreLocal, 0).op(Pop);
+             std::size_t handler = c.jump(SetupTry);
+             c.op(LoadLocal, 0).op(LoadGlobal, p.text("nope")).op(Call, 1).op(PopTry).land(handler);
+             handler = c.jump(SetupTry);
+             c.op(LoadLocal, 0).op(LoadGlobal, three).op(Call, 1).op(PopTry).land(handler);
+             handler = c.jump(SetupTry);
+             c.op(LoadConst, p.integer(2)).op(LoadLocal, 0).op(LoadGlobal, name).op(Call, 2).op(PopTry).land(handler);
+             c.op(MakeTuple, 3);
+         }, "=> Tuple (Undefined global variable 'nope', Cannot call non-function of type 'Int', "
+            "Function 'one' expects 1 arguments, but 2 were provided)"},
         {"global that is no function", [](Pool& p, Code& c) {
              const auto name = p.text("n");
              c.op(LoadConst, p.integer(3)).op(DefineGlobal, name).op(LoadGlobal, name).op(Call, 0);
@@ -441,6 +540,66 @@ TEST(Superinstructions, CallsFieldsAndIndexes) {
              c.op(LoadLocal, 0).op(LoadLocal, 1).op(Index);
              c.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadConst, p.integer(1)).op(Sub).op(Index);
          }, "!! Index -1 out of bounds (len 1)"},
+        {"elements by keys computed with a negative, a wide and a Float constant", [](Pool& p, Code& c) {
+             // local 0 = [a, b, c]; local 1 = 3; local 2 = {1.5: "f"}; local 3 = 3.0
+             c.op(LoadConst, p.text("a")).op(LoadConst, p.text("b")).op(LoadConst, p.text("c")).op(MakeArray, 3);
+             c.op(StoreLocal, 0).op(Pop).op(LoadConst, p.integer(3)).op(StoreLocal, 1).op(Pop);
+             c.op(LoadConst, p.number(1.5)).op(LoadConst, p.text("f")).op(MakeMap, 1).op(StoreLocal, 2).op(Pop);
+             c.op(LoadConst, p.number(3.0)).op(StoreLocal, 3).op(Pop);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadConst, p.integer(-1)).op(Add).op(Index);  // c
+             c.op(LoadLocal, 2).op(LoadLocal, 3).op(LoadConst, p.number(0.5)).op(Mul).op(Index);  // f
+             c.op(MakeTuple, 2);
+             const auto wide = p.integer(std::int64_t{1} << 33);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadConst, wide).op(Sub).op(Index);
+         }, "!! Index -8589934589 out of bounds (len 3)"},
+        {"an element combined with the value below it", [](Pool& p, Code& c) {
+             // local 0 = [2, 3.5, "s"]; local 1 = 0; local 2 = 1; local 3 = {"k": 4}; local 4 = "k"
+             c.op(LoadConst, p.integer(2)).op(LoadConst, p.number(3.5)).op(LoadConst, p.text("s")).op(MakeArray, 3);
+             c.op(StoreLocal, 0).op(Pop).op(LoadConst, p.integer(0)).op(StoreLocal, 1).op(Pop);
+             c.op(LoadConst, p.integer(1)).op(StoreLocal, 2).op(Pop);
+             c.op(LoadConst, p.text("k")).op(LoadConst, p.integer(4)).op(MakeMap, 1).op(StoreLocal, 3).op(Pop);
+             c.op(LoadConst, p.text("k")).op(StoreLocal, 4).op(Pop);
+             c.op(LoadConst, p.integer(10)).op(LoadLocal, 0).op(LoadLocal, 1).op(Index).op(Sub);   // 8
+             c.op(LoadConst, p.number(2.0)).op(LoadLocal, 0).op(LoadLocal, 2).op(Index).op(Mul);  // 7
+             c.op(LoadConst, p.integer(9)).op(LoadLocal, 3).op(LoadLocal, 4).op(Index).op(Mod);   // 1
+             c.op(LoadConst, p.text("t")).op(LoadLocal, 0).op(LoadLocal, 1).op(Index).op(Add);
+         }, "!! Cannot add types 'String' and 'Int'"},
+        {"a local combined with an element by a local key", [](Pool& p, Code& c) {
+             // local 0 = [2, 3.5]; local 1 = 0; local 2 = 1; local 3 = {"k": 4}; local 4 = "k";
+             // local 5 = 10; local 6 = 0.5
+             c.op(LoadConst, p.integer(2)).op(LoadConst, p.number(3.5)).op(MakeArray, 2).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.integer(0)).op(StoreLocal, 1).op(Pop);
+             c.op(LoadConst, p.integer(1)).op(StoreLocal, 2).op(Pop);
+             c.op(LoadConst, p.text("k")).op(LoadConst, p.integer(4)).op(MakeMap, 1).op(StoreLocal, 3).op(Pop);
+             c.op(LoadConst, p.text("k")).op(StoreLocal, 4).op(Pop);
+             c.op(LoadConst, p.integer(10)).op(StoreLocal, 5).op(Pop);
+             c.op(LoadConst, p.number(0.5)).op(StoreLocal, 6).op(Pop);
+             c.op(LoadLocal, 5).op(LoadLocal, 0).op(LoadLocal, 1).op(Index).op(Sub);  // 8
+             c.op(LoadLocal, 6).op(LoadLocal, 0).op(LoadLocal, 2).op(Index).op(Mul);  // 1.75
+             c.op(LoadLocal, 5).op(LoadLocal, 3).op(LoadLocal, 4).op(Index).op(Mod);  // 2
+             c.op(LoadLocal, 4).op(LoadLocal, 3).op(LoadLocal, 4).op(Index).op(Add).op(MakeTuple, 4);
+         }, "!! Cannot add types 'String' and 'Int'"},
+        {"a local combined with an element: mixed types, out of bounds, a missing local", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(5)).op(MakeArray, 1).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.integer(0)).op(StoreLocal, 1).op(Pop);
+             c.op(LoadConst, p.number(1.5)).op(StoreLocal, 2).op(Pop);
+             std::size_t handler = c.jump(SetupTry);
+             c.op(LoadLocal, 2).op(LoadLocal, 0).op(LoadLocal, 1).op(Index).op(Add).op(PopTry).land(handler);
+             handler = c.jump(SetupTry);
+             c.op(LoadLocal, 1).op(LoadLocal, 0).op(LoadLocal, 0).op(Index).op(Add).op(PopTry).land(handler);
+             c.op(MakeTuple, 2);
+             c.op(LoadLocal, 7).op(LoadLocal, 0).op(LoadLocal, 1).op(Index).op(Add);
+         }, "!! Cannot add types 'Unit' and 'Int'"},
+        {"an element combined: a zero divisor, out of bounds, an empty stack", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(0)).op(MakeArray, 1).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.integer(0)).op(StoreLocal, 1).op(Pop);
+             std::size_t handler = c.jump(SetupTry);
+             c.op(LoadConst, p.integer(1)).op(LoadLocal, 0).op(LoadLocal, 1).op(Index).op(Div).op(PopTry).land(handler);
+             handler = c.jump(SetupTry);
+             c.op(LoadConst, p.integer(1)).op(LoadLocal, 0).op(LoadLocal, 0).op(Index).op(Div).op(PopTry).land(handler);
+             c.op(MakeTuple, 2).op(StoreLocal, 2).op(Pop);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(Index).op(Add);
+         }, "!! Stack underflow"},
         {"a computed key missing from a local map", [](Pool& p, Code& c) {
              c.op(LoadConst, p.integer(1)).op(LoadConst, p.integer(2)).op(MakeMap, 1).op(StoreLocal, 0).op(Pop);
              c.op(LoadConst, p.integer(3)).op(StoreLocal, 1).op(Pop);
@@ -462,20 +621,28 @@ TEST(Superinstructions, CallsFieldsAndIndexes) {
 // A stack one value short of full: a fused pair of loads must fail on its
 // second push exactly as the plain loads do.
 TEST(Superinstructions, FullStackFailsAtTheSameInstruction) {
-    Pool p;
-    Code c;
-    c.op(LoadConst, p.integer(0)).op(StoreLocal, 0).op(Pop);
-    const std::uint32_t top = c.here();
-    c.op(LoadLocal, 0).op(LoadConst, p.integer(static_cast<std::int64_t>(OrlithVM::kMaxStackDepth - 1))).op(Less);
-    const std::size_t exit = c.jump(JumpIfFalse);
-    c.op(PushUnit).op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add).op(StoreLocal, 0).op(Pop);
-    c.op(Jump, top).land(exit);
-    c.op(LoadLocal, 0).op(LoadLocal, 0);
-    const Outcome fused = run(p, c, false);
-    const Outcome plain = run(p, c, true);
-    EXPECT_EQ(fused.outcome, "!! Value stack overflow (max depth 65536 values)");
-    EXPECT_EQ(plain.outcome, fused.outcome);
-    EXPECT_EQ(plain.cycles, fused.cycles);
+    // The loop fills the stack until its own test overflows it; or it ends
+    // a little short of that and pushes of one number constant (an Int or
+    // a Float) overflow it.
+    for (const int tail : {0, 1, 2}) {
+        Pool p;
+        Code c;
+        const std::size_t limit = OrlithVM::kMaxStackDepth - (tail == 0 ? 1 : 4);
+        c.op(LoadConst, p.integer(0)).op(StoreLocal, 0).op(Pop);
+        const std::uint32_t top = c.here();
+        c.op(LoadLocal, 0).op(LoadConst, p.integer(static_cast<std::int64_t>(limit))).op(Less);
+        const std::size_t exit = c.jump(JumpIfFalse);
+        c.op(PushUnit).op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add).op(StoreLocal, 0).op(Pop);
+        c.op(Jump, top).land(exit);
+        if (tail == 0) c.op(LoadLocal, 0).op(LoadLocal, 0);
+        const std::uint16_t k = tail == 1 ? p.integer(1) : p.number(2.5);
+        for (int i = 0; tail != 0 && i < 8; ++i) c.op(LoadConst, k);
+        const Outcome fused = run(p, c, false);
+        const Outcome plain = run(p, c, true);
+        EXPECT_EQ(fused.outcome, "!! Value stack overflow (max depth 65536 values)") << tail;
+        EXPECT_EQ(plain.outcome, fused.outcome) << tail;
+        EXPECT_EQ(plain.cycles, fused.cycles) << tail;
+    }
 }
 
 TEST(Superinstructions, ReturnsAndGrowingStrings) {
@@ -519,14 +686,29 @@ TEST(Superinstructions, ReturnsAndGrowingStrings) {
              c.op(MakeTuple, 3);
          }, "=> Tuple (abcbcbcd\u00e9abcbcbcd\u00e9, abcbcbc, \u00e9)"},
         {"call with an argument computed from a local", [](Pool& p, Code& c) {
-             Code pair;
-             pair.op(LoadLocal, 0).op(LoadLocal, 1).op(MakeTuple, 2).op(Return);
-             const auto name = p.text("pair");
-             c.op(LoadConst, p.function("pair", 2, pair)).op(DefineGlobal, name);
+             const auto name = define_pair(p, c);
              c.op(LoadConst, p.integer(10)).op(StoreLocal, 0).op(Pop);
              c.op(LoadConst, p.text("a"));
              c.op(LoadLocal, 0).op(LoadConst, p.integer(3)).op(Sub).op(LoadGlobal, name).op(Call, 2);
          }, "=> Tuple (a, 7)"},
+        {"calls with arguments from a local and a negative, a wide and a Float constant", [](Pool& p, Code& c) {
+             Code same;
+             same.op(LoadLocal, 0).op(Return);
+             const auto name = p.text("same");
+             c.op(LoadConst, p.function("same", 1, same)).op(DefineGlobal, name);
+             c.op(LoadConst, p.integer(10)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.number(2.5)).op(StoreLocal, 1).op(Pop);
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(-3)).op(Sub).op(LoadGlobal, name).op(Call, 1);
+             const auto wide = p.integer(std::int64_t{1} << 40);
+             c.op(LoadLocal, 0).op(LoadConst, wide).op(Mul).op(LoadGlobal, name).op(Call, 1);
+             c.op(LoadLocal, 1).op(LoadConst, p.number(2.0)).op(Mul).op(LoadGlobal, name).op(Call, 1);
+             c.op(MakeTuple, 3);
+         }, "=> Tuple (13, 10995116277760, 5)"},
+        {"call with an argument from a Float local and an Int constant", [](Pool& p, Code& c) {
+             const auto missing = p.text("missing");
+             c.op(LoadConst, p.number(2.5)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add).op(LoadGlobal, missing).op(Call, 1);
+         }, "!! Cannot add types 'Float' and 'Int'"},
         {"call with a computed argument: division by zero, then an undefined function", [](Pool& p, Code& c) {
              const auto missing = p.text("missing");
              c.op(LoadConst, p.integer(10)).op(StoreLocal, 0).op(Pop);
