@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite; fails when any test fails.
-# The tests of the components that take outside input or run threads also
-# run under AddressSanitizer (with UndefinedBehaviorSanitizer) and
-# ThreadSanitizer, built with clang; the whole suite, end-to-end cases
-# included, runs under the first as well, and so do the fuzz harnesses. Then
-# the full suite runs, and last the Windows build's tests under wine.
+# The tests of the components that run threads also run under
+# ThreadSanitizer, and the whole suite, end-to-end cases included, under
+# AddressSanitizer with UndefinedBehaviorSanitizer (both built with clang),
+# as do the fuzz harnesses. Then the full suite runs, and last the Windows
+# build's tests under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 
 # sanitized_build <build folder> <sanitizer> [cmake options...]: configures a
 # clang build under the sanitizer, optimised a little so that deep recursion
-# fits the stack. The address build also checks undefined behaviour and
-# holds the fuzz harnesses.
+# fits the stack, with line tables only as debug information (what the
+# sanitizers' reports need). The address build also checks undefined
+# behaviour and holds the fuzz harnesses.
 sanitized_build() {
   local dir=$1 sanitizer=$2
   shift 2
@@ -25,7 +26,7 @@ sanitized_build() {
     rm -rf "$dir"
   fi
   cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DORLITH_WERROR=ON \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only -O1" -DORLITH_WERROR=ON \
     -DORLITH_SANITIZE="$sanitizer" "$@" >/dev/null
 }
 
@@ -46,11 +47,10 @@ sanitizer_job() {
     "$dir/tests/unit/${t%_tests}/$t" --gtest_brief=1
   done
 }
-sanitizer_job build-asan address vm bytecode json lexer parser loader manifest net pelloc tar lockfile registry gui interpreter lsp formatter bundler cache
 sanitizer_job build-tsan thread concurrency vm_builtins_ext gui interpreter
 
-# sanitizer_suite <build folder>: builds everything in the address job's
-# folder and runs the whole suite there, unit tests and end-to-end cases.
+# sanitizer_suite <build folder>: builds everything under AddressSanitizer
+# and runs the whole suite there, unit tests and end-to-end cases.
 sanitizer_suite() {
   local dir=$1
   echo "== address sanitizer: the whole suite"
