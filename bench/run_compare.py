@@ -29,8 +29,8 @@ memory of the same runs, as GNU time (/usr/bin/time, Debian package time)
 reports it for the program it starts. Use a Release build of orlith (the script
 reads the build type from the CMakeCache.txt beside the binary and warns
 about any other). A missing interpreter is skipped unless --install is
-given, which installs the Debian packages lua5.4 and python3 with apt-get
-(as root).
+given, which installs the Debian packages lua5.4 and python3 (and time for
+the memory table) with apt-get (as root).
 """
 
 import argparse
@@ -62,9 +62,12 @@ TITLES = [
     ("text", "5 MB text: split, search, replace"),
     ("json_query", "5 MB JSON: parse and query (Lua: reader in Lua)"),
     ("trees", "tree build and walk, structs in lists"),
-    ("nbody", "n-body simulation, Float struct fields"),
-    ("spectral", "spectral norm, Float lists"),
+    ("records", "2 MB text read by index, s[i]"),
 ]
+
+# Programs left out of the second geometric mean: they measure how fast each
+# language builds and searches large texts in its library, not the language.
+MEAN_LEFT_OUT = {"text", "json_query"}
 
 # Interpreter command, Debian package that provides it, file suffix.
 INTERPRETERS = [
@@ -138,6 +141,9 @@ def find_interpreters(install):
             print(f"note: {command} not found, its column is skipped (--install adds it)", file=sys.stderr)
             continue
         found.append((command, binary, suffix))
+    if install and not os.access(GNU_TIME, os.X_OK):
+        print("installing time ...", file=sys.stderr)
+        subprocess.run(["apt-get", "install", "-y", "time"], stdout=subprocess.DEVNULL, check=False)
     return found
 
 
@@ -319,11 +325,16 @@ def main():
     total_row += [fmt_ratio(totals["orlith"] / totals[n]) for n, _, _ in interpreters]
     mean_row = ["geometric mean of ratios"] + [""] * len(candidates)
     mean_row += [fmt_ratio(geometric_mean(ratios[n])) for n, _, _ in interpreters]
+    kept = [i for i, (stem, _) in enumerate(programs) if stem not in MEAN_LEFT_OUT]
+    kept_row = ["geometric mean, text and JSON left out"] + [""] * len(candidates)
+    kept_row += [fmt_ratio(geometric_mean([ratios[n][i] for i in kept])) for n, _, _ in interpreters]
     if interp and has_python:
         total_row.append(fmt_ratio(totals["interp"] / totals["python3"]))
         mean_row.append(fmt_ratio(geometric_mean(interp_ratios)))
+        kept_row.append(fmt_ratio(geometric_mean([interp_ratios[i] for i in kept])))
     rows.append(total_row)
     rows.append(mean_row)
+    rows.append(kept_row)
 
     clock = "processor time (user + system)" if args.clock == "cpu" else "wall clock"
     print(f"Median of {args.runs} interleaved rounds, {clock}, ~ the spread (slowest / fastest run); "
