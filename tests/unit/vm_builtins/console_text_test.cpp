@@ -9,6 +9,16 @@
 namespace orlith::runtime {
 namespace {
 
+// A temporary file holding `bytes`, positioned at its start.
+std::FILE* file_with(const std::string& bytes) {
+    std::FILE* in = std::tmpfile();
+    if (in != nullptr) {
+        std::fwrite(bytes.data(), 1, bytes.size(), in);
+        std::rewind(in);
+    }
+    return in;
+}
+
 TEST(ConsoleText, StripLineEndRemovesEveryTrailingCarriageReturnAndLineFeed) {
     EXPECT_EQ(strip_line_end("42\r\n"), "42");
     EXPECT_EQ(strip_line_end("a\n\r\r\n"), "a");
@@ -18,11 +28,8 @@ TEST(ConsoleText, StripLineEndRemovesEveryTrailingCarriageReturnAndLineFeed) {
 }
 
 TEST(ConsoleText, ReadLineStripsLineEndsAndKeepsTextUtf8) {
-    std::FILE* in = std::tmpfile();
+    std::FILE* in = file_with("42\r\n" "caf\xC3\xA9\n" "\xA9 x\xC3\n" "last");
     ASSERT_NE(in, nullptr);
-    const std::string bytes = "42\r\n" "caf\xC3\xA9\n" "\xA9 x\xC3\n" "last";
-    std::fwrite(bytes.data(), 1, bytes.size(), in);
-    std::rewind(in);
     EXPECT_EQ(read_line(in), "42");
     EXPECT_EQ(read_line(in), "caf\xC3\xA9");
     EXPECT_EQ(read_line(in), "\xEF\xBF\xBD x\xEF\xBF\xBD");  // stray bytes: U+FFFD
@@ -32,11 +39,8 @@ TEST(ConsoleText, ReadLineStripsLineEndsAndKeepsTextUtf8) {
 }
 
 TEST(ConsoleText, ReadRawLineKeepsTheBytesAndTellsAnEmptyLineFromTheEnd) {
-    std::FILE* in = std::tmpfile();
+    std::FILE* in = file_with("tok\r\n" "\n" "\xA9 x\n" "last");
     ASSERT_NE(in, nullptr);
-    const std::string bytes = "tok\r\n" "\n" "\xA9 x\n" "last";
-    std::fwrite(bytes.data(), 1, bytes.size(), in);
-    std::rewind(in);
     EXPECT_EQ(read_raw_line(in), "tok\r");
     EXPECT_EQ(read_raw_line(in), "");
     EXPECT_EQ(read_raw_line(in), "\xA9 x");
