@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds orlith and its tests into ./build (Release with debug info).
+# Builds orlith and its tests into ./build (optimised, with line tables).
 # With --release it builds only `orlith` itself into ./build-release:
 # optimised, without debug information and without the tests, the quick way
 # to a working `orlith` (install it with `cmake --install build-release`).

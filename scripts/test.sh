@@ -50,13 +50,15 @@ sanitizer_job() {
 sanitizer_job build-tsan thread concurrency vm_builtins_ext gui interpreter
 
 # sanitizer_suite <build folder>: builds everything under AddressSanitizer
-# and runs the whole suite there, unit tests and end-to-end cases.
+# and runs the whole suite there, unit tests and end-to-end cases, but for
+# the tests labelled uninstrumented (their subject is C built by the system's
+# compiler, run the same in the full suite below).
 sanitizer_suite() {
   local dir=$1
   echo "== address sanitizer: the whole suite"
   sanitized_build "$dir" address
   cmake --build "$dir" >/dev/null
-  if ! ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" >"$dir/suite.log" 2>&1; then
+  if ! ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" -LE uninstrumented >"$dir/suite.log" 2>&1; then
     cat "$dir/suite.log"
     return 1
   fi
