@@ -8,6 +8,10 @@ if [ "${1:-}" = "--orlith" ]; then
 else
   packages=(cmake ninja-build g++ lld clang libclang-rt-14-dev libgtest-dev libgmock-dev python3 curl git fonts-dejavu-core
     libstb-dev g++-mingw-w64-x86-64-posix wine64 xvfb "$@")
+  # Without its preloader wine cannot hold the low addresses Windows programs
+  # expect, and now and then a program ends at start with status 1 and no
+  # output ("failed to map the shared user data").
+  packages+=(wine64-preloader)
   packages+=(neovim)  # the editor the language server is tested in
   packages+=(libxml2-utils)  # xmllint reads the native packager's manifests
   packages+=(xauth xdotool x11-apps imagemagick)  # the installer's window: X session, clicks, screenshots
