@@ -13,13 +13,14 @@ bash scripts/build.sh
 # clang build under the sanitizer, optimised a little so that deep recursion
 # fits the stack, with line tables only as debug information (what the
 # sanitizers' reports need). The address build also checks undefined
-# behaviour and holds the fuzz harnesses.
+# behaviour and holds the fuzz harnesses; it runs each unit-test executable
+# as one test, since starting a sanitized process costs more than most cases.
 sanitized_build() {
   local dir=$1 sanitizer=$2
   shift 2
   if [ "$sanitizer" = address ]; then
     sanitizer=address,undefined
-    set -- -DORLITH_FUZZ=ON "$@"
+    set -- -DORLITH_FUZZ=ON -DORLITH_TEST_EACH_CASE=OFF "$@"
   fi
   # A folder configured with another compiler starts afresh.
   if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++' "$dir/CMakeCache.txt"; then
