@@ -112,6 +112,16 @@ TEST(HttpLive, ResponsePastTheCeilingIsAFailure) {
     EXPECT_FALSE(http_exchange(target, request, kIoTimeout, whole.size() - 1).has_value());
 }
 
+TEST(HttpLive, ResponseOverManyReceivesComesBackWholeAndInOrder) {
+    std::string whole = "HTTP/1.1 200 OK\r\n\r\n";
+    for (int i = 0; whole.size() < (std::size_t{5} << 19); ++i) whole += std::to_string(i) + ',';
+    ScriptedHttpServer server({reply({whole})});
+    const HttpTarget target = split_http_url(server.url("/"));
+    const auto raw = http_exchange(target, *build_get_request(target), kIoTimeout, whole.size());
+    ASSERT_TRUE(raw.has_value());
+    EXPECT_TRUE(*raw == whole);  // not EXPECT_EQ: a mismatch would print megabytes
+}
+
 TEST(HttpLive, UnreachableServerGivesEmptyText) {
     const std::string url = "http://127.0.0.1:" + std::to_string(orlith::net::testing::unused_port()) + "/";
     EXPECT_EQ(http_get_sync(url), "");
