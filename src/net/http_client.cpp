@@ -1,14 +1,11 @@
 #include "net/http_client.h"
 
-#include <algorithm>
-#include <cstring>
-#include <memory>
 #include <new>
 #include <span>
-#include <vector>
 
 #include "net/address.h"
 #include "net/chunked.h"
+#include "platform/bounded_read.h"
 #include "platform/socket.h"
 #include "platform/utf8.h"
 
@@ -29,31 +26,16 @@ bool contains_ascii_lower(std::string_view text, std::string_view lower_needle) 
     return false;
 }
 
-// Nothing once more than `max_bytes` arrived. Receives land in blocks left
-// uninitialised and are joined once at the end, so a large body is written
-// twice in all (no zero-filling, no copies as it grows) and a body cut off at
-// the ceiling is never joined.
+// Nothing once more than `max_bytes` arrived. A receive that fails (a
+// time-out, a reset) ends the response as the peer's close does.
 std::optional<std::string> read_to_end(platform::Socket& socket, std::size_t max_bytes) {
-    constexpr std::size_t kBlock = std::size_t{1} << 20;
-    std::vector<std::unique_ptr<char[]>> blocks;
-    std::size_t used = 0;
-    for (;;) {
-        const std::size_t offset = used % kBlock;
-        if (used == blocks.size() * kBlock) blocks.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
-        // One byte past the ceiling is room enough to see it crossed.
-        const std::size_t left = max_bytes - used;
-        const std::size_t room = left < kBlock - offset ? left + 1 : kBlock - offset;
-        auto n = socket.receive(std::span<char>(blocks.back().get() + offset, room));
-        if (!n || *n == 0) break;
-        used += *n;
-        if (used > max_bytes) return std::nullopt;
-    }
-    std::string data(used, '\0');
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        const std::size_t start = i * kBlock;
-        std::memcpy(data.data() + start, blocks[i].get(), std::min(kBlock, used - start));
-    }
-    return data;
+    auto receive = [&socket](char* into, std::size_t capacity) -> Result<std::size_t> {
+        auto got = socket.receive(std::span<char>(into, capacity));
+        return got ? *got : std::size_t{0};
+    };
+    auto data = platform::read_rest(receive, std::string(), max_bytes);
+    if (!data) return std::nullopt;
+    return std::move(*data);
 }
 
 // Runs one exchange. A URL holding a line break is refused whole, and a
