@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,8 @@ constexpr HelpCase kCases[] = {
 };
 
 TEST(CommandHelp, EveryCommandPrintsItsUsageAndWritesNothing) {
-    const fs::path root = fs::temp_directory_path() / "orlith-command-help";
+    // Its own folder, should another build run the same test at the same time.
+    const fs::path root = fs::temp_directory_path() / ("orlith-command-help-" + std::to_string(std::random_device{}()));
     fs::remove_all(root);
     fs::create_directories(root / "src");
     fs::create_directories(root / "tests");
