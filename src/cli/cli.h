@@ -23,6 +23,10 @@ std::uint8_t run_cli(std::span<const std::string> arguments);
 
 void print_help();
 void print_version();
+// The usage of a command without a usage text of its own: a "Usage:" line,
+// the command's lines of the help text and the flags they leave out. False
+// when the help text has no line for `name`.
+bool print_command_usage(std::string_view name);
 
 // The input path of run, check, build, compile and package: `explicit_path`
 // unchanged when given, else the entry point of the "orlith.toml" in the

@@ -93,10 +93,14 @@ std::uint8_t cmd_repl(std::string_view, Rest) { return run_repl(); }
 std::uint8_t cmd_lsp(std::string_view, Rest) { return lsp::run_lsp_server() ? 1 : 0; }
 
 // `name` is the command a word stands for: "get" is "install", "rm" is "remove".
+// A command with `own_usage` prints its usage text itself when asked for help;
+// for the others the dispatcher prints theirs, so "-h" or "--help" right after
+// the word never reaches a handler that would build, run or write something.
 struct Command {
     std::string_view word;
     std::string_view name;
     Handler handler;
+    bool own_usage = false;
 };
 
 // How a command's errors begin, for the ones that do not say "Error: ".
@@ -144,20 +148,20 @@ constexpr std::array kCommands = {
     Command{"build", "build", cmd_build},
     Command{"compile", "compile", cmd_compile},
     Command{"package", "package", cmd_package},
-    Command{"init", "init", cmd_init},
-    Command{"add", "add", cmd_add},
-    Command{"install", "install", cmd_install},
-    Command{"get", "install", cmd_install},
-    Command{"remove", "remove", cmd_remove},
-    Command{"rm", "remove", cmd_remove},
-    Command{"pack", "pack", cmd_pack},
-    Command{"unpack", "unpack", cmd_unpack},
-    Command{"login", "login", cmd_login},
-    Command{"logout", "logout", cmd_logout},
-    Command{"publish", "publish", cmd_publish},
-    Command{"search", "search", cmd_search},
-    Command{"info", "info", cmd_info},
-    Command{"cache", "cache", cmd_cache},
+    Command{"init", "init", cmd_init, true},
+    Command{"add", "add", cmd_add, true},
+    Command{"install", "install", cmd_install, true},
+    Command{"get", "install", cmd_install, true},
+    Command{"remove", "remove", cmd_remove, true},
+    Command{"rm", "remove", cmd_remove, true},
+    Command{"pack", "pack", cmd_pack, true},
+    Command{"unpack", "unpack", cmd_unpack, true},
+    Command{"login", "login", cmd_login, true},
+    Command{"logout", "logout", cmd_logout, true},
+    Command{"publish", "publish", cmd_publish, true},
+    Command{"search", "search", cmd_search, true},
+    Command{"info", "info", cmd_info, true},
+    Command{"cache", "cache", cmd_cache, true},
     Command{"fmt", "fmt", cmd_fmt},
     Command{"test", "test", cmd_test},
     Command{"repl", "repl", cmd_repl},
@@ -173,8 +177,11 @@ std::uint8_t run_cli(std::span<const std::string> arguments) {
     }
     const std::string_view word = arguments[0];
     const Rest rest = arguments.subspan(1);
+    const bool wants_help = !rest.empty() && (rest.front() == "-h" || rest.front() == "--help");
     for (const Command& command : kCommands) {
-        if (command.word == word) return run_command(command, rest);
+        if (command.word != word) continue;
+        if (wants_help && !command.own_usage && print_command_usage(command.name)) return 0;
+        return run_command(command, rest);
     }
     write_err_line("Error: Unknown command '" + std::string(word) + "'\nRun 'orlith --help' for usage.");
     return 1;

@@ -8,12 +8,15 @@
 // The descriptions file: "# comment" lines, "[Family]" or "[std:module]"
 // section lines, and entries "name | description". A built-in without a
 // signature row (or with rules of its own in the checker) gives its
-// signature by hand: "name | signature | description". A module function
-// that only passes its parameters on to a built-in needs no entry. In a
-// module section a name may hold one "*" standing for any text; the first
-// entry that matches a function describes it. Every built-in and module
-// function must be described and every entry used, so the document cannot
-// drift from the code.
+// signature by hand: "name | signature | description". A built-in that no
+// module function names the parameters of gives their names after its own:
+// "name(a, b) | description" (the types come from the signature row). A
+// module function that only passes its parameters on to a built-in needs no
+// entry. In a module section a name may hold one "*" standing for any text;
+// the first entry that matches a function or a module constant (a top-level
+// `let`) describes it. Every built-in, module function and constant must be
+// described and every entry used, so the document cannot drift from the
+// code.
 #include <algorithm>
 #include <fstream>
 #include <iostream>
@@ -36,6 +39,7 @@ using namespace orlith;
 
 struct Entry {
     std::string name;
+    std::vector<std::string> param_names;  // written after the name: "name(a, b)"
     std::optional<std::string> signature;
     std::string description;
     int line = 0;
@@ -80,8 +84,20 @@ std::vector<Section> read_descriptions(const std::string& path) {
         fields.push_back(trim(std::string_view(text).substr(start)));
         if (fields.size() < 2 || fields.size() > 3 || fields.front().empty() || fields.back().empty())
             throw Failure{path + ":" + std::to_string(number) + ": expected 'name | description' or 'name | signature | description'"};
-        Entry e{fields[0], std::nullopt, fields.back(), number};
+        Entry e{fields[0], {}, std::nullopt, fields.back(), number};
         if (fields.size() == 3) e.signature = fields[1];
+        if (auto open = e.name.find('('); open != std::string::npos) {
+            if (e.name.back() != ')' || e.signature)
+                throw Failure{path + ":" + std::to_string(number) + ": expected 'name(parameter, ...) | description'"};
+            std::string_view list = std::string_view(e.name).substr(open + 1, e.name.size() - open - 2);
+            for (std::size_t comma; !list.empty(); list.remove_prefix(comma == std::string_view::npos ? list.size() : comma + 1)) {
+                comma = list.find(',');
+                e.param_names.push_back(trim(list.substr(0, comma)));
+                if (e.param_names.back().empty())
+                    throw Failure{path + ":" + std::to_string(number) + ": empty parameter name"};
+            }
+            e.name.resize(open);
+        }
         sections.back().entries.push_back(std::move(e));
     }
     return sections;
@@ -119,11 +135,27 @@ struct ModuleFunction {
     std::optional<BuiltinId> forwards_to;  // the body only passes the parameters on to this built-in
 };
 
+// A top-level `let` of a module, with its value as written.
+struct ModuleConstant {
+    std::string name;
+    std::string value;
+};
+
 struct Module {
     std::string name;
+    std::string text;
     Program program;
     std::vector<ModuleFunction> functions;
+    std::vector<ModuleConstant> constants;
 };
+
+// The source text of a one-line span.
+std::string span_text(std::string_view source, const Span& span) {
+    if (span.line != span.end_line) throw Failure{"a module constant's value spans several lines"};
+    std::size_t start = 0;
+    for (std::uint64_t line = 1; line < span.line; ++line) start = source.find('\n', start) + 1;
+    return std::string(source.substr(start + span.column - 1, span.end_column - span.column + 1));
+}
 
 // The built-in a function's one-statement body calls with exactly the
 // function's parameters, in order.
@@ -151,11 +183,15 @@ std::vector<Module> read_modules() {
         if (!tokens) throw Failure{"std:" + std::string(text.name) + " does not lex"};
         auto program = Parser(std::move(tokens).value()).parse_program();
         if (!program) throw Failure{"std:" + std::string(text.name) + " does not parse"};
-        modules.push_back({"std:" + std::string(text.name), std::move(program).value(), {}});
+        modules.push_back({"std:" + std::string(text.name), std::string(text.text), std::move(program).value(), {}, {}});
     }
     for (auto& m : modules)
-        for (const auto& item : m.program.items)
+        for (const auto& item : m.program.items) {
             if (auto* fn = item.as<FunctionDecl>()) m.functions.push_back({fn, forwarded_builtin(*fn)});
+            const Stmt* stmt = item.as<Stmt>();
+            if (const LetStmt* let = stmt ? stmt->as<LetStmt>() : nullptr)
+                m.constants.push_back({let->name, span_text(m.text, let->value.span)});
+        }
     return modules;
 }
 
@@ -194,7 +230,8 @@ std::string generate(std::vector<Section>& sections, const std::vector<Module>& 
            "with `include \"std:NAME\"` (see [language.md](language.md#includes)).\n"
            "`Color` is the struct of `std:gui`; a result type is shown only when\n"
            "there is one. A module's structs come first, with their fields in the\n"
-           "order their constructor takes them.\n";
+           "order their constructor takes them, then its constants (top-level\n"
+           "`let`s) with their values as written.\n";
 
     std::set<std::string> described;
     std::map<std::string, const Module*> by_name;
@@ -222,10 +259,17 @@ std::string generate(std::vector<Section>& sections, const std::vector<Module>& 
                                   "' has a signature row: remove the written signature"};
                 const auto& row = *rows[*id];
                 const FunctionDecl* names = named_by.count(*id) ? named_by[*id] : nullptr;
+                if (names && !e.param_names.empty())
+                    throw Failure{"line " + std::to_string(e.line) + ": '" + e.name +
+                                  "' has its parameters named by a module function: remove the written names"};
+                if (!e.param_names.empty() && e.param_names.size() != row.param_count())
+                    throw Failure{"line " + std::to_string(e.line) + ": '" + e.name + "' takes " +
+                                  std::to_string(row.param_count()) + " parameters"};
                 signature = e.name + "(";
                 for (std::size_t i = 0; i < row.param_count(); ++i) {
                     signature += i ? ", " : "";
                     if (names) signature += names->params[i].name + ": ";
+                    if (!e.param_names.empty()) signature += e.param_names[i] + ": ";
                     signature += sig_type(row.params[i]);
                 }
                 signature += ")";
@@ -245,7 +289,7 @@ std::string generate(std::vector<Section>& sections, const std::vector<Module>& 
         Section* section = nullptr;
         for (auto& s : sections)
             if (s.title == m.name) section = &s;
-        if (m.functions.empty() && !section) continue;
+        if (m.functions.empty() && m.constants.empty() && !section) continue;
         out << "\n## " << m.name << "\n\n";
         for (const auto& item : m.program.items)
             if (auto* st = item.as<StructDecl>()) {
@@ -254,15 +298,25 @@ std::string generate(std::vector<Section>& sections, const std::vector<Module>& 
                     out << (i ? ", " : "") << st->fields[i].name << ": " << annotation(st->fields[i].type_annotation);
                 out << ")`\n";
             }
-        for (const auto& f : m.functions) {
-            const std::string& name = f.decl->name;
-            Entry* match = nullptr;
+        auto entry_for = [&](const std::string& name) -> Entry* {
             if (section)
                 for (auto& e : section->entries)
-                    if (matches(e.name, name)) {
-                        match = &e;
-                        break;
-                    }
+                    if (matches(e.name, name)) return &e;
+            return nullptr;
+        };
+        // Constants in source order; a run of them with one description shares a line.
+        for (std::size_t i = 0; i < m.constants.size();) {
+            Entry* match = entry_for(m.constants[i].name);
+            if (!match) throw Failure{m.name + ": the constant '" + m.constants[i].name + "' has no description"};
+            match->used = true;
+            out << "- ";
+            for (std::size_t first = i; i < m.constants.size() && entry_for(m.constants[i].name) == match; ++i)
+                out << (i > first ? ", " : "") << "`" << m.constants[i].name << " = " << m.constants[i].value << "`";
+            out << ": " << match->description << "\n";
+        }
+        for (const auto& f : m.functions) {
+            const std::string& name = f.decl->name;
+            Entry* match = entry_for(name);
             std::string description;
             if (match) {
                 match->used = true;
