@@ -2,10 +2,8 @@
 #include <algorithm>
 #include <system_error>
 
-#include "bundler/bundler.h"
 #include "bundler/package_name.h"
 #include "cache/cache.h"
-#include "checksum/sha256.h"
 #include "credentials/credentials.h"
 #include "package_manager/package_manager.h"
 #include "package_manager/project_files.h"
@@ -129,24 +127,18 @@ std::optional<std::string> manifest_name(const fs::path& folder) {
 Result<std::string> add_archive(Project& project, std::string_view dependency, const NormalizedDependency& normalized) {
     const fs::path archive = platform::path_from_utf8(dependency);
     const fs::path staging = project.folder / ".orlith_unpack_tmp";
-    std::error_code ec;
-    fs::remove_all(staging, ec);
-    auto file = bundler::read_archive_file(archive);
-    if (!file) return err(std::move(file).error());
-    const std::string_view bytes = file->bytes();
     detail::Rollback undo;
-    undo.remove_tree(staging);
-    if (auto unpacked = bundler::unpack_dependency_bytes(bytes, staging, dependency); !unpacked) {
-        return err(unpacked.error());
-    }
+    auto unpacked = detail::unpack_to_staging(archive, staging, dependency, undo);
+    if (!unpacked) return err(std::move(unpacked).error());
+    const std::string& digest = *unpacked;
     const std::string name = manifest_name(staging).value_or(normalized.name);
     if (auto valid = bundler::check_package_name(name); !valid) return err(valid.error());
-    const std::string digest = checksum::sha256_hex(bytes);
     const DependencyConfig entry = DependencyConfig::from_path("orlith_modules/" + name);
     const LockedPackage locked{name, "archive+" + std::string(dependency), digest};
     if (auto recordable = detail::check_recordable(project.manifest, name, entry, locked); !recordable) {
         return err(recordable.error());
     }
+    std::error_code ec;
     fs::create_directories(project.modules(), ec);
     const fs::path target = project.modules() / platform::path_from_utf8(name);
     fs::remove_all(target, ec);

@@ -2,10 +2,8 @@
 // one dependency dropped.
 #include <system_error>
 
-#include "bundler/bundler.h"
 #include "bundler/package_name.h"
 #include "cache/cache.h"
-#include "checksum/sha256.h"
 #include "credentials/credentials.h"
 #include "package_manager/package_manager.h"
 #include "package_manager/project_files.h"
@@ -52,22 +50,15 @@ Result<void> reinstall_archive(const fs::path& project, const std::string& name,
         return err("Path dependency '" + name + "' not found at '" + platform::path_to_utf8(resolved) +
                    "', nor its archive '" + utf8::escape_controls(archive_text) + "'");
     }
-    auto file = bundler::read_archive_file(archive);
-    if (!file) return err(std::move(file).error());
-    const std::string_view bytes = file->bytes();
     const fs::path staging = project / ".orlith_unpack_tmp";
-    fs::remove_all(staging, ec);
     detail::Rollback undo;
-    undo.remove_tree(staging);
-    if (auto unpacked = bundler::unpack_dependency_bytes(bytes, staging, archive_text); !unpacked) {
-        return err(unpacked.error());
-    }
-    const std::string digest = checksum::sha256_hex(bytes);
-    if (expected && !detail::same_digest(*expected, digest)) {
+    auto digest = detail::unpack_to_staging(archive, staging, archive_text, undo);
+    if (!digest) return err(std::move(digest).error());
+    if (expected && !detail::same_digest(*expected, *digest)) {
         auto manifest = OrlithManifest::from_file(staging / "orlith.toml");
         const std::string version = manifest ? manifest->package.version : std::string("?");
         return err("Checksum mismatch for package '" + name + "' v" + utf8::escape_controls(version) +
-                   "! Expected " + utf8::escape_controls(*expected) + ", got " + digest);
+                   "! Expected " + utf8::escape_controls(*expected) + ", got " + *digest);
     }
     fs::create_directories(resolved.parent_path(), ec);
     fs::rename(staging, resolved, ec);
