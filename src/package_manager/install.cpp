@@ -33,9 +33,8 @@ std::optional<std::string> source_archive(const std::string& name, const fs::pat
     const LockedPackage* locked = lock.find_package(name);
     constexpr std::string_view kArchive = "archive+";
     if (locked == nullptr || !locked->source.starts_with(kArchive)) return std::nullopt;
-    if (path.lexically_normal() != (fs::path(detail::kModulesFolder) / platform::path_from_utf8(name)).lexically_normal()) {
-        return std::nullopt;
-    }
+    const fs::path own_folder = fs::path(detail::kModulesFolder) / platform::path_from_utf8(name);
+    if (path.lexically_normal() != own_folder.lexically_normal()) return std::nullopt;
     return locked->source.substr(kArchive.size());
 }
 

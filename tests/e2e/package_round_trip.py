@@ -107,9 +107,13 @@ def state(case, app, listing=True):
     return seen
 
 
+def orlith(case, args, cwd, env=None):
+    return subprocess.run([case.orlith] + args, cwd=case.path(cwd), env=env or case.env, stdin=subprocess.DEVNULL,
+                          capture_output=True, timeout=TIMEOUT)
+
+
 def run_ok(case, args, cwd, env=None):
-    result = subprocess.run([case.orlith] + args, cwd=case.path(cwd), env=env or case.env, stdin=subprocess.DEVNULL,
-                            capture_output=True, timeout=TIMEOUT)
+    result = orlith(case, args, cwd, env)
     check(result.returncode == 0, f"{cwd}: {args}: status {result.returncode}, {result.stderr!r}")
     return result.stdout.decode()
 
@@ -159,8 +163,7 @@ def fails(case, app, args, message, env=None, prefix="Add error: "):
     """The command fails with the message (or a message starting with it when
     it ends in "..."), and leaves everything as it was."""
     before = state(case, app)
-    result = subprocess.run([case.orlith] + args, cwd=case.path(app), env=env or case.env, stdin=subprocess.DEVNULL,
-                            capture_output=True, timeout=TIMEOUT)
+    result = orlith(case, args, app, env)
     shown = result.stderr.decode()
     expected = prefix + message
     matches = shown.startswith(expected[:-3]) if expected.endswith("...") else shown == expected + "\n"

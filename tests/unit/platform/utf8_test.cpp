@@ -89,7 +89,7 @@ TEST(Utf8, ChildMessagesKeepTheirLinesAndEscapeEveryOtherControl) {
         std::string_view shown;
     } cases[] = {
         {"one line", "one line"},
-        {"Cloning into 'x'...\nfatal: Remote branch v9 not found", "Cloning into 'x'...\n  fatal: Remote branch v9 not found"},
+        {"Cloning into 'x'...\nfatal: no v9", "Cloning into 'x'...\n  fatal: no v9"},
         {"a\r\nb\r\nc", "a\n  b\n  c"},
         {"a\n\nb", "a\n\n  b"},
         {"tab\there\x1b[2J\rbell\x07", "tab\\u0009here\\u001b[2J\\u000dbell\\u0007"},
