@@ -1,10 +1,9 @@
 // `add`: one dependency fetched and recorded.
+#include <algorithm>
 #include <system_error>
 
-#include "bundler/bundler.h"
 #include "bundler/package_name.h"
 #include "cache/cache.h"
-#include "checksum/sha256.h"
 #include "credentials/credentials.h"
 #include "package_manager/package_manager.h"
 #include "package_manager/project_files.h"
@@ -128,24 +127,18 @@ std::optional<std::string> manifest_name(const fs::path& folder) {
 Result<std::string> add_archive(Project& project, std::string_view dependency, const NormalizedDependency& normalized) {
     const fs::path archive = platform::path_from_utf8(dependency);
     const fs::path staging = project.folder / ".orlith_unpack_tmp";
-    std::error_code ec;
-    fs::remove_all(staging, ec);
-    auto file = bundler::read_archive_file(archive);
-    if (!file) return err(std::move(file).error());
-    const std::string_view bytes = file->bytes();
     detail::Rollback undo;
-    undo.remove_tree(staging);
-    if (auto unpacked = bundler::unpack_dependency_bytes(bytes, staging, dependency); !unpacked) {
-        return err(unpacked.error());
-    }
+    auto unpacked = detail::unpack_to_staging(archive, staging, dependency, undo);
+    if (!unpacked) return err(std::move(unpacked).error());
+    const std::string& digest = *unpacked;
     const std::string name = manifest_name(staging).value_or(normalized.name);
     if (auto valid = bundler::check_package_name(name); !valid) return err(valid.error());
-    const std::string digest = checksum::sha256_hex(bytes);
     const DependencyConfig entry = DependencyConfig::from_path("orlith_modules/" + name);
     const LockedPackage locked{name, "archive+" + std::string(dependency), digest};
     if (auto recordable = detail::check_recordable(project.manifest, name, entry, locked); !recordable) {
         return err(recordable.error());
     }
+    std::error_code ec;
     fs::create_directories(project.modules(), ec);
     const fs::path target = project.modules() / platform::path_from_utf8(name);
     fs::remove_all(target, ec);
@@ -170,6 +163,21 @@ Result<std::string> add_local_path(Project& project, const std::string& key, std
     return "Added local path dependency '" + key + "' -> '" + path + "'";
 }
 
+// The name of an earlier dependency of the same repository whose checkout
+// is in place: adding it again refreshes that checkout.
+std::optional<std::string> earlier_checkout(const Project& project, const std::string& source) {
+    std::string written = source;
+    std::replace(written.begin(), written.end(), '\\', '/');
+    for (const auto& [name, entry] : project.manifest.dependencies) {
+        if (!entry.git || (*entry.git != source && *entry.git != written) || !bundler::check_package_name(name)) {
+            continue;
+        }
+        std::error_code ec;
+        if (fs::exists(project.modules() / platform::path_from_utf8(name) / ".git", ec)) return name;
+    }
+    return std::nullopt;
+}
+
 Result<std::string> add_git(Project& project, const std::string& key, const NormalizedDependency& normalized,
                             const AddOptions& options) {
     DependencyConfig entry;
@@ -178,16 +186,46 @@ Result<std::string> add_git(Project& project, const std::string& key, const Norm
     entry.branch = options.branch;
     LockedPackage locked{key, "git+" + normalized.source, std::nullopt, options.tag, options.branch};
     if (auto early = check_early(project, key, entry, locked); !early) return err(early.error());
-    const fs::path target = project.modules() / platform::path_from_utf8(key);
-    auto hash = clone_or_fetch_git_repo(normalized.source, target, options.tag, options.branch, std::nullopt);
+    // The checkout ends in the folder of the name recorded, which install
+    // uses: the alias when given, else the package's own name, known only
+    // once the repository is there, so a new repository is cloned into a
+    // staging folder first.
+    std::error_code ec;
+    fs::path checkout;
+    if (options.alias) {
+        checkout = project.modules() / platform::path_from_utf8(*options.alias);
+    } else if (auto earlier = earlier_checkout(project, normalized.source)) {
+        checkout = project.modules() / platform::path_from_utf8(*earlier);
+    } else {
+        checkout = project.folder / ".orlith_clone_tmp";
+        fs::remove_all(checkout, ec);
+    }
+    // A checkout this add makes goes again when the add fails; one that was
+    // there is only refreshed.
+    detail::Rollback undo;
+    const bool fresh = !fs::exists(fs::symlink_status(checkout, ec));
+    if (fresh) undo.remove_tree(checkout);
+    auto hash = clone_or_fetch_git_repo(normalized.source, checkout, options.tag, options.branch, std::nullopt);
     if (!hash) return err(std::move(hash).error());
-    const std::string name = manifest_name(target).value_or(key);
+    const std::string name = options.alias ? *options.alias : manifest_name(checkout).value_or(key);
     if (auto valid = bundler::check_package_name(name); !valid) return err(valid.error());
     locked.name = name;
     locked.commit = *hash;
+    if (auto recordable = detail::check_recordable(project.manifest, name, entry, locked); !recordable) {
+        return err(recordable.error());
+    }
+    const fs::path target = project.modules() / platform::path_from_utf8(name);
+    if (checkout != target) {
+        fs::create_directories(project.modules(), ec);
+        fs::remove_all(target, ec);
+        fs::rename(checkout, target, ec);
+        if (ec) return err("Failed to move the checkout to '" + platform::path_to_utf8(target) + "': " + ec.message());
+        if (fresh) undo.remove_tree(target);
+    }
     if (auto stored = detail::store(project.folder, project.manifest, name, entry, project.lock, locked); !stored) {
         return err(stored.error());
     }
+    undo.keep();
     return "Added external dependency '" + name + "' (commit " + *hash + ")";
 }
 

@@ -25,10 +25,10 @@ Result<platform::SpawnResult> run_git(std::vector<std::string> args, const fs::p
     return platform::run_process(args, options);
 }
 
-// What git printed, trimmed, its control characters escaped: it may quote
-// the remote's own text.
+// What git printed, trimmed, its line breaks kept and every other control
+// character escaped: it may quote the remote's own text.
 std::string trimmed_text(const std::string& bytes) {
-    return utf8::escape_controls(utf8::trim(utf8::sanitize(bytes)));
+    return utf8::escape_controls_keep_lines(utf8::trim(utf8::sanitize(bytes)));
 }
 
 bool is_hex(std::string_view text) {
@@ -61,12 +61,18 @@ Result<std::string> clone_or_fetch_git_repo(std::string_view url, const fs::path
     }
     const std::string dest_text = platform::path_to_utf8(dest);
     std::error_code ec;
-    if (fs::exists(dest / ".git", ec)) {
+    const bool refreshed = fs::exists(dest / ".git", ec);
+    if (refreshed) {
         std::vector<std::string> args = {"fetch", "--all", "--tags"};
         // A shallow checkout holds only its tip; a pinned commit may lie before it.
         if (commit && fs::exists(dest / ".git" / "shallow", ec)) args.push_back("--unshallow");
         auto fetched = run_git(args, dest);
         if (!fetched) return err("Failed to run 'git fetch' in '" + dest_text + "': " + fetched.error());
+        // A checkout cloned at one tag or branch follows that one alone; a
+        // branch asked for now is fetched by name so that it can be checked out.
+        if (branch && !tag && !commit) {
+            (void)run_git({"fetch", "origin", "+refs/heads/" + *branch + ":refs/remotes/origin/" + *branch}, dest);
+        }
     } else {
         if (fs::exists(fs::symlink_status(dest, ec))) fs::remove_all(dest, ec);
         if (dest.has_parent_path()) fs::create_directories(dest.parent_path(), ec);
@@ -86,7 +92,17 @@ Result<std::string> clone_or_fetch_git_repo(std::string_view url, const fs::path
             return err("git checkout commit '" + *commit + "' failed: " + trimmed_text(checked->err));
         }
     } else if (tag || branch) {
-        (void)run_git({"checkout", tag ? *tag : *branch, "--"}, dest);
+        const std::string& revision = tag ? *tag : *branch;
+        const std::string what = (tag ? "tag '" : "branch '") + utf8::escape_controls(revision) + "'";
+        // A refreshed checkout moves to the branch as just fetched, also
+        // when it never had that branch or holds an older tip of it.
+        std::vector<std::string> args = {"checkout", revision, "--"};
+        if (refreshed && !tag) args = {"checkout", "-B", revision, "refs/remotes/origin/" + revision, "--"};
+        auto checked = run_git(args, dest);
+        if (!checked) return err("Failed to checkout " + what + ": " + checked.error());
+        if (checked->exit_code != 0) {
+            return err("git checkout " + what + " failed: " + trimmed_text(checked->err));
+        }
     }
     auto head = run_git({"rev-parse", "HEAD"}, dest);
     if (!head) return err("Failed to get commit hash: " + head.error());

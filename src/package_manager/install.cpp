@@ -8,6 +8,7 @@
 #include "package_manager/package_manager.h"
 #include "package_manager/project_files.h"
 #include "platform/fs.h"
+#include "platform/utf8.h"
 
 namespace orlith::package_manager {
 
@@ -25,12 +26,61 @@ Result<OrlithManifest> read_manifest(const fs::path& project) {
     return OrlithManifest::from_file(path);
 }
 
-Result<LockedPackage> install_path(const fs::path& project, const std::string& name, const fs::path& path) {
+// The archive a path dependency was unpacked from, when the lock file says
+// it came from one into its own folder of "orlith_modules".
+std::optional<std::string> source_archive(const std::string& name, const fs::path& path,
+                                          const lockfile::OrlithLockfile& lock) {
+    const LockedPackage* locked = lock.find_package(name);
+    constexpr std::string_view kArchive = "archive+";
+    if (locked == nullptr || !locked->source.starts_with(kArchive)) return std::nullopt;
+    const fs::path own_folder = fs::path(detail::kModulesFolder) / platform::path_from_utf8(name);
+    if (path.lexically_normal() != own_folder.lexically_normal()) return std::nullopt;
+    return locked->source.substr(kArchive.size());
+}
+
+// Unpacks the archive again into the dependency's folder, checking it
+// against the SHA-256 the lock file recorded.
+Result<void> reinstall_archive(const fs::path& project, const std::string& name, const fs::path& resolved,
+                               const std::string& archive_text, const std::optional<std::string>& expected) {
+    const fs::path given = platform::path_from_utf8(archive_text);
+    const fs::path archive = given.is_absolute() ? given : project / given;
+    std::error_code ec;
+    if (!fs::exists(archive, ec)) {
+        return err("Path dependency '" + name + "' not found at '" + platform::path_to_utf8(resolved) +
+                   "', nor its archive '" + utf8::escape_controls(archive_text) + "'");
+    }
+    const fs::path staging = project / ".orlith_unpack_tmp";
+    detail::Rollback undo;
+    auto digest = detail::unpack_to_staging(archive, staging, archive_text, undo);
+    if (!digest) return err(std::move(digest).error());
+    if (expected && !detail::same_digest(*expected, *digest)) {
+        auto manifest = OrlithManifest::from_file(staging / "orlith.toml");
+        const std::string version = manifest ? manifest->package.version : std::string("?");
+        return err("Checksum mismatch for package '" + name + "' v" + utf8::escape_controls(version) +
+                   "! Expected " + utf8::escape_controls(*expected) + ", got " + *digest);
+    }
+    fs::create_directories(resolved.parent_path(), ec);
+    fs::rename(staging, resolved, ec);
+    if (ec) return err("Failed to move unpacked package: " + ec.message());
+    return Ok{};
+}
+
+Result<LockedPackage> install_path(const fs::path& project, const std::string& name, const fs::path& path,
+                                   const lockfile::OrlithLockfile& lock) {
     const fs::path resolved = path.is_absolute() ? path : project / path;
     std::error_code ec;
+    const std::optional<std::string> archive = source_archive(name, path, lock);
     if (!fs::exists(resolved, ec)) {
-        return err("Path dependency '" + name + "' not found at '" + platform::path_to_utf8(resolved) + "'");
+        if (!archive) {
+            return err("Path dependency '" + name + "' not found at '" + platform::path_to_utf8(resolved) + "'");
+        }
+        if (auto reinstalled = reinstall_archive(project, name, resolved, *archive, lock.find_package(name)->commit);
+            !reinstalled) {
+            return err(reinstalled.error());
+        }
     }
+    // A dependency unpacked from an archive keeps the lock entry that names it.
+    if (archive) return *lock.find_package(name);
     return LockedPackage{name, "path+" + platform::path_to_utf8(path)};
 }
 
@@ -38,9 +88,14 @@ Result<LockedPackage> install_git(const fs::path& modules, const std::string& na
                                   const lockfile::OrlithLockfile& lock) {
     std::optional<std::string> pinned;
     if (const LockedPackage* locked = lock.find_package(name); locked != nullptr) pinned = locked->commit;
-    auto hash = clone_or_fetch_git_repo(*entry.git, modules / platform::path_from_utf8(name), entry.tag, entry.branch,
-                                        pinned);
+    const fs::path dest = modules / platform::path_from_utf8(name);
+    // A checkout this install starts and cannot finish goes again.
+    detail::Rollback undo;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(dest, ec))) undo.remove_tree(dest);
+    auto hash = clone_or_fetch_git_repo(*entry.git, dest, entry.tag, entry.branch, pinned);
     if (!hash) return err(std::move(hash).error());
+    undo.keep();
     return LockedPackage{name, "git+" + *entry.git, *hash, entry.tag, entry.branch};
 }
 
@@ -78,16 +133,19 @@ Result<std::uint64_t> install_dependencies(const fs::path& project) {
     lockfile::OrlithLockfile lock = detail::read_lockfile_or_empty(project);
     const fs::path modules = project / detail::kModulesFolder;
     std::error_code ec;
+    // A failed install leaves no "orlith_modules" it made behind.
+    detail::Rollback undo;
     if (!fs::exists(modules, ec)) {
         fs::create_directories(modules, ec);
         if (ec) return err("Could not create 'orlith_modules' directory: " + ec.message());
+        undo.remove_if_empty(modules);
     }
     std::uint64_t count = 0;
     for (const auto& [name, entry] : manifest->dependencies) {
         if (!entry.path && !entry.git && !entry.version) continue;
         if (auto valid = bundler::check_package_name(name); !valid) return err(valid.error());
         if (entry.path) {
-            auto locked = install_path(project, name, *entry.path);
+            auto locked = install_path(project, name, *entry.path, lock);
             if (!locked) return err(std::move(locked).error());
             lock.upsert_package(std::move(*locked));
         } else if (entry.git) {
@@ -102,6 +160,7 @@ Result<std::uint64_t> install_dependencies(const fs::path& project) {
         ++count;
     }
     (void)lock.save_to_file(project / "orlith.lock");
+    undo.keep();
     return count;
 }
 

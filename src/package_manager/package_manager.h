@@ -37,7 +37,8 @@ std::string key_from_name(std::string_view name);
 
 // Leaves the repository at `url` in `dest` at the commit, else the tag,
 // else the branch (an existing checkout is fetched, not cloned again) and
-// returns the commit hash of what is checked out.
+// returns the commit hash of what is checked out. A revision that cannot be
+// checked out is an error carrying git's message.
 Result<std::string> clone_or_fetch_git_repo(std::string_view url, const std::filesystem::path& dest,
                                             const std::optional<std::string>& tag,
                                             const std::optional<std::string>& branch,

@@ -95,6 +95,19 @@ Result<void> store(const fs::path& project, OrlithManifest& manifest, const std:
     return Ok{};
 }
 
+Result<std::string> unpack_to_staging(const fs::path& archive, const fs::path& staging, std::string_view shown,
+                                      Rollback& undo) {
+    std::error_code ec;
+    fs::remove_all(staging, ec);
+    auto file = bundler::read_archive_file(archive);
+    if (!file) return err(std::move(file).error());
+    undo.remove_tree(staging);
+    if (auto unpacked = bundler::unpack_dependency_bytes(file->bytes(), staging, shown); !unpacked) {
+        return err(unpacked.error());
+    }
+    return checksum::sha256_hex(file->bytes());
+}
+
 std::string locked_checksum(const lockfile::OrlithLockfile& lock, std::string_view name, std::string_view version) {
     const lockfile::LockedPackage* entry = lock.find_package(name);
     if (entry == nullptr || !entry->commit || entry->tag != "v" + std::string(version)) return {};

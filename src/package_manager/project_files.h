@@ -59,6 +59,12 @@ Result<void> check_recordable(const OrlithManifest& manifest, const std::string&
 Result<void> store(const fs::path& project, OrlithManifest& manifest, const std::string& name,
                    const DependencyConfig& entry, lockfile::OrlithLockfile& lock, lockfile::LockedPackage locked);
 
+// Unpacks a package archive file into `staging` (emptied first, and
+// removed again through `undo` unless that is kept); returns the SHA-256 of
+// the archive's bytes. `shown` names the archive in messages.
+Result<std::string> unpack_to_staging(const fs::path& archive, const fs::path& staging, std::string_view shown,
+                                      Rollback& undo);
+
 // The checksum the lock file recorded for this registry version: the
 // commit of the entry of that name when its tag is "v{version}" and the
 // commit is 64 hexadecimal digits; empty otherwise.

@@ -110,6 +110,27 @@ std::string escape_controls(std::string_view text) {
     return out;
 }
 
+std::string escape_controls_keep_lines(std::string_view text, std::string_view indent) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        const bool last = end == std::string_view::npos;
+        if (last) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!last && line.ends_with('\r')) line.remove_suffix(1);
+        if (start > 0) {
+            out += '\n';
+            if (!line.empty()) out.append(indent);
+        }
+        out += escape_controls(line);
+        if (last) break;
+        start = end + 1;
+    }
+    return out;
+}
+
 bool is_white_space(char32_t cp) {
     if (cp <= 0x20) return cp == 0x20 || (cp >= 0x09 && cp <= 0x0D);
     switch (cp) {

@@ -38,6 +38,12 @@ std::string sanitize(std::string_view text);
 // that outside text quoted in a message cannot steer a terminal.
 std::string escape_controls(std::string_view text);
 
+// As escape_controls for a message another program wrote: its line feeds
+// (and carriage return + line feed pairs) stay line breaks, each further
+// line starting with `indent`, so that it shows indented under the line
+// that quotes it; every other control character is escaped.
+std::string escape_controls_keep_lines(std::string_view text, std::string_view indent = "  ");
+
 // True for the code points of Unicode's White_Space property.
 bool is_white_space(char32_t cp);
 

@@ -45,10 +45,19 @@ Result<std::string> publish_with_curl(const std::string& endpoint, const std::st
         args.insert(args.end(), {"-H", name + ": " + value});
     }
     args.insert(args.end(), {"--data-binary", "@" + platform::path_to_utf8(archive)});
+    // Bounded as downloads are: a registry that never answers, or answers
+    // without end, does not hold the command or its memory forever.
+    args.insert(args.end(), {"--max-filesize", std::to_string(kMaxResponseBytes), "--max-time",
+                             std::to_string(kRequestDeadline.count())});
     // The status code follows the body on its own last line.
     args.insert(args.end(), {"-w", "\n%{http_code}", "--", endpoint});
-    auto run = run_curl(args, "Authorization: Bearer " + token + "\n");
+    auto run = run_curl(args, "Authorization: Bearer " + token + "\n", kMaxResponseBytes);
     if (!run) return err("Failed to execute curl for publish: " + run.error() + ". Is curl installed?");
+    // curl's own codes for "maximum file size exceeded" and "timed out".
+    if (run->output_overflow || run->exit_code == 63) {
+        return err("Publish failed: " + too_large_reason(kMaxResponseBytes));
+    }
+    if (run->exit_code == 28) return err("Publish failed: " + too_slow_reason(kRequestDeadline));
     std::string out = run->out;
     int status = 0;
     const std::size_t line = out.rfind('\n');
@@ -60,7 +69,8 @@ Result<std::string> publish_with_curl(const std::string& endpoint, const std::st
     std::string body = stripped(utf8::sanitize(out));
     if (run->exit_code != 0) {
         const std::string text = stripped(utf8::sanitize(run->err));
-        return err("Publish failed: " + utf8::escape_controls(text.empty() ? body : text));
+        return err("Publish failed: " +
+                   (text.empty() ? utf8::escape_controls(body) : utf8::escape_controls_keep_lines(text)));
     }
     if (status >= 400) {
         return err("Publish failed: " +

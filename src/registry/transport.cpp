@@ -20,7 +20,7 @@ Result<std::string> fetch_with_curl(std::string_view url) {
     }
     if (run->exit_code == 28) return err("Failed to read HTTP response: " + too_slow_reason(kRequestDeadline));
     if (run->exit_code != 0) {
-        return err("Download failed: " + utf8::escape_controls(utf8::trim(utf8::sanitize(run->err))));
+        return err("Download failed: " + utf8::escape_controls_keep_lines(utf8::trim(utf8::sanitize(run->err))));
     }
     return std::move(run->out);
 }

@@ -219,7 +219,7 @@ def registry_failures(case):
                                    timeout=TIMEOUT)
         check(installed.stderr == b"Install error: Archive 'notpkg v1.0.0' holds no orlith.toml: it is not a package\n",
               f"install: {installed!r}")
-        check(sorted(os.listdir(case.path(app, "orlith_modules"))) == [], "install left a dependency folder")
+        check(not os.path.exists(case.path(app, "orlith_modules")), "install left its orlith_modules")
         check(not os.path.exists(case.path(app, ".orlith_install_notpkg.olpkg")), "install left its download")
     finally:
         server.kill()

@@ -16,7 +16,8 @@ Modes: normal; 404 (every request fails with "no such package"); html (an
 HTML page with status 200); empty (status 200, empty body); bad-checksum
 (package objects announce a wrong checksum); endless (status 200, a body
 announced as 1 TiB that never ends); slow (status 200, one body byte every
-0.2 s until the client leaves).
+0.2 s until the client leaves); cut (downloads announce the whole archive
+but the connection closes after half of it; other requests as normal).
 
 With --log, every request is appended as one JSON line: method, path, the
 request head exactly as received (latin-1 text) and the body's length and
@@ -162,6 +163,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
             pass
         self.close_connection = True
 
+    def cut(self, data):
+        """The whole length announced, half the bytes sent, then the connection closed."""
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(len(data)))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.wfile.write(data[: len(data) // 2])
+        self.wfile.flush()
+        self.close_connection = True
+
     # -- requests ------------------------------------------------------
     def switched(self):
         mode = self.server.mode
@@ -210,7 +222,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.answer(404, "no such version", "text/plain")
                 return
             with open(os.path.join(self.server.options.root, name, version + ".olpkg"), "rb") as f:
-                self.answer(200, f.read(), "application/octet-stream")
+                data = f.read()
+            if self.server.mode == "cut":
+                self.cut(data)
+            else:
+                self.answer(200, data, "application/octet-stream")
             return
         self.answer(404, "unknown endpoint", "text/plain")
 

@@ -29,8 +29,7 @@
 #! Add error: Invalid package version '../../x'
 #! Add error: Cannot record dependency 'm': it holds a control character or a double quote
 #! Add error: Cannot record dependency 'm': orlith.toml would not read it back
-# listing: victim = orlith.lock orlith.toml orlith_modules src
-# listing: victim/orlith_modules =
+# listing: victim = orlith.lock orlith.toml src
 # listing: victim/src = main.ol
 # absent: x
 # absent: victim/x

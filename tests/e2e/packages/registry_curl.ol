@@ -2,7 +2,8 @@
 # that logs every call's arguments and standard input: publishing with a
 # refused and an accepted token, search, info, adding with a checksum
 # mismatch, installing. The token shows in no argument list and no output;
-# it travels on curl's standard input only.
+# it travels on curl's standard input only. Every call, publishing too, has
+# a deadline.
 # server: {python} {peers}/registry_server.py --host 127.0.0.2 --port {port} --root registry --token s3cret
 # server: {python} {peers}/registry_server.py --host 127.0.0.2 --port {port2} --root registry --mode bad-checksum
 # env: PATH={dir}/bin:{path}
@@ -39,6 +40,7 @@
 #> curl calls: true
 #> token in arguments: false
 #> token on standard input: true
+#> every call has a deadline: true
 #! Publish error: Publish failed: invalid token
 #! Add error: Checksum mismatch for package 'json' v1.2.0! Expected 0000000000000000000000000000000000000000000000000000000000000000, got 6ade0cb3b5378847b795485e86b715819f006af2cc1b2d30e6cfc2e52356278b
 
@@ -48,6 +50,13 @@ fn main() -> Int:
     print("curl calls:", str_contains(args, "/api/v1/packages/json/1.2.0/download"))
     print("token in arguments:", str_contains(args, "s3cret") or str_contains(args, "wrong"))
     print("token on standard input:", str_contains(input, "Authorization: Bearer s3cret"))
+    let bounded = true
+    # A publish call's "-w" value starts a log line of its own with its line feed.
+    for call in str_split(args, "\n"):
+        let rest = call == "" or call == "--version" or str_starts_with(call, "%{http_code}")
+        if not rest and not str_contains(call, "--max-time 600"):
+            bounded = false
+    print("every call has a deadline:", bounded)
     return 0
 # Linux only: curl and sh run as peers
 # platform: linux

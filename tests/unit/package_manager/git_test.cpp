@@ -81,6 +81,38 @@ TEST_F(GitRepo, ExistingCheckoutIsFetchedAndPinned) {
     EXPECT_TRUE(unknown.error().starts_with("git checkout commit 'abcdef12' failed: ")) << unknown.error();
 }
 
+TEST_F(GitRepo, ARevisionThatCannotBeCheckedOutIsAnError) {
+    auto at_tag = pm::clone_or_fetch_git_repo(url, dir / "mods/a", std::string("v1"), std::nullopt, std::nullopt);
+    ASSERT_TRUE(at_tag.ok()) << at_tag.error();
+    const struct {
+        std::optional<std::string> tag, branch;
+        std::string message;
+    } missing[] = {
+        {std::string("v9"), std::nullopt, "git checkout tag 'v9' failed: "},
+        {std::nullopt, std::string("nope"), "git checkout branch 'nope' failed: "},
+    };
+    for (const auto& c : missing) {
+        auto result = pm::clone_or_fetch_git_repo(url, dir / "mods/a", c.tag, c.branch, std::nullopt);
+        ASSERT_FALSE(result.ok());
+        EXPECT_TRUE(result.error().starts_with(c.message)) << result.error();
+        EXPECT_EQ(file_in(dir / "mods/a"), "one");
+    }
+    // A fresh clone fails in git clone, whose message keeps its lines.
+    auto fresh = pm::clone_or_fetch_git_repo(url, dir / "mods/b", std::nullopt, std::string("nope"), std::nullopt);
+    ASSERT_FALSE(fresh.ok());
+    EXPECT_TRUE(fresh.error().starts_with("git clone failed: ")) << fresh.error();
+    EXPECT_NE(fresh.error().find("\n  fatal: "), std::string::npos) << fresh.error();
+    EXPECT_EQ(fresh.error().find("\\u000a"), std::string::npos) << fresh.error();
+}
+
+TEST_F(GitRepo, ACheckoutClonedAtATagMovesToABranch) {
+    ASSERT_TRUE(pm::clone_or_fetch_git_repo(url, dir / "mods/a", std::string("v1"), std::nullopt, std::nullopt).ok());
+    auto moved = pm::clone_or_fetch_git_repo(url, dir / "mods/a", std::nullopt, std::string("feature"), std::nullopt);
+    ASSERT_TRUE(moved.ok()) << moved.error();
+    EXPECT_EQ(*moved, branched);
+    EXPECT_EQ(file_in(dir / "mods/a"), "two");
+}
+
 TEST_F(GitRepo, FolderWithoutRepositoryIsReplaced) {
     fs::create_directories(dir / "mods/a");
     ASSERT_TRUE(platform::write_file(dir / "mods/a/stale.txt", "x").ok());

@@ -82,3 +82,20 @@ TEST(Utf8, FaultsAreDescribedByLengthAndIndex) {
         EXPECT_EQ(fault.value_or(""), c.fault) << c.text;
     }
 }
+
+TEST(Utf8, ChildMessagesKeepTheirLinesAndEscapeEveryOtherControl) {
+    const struct {
+        std::string_view text;
+        std::string_view shown;
+    } cases[] = {
+        {"one line", "one line"},
+        {"Cloning into 'x'...\nfatal: no v9", "Cloning into 'x'...\n  fatal: no v9"},
+        {"a\r\nb\r\nc", "a\n  b\n  c"},
+        {"a\n\nb", "a\n\n  b"},
+        {"tab\there\x1b[2J\rbell\x07", "tab\\u0009here\\u001b[2J\\u000dbell\\u0007"},
+        {"x\n\x1b]0;t\x07", "x\n  \\u001b]0;t\\u0007"},
+        {"c1 \xC2\x85 next\xC2\x9B", "c1 \\u0085 next\\u009b"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(utf8::escape_controls_keep_lines(c.text), c.shown) << c.text;
+}

@@ -211,6 +211,15 @@ TEST_P(RegistryApi, InfoSearchDownloadPublish) {
     ASSERT_TRUE(published.ok()) << published.error();
     EXPECT_EQ(*published, "Published fresh 2.0.0");
     EXPECT_EQ(*platform::read_file(dir / "root/fresh/2.0.0.olpkg"), "new bytes");
+
+    // Through curl an answer without end stops at the download ceiling,
+    // announced here, so curl refuses it before the body.
+    if (registry::choose_transport(server.url()) != registry::Transport::curl) return;
+    ASSERT_TRUE(registry::fetch_url_bytes(server.url() + "/__mode/endless").ok());
+    auto endless = registry::publish_package(server.url(), "s3cret", dir / "up.olpkg", package,
+                                             checksum::sha256_hex("new bytes"));
+    ASSERT_FALSE(endless.ok());
+    EXPECT_EQ(endless.error(), "Publish failed: response larger than 1073741824 bytes");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTransports, RegistryApi, ::testing::Values("127.0.0.1", "127.0.0.2"));
