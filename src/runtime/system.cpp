@@ -85,6 +85,10 @@ ExitTrap::ExitTrap() {
 
 ExitTrap::~ExitTrap() { exit_trapped.store(false); }
 
+void end_if_exit_requested() {
+    if (exit_requested.load() && exit_trapped.load()) throw ExitRequest{requested_code.load()};
+}
+
 std::optional<std::int32_t> ExitTrap::exit_code() const {
     if (!exit_requested.load()) return std::nullopt;
     return requested_code.load();
