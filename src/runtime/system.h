@@ -76,6 +76,8 @@ public:
 // the exit, so code that waited on the exiting thread (a join, a receive, a
 // pause) goes no further once its wait is over.
 void end_if_exit_requested();
+// Whether end_if_exit_requested would throw: for waits that stop early then.
+bool exit_requested();
 
 // "os_get_args": the process's command line, program path first; arguments
 // that are not valid UTF-8 get U+FFFD for their invalid bytes.

@@ -16,6 +16,17 @@ fn test_thread_exits():
     thread_join(t)
     print("joined")
 
+fn silent_exit(ch: Int) -> Int:
+    os_exit(6)
+    channel_send_int(ch, 1)
+    return 0
+
+fn test_exit_while_receiving():
+    let ch = channel_new()
+    thread_spawn("silent_exit", ch)
+    let got = channel_recv_int(ch)
+    print("received", got)
+
 fn test_thread_prints():
     let t = thread_spawn("printing_worker", 7)
     assert_eq(thread_join(t), 7)
