@@ -1,5 +1,9 @@
 #include "concurrency/channel.h"
 
+#include <chrono>
+
+#include "runtime/system.h"
+
 namespace orlith {
 
 const std::int64_t* ChannelMessage::as_int() const {
@@ -33,7 +37,12 @@ bool Channel::send(ChannelMessage message) {
 
 ChannelMessage Channel::recv() {
     std::unique_lock lock(mutex_);
-    ready_.wait(lock, [this] { return !queue_.empty() || closed_; });
+    // The wait looks up now and then whether the process is to end (a test
+    // whose thread exited): no sender may be left to wake it.
+    const auto ready = [this] { return !queue_.empty() || closed_; };
+    while (!ready_.wait_for(lock, std::chrono::milliseconds(50), ready)) {
+        if (runtime::exit_requested()) return ChannelMessage::Closed{};
+    }
     if (queue_.empty()) return ChannelMessage::Closed{};
     ChannelMessage message = std::move(queue_.front());
     queue_.pop_front();

@@ -1,11 +1,12 @@
 // Formatting a source text or a file, with the checks that stand between
 // the printer and the user's file: the result must read back as the same
 // program, with every comment once and in order.
-#include <set>
+#include <algorithm>
 
 #include "ast/equality.h"
 #include "formatter/formatter.h"
 #include "lexer/lexer.h"
+#include "loader/loader.h"
 #include "parser/parser.h"
 #include "platform/atomic_write.h"
 #include "platform/fs.h"
@@ -17,23 +18,35 @@ namespace {
 struct Parsed {
     Program program;
     std::vector<Comment> comments;
-    // Lines that hold a token; a comment on any other line stood alone.
-    std::set<std::uint64_t> code_lines;
+    // Lines that hold a token, ascending; a comment on any other line stood
+    // alone. Tokens come in source order, so the list is built by appending,
+    // one entry per line: a tree of every line cost most of the time on a
+    // large file, and many times the memory.
+    std::vector<std::uint64_t> code_lines;
+
+    bool is_code_line(std::uint64_t line) const {
+        return std::binary_search(code_lines.begin(), code_lines.end(), line);
+    }
 };
 
-Result<Parsed> parse(std::string_view source) {
+// `code_lines` only when asked: checking the printed text needs none.
+Result<Parsed> parse(std::string_view source, bool code_lines) {
     auto lexed = Lexer(std::string(source)).tokenize_with_comments();
     if (!lexed) return err(lexed.error().to_string());
     Parsed out;
-    for (const Token& token : lexed->tokens) {
-        switch (token.token_type) {
-            case TokenType::Newline:
-            case TokenType::Indent:
-            case TokenType::Dedent:
-            case TokenType::Eof:
-                break;
-            default:
-                out.code_lines.insert(token.span.end_line);
+    if (code_lines) {
+        for (const Token& token : lexed->tokens) {
+            switch (token.token_type) {
+                case TokenType::Newline:
+                case TokenType::Indent:
+                case TokenType::Dedent:
+                case TokenType::Eof:
+                    break;
+                default:
+                    if (out.code_lines.empty() || out.code_lines.back() < token.span.end_line) {
+                        out.code_lines.push_back(token.span.end_line);
+                    }
+            }
         }
     }
     out.comments = std::move(lexed->comments);
@@ -50,7 +63,7 @@ std::string refusal(std::string_view name, std::string_view reason) {
 // The output must parse to the same tree and hold the same comment texts in
 // the same order; else the first comment lost names the place.
 Result<void> verify(const Parsed& original, std::string_view formatted, std::string_view name) {
-    Result<Parsed> again = parse(formatted);
+    Result<Parsed> again = parse(formatted, false);
     if (!again || !ast::same_structure(original.program, again->program)) {
         return err(refusal(name, "the formatted text would not read back as the same program"));
     }
@@ -71,14 +84,14 @@ Result<void> verify(const Parsed& original, std::string_view formatted, std::str
 }  // namespace
 
 Result<std::string> format_source(std::string_view source, std::string_view name) {
-    Result<Parsed> parsed = parse(source);
+    Result<Parsed> parsed = parse(source, true);
     if (!parsed) return err(std::move(parsed).error());
 
     std::vector<SourceComment> comments;
     comments.reserve(parsed->comments.size());
     for (const Comment& comment : parsed->comments) {
         comments.push_back(
-            SourceComment{comment.text, comment.span, parsed->code_lines.count(comment.span.line) == 0});
+            SourceComment{comment.text, comment.span, !parsed->is_code_line(comment.span.line)});
     }
     Formatter printer(std::move(comments));
     std::string formatted = printer.format_program(parsed->program);
@@ -88,7 +101,7 @@ Result<std::string> format_source(std::string_view source, std::string_view name
 
 Result<bool> format_file(const std::filesystem::path& path, bool check) {
     const std::string shown = platform::path_to_utf8(path);
-    Result<std::string> text = platform::read_file(path);
+    Result<std::string> text = loader::read_source_bytes(path);
     if (!text) return err("Failed to read file '" + shown + "': " + text.error());
     if (std::optional<std::string> fault = utf8::fault(text.value())) {
         return err("Failed to read file '" + shown + "': " + *fault);

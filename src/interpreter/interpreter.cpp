@@ -250,6 +250,16 @@ Result<ControlFlow, RuntimeError> Interpreter::eval_stmt(const Stmt& stmt) {
     });
 }
 
+Result<ControlFlow, RuntimeError> Interpreter::eval_prompt_stmt(const Stmt& stmt) {
+    struct PromptStatement {
+        bool& flag;
+        bool saved;
+        explicit PromptStatement(bool& f) : flag(f), saved(f) { flag = true; }
+        ~PromptStatement() { flag = saved; }
+    } prompt(prompt_statement_);
+    return eval_stmt(stmt);
+}
+
 Result<Value, RuntimeError> Interpreter::eval_expr(const Expr& expr) {
     interpreter::Lowerer lower;
     std::uint32_t slots = 0;

@@ -83,6 +83,11 @@ public:
     // One statement or expression in the global scope (no program needed).
     Result<ControlFlow, RuntimeError> eval_stmt(const Stmt& stmt);
     Result<Value, RuntimeError> eval_expr(const Expr& expr);
+    // As eval_stmt, for a statement typed at the interactive prompt: a break
+    // or continue outside every loop and every call ends the statement with
+    // its signal, wherever it stands in it (an if, a try, a handler), rather
+    // than failing; the prompt answers it. Inside a call it still fails.
+    Result<ControlFlow, RuntimeError> eval_prompt_stmt(const Stmt& stmt);
 
     // Calls a function, struct constructor or built-in value.
     Result<Value, RuntimeError> call_value(const Value& callee, std::vector<Value> args,
@@ -114,6 +119,8 @@ public:
     Value call(const Value& callee, std::span<Value> args, const Span* span);
     Value binary(const Value& left, BinaryOp op, const Value& right, const Span& span);
     std::size_t& loop_depth() { return loop_depth_; }
+    // Whether a break or continue outside any loop passes up as a signal.
+    bool loop_signal_ends_statement() const { return prompt_statement_ && frames_active_ == 1; }
     Value* frame() const { return frame_; }
     Value& return_value() { return return_value_; }
 
@@ -135,6 +142,7 @@ private:
     Value* frame_ = nullptr;
     Value return_value_;
     std::size_t loop_depth_ = 0;
+    bool prompt_statement_ = false;
     std::size_t frames_active_ = 0;
     std::size_t entry_depth_ = 0;
     std::uintptr_t stack_limit_ = 0;

@@ -175,7 +175,7 @@ Flow ReturnNode::exec(Interpreter& in) const {
 }
 
 Flow LoopSignalNode::exec(Interpreter& in) const {
-    if (in.loop_depth() == 0) {
+    if (in.loop_depth() == 0 && !in.loop_signal_ends_statement()) {
         Interpreter::fail(span, is_break ? "'break' outside of loop" : "'continue' outside of loop");
     }
     return is_break ? Flow::Break : Flow::Continue;

@@ -253,7 +253,7 @@ bool Scanner::string_literal() {
                 value += '\'';
                 break;
             default:
-                return fail("Unknown escape sequence '\\" + utf8::encode(e) + "' in string literal", esc_line,
+                return fail("Unknown escape sequence '\\" + utf8::escape_controls(utf8::encode(e)) + "' in string literal", esc_line,
                             esc_column);
         }
     }
@@ -402,7 +402,7 @@ bool Scanner::unexpected_character() {
     const std::uint64_t line = line_;
     const std::uint64_t column = column_;
     const char32_t c = bump();
-    return fail("Unexpected character: '" + utf8::encode(c) + "'", line, column);
+    return fail("Unexpected character: '" + utf8::escape_controls(utf8::encode(c)) + "'", line, column);
 }
 
 void Scanner::finish() {

@@ -7,6 +7,7 @@
 #include "loader/loader.h"
 #include "manifest/manifest.h"
 #include "platform/fs.h"
+#include "platform/utf8.h"
 
 namespace orlith::loader {
 
@@ -35,7 +36,7 @@ bool stays_inside(const fs::path& relative) {
 }
 
 std::string package_not_found(std::string_view package) {
-    return "External module '" + std::string(package) +
+    return "External module '" + utf8::escape_controls(package) +
            "' not found. Ensure it is listed under [dependencies] in 'orlith.toml' or installed in "
            "'orlith_modules/'.";
 }
@@ -99,14 +100,14 @@ Result<fs::path> resolve_ext_package_dir(std::string_view package, const fs::pat
 
 Result<fs::path> resolve_ext_target_file(const fs::path& package_dir, std::string_view package,
                                          std::optional<std::string_view> submodule) {
-    const std::string dir_text = platform::path_to_utf8(package_dir);
+    const std::string dir_text = utf8::escape_controls(platform::path_to_utf8(package_dir));
     if (submodule) {
         if (auto file = find_submodule(package_dir, *submodule)) return *file;
-        return err("Submodule '" + std::string(*submodule) + "' of package '" + std::string(package) +
-                   "' not found in '" + dir_text + "'");
+        return err("Submodule '" + utf8::escape_controls(*submodule) + "' of package '" +
+                   utf8::escape_controls(package) + "' not found in '" + dir_text + "'");
     }
     if (auto file = find_entrypoint(package_dir, package)) return *file;
-    return err("Could not determine entrypoint for external package '" + std::string(package) + "' in '" +
+    return err("Could not determine entrypoint for external package '" + utf8::escape_controls(package) + "' in '" +
                dir_text + "'. (Expected 'src/lib.ol' or configured entrypoint in orlith.toml)");
 }
 

@@ -27,7 +27,10 @@ bool is_module_text(std::string_view text) {
     return text.size() >= 4 && (text.starts_with(kStdColon) || text.starts_with(kStdSlash));
 }
 
-std::string display(const fs::path& path) { return platform::path_to_utf8(path); }
+// Paths and include texts come from sources: no control character in them
+// reaches a terminal as it is.
+std::string display(const fs::path& path) { return utf8::escape_controls(platform::path_to_utf8(path)); }
+std::string shown(std::string_view text) { return utf8::escape_controls(text); }
 
 // "a -> b -> last"
 std::string chain(const IncludeStack& stack, const fs::path& last) {
@@ -68,8 +71,7 @@ Result<Program> parse_source(std::string text) {
 }
 
 Result<std::string> read_source(const fs::path& path) {
-    Result<std::string> text = err(std::make_error_code(std::errc::invalid_argument).message());
-    if (!detail::holds_nul(path)) text = platform::read_file(path, kMaxSourceBytes);
+    Result<std::string> text = read_source_bytes(path);
     if (text && !utf8::is_valid(*text)) text = err("file is not valid UTF-8 text");
     if (!text) return err("Could not read file '" + display(path) + "': " + text.error());
     return text;
@@ -124,7 +126,7 @@ private:
         auto module = stdlib::get_std_module_source(text, modules_);
         if (!module) {
             if (!prefixed) return include_file(base_dir_ / platform::path_from_utf8(text));
-            return include_error("Unknown standard library module '" + include_.path +
+            return include_error("Unknown standard library module '" + shown(include_.path) +
                                  "'. Available standard modules: " + stdlib::available_module_list(modules_));
         }
         const fs::path key = platform::path_from_utf8("<" + module->full_name + ">");
@@ -148,7 +150,7 @@ private:
             package = utf8::trim(rest.substr(0, slash));
             submodule = utf8::trim(rest.substr(slash + 1));
         }
-        if (package.empty()) return include_error("Empty package name in '" + include_.path + "'");
+        if (package.empty()) return include_error("Empty package name in '" + shown(include_.path) + "'");
         auto dir = resolve_ext_package_dir(package, base_dir_);
         if (!dir) return include_error(dir.error());
         auto file = resolve_ext_target_file(*dir, package, submodule);
@@ -159,11 +161,11 @@ private:
     Result<void> include_file(const fs::path& joined) {
         const fs::path path = normalize_path(joined);
         if (!detail::path_exists(path)) {
-            return include_error("Included file '" + include_.path + "' not found (looked at '" +
+            return include_error("Included file '" + shown(include_.path) + "' not found (looked at '" +
                                  display(joined) + "')");
         }
         if (files_ == IncludedFiles::RegularOnly && !detail::is_regular_file(path)) {
-            return include_error("Included file '" + include_.path + "' is not a regular file (looked at '" +
+            return include_error("Included file '" + shown(include_.path) + "' is not a regular file (looked at '" +
                                  display(joined) + "')");
         }
         if (on_stack(stack_, path)) return circular(path);
@@ -185,6 +187,11 @@ private:
 };
 
 }  // namespace
+
+Result<std::string> read_source_bytes(const fs::path& path) {
+    if (detail::holds_nul(path)) return err(std::make_error_code(std::errc::invalid_argument).message());
+    return platform::read_file(path, kSourceLimits);
+}
 
 Result<Program> expand_program_items(const Program& program, const fs::path& base_dir, VisitedSet& visited,
                                      IncludeStack& stack, stdlib::ModuleTexts modules, IncludedFiles files) {
@@ -225,7 +232,7 @@ Result<Program> load_program(const fs::path& path, stdlib::ModuleTexts modules) 
 
     auto module = stdlib::get_std_module_source(text, modules);
     if (!module) {
-        return err("Unknown standard library module '" + written +
+        return err("Unknown standard library module '" + shown(written) +
                    "'. Available: " + stdlib::available_module_list(modules));
     }
     auto parsed = parse_source(std::string(module->source));

@@ -15,11 +15,13 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "ast/ast.h"
 #include "common/result.h"
+#include "platform/fs.h"
 #include "stdlib/embedded_text.h"
 
 namespace orlith::loader {
@@ -80,9 +82,15 @@ Result<std::filesystem::path> resolve_ext_target_file(const std::filesystem::pat
 // Includes nested deeper than this fail rather than exhaust the stack.
 inline constexpr std::size_t kMaxIncludeDepth = 200;
 
-// The most bytes one source file may hold: far beyond any program written or
-// generated, and small enough that a file without end (/dev/zero) is refused
-// in a moment, since everything read before the refusal is held in memory.
-inline constexpr std::uint64_t kMaxSourceBytes = std::uint64_t{64} << 20;
+// The most bytes one source file may hold. A regular file may be as large as
+// any file read whole; one of unknown size (a pipe, a device) far beyond any
+// program written or generated, yet small enough that a file without end
+// (/dev/zero) is refused in a moment, since everything read before the
+// refusal is held in memory.
+inline constexpr platform::ReadLimits kSourceLimits{platform::kMaxFileBytes, std::uint64_t{64} << 20};
+
+// The bytes of a source file, read under kSourceLimits; the error is the
+// system's reason or "file is too large".
+Result<std::string> read_source_bytes(const std::filesystem::path& path);
 
 }  // namespace orlith::loader

@@ -1,5 +1,6 @@
 // Expressions: precedence climbing over one binding-power table.
 #include "parser/grammar.h"
+#include "platform/utf8.h"
 
 namespace orlith::parser {
 
@@ -163,7 +164,7 @@ bool Grammar::infix(Expr& inout) {
         default: {
             const InfixInfo info = infix_info(op_token.token_type);
             if (info.power == 0 || info.power >= kPostfixPower) {
-                return fail("Token '" + op_token.to_string() + "' is not a binary operator", op_token.span);
+                return fail("Token '" + utf8::escape_controls(op_token.to_string()) + "' is not a binary operator", op_token.span);
             }
             auto& binary = inout.node.emplace<BinaryExpr>();
             binary.left = std::move(left);

@@ -1,6 +1,7 @@
 #include "parser/parser.h"
 
 #include "parser/grammar.h"
+#include "platform/utf8.h"
 
 namespace orlith {
 
@@ -173,7 +174,7 @@ bool Grammar::fail(std::string message, const Span& span) {
 std::string expected_message(std::string_view what, const Token& found) {
     std::string message(what);
     message += ", found '";
-    message += found.to_string();
+    message += utf8::escape_controls(found.to_string());
     message += "'";
     return message;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/result.h"
+#include "platform/fs.h"
 
 namespace orlith::platform {
 
@@ -46,6 +47,6 @@ private:
 // checks before opening (a folder or a missing file is an error with the
 // system's reason), and reading from where the reader stands to the end.
 Result<void> check_readable(const std::filesystem::path& path);
-Result<std::string> read_to_end(FileReader& reader, std::uint64_t max_bytes);
+Result<std::string> read_to_end(FileReader& reader, ReadLimits limits);
 
 }  // namespace orlith::platform

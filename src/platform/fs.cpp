@@ -34,32 +34,33 @@ Result<void> check_readable(const std::filesystem::path& path) {
     return Ok{};
 }
 
-Result<std::string> read_to_end(FileReader& reader, std::uint64_t max_bytes) {
+Result<std::string> read_to_end(FileReader& reader, ReadLimits limits) {
     // A regular file is read into one buffer of the size it reports. That
     // size is only a hint: the file may shrink or grow meanwhile, and procfs
-    // files report 0 whatever they hold, so reading goes on to the end.
+    // files report 0 whatever they hold, so reading goes on to the end, under
+    // the limit of files of unknown size when none was reported.
     auto read_some = [&reader](char* into, std::size_t capacity) { return reader.read_some(into, capacity); };
     std::string data;
-    if (const auto size = reader.regular_size()) {
-        if (*size > max_bytes) return err(kTooLarge);
-        data.reserve(static_cast<std::size_t>(*size));
-        prefer_large_pages(data.data(), data.capacity());
-        data.resize(static_cast<std::size_t>(*size));
-        auto filled = fill(read_some, data.data(), data.size());
-        if (!filled) return err(std::move(filled).error());
-        if (*filled < data.size()) {
-            data.resize(*filled);
-            return data;
-        }
+    const std::optional<std::uint64_t> size = reader.regular_size();
+    if (!size || *size == 0) return read_rest(read_some, std::move(data), limits.unsized);
+    if (*size > limits.sized) return err(kTooLarge);
+    data.reserve(static_cast<std::size_t>(*size));
+    prefer_large_pages(data.data(), data.capacity());
+    data.resize(static_cast<std::size_t>(*size));
+    auto filled = fill(read_some, data.data(), data.size());
+    if (!filled) return err(std::move(filled).error());
+    if (*filled < data.size()) {
+        data.resize(*filled);
+        return data;
     }
-    return read_rest(read_some, std::move(data), max_bytes);
+    return read_rest(read_some, std::move(data), limits.sized);
 }
 
-Result<std::string> read_file(const std::filesystem::path& path, std::uint64_t max_bytes) {
+Result<std::string> read_file(const std::filesystem::path& path, ReadLimits limits) {
     if (auto readable = check_readable(path); !readable) return err(readable.error());
     FileReader reader(path);
     if (!reader.error().empty()) return err(reader.error());
-    return read_to_end(reader, max_bytes);
+    return read_to_end(reader, limits);
 }
 
 Result<void> write_file(const std::filesystem::path& path, std::string_view bytes) {

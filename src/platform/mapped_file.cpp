@@ -22,7 +22,7 @@ Result<MappedFile> MappedFile::load(const std::filesystem::path& path, std::uint
             return file;
         }
     }
-    auto read = read_to_end(reader, max_bytes);
+    auto read = read_to_end(reader, ReadLimits{max_bytes, max_bytes});
     if (!read) return err(std::move(read).error());
     file.read_ = std::move(*read);
     return file;

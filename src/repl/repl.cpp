@@ -189,10 +189,6 @@ void outside_loop(std::string_view word) { write_err("Error: '" + std::string(wo
 }  // namespace
 
 void Repl::run_statement(const Stmt& stmt) {
-    // A break or continue typed at the prompt stands outside every loop: the
-    // prompt answers it itself.
-    if (stmt.as<BreakStmt>()) return outside_loop("break");
-    if (stmt.as<ContinueStmt>()) return outside_loop("continue");
     if (const auto* expr = stmt.as<ExprStmt>()) {
         Result<Value, RuntimeError> value = interpreter_->eval_expr(expr->expr);
         if (!value) {
@@ -202,7 +198,9 @@ void Repl::run_statement(const Stmt& stmt) {
         }
         return;
     }
-    Result<ControlFlow, RuntimeError> flow = interpreter_->eval_stmt(stmt);
+    // A break or continue that reaches the prompt, from wherever it stands
+    // in the statement, comes back as its signal and is answered below.
+    Result<ControlFlow, RuntimeError> flow = interpreter_->eval_prompt_stmt(stmt);
     if (!flow) {
         write_err(flow.error().to_string() + "\n");
         return;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "runtime/system.h"
+
 namespace orlith::runtime {
 
 namespace {
@@ -31,7 +33,14 @@ double elapsed_sec(std::chrono::steady_clock::time_point start) {
 
 void sleep_ms(std::int64_t ms) {
     if (ms < 1) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, kMaxSleepMs)));
+    // In slices, so that a pause ends early when the process is to end (a
+    // test whose thread exited).
+    constexpr std::chrono::milliseconds kSlice{50};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::min(ms, kMaxSleepMs));
+    for (auto now = std::chrono::steady_clock::now(); now < deadline; now = std::chrono::steady_clock::now()) {
+        if (exit_requested()) return;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(deadline - now, kSlice));
+    }
 }
 
 }  // namespace orlith::runtime

@@ -7,6 +7,7 @@
 
 #include "runtime/clock.h"
 #include "runtime/engine_builtins.h"
+#include "runtime/system.h"
 
 namespace orlith::runtime::clock_builtins {
 
@@ -24,6 +25,7 @@ EngineResult<E> time_sec(MachineOf<E>& m, ArgsOf<E>) {
 template <class E>
 EngineResult<E> pause_ms(MachineOf<E>&, ArgsOf<E> args) {
     sleep_ms(int_arg(args, 0));
+    end_if_exit_requested();
     return ValueOf<E>::unit();
 }
 

@@ -1,14 +1,27 @@
 #include "runtime/sinks.h"
 
 #include <cstdio>
+#include <mutex>
 
 #include "platform/utf8.h"
 #include "runtime/console.h"
 
 namespace orlith::runtime {
 
+namespace {
+
+// Output sinks are few and their lines short: one lock serves them all.
+// Never destroyed: a thread left running may still write as the process ends.
+std::mutex& sink_mutex() {
+    static std::mutex* const mutex = new std::mutex;
+    return *mutex;
+}
+
+}  // namespace
+
 void write_line(const OutputSink& sink, std::string line) {
     if (sink) {
+        const std::lock_guard lock(sink_mutex());
         sink->push_back(std::move(line));
     } else {
         write_stdout_line(std::move(line));
@@ -17,6 +30,7 @@ void write_line(const OutputSink& sink, std::string line) {
 
 void write_prompt(const OutputSink& sink, std::string_view prompt) {
     if (sink) {
+        const std::lock_guard lock(sink_mutex());
         sink->emplace_back(prompt);
     } else {
         write_stdout_prompt(prompt);
@@ -24,7 +38,15 @@ void write_prompt(const OutputSink& sink, std::string_view prompt) {
 }
 
 void to_sink(const OutputSink& sink, std::string line) {
-    if (sink) sink->push_back(std::move(line));
+    if (!sink) return;
+    const std::lock_guard lock(sink_mutex());
+    sink->push_back(std::move(line));
+}
+
+std::vector<std::string> captured_lines(const OutputSink& sink) {
+    if (!sink) return {};
+    const std::lock_guard lock(sink_mutex());
+    return *sink;
 }
 
 namespace {
@@ -52,6 +74,7 @@ std::string read_char(const InputSink& sink) {
 void write_console_char(const OutputSink& sink, std::uint8_t byte) {
     const std::string ch = utf8::encode(byte);
     if (sink) {
+        const std::lock_guard lock(sink_mutex());
         std::vector<std::string>& lines = *sink;
         if (lines.empty()) {
             lines.push_back(ch);

@@ -1,6 +1,9 @@
 // The optional output and input sinks an engine uses instead of the console,
 // and the routing of console lines between a sink and the real console. Both
-// sinks are shared with whoever installed them and belong to one thread.
+// sinks are shared with whoever installed them. An input sink belongs to one
+// thread; an output sink also takes the lines of the threads its engine
+// spawns, so it is written only through the functions below, and read while
+// they may run only through captured_lines.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +31,9 @@ void write_prompt(const OutputSink& sink, std::string_view prompt);
 // A line for the sink only (the sound and message-box stand-ins): nothing at
 // all happens without a sink.
 void to_sink(const OutputSink& sink, std::string line);
+
+// A copy of the lines in the sink so far.
+std::vector<std::string> captured_lines(const OutputSink& sink);
 
 // The next input line: the first queued line of the sink (the empty text
 // when the queue is empty), or a line of standard input.

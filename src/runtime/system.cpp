@@ -62,7 +62,7 @@ std::int64_t os_get_pid() { return platform::process_id(); }
 namespace {
 
 std::atomic<bool> exit_trapped{false};
-std::atomic<bool> exit_requested{false};
+std::atomic<bool> exit_requested_flag{false};
 std::atomic<std::int32_t> requested_code{0};
 
 }  // namespace
@@ -71,7 +71,7 @@ void os_exit(std::int64_t code) {
     const auto status = static_cast<std::int32_t>(static_cast<std::uint32_t>(code));
     if (exit_trapped.load()) {
         bool first = false;
-        if (exit_requested.compare_exchange_strong(first, true)) requested_code.store(status);
+        if (exit_requested_flag.compare_exchange_strong(first, true)) requested_code.store(status);
         throw ExitRequest{status};
     }
     flush_standard_streams();
@@ -79,14 +79,20 @@ void os_exit(std::int64_t code) {
 }
 
 ExitTrap::ExitTrap() {
-    exit_requested.store(false);
+    exit_requested_flag.store(false);
     exit_trapped.store(true);
 }
 
 ExitTrap::~ExitTrap() { exit_trapped.store(false); }
 
+bool exit_requested() { return exit_requested_flag.load() && exit_trapped.load(); }
+
+void end_if_exit_requested() {
+    if (exit_requested()) throw ExitRequest{requested_code.load()};
+}
+
 std::optional<std::int32_t> ExitTrap::exit_code() const {
-    if (!exit_requested.load()) return std::nullopt;
+    if (!exit_requested_flag.load()) return std::nullopt;
     return requested_code.load();
 }
 

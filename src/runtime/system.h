@@ -71,6 +71,14 @@ public:
     std::optional<std::int32_t> exit_code() const;
 };
 
+// While an ExitTrap is armed and some thread has asked to exit: throws that
+// ExitRequest on the calling thread too. A process would have ended with
+// the exit, so code that waited on the exiting thread (a join, a receive, a
+// pause) goes no further once its wait is over.
+void end_if_exit_requested();
+// Whether end_if_exit_requested would throw: for waits that stop early then.
+bool exit_requested();
+
 // "os_get_args": the process's command line, program path first; arguments
 // that are not valid UTF-8 get U+FFFD for their invalid bytes.
 std::vector<std::string> os_get_args();

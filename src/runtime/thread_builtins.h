@@ -21,6 +21,7 @@
 #include "concurrency/threads.h"
 #include "runtime/engine_builtins.h"
 #include "runtime/messages.h"
+#include "runtime/system.h"
 
 namespace orlith::runtime::thread_builtins {
 
@@ -89,7 +90,9 @@ struct StringKind {
 template <class E>
 EngineResult<E> thread_join(MachineOf<E>&, ArgsOf<E> args) {
     if (auto fault = E::ThreadWords::join_fault(args)) return err(std::move(*fault));
-    return ValueOf<E>::make_int(concurrency::thread_join(id_of(args[0])));
+    const std::int64_t result = concurrency::thread_join(id_of(args[0]));
+    end_if_exit_requested();
+    return ValueOf<E>::make_int(result);
 }
 
 template <class E>
@@ -113,6 +116,7 @@ template <class E, BuiltinId kId, class Kind>
 EngineResult<E> channel_recv(MachineOf<E>&, ArgsOf<E> args) {
     if (auto fault = E::ThreadWords::channel_fault(kId, args)) return err(std::move(*fault));
     ChannelMessage message = concurrency::channel_recv(id_of(args[0]));
+    end_if_exit_requested();
     return Kind::template received<ValueOf<E>>(message);
 }
 

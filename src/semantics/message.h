@@ -7,12 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/utf8.h"
 #include "semantics/type.h"
 #include "semantics/type_error.h"
 
 namespace orlith::semantics {
 
-inline void append_piece(std::string& out, std::string_view text) { out += text; }
+// Names come from the source: no control character in them reaches a
+// terminal as it is.
+inline void append_piece(std::string& out, std::string_view text) { out += utf8::escape_controls(text); }
 inline void append_piece(std::string& out, const Type& type) { out += type.to_string(); }
 inline void append_piece(std::string& out, const Span& span) { out += span.to_string(); }
 template <std::integral N>

@@ -9,6 +9,7 @@
 #include "platform/thread.h"
 #include "platform/utf8.h"
 #include "runtime/console.h"
+#include "runtime/sinks.h"
 #include "runtime/system.h"
 #include "semantics/type_checker.h"
 #include "test_runner/test_runner.h"
@@ -206,9 +207,11 @@ private:
 
     void fail(const std::string& report, const VmOutputSink& captured) {
         std::string text = report;
-        if (captured && !captured->empty()) {
+        // Threads the test left running may still be writing.
+        const std::vector<std::string> lines = runtime::captured_lines(captured);
+        if (!lines.empty()) {
             text += "  --- captured output ---\n";
-            for (const std::string& line : *captured) text += "  " + line + "\n";
+            for (const std::string& line : lines) text += "  " + line + "\n";
         }
         out(text);
         ++counts.failed;

@@ -66,8 +66,9 @@ void define_program_functions(OrlithVM& machine, const BytecodeProgram& program)
 
 // The body of a spawned thread: a fresh machine runs the named function.
 std::int64_t run_thread(const BytecodeProgram& program, const std::string& function,
-                        const ThreadArgument& argument) {
+                        const ThreadArgument& argument, const VmOutputSink& sink) {
     OrlithVM machine;
+    if (sink) machine.with_output_sink(sink);
     define_program_functions(machine, program);
     auto result = machine.execute_function(program, function, to_value(argument));
     if (!result) {
@@ -87,8 +88,10 @@ VmBuiltinResult thread_spawn(OrlithVM& vm, std::span<VmValue> args) {
     if (!program)
         return err(quoted(BuiltinId::thread_spawn) + " requires an active bytecode program context");
     // Whether the function exists is found out inside the thread.
+    // The thread's lines go where the spawning machine's go (a test's capture).
     auto body = [program = std::move(program), function = std::string(args[0].as_string()),
-                 argument = std::move(argument)] { return run_thread(*program, function, argument); };
+                 argument = std::move(argument),
+                 sink = vm.output_sink()] { return run_thread(*program, function, argument, sink); };
     const concurrency::ThreadId id = concurrency::thread_spawn(std::move(body));
     return VmValue::make_int(static_cast<std::int64_t>(id));
 }

@@ -22,8 +22,10 @@ using runtime::thread_builtins::quoted;
 
 // The body of a spawned thread: a fresh interpreter with the program's
 // functions, externs and structs calls the named function.
-std::int64_t run_thread(const Program& program, const std::string& function, std::int64_t argument) {
+std::int64_t run_thread(const Program& program, const std::string& function, std::int64_t argument,
+                        const runtime::OutputSink& sink) {
     Interpreter thread;
+    if (sink) thread.with_output_sink(sink);
     thread.define_items(program);
     auto result = thread.call_named_function(function, {Value::make_int(argument)});
     if (!result) {
@@ -39,9 +41,9 @@ BuiltinResult thread_spawn(Interpreter& in, std::span<Value> args) {
     std::shared_ptr<const Program> program = in.program();
     if (!program) return err(std::string("Cannot spawn thread: no active program context"));
     // Whether the function exists is found out inside the thread.
-    auto body = [program = std::move(program), function = args[0].as_string(), argument] {
-        return run_thread(*program, function, argument);
-    };
+    // The thread's lines go where the spawning interpreter's go (a test's capture).
+    auto body = [program = std::move(program), function = args[0].as_string(), argument,
+                 sink = in.output_sink()] { return run_thread(*program, function, argument, sink); };
     return Value::make_int(static_cast<std::int64_t>(concurrency::thread_spawn(std::move(body))));
 }
 

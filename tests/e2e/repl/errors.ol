@@ -1,7 +1,7 @@
 # Errors go to standard error and the prompt goes on with every binding made
 # before them, by earlier items of the same chunk too. The prompt answers a
-# top-level break or continue itself; one inside a block fails in the
-# interpreter.
+# top-level break or continue itself, also one inside a block (more in
+# loop_signals.ol).
 # command: repl
 #< let kept = 5
 #< let broken = (1 +
@@ -42,4 +42,4 @@
 #!Runtime error at 1:9: Integer division by zero
 #!Error: 'break' outside loop
 #!Error: 'continue' outside loop
-#!Runtime error at 2:5: 'break' outside of loop
+#!Error: 'break' outside loop

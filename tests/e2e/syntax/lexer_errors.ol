@@ -24,8 +24,7 @@
 #! In '{dir}/unexpected_after_text.ol': Lexer error at 1:14: Unexpected character: '€'
 #! In '{dir}/bang.ol': Lexer error at 1:13: Unexpected character '!'; did you mean '!=' or 'not'?
 #! In '{dir}/escape.ol': Lexer error at 1:13: Unknown escape sequence '\x' in string literal
-#! In '{dir}/escape_at_line_end.ol': Lexer error at 1:14: Unknown escape sequence '\
-#! ' in string literal
+#! In '{dir}/escape_at_line_end.ol': Lexer error at 1:14: Unknown escape sequence '\\u000a' in string literal
 #! In '{dir}/open_string.ol': Lexer error at 2:13: Unterminated string literal before newline
 #! In '{dir}/open_string_at_end.ol': Lexer error at 1:9: Unterminated string literal at end of file
 #! In '{dir}/open_escape_at_end.ol': Lexer error at 1:14: Unterminated escape sequence in string literal

@@ -172,7 +172,10 @@ TEST(Lexer, Errors) {
         {"a && b", "Lexer error at 1:3: Unexpected character: '&'"},
         {"@", "Lexer error at 1:1: Unexpected character: '@'"},
         {"a\\b", "Lexer error at 1:2: Unexpected character: '\\'"},
-        {"x\fy", "Lexer error at 1:2: Unexpected character: '\f'"},
+        // Control characters are quoted escaped, so a message cannot steer a terminal.
+        {"x\fy", "Lexer error at 1:2: Unexpected character: '\\u000c'"},
+        {"print(1)\nlet x = 1 \x1b 2", "Lexer error at 2:11: Unexpected character: '\\u001b'"},
+        {"x \xC2\x9B", "Lexer error at 1:3: Unexpected character: '\\u009b'"},
         {"\xC3\xA9t\xC3\xA9", "Lexer error at 1:1: Unexpected character: '\xC3\xA9'"},
         {"'\xC3\xA9' \xE2\x82\xAC", "Lexer error at 1:5: Unexpected character: '\xE2\x82\xAC'"},
         // Invalid UTF-8 outside strings reads as U+FFFD.
@@ -193,7 +196,8 @@ TEST(Lexer, Errors) {
         {"'\\x'", "Lexer error at 1:3: Unknown escape sequence '\\x' in string literal"},
         {"'\xC3\xA9\\\xC3\xA9'",
          "Lexer error at 1:4: Unknown escape sequence '\\\xC3\xA9' in string literal"},
-        {"'abc\\\ndef'", "Lexer error at 1:6: Unknown escape sequence '\\\n' in string literal"},
+        {"'abc\\\ndef'", "Lexer error at 1:6: Unknown escape sequence '\\\\u000a' in string literal"},
+        {"'a\\\x1b[2J'", "Lexer error at 1:4: Unknown escape sequence '\\\\u001b' in string literal"},
         {"9223372036854775808",
          "Lexer error at 1:1: Invalid integer literal '9223372036854775808': number too large to fit in "
          "target "
@@ -237,7 +241,7 @@ TEST(Lexer, IntegerPayloads) {
 
 TEST(Lexer, NulByteIsUnexpected) {
     EXPECT_EQ(error_of(std::string("a\0b", 3)),
-              std::string("Lexer error at 1:2: Unexpected character: '\0'", 45));
+              "Lexer error at 1:2: Unexpected character: '\\u0000'");
 }
 
 TEST(Lexer, DeepIndentation) {

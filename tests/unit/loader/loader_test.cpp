@@ -122,6 +122,16 @@ TEST_F(Loader, ReportsIncludeErrorsWithThePositionOfTheIncludeItem) {
          "Include error at 1:1: Included file 'time' not found (looked at '" + text(path("time")) + "')"},
         {"include \"ext: /x\"\n", "Include error at 1:1: Empty package name in 'ext: /x'"},
         {"include \"ext:\"\n", "Include error at 1:1: Empty package name in 'ext:'"},
+        // Control characters of the include text and the path are escaped in
+        // the message, so it cannot steer a terminal.
+        {"include \"zz\x1b[2J\x07\"\n", "Include error at 1:1: Included file 'zz\\u001b[2J\\u0007' not found (looked at '" +
+                                                text(path("zz")) + "\\u001b[2J\\u0007')"},
+        {"include \"std:\x1b[2J\"\n",
+         "Include error at 1:1: Unknown standard library module 'std:\\u001b[2J'. Available standard modules: " +
+             kFixtureModules},
+        {"include \"ext:\x1b[2J\"\n",
+         "Include error at 1:1: External module '\\u001b[2J' not found. Ensure it is listed under [dependencies] in "
+         "'orlith.toml' or installed in 'orlith_modules/'."},
     };
     for (const Case& c : cases) {
         write("main.ol", c.source);
@@ -140,20 +150,21 @@ TEST_F(Loader, IncludeTextsHoldingNulNameNoFile) {
         std::string include;
         std::string message;
     } cases[] = {
-        {"a.ol\0x"s, "Include error at 1:1: Included file 'a.ol\0x' not found (looked at '"s +
-                         text(path("a.ol")) + "\0x')"s},
-        {"local:a.ol\0"s, "Include error at 1:1: Included file 'local:a.ol\0' not found (looked at '"s +
-                              text(path("a.ol")) + "\0')"s},
-        {"ext:pkg\0x"s, "Include error at 1:1: External module 'pkg\0x' not found. Ensure it is listed under "
+        // The NUL is shown escaped, as every control character in a message.
+        {"a.ol\0x"s, "Include error at 1:1: Included file 'a.ol\\u0000x' not found (looked at '"s +
+                         text(path("a.ol")) + "\\u0000x')"s},
+        {"local:a.ol\0"s, "Include error at 1:1: Included file 'local:a.ol\\u0000' not found (looked at '"s +
+                              text(path("a.ol")) + "\\u0000')"s},
+        {"ext:pkg\0x"s, "Include error at 1:1: External module 'pkg\\u0000x' not found. Ensure it is listed under "
                          "[dependencies] in 'orlith.toml' or installed in 'orlith_modules/'."s},
-        {"ext:pkg/sub.ol\0x"s, "Include error at 1:1: Submodule 'sub.ol\0x' of package 'pkg' not found in '"s +
+        {"ext:pkg/sub.ol\0x"s, "Include error at 1:1: Submodule 'sub.ol\\u0000x' of package 'pkg' not found in '"s +
                                    text(path("orlith_modules/pkg")) + "'"},
     };
     for (const auto& c : cases) {
         write("main.ol", "include \"" + c.include + "\"\n");
         EXPECT_EQ(load_error("main.ol"), c.message);
     }
-    EXPECT_EQ(load_error("a.ol\0"s), "Could not read file 'a.ol\0': Invalid argument"s);
+    EXPECT_EQ(load_error("a.ol\0"s), "Could not read file 'a.ol\\u0000': Invalid argument"s);
 }
 
 TEST_F(Loader, DetectsCycles) {
@@ -254,4 +265,17 @@ TEST(LoaderNormalizePath, CanonicalWhenResolvableElseUnchanged) {
     const fs::path temp = fs::canonical(fs::temp_directory_path());
     EXPECT_EQ(loader::normalize_path(temp / "."), temp);
     EXPECT_EQ(loader::normalize_path("no/such/../file.ol"), fs::path("no/such/../file.ol"));
+}
+
+// A regular file is read whole in one buffer of its size, so a source larger
+// than the limit for pipes and devices loads (here mostly a comment of NUL
+// bytes: a sparse file, made at once); included, it loads as well.
+TEST_F(Loader, RegularSourcesLargerThanTheStreamLimitLoad) {
+    const std::uint64_t size = loader::kSourceLimits.unsized + 1;
+    ASSERT_GT(loader::kSourceLimits.sized, size);
+    write("big.ol", "let big = 1\n#");
+    fs::resize_file(path("big.ol"), size);
+    write("main.ol", "include \"big.ol\"\nlet after = 2\n");
+    EXPECT_EQ(load_names("big.ol"), (Names{"big"}));
+    EXPECT_EQ(load_names("main.ol"), (Names{"big", "after"}));
 }

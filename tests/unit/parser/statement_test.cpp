@@ -133,6 +133,9 @@ TEST(ParserStatements, Errors) {
         {"include x", "Parse error at 1:9: Expected string literal path after 'include', found 'x'"},
         {"include", "Parse error at 1:8: Expected string literal path after 'include', found '<newline>'"},
         {"include \"a\" \"b\"", "Parse error at 1:13: Expected newline after statement, found '\"b\"'"},
+        // Control characters in the quoted token are escaped, so a message cannot steer a terminal.
+        {"print(1)\nprint(1 \"\x1b]0;PWNED\x07\x1b[2J\")",
+         "Parse error at 2:9: Expected ')' after argument list, found '\"\\u001b]0;PWNED\\u0007\\u001b[2J\"'"},
         // A lexer error is reported before parsing starts.
         {"x = 1 ; y", "Lexer error at 1:7: Unexpected character: ';'"},
     };

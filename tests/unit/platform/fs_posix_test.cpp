@@ -75,6 +75,41 @@ TEST_F(FsScratch, WhatCannotBeMappedIsRead) {
     EXPECT_EQ(piped->bytes(), "through a pipe");
 }
 
+// A regular file that reports its size is held to the sized limit; a file
+// known only at its end (a device, a FIFO, a procfs file reporting 0) to the
+// unsized one.
+TEST_F(FsScratch, TheLimitFollowsWhatIsKnownOfTheSize) {
+    ASSERT_TRUE(platform::write_file(dir / "ten", "0123456789").ok());
+    const fs::path fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        fs::path path;
+        platform::ReadLimits limits;
+        bool fits;
+    };
+    const Case cases[] = {
+        {dir / "ten", {10, 0}, true},
+        {dir / "ten", {9, 1000}, false},
+        {"/dev/zero", {std::uint64_t{1} << 30, 65536}, false},
+        {"/proc/self/status", {std::uint64_t{1} << 30, 10}, false},
+        {"/proc/self/status", {10, std::uint64_t{1} << 20}, true},
+        {fifo, {1000, 5}, false},
+        {fifo, {5, 1000}, true},
+    };
+    for (const Case& c : cases) {
+        std::thread writer;
+        if (c.path == fifo) writer = std::thread([&] { std::ofstream(fifo, std::ios::binary) << "through a pipe"; });
+        auto read = platform::read_file(c.path, c.limits);
+        if (writer.joinable()) writer.join();
+        if (c.fits) {
+            EXPECT_TRUE(read.ok()) << c.path << " " << read.error();
+        } else {
+            ASSERT_FALSE(read.ok()) << c.path;
+            EXPECT_EQ(read.error(), "file is too large");
+        }
+    }
+}
+
 TEST_F(FsScratch, PastTheCeilingIsTooLarge) {
     ASSERT_TRUE(platform::write_file(dir / "ten", "0123456789").ok());
     struct Case {

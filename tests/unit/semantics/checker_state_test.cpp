@@ -19,6 +19,16 @@ TEST(CheckerState, NewCheckerStartsEmpty) {
     EXPECT_EQ(checker.loop_depth(), 0u);
 }
 
+// The lexer lets no control character into a name, but a tree may come from
+// elsewhere: a name in a message is escaped, so it cannot steer a terminal.
+TEST(CheckerState, NamesInMessagesAreEscaped) {
+    TypeChecker checker;
+    const Expr name{IdentifierExpr{"a\x1b]0;PWNED\x07"}, Span::at(1, 1)};
+    const auto type = checker.check_expr(name);
+    ASSERT_FALSE(type);
+    EXPECT_EQ(type.error().message, "Undefined variable 'a\\u001b]0;PWNED\\u0007'");
+}
+
 TEST(CheckerState, ScopesShadowAndNeverLoseTheGlobalOne) {
     TypeChecker checker;
     checker.define_variable("x", Type::Int());

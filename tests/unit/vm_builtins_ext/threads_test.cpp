@@ -51,14 +51,14 @@ TEST(ThreadSpawn, AThreadOutlivesTheMachineThatSpawnedIt) {
     EXPECT_EQ(concurrency::thread_join(static_cast<std::uint64_t>(id)), 21);
 }
 
-TEST(ThreadSpawn, TheThreadsMachineHasNoOutputSinkOfItsOwn) {
-    // The spawner's sink belongs to the spawner's thread; a stand-in line
-    // written in the spawned thread goes nowhere.
+TEST(ThreadSpawn, TheThreadsLinesGoToTheSpawnersSink) {
+    // A spawned machine writes where its spawner writes (a test's capture),
+    // printed lines and stand-in lines alike.
     const RunOutcome outcome = run_program(
-        "fn quiet(n: Int) -> Int:\n    audio_stop_all()\n    return n\n"
+        "fn quiet(n: Int) -> Int:\n    audio_stop_all()\n    print(\"in thread\", n)\n    return n\n"
         "print(thread_join(thread_spawn(\"quiet\", 5)))\n");
     EXPECT_EQ(outcome.error, "");
-    EXPECT_EQ(outcome.sink, (std::vector<std::string>{"5"}));
+    EXPECT_EQ(outcome.sink, (std::vector<std::string>{"[AUDIO STOP ALL]", "in thread 5", "5"}));
 }
 
 // 64 threads at once: 32 producers each send 3,125 distinct numbers and a
