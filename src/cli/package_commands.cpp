@@ -29,6 +29,15 @@ fs::path project_folder() {
     return manifest->parent_path();
 }
 
+// Told once when another command working on the same project holds this
+// one up.
+package_manager::WaitNotice wait_notice(const fs::path& project) {
+    return [project] {
+        write_err_line("Waiting for another orlith command working in '" + platform::path_to_utf8(project) +
+                       "' to finish...");
+    };
+}
+
 std::uint8_t fail(std::string_view prefix, const std::string& message) {
     write_err_line(std::string(prefix) + message);
     return 1;
@@ -76,7 +85,8 @@ std::uint8_t run_add(Args args) {
         write_err_line("Error: Missing dependency for 'add'.\nUsage: orlith add <url|repo|path>");
         return 1;
     }
-    auto summary = package_manager::add_dependency(project_folder(), *dependency, std::move(options));
+    const fs::path project = project_folder();
+    auto summary = package_manager::add_dependency(project, *dependency, std::move(options), wait_notice(project));
     if (!summary) return fail("Add error: ", summary.error());
     write_out_line(*summary);
     return 0;
@@ -89,7 +99,8 @@ std::uint8_t run_install(Args args) {
             return 0;
         }
     }
-    auto count = package_manager::install_dependencies(project_folder());
+    const fs::path project = project_folder();
+    auto count = package_manager::install_dependencies(project, wait_notice(project));
     if (!count) return fail("Install error: ", count.error());
     write_out_line("Installed " + std::to_string(*count) + " dependencies.");
     return 0;
@@ -100,7 +111,8 @@ std::uint8_t run_remove(Args args) {
         print_usage(package_usage::kRemove);
         return 0;
     }
-    auto message = package_manager::remove_dependency(project_folder(), args.front());
+    const fs::path project = project_folder();
+    auto message = package_manager::remove_dependency(project, args.front(), wait_notice(project));
     if (!message) return fail("Remove error: ", message.error());
     write_out_line(*message);
     return 0;

@@ -33,7 +33,7 @@ struct Project {
 Result<void> check_early(const Project& project, const std::string& key, const DependencyConfig& entry,
                          const LockedPackage& locked) {
     if (auto valid = bundler::check_package_name(key); !valid) return valid;
-    return detail::check_recordable(project.manifest, key, entry, locked);
+    return detail::check_recordable(project.folder, key, entry, locked);
 }
 
 std::string strip_leading_non_numeric(std::string_view text) {
@@ -143,7 +143,7 @@ Result<std::string> add_archive(Project& project, std::string_view dependency, c
     const std::string digest = checksum::sha256_hex(bytes);
     const DependencyConfig entry = DependencyConfig::from_path("orlith_modules/" + name);
     const LockedPackage locked{name, "archive+" + std::string(dependency), digest};
-    if (auto recordable = detail::check_recordable(project.manifest, name, entry, locked); !recordable) {
+    if (auto recordable = detail::check_recordable(project.folder, name, entry, locked); !recordable) {
         return err(recordable.error());
     }
     fs::create_directories(project.modules(), ec);
@@ -209,13 +209,16 @@ Result<std::string> add_by_kind(Project& project, std::string_view dependency, c
 
 }  // namespace
 
-Result<std::string> add_dependency(const fs::path& project_folder, std::string_view dependency, AddOptions options) {
+Result<std::string> add_dependency(const fs::path& project_folder, std::string_view dependency, AddOptions options,
+                                   const WaitNotice& on_wait) {
     std::error_code ec;
     const fs::path manifest_path = project_folder / "orlith.toml";
     if (!fs::exists(fs::symlink_status(manifest_path, ec))) {
         return err("No 'orlith.toml' manifest found in '" + platform::path_to_utf8(project_folder) +
                    "'. Run 'orlith init' first.");
     }
+    auto project_lock = detail::lock_project(project_folder, on_wait);
+    if (!project_lock) return err(std::move(project_lock).error());
     auto manifest = OrlithManifest::from_file(manifest_path);
     if (!manifest) return err(std::move(manifest).error());
     Project project{project_folder, std::move(*manifest), detail::read_lockfile_or_empty(project_folder)};
