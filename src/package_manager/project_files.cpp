@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 #include "bundler/bundler.h"
 #include "bundler/package_name.h"
@@ -122,25 +123,36 @@ Result<void> save_manifest_text(const fs::path& project, std::string_view text) 
     return Ok{};
 }
 
-Result<void> check_recordable(const fs::path& project, const std::string& name, const DependencyConfig& entry,
-                              const lockfile::LockedPackage& locked) {
-    if (auto texts = check_texts(name, entry, locked); !texts) return texts;
+namespace {
+
+// The manifest as it is now and its text with the entry set, once the
+// entry's texts can be written and the text reads back.
+Result<std::pair<ManifestFile, std::string>> prepare_record(const fs::path& project, const std::string& name,
+                                                            const DependencyConfig& entry,
+                                                            const lockfile::LockedPackage& locked) {
+    if (auto texts = check_texts(name, entry, locked); !texts) return err(std::move(texts).error());
     auto file = read_manifest_file(project);
     if (!file) return err(std::move(file).error());
     auto edited = edit_manifest(*file, name, entry);
     if (!edited) return err(std::move(edited).error());
+    return std::pair<ManifestFile, std::string>(std::move(*file), std::move(*edited));
+}
+
+}  // namespace
+
+Result<void> check_recordable(const fs::path& project, const std::string& name, const DependencyConfig& entry,
+                              const lockfile::LockedPackage& locked) {
+    auto prepared = prepare_record(project, name, entry, locked);
+    if (!prepared) return err(std::move(prepared).error());
     return Ok{};
 }
 
 Result<void> store(const fs::path& project, OrlithManifest& manifest, const std::string& name,
                    const DependencyConfig& entry, lockfile::OrlithLockfile& lock, lockfile::LockedPackage locked) {
-    if (auto texts = check_texts(name, entry, locked); !texts) return texts;
-    auto file = read_manifest_file(project);
-    if (!file) return err(std::move(file).error());
-    auto edited = edit_manifest(*file, name, entry);
-    if (!edited) return err(std::move(edited).error());
-    if (auto saved = save_manifest_text(project, *edited); !saved) return saved;
-    manifest = std::move(file->manifest);
+    auto prepared = prepare_record(project, name, entry, locked);
+    if (!prepared) return err(std::move(prepared).error());
+    if (auto saved = save_manifest_text(project, prepared->second); !saved) return saved;
+    manifest = std::move(prepared->first.manifest);
     manifest.dependencies[name] = manifest::recorded_form(entry);
     lock.upsert_package(std::move(locked));
     (void)lock.save_to_file(project / "orlith.lock");
