@@ -29,6 +29,10 @@ fs::path project_folder() {
     return manifest->parent_path();
 }
 
+// Told once when another command working on the same project holds this
+// one up.
+void tell_waiting() { write_err_line("Waiting for another orlith command working on this project to finish..."); }
+
 std::uint8_t fail(std::string_view prefix, const std::string& message) {
     write_err_line(std::string(prefix) + message);
     return 1;
@@ -76,7 +80,7 @@ std::uint8_t run_add(Args args) {
         write_err_line("Error: Missing dependency for 'add'.\nUsage: orlith add <url|repo|path>");
         return 1;
     }
-    auto summary = package_manager::add_dependency(project_folder(), *dependency, std::move(options));
+    auto summary = package_manager::add_dependency(project_folder(), *dependency, std::move(options), tell_waiting);
     if (!summary) return fail("Add error: ", summary.error());
     write_out_line(*summary);
     return 0;
@@ -89,7 +93,7 @@ std::uint8_t run_install(Args args) {
             return 0;
         }
     }
-    auto count = package_manager::install_dependencies(project_folder());
+    auto count = package_manager::install_dependencies(project_folder(), tell_waiting);
     if (!count) return fail("Install error: ", count.error());
     write_out_line("Installed " + std::to_string(*count) + " dependencies.");
     return 0;
@@ -100,7 +104,7 @@ std::uint8_t run_remove(Args args) {
         print_usage(package_usage::kRemove);
         return 0;
     }
-    auto message = package_manager::remove_dependency(project_folder(), args.front());
+    auto message = package_manager::remove_dependency(project_folder(), args.front(), tell_waiting);
     if (!message) return fail("Remove error: ", message.error());
     write_out_line(*message);
     return 0;

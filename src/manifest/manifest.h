@@ -58,6 +58,8 @@ struct OrlithManifest {
 
     static Result<OrlithManifest> parse(std::string_view text);
     static Result<OrlithManifest> from_file(const std::filesystem::path& path);
+    // The text `from_file` parses, with its read errors.
+    static Result<std::string> read_text(const std::filesystem::path& path);
 
     // The manifest as text; values are written between double quotes as they are.
     std::string to_toml_string() const;
@@ -78,6 +80,22 @@ inline constexpr std::string_view kManifestFileName = "orlith.toml";
 
 // A value between matching single or double quotes, without the quotes.
 Result<std::string> parse_string_val(std::string_view text);
+
+// The entry as the manifest records it: on a host where "\" separates path
+// components, its path and Git location with "/" instead.
+DependencyConfig recorded_form(DependencyConfig entry);
+
+// Edits of a manifest text that reads: only the lines of the one entry
+// change, every other line (comments, blank lines, order, quoting, other
+// sections) stays byte for byte.
+//
+// The dependency set to `entry`: its first place in the text is rewritten
+// in the same form (a line of [dependencies], or the key lines of its own
+// [dependencies.NAME] table) and any further place is dropped; a new entry
+// goes at the end of [dependencies], which is added when missing.
+std::string with_dependency(std::string_view text, std::string_view name, const DependencyConfig& entry);
+// Every line of the dependency dropped, its [dependencies.NAME] tables whole.
+std::string without_dependency(std::string_view text, std::string_view name);
 
 }  // namespace manifest
 

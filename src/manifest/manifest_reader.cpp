@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "manifest/manifest.h"
+#include "manifest/manifest_lines.h"
 #include "platform/fs.h"
 #include "platform/utf8.h"
 
@@ -17,18 +18,44 @@ namespace {
 bool starts_with(std::string_view s, char c) { return !s.empty() && s.front() == c; }
 bool ends_with(std::string_view s, char c) { return !s.empty() && s.back() == c; }
 
-// The trimmed, non-empty pieces of `text` between commas. Commas inside
-// quotes split too: the format has no escaping.
+// Where the quoted value that opens at `open` ends: at the next quote of
+// the same kind that is followed, after blanks, by ",", "]", "}" or the end.
+// A quote inside a value (the reader has no escapes) thus stays in it, and
+// a comma inside a value does not split it.
+std::size_t closing_quote(std::string_view text, std::size_t open) {
+    const char quote = text[open];
+    for (std::size_t at = text.find(quote, open + 1); at != std::string_view::npos; at = text.find(quote, at + 1)) {
+        const std::size_t next = text.find_first_not_of(" \t", at + 1);
+        if (next == std::string_view::npos || text[next] == ',' || text[next] == ']' || text[next] == '}') return at;
+    }
+    return text.size();
+}
+
+// The trimmed, non-empty pieces of `text` between the commas that stand
+// outside quoted values, brackets and braces, so that an array or a value
+// holding a comma stays one piece.
 std::vector<std::string_view> split_pieces(std::string_view text) {
     std::vector<std::string_view> pieces;
     std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t comma = text.find(',', start);
-        if (comma == std::string_view::npos) comma = text.size();
-        const std::string_view piece = utf8::trim(text.substr(start, comma - start));
+    std::size_t depth = 0;
+    auto piece_until = [&](std::size_t end) {
+        const std::string_view piece = utf8::trim(text.substr(start, end - start));
         if (!piece.empty()) pieces.push_back(piece);
-        start = comma + 1;
+        start = end + 1;
+    };
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '"' || c == '\'') {
+            at = closing_quote(text, at);
+        } else if (c == '[' || c == '{') {
+            ++depth;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            piece_until(at);
+        }
     }
+    if (start <= text.size()) piece_until(text.size());
     return pieces;
 }
 
@@ -126,25 +153,22 @@ Result<DependencyConfig> parse_dependency_value(std::string_view raw) {
     return err(version_or_table_error(value));
 }
 
-constexpr std::string_view kDependencySectionPrefix = "dependencies.";
-
 struct ParseState {
     OrlithManifest manifest;
-    std::string section;
+    std::string_view section;
 };
 
 Result<void> apply_key_line(ParseState& state, std::string_view key, std::string_view value) {
     const std::string_view section = state.section;
     if (section == "package") return apply_package_key(state.manifest.package, key, value);
-    if (section == "dependencies") {
+    if (section == manifest::detail::kDependenciesSection) {
         auto dep = parse_dependency_value(value);
         if (!dep) return err(std::move(dep).error());
         state.manifest.dependencies[std::string(key)] = std::move(*dep);
         return Ok{};
     }
-    if (section.substr(0, kDependencySectionPrefix.size()) == kDependencySectionPrefix) {
-        const std::string name(utf8::trim(section.substr(kDependencySectionPrefix.size())));
-        DependencyConfig& dep = state.manifest.dependencies[name];
+    if (const auto name = manifest::detail::dependency_table_name(section)) {
+        DependencyConfig& dep = state.manifest.dependencies[std::string(*name)];
         if (!is_dependency_field(key)) {
             dep.other_keys.emplace_back(key, value);
             return Ok{};
@@ -160,21 +184,6 @@ Result<void> apply_key_line(ParseState& state, std::string_view key, std::string
     if (kept == sections.end()) kept = sections.emplace(sections.end(), std::string(section), std::vector<std::string>());
     kept->second.push_back(std::string(key) + " = " + std::string(value));
     return Ok{};
-}
-
-Result<void> parse_line(ParseState& state, std::string_view raw, std::size_t line_number) {
-    const std::string_view line = utf8::trim(raw);
-    if (line.empty() || line.front() == '#') return Ok{};
-    if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-        state.section = std::string(utf8::trim(line.substr(1, line.size() - 2)));
-        return Ok{};
-    }
-    const std::size_t eq = line.find('=');
-    if (eq == std::string_view::npos) {
-        return err("Syntax error in orlith.toml at line " + std::to_string(line_number) + ": '" +
-                   utf8::escape_controls(raw) + "'");
-    }
-    return apply_key_line(state, utf8::trim(line.substr(0, eq)), utf8::trim(line.substr(eq + 1)));
 }
 
 }  // namespace
@@ -200,29 +209,82 @@ DependencyConfig DependencyConfig::from_path(std::filesystem::path path) {
     return dep;
 }
 
-Result<OrlithManifest> OrlithManifest::parse(std::string_view text) {
-    ParseState state;
-    std::size_t line_number = 0;
+std::vector<manifest::detail::Line> manifest::detail::scan_lines(std::string_view text) {
+    std::vector<Line> lines;
     for (std::size_t pos = 0; pos < text.size();) {
         std::size_t end = text.find('\n', pos);
         const bool has_line_feed = end != std::string_view::npos;
         if (!has_line_feed) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        if (has_line_feed && ends_with(line, '\r')) line.remove_suffix(1);
+        Line line;
+        line.text = text.substr(pos, end - pos);
+        line.ending = has_line_feed ? text.substr(end, 1) : std::string_view();
+        if (has_line_feed && ends_with(line.text, '\r')) {
+            line.text.remove_suffix(1);
+            line.ending = text.substr(end - 1, 2);
+        }
         pos = end + 1;
-        auto parsed = parse_line(state, line, ++line_number);
-        if (!parsed) return err(std::move(parsed).error());
+        const std::string_view trimmed = utf8::trim(line.text);
+        const std::size_t eq = trimmed.find('=');
+        if (trimmed.empty() || trimmed.front() == '#') {
+            line.kind = LineKind::blank;
+        } else if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']') {
+            line.kind = LineKind::header;
+            line.section = utf8::trim(trimmed.substr(1, trimmed.size() - 2));
+        } else if (eq == std::string_view::npos) {
+            line.kind = LineKind::malformed;
+        } else {
+            line.kind = LineKind::key_value;
+            line.key = utf8::trim(trimmed.substr(0, eq));
+            line.value = utf8::trim(trimmed.substr(eq + 1));
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::optional<std::string_view> manifest::detail::dependency_table_name(std::string_view section) {
+    constexpr std::string_view prefix = "dependencies.";
+    if (section.substr(0, prefix.size()) != prefix) return std::nullopt;
+    return utf8::trim(section.substr(prefix.size()));
+}
+
+Result<OrlithManifest> OrlithManifest::parse(std::string_view text) {
+    ParseState state;
+    std::size_t line_number = 0;
+    for (const manifest::detail::Line& line : manifest::detail::scan_lines(text)) {
+        ++line_number;
+        switch (line.kind) {
+        case manifest::detail::LineKind::blank:
+            break;
+        case manifest::detail::LineKind::header:
+            state.section = line.section;
+            break;
+        case manifest::detail::LineKind::malformed:
+            return err("Syntax error in orlith.toml at line " + std::to_string(line_number) + ": '" +
+                       utf8::escape_controls(line.text) + "'");
+        case manifest::detail::LineKind::key_value:
+            if (auto applied = apply_key_line(state, line.key, line.value); !applied) {
+                return err(std::move(applied).error());
+            }
+            break;
+        }
     }
     return std::move(state.manifest);
 }
 
-Result<OrlithManifest> OrlithManifest::from_file(const std::filesystem::path& path) {
+Result<std::string> OrlithManifest::read_text(const std::filesystem::path& path) {
     auto text = platform::read_file(path);
     if (text && !utf8::is_valid(*text)) text = err("file is not valid UTF-8 text");
     if (!text) {
         return err("Could not read manifest at '" + platform::path_to_utf8(path) + "': " +
                    text.error());
     }
+    return text;
+}
+
+Result<OrlithManifest> OrlithManifest::from_file(const std::filesystem::path& path) {
+    auto text = read_text(path);
+    if (!text) return err(std::move(text).error());
     return parse(*text);
 }
 

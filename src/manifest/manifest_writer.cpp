@@ -3,17 +3,13 @@
 #include <string>
 
 #include "manifest/manifest.h"
+#include "manifest/manifest_lines.h"
 #include "platform/fs.h"
+#include "platform/host.h"
 
 namespace orlith {
 
 namespace {
-
-// Paths and Git locations are written with forward slashes whatever the host.
-std::string with_forward_slashes(std::string text) {
-    std::replace(text.begin(), text.end(), '\\', '/');
-    return text;
-}
 
 std::string in_quotes(std::string_view value) {
     std::string out;
@@ -31,25 +27,11 @@ void write_line(std::string& out, std::string_view key, std::string_view value) 
     out += '\n';
 }
 
-// The dependency's line without its line feed: a plain version, or an
-// inline table of every field set and every key kept from reading.
-std::string dependency_line(const std::string& name, const DependencyConfig& dep) {
-    const bool version_only = dep.version && !dep.path && !dep.git && !dep.tag && !dep.branch && dep.other_keys.empty();
-    if (version_only) return name + " = " + in_quotes(*dep.version);
-    std::string body;
-    auto add = [&](std::string_view key, std::string_view value) {
-        body += body.empty() ? "{ " : ", ";
-        body += key;
-        body += " = ";
-        body += value;
-    };
-    if (dep.version) add("version", in_quotes(*dep.version));
-    if (dep.path) add("path", in_quotes(with_forward_slashes(platform::path_to_utf8(*dep.path))));
-    if (dep.git) add("git", in_quotes(with_forward_slashes(*dep.git)));
-    if (dep.tag) add("tag", in_quotes(*dep.tag));
-    if (dep.branch) add("branch", in_quotes(*dep.branch));
-    for (const auto& [key, value] : dep.other_keys) add(key, value);
-    return name + " = " + (body.empty() ? "{}" : body + " }");
+// On a host where "\" separates path components it is written as "/";
+// elsewhere it is part of a name and stays.
+std::string host_separators_as_slash(std::string text) {
+    if (platform::path_separator() == "\\") std::replace(text.begin(), text.end(), '\\', '/');
+    return text;
 }
 
 void write_section(std::string& out, std::string_view name, const std::vector<std::string>& lines) {
@@ -65,6 +47,40 @@ void write_section(std::string& out, std::string_view name, const std::vector<st
 }
 
 }  // namespace
+
+DependencyConfig manifest::recorded_form(DependencyConfig entry) {
+    if (entry.path) entry.path = platform::path_from_utf8(host_separators_as_slash(platform::path_to_utf8(*entry.path)));
+    if (entry.git) entry.git = host_separators_as_slash(std::move(*entry.git));
+    return entry;
+}
+
+std::vector<std::pair<std::string, std::string>> manifest::detail::dependency_fields(const DependencyConfig& dep) {
+    const DependencyConfig recorded = recorded_form(dep);
+    std::vector<std::pair<std::string, std::string>> fields;
+    if (recorded.version) fields.emplace_back("version", in_quotes(*recorded.version));
+    if (recorded.path) fields.emplace_back("path", in_quotes(platform::path_to_utf8(*recorded.path)));
+    if (recorded.git) fields.emplace_back("git", in_quotes(*recorded.git));
+    if (recorded.tag) fields.emplace_back("tag", in_quotes(*recorded.tag));
+    if (recorded.branch) fields.emplace_back("branch", in_quotes(*recorded.branch));
+    for (const auto& [key, value] : recorded.other_keys) fields.emplace_back(key, value);
+    return fields;
+}
+
+std::string manifest::detail::dependency_line(std::string_view name, const DependencyConfig& dep) {
+    std::string line(name);
+    line += " = ";
+    const bool version_only = dep.version && !dep.path && !dep.git && !dep.tag && !dep.branch && dep.other_keys.empty();
+    if (version_only) return line + in_quotes(*dep.version);
+    const auto fields = dependency_fields(dep);
+    if (fields.empty()) return line + "{}";
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        line += i == 0 ? "{ " : ", ";
+        line += fields[i].first;
+        line += " = ";
+        line += fields[i].second;
+    }
+    return line + " }";
+}
 
 std::string OrlithManifest::to_toml_string() const {
     std::string out;
@@ -93,7 +109,7 @@ std::string OrlithManifest::to_toml_string() const {
     }
     out += "\n[dependencies]\n";
     for (const auto& [name, dep] : dependencies) {
-        out += dependency_line(name, dep);
+        out += manifest::detail::dependency_line(name, dep);
         out += '\n';
     }
     for (const auto& [name, lines] : other_sections) {

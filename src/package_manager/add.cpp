@@ -32,7 +32,7 @@ struct Project {
 Result<void> check_early(const Project& project, const std::string& key, const DependencyConfig& entry,
                          const LockedPackage& locked) {
     if (auto valid = bundler::check_package_name(key); !valid) return valid;
-    return detail::check_recordable(project.manifest, key, entry, locked);
+    return detail::check_recordable(project.folder, key, entry, locked);
 }
 
 std::string strip_leading_non_numeric(std::string_view text) {
@@ -135,7 +135,7 @@ Result<std::string> add_archive(Project& project, std::string_view dependency, c
     if (auto valid = bundler::check_package_name(name); !valid) return err(valid.error());
     const DependencyConfig entry = DependencyConfig::from_path("orlith_modules/" + name);
     const LockedPackage locked{name, "archive+" + std::string(dependency), digest};
-    if (auto recordable = detail::check_recordable(project.manifest, name, entry, locked); !recordable) {
+    if (auto recordable = detail::check_recordable(project.folder, name, entry, locked); !recordable) {
         return err(recordable.error());
     }
     std::error_code ec;
@@ -211,7 +211,7 @@ Result<std::string> add_git(Project& project, const std::string& key, const Norm
     if (auto valid = bundler::check_package_name(name); !valid) return err(valid.error());
     locked.name = name;
     locked.commit = *hash;
-    if (auto recordable = detail::check_recordable(project.manifest, name, entry, locked); !recordable) {
+    if (auto recordable = detail::check_recordable(project.folder, name, entry, locked); !recordable) {
         return err(recordable.error());
     }
     const fs::path target = project.modules() / platform::path_from_utf8(name);
@@ -247,13 +247,16 @@ Result<std::string> add_by_kind(Project& project, std::string_view dependency, c
 
 }  // namespace
 
-Result<std::string> add_dependency(const fs::path& project_folder, std::string_view dependency, AddOptions options) {
+Result<std::string> add_dependency(const fs::path& project_folder, std::string_view dependency, AddOptions options,
+                                   const WaitNotice& on_wait) {
     std::error_code ec;
     const fs::path manifest_path = project_folder / "orlith.toml";
     if (!fs::exists(fs::symlink_status(manifest_path, ec))) {
         return err("No 'orlith.toml' manifest found in '" + platform::path_to_utf8(project_folder) +
                    "'. Run 'orlith init' first.");
     }
+    auto project_lock = detail::lock_project(project_folder, on_wait);
+    if (!project_lock) return err(std::move(project_lock).error());
     auto manifest = OrlithManifest::from_file(manifest_path);
     if (!manifest) return err(std::move(manifest).error());
     Project project{project_folder, std::move(*manifest), detail::read_lockfile_or_empty(project_folder)};

@@ -17,13 +17,12 @@ using lockfile::LockedPackage;
 
 namespace {
 
-Result<OrlithManifest> read_manifest(const fs::path& project) {
+Result<void> check_manifest_present(const fs::path& project) {
     std::error_code ec;
-    const fs::path path = project / "orlith.toml";
-    if (!fs::exists(fs::symlink_status(path, ec))) {
+    if (!fs::exists(fs::symlink_status(project / "orlith.toml", ec))) {
         return err("No 'orlith.toml' manifest found in '" + platform::path_to_utf8(project) + "'.");
     }
-    return OrlithManifest::from_file(path);
+    return Ok{};
 }
 
 // The archive a path dependency was unpacked from, when the lock file says
@@ -127,8 +126,11 @@ Result<std::optional<LockedPackage>> install_registry(const fs::path& project, c
 
 }  // namespace
 
-Result<std::uint64_t> install_dependencies(const fs::path& project) {
-    auto manifest = read_manifest(project);
+Result<std::uint64_t> install_dependencies(const fs::path& project, const WaitNotice& on_wait) {
+    if (auto present = check_manifest_present(project); !present) return err(std::move(present).error());
+    auto project_lock = detail::lock_project(project, on_wait);
+    if (!project_lock) return err(std::move(project_lock).error());
+    auto manifest = OrlithManifest::from_file(project / "orlith.toml");
     if (!manifest) return err(std::move(manifest).error());
     lockfile::OrlithLockfile lock = detail::read_lockfile_or_empty(project);
     const fs::path modules = project / detail::kModulesFolder;
@@ -164,15 +166,18 @@ Result<std::uint64_t> install_dependencies(const fs::path& project) {
     return count;
 }
 
-Result<std::string> remove_dependency(const fs::path& project, std::string_view name) {
-    auto manifest = read_manifest(project);
-    if (!manifest) return err(std::move(manifest).error());
-    auto found = manifest->dependencies.find(std::string(name));
-    if (found == manifest->dependencies.end()) {
+Result<std::string> remove_dependency(const fs::path& project, std::string_view name, const WaitNotice& on_wait) {
+    if (auto present = check_manifest_present(project); !present) return err(std::move(present).error());
+    auto project_lock = detail::lock_project(project, on_wait);
+    if (!project_lock) return err(std::move(project_lock).error());
+    auto file = detail::read_manifest_file(project);
+    if (!file) return err(std::move(file).error());
+    if (file->manifest.dependencies.find(std::string(name)) == file->manifest.dependencies.end()) {
         return err("Dependency '" + std::string(name) + "' is not present in 'orlith.toml'");
     }
-    manifest->dependencies.erase(found);
-    if (auto saved = detail::save_manifest(project, *manifest); !saved) return err(saved.error());
+    auto edited = detail::edit_manifest(*file, std::string(name), std::nullopt);
+    if (!edited) return err(std::move(edited).error());
+    if (auto saved = detail::save_manifest_text(project, *edited); !saved) return err(saved.error());
     // A name that is no plain folder name leaves the manifest and the lock
     // file but never makes a path to delete.
     if (bundler::check_package_name(name)) {

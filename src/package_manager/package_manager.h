@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,10 @@ Result<std::string> clone_or_fetch_git_repo(std::string_view url, const std::fil
                                             const std::optional<std::string>& branch,
                                             const std::optional<std::string>& commit);
 
+// Called once when a command has waited a second for another command
+// working on the same project (adding, installing or removing) to finish.
+using WaitNotice = std::function<void()>;
+
 struct AddOptions {
     std::optional<std::string> tag;
     std::optional<std::string> branch;
@@ -53,17 +58,23 @@ struct AddOptions {
     bool path = false;                    // the argument names a local folder
 };
 
+// Adding, installing and removing each hold the project's lock from their
+// first read of its files to their last write: a second command on the
+// same project waits for the first.
+
 // Fetches one dependency (registry through the global cache, package
 // archive, Git, or a local folder left in place) and records it in the
 // manifest and lock file; returns the summary line.
-Result<std::string> add_dependency(const std::filesystem::path& project, std::string_view dependency, AddOptions options);
+Result<std::string> add_dependency(const std::filesystem::path& project, std::string_view dependency, AddOptions options,
+                                   const WaitNotice& on_wait = {});
 
 // Brings every dependency of the manifest into "orlith_modules" (Git ones
 // at the commit the lock file pins) and rewrites the lock file; returns how
 // many were handled.
-Result<std::uint64_t> install_dependencies(const std::filesystem::path& project);
+Result<std::uint64_t> install_dependencies(const std::filesystem::path& project, const WaitNotice& on_wait = {});
 
 // Drops the dependency from the manifest, "orlith_modules" and the lock file.
-Result<std::string> remove_dependency(const std::filesystem::path& project, std::string_view name);
+Result<std::string> remove_dependency(const std::filesystem::path& project, std::string_view name,
+                                      const WaitNotice& on_wait = {});
 
 }  // namespace orlith::package_manager

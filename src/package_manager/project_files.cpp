@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 #include "bundler/bundler.h"
 #include "bundler/package_name.h"
@@ -36,60 +37,123 @@ bool all_recordable(std::initializer_list<const std::optional<std::string>*> tex
                        [](const std::optional<std::string>* t) { return !*t || is_recordable_text(**t); });
 }
 
-std::string forward_slashes(std::string text) {
-    std::replace(text.begin(), text.end(), '\\', '/');
-    return text;
+// The first part of `reread` that differs from `intended`, as a message
+// naming the entry being written or the one it would damage.
+std::string first_difference(const OrlithManifest& intended, const OrlithManifest& reread, const std::string& name,
+                             std::string_view verb) {
+    const std::string shown = "Cannot " + std::string(verb) + " dependency '" + bundler::escape_controls(name) + "': ";
+    for (const auto& [other, entry] : intended.dependencies) {
+        const auto found = reread.dependencies.find(other);
+        if (other != name && (found == reread.dependencies.end() || !(found->second == entry))) {
+            return shown + "orlith.toml would not keep dependency '" + bundler::escape_controls(other) + "'";
+        }
+    }
+    for (const auto& [other, entry] : reread.dependencies) {
+        if (other != name && intended.dependencies.find(other) == intended.dependencies.end()) {
+            return shown + "orlith.toml would gain dependency '" + bundler::escape_controls(other) + "'";
+        }
+    }
+    return shown + "orlith.toml would not read it back";
 }
 
-// The entry as the writer puts it: paths and Git locations with "/".
-DependencyConfig as_written(DependencyConfig entry) {
-    if (entry.path) entry.path = platform::path_from_utf8(forward_slashes(platform::path_to_utf8(*entry.path)));
-    if (entry.git) entry.git = forward_slashes(*entry.git);
-    return entry;
+// Texts the manifest's and lock file's writers cannot hold.
+Result<void> check_texts(const std::string& name, const DependencyConfig& entry,
+                         const lockfile::LockedPackage& locked) {
+    const std::optional<std::string> path =
+        entry.path ? std::optional<std::string>(platform::path_to_utf8(*entry.path)) : std::nullopt;
+    const std::optional<std::string> key = name;
+    const std::optional<std::string> lock_name = locked.name;
+    const std::optional<std::string> source = locked.source;
+    if (!all_recordable({&key, &entry.version, &path, &entry.git, &entry.tag, &entry.branch, &lock_name, &source,
+                         &locked.commit, &locked.tag, &locked.branch})) {
+        return err("Cannot record dependency '" + bundler::escape_controls(name) +
+                   "': it holds a control character or a double quote");
+    }
+    return Ok{};
 }
 
 }  // namespace
+
+Result<platform::FolderLock> lock_project(const fs::path& project, const WaitNotice& on_wait) {
+    auto lock = platform::FolderLock::acquire(project, on_wait);
+    if (!lock) {
+        return err("Could not lock the project folder '" + platform::path_to_utf8(project) + "': " + lock.error());
+    }
+    return lock;
+}
 
 lockfile::OrlithLockfile read_lockfile_or_empty(const fs::path& project) {
     auto lock = lockfile::OrlithLockfile::from_file(project / "orlith.lock");
     return lock ? std::move(*lock) : lockfile::OrlithLockfile{};
 }
 
-Result<void> save_manifest(const fs::path& project, const OrlithManifest& manifest) {
-    if (auto written = platform::write_file_atomic(project / "orlith.toml", manifest.to_toml_string()); !written) {
+Result<ManifestFile> read_manifest_file(const fs::path& project) {
+    auto text = OrlithManifest::read_text(project / "orlith.toml");
+    if (!text) return err(std::move(text).error());
+    auto manifest = OrlithManifest::parse(*text);
+    if (!manifest) return err(std::move(manifest).error());
+    return ManifestFile{std::move(*text), std::move(*manifest)};
+}
+
+Result<std::string> edit_manifest(const ManifestFile& file, const std::string& name,
+                                  const std::optional<DependencyConfig>& entry) {
+    OrlithManifest intended = file.manifest;
+    std::string text;
+    if (entry) {
+        intended.dependencies[name] = manifest::recorded_form(*entry);
+        text = manifest::with_dependency(file.text, name, *entry);
+    } else {
+        intended.dependencies.erase(name);
+        text = manifest::without_dependency(file.text, name);
+    }
+    auto reread = OrlithManifest::parse(text);
+    if (reread && *reread == intended) return text;
+    const std::string_view verb = entry ? "record" : "remove";
+    if (!reread) {
+        return err("Cannot " + std::string(verb) + " dependency '" + bundler::escape_controls(name) +
+                   "': orlith.toml would not read it back");
+    }
+    return err(first_difference(intended, *reread, name, verb));
+}
+
+Result<void> save_manifest_text(const fs::path& project, std::string_view text) {
+    if (auto written = platform::write_file_atomic(project / "orlith.toml", text); !written) {
         return err("Could not update orlith.toml: " + written.error());
     }
     return Ok{};
 }
 
-Result<void> check_recordable(const OrlithManifest& manifest, const std::string& name, const DependencyConfig& entry,
+namespace {
+
+// The manifest as it is now and its text with the entry set, once the
+// entry's texts can be written and the text reads back.
+Result<std::pair<ManifestFile, std::string>> prepare_record(const fs::path& project, const std::string& name,
+                                                            const DependencyConfig& entry,
+                                                            const lockfile::LockedPackage& locked) {
+    if (auto texts = check_texts(name, entry, locked); !texts) return err(std::move(texts).error());
+    auto file = read_manifest_file(project);
+    if (!file) return err(std::move(file).error());
+    auto edited = edit_manifest(*file, name, entry);
+    if (!edited) return err(std::move(edited).error());
+    return std::pair<ManifestFile, std::string>(std::move(*file), std::move(*edited));
+}
+
+}  // namespace
+
+Result<void> check_recordable(const fs::path& project, const std::string& name, const DependencyConfig& entry,
                               const lockfile::LockedPackage& locked) {
-    const std::optional<std::string> path =
-        entry.path ? std::optional<std::string>(platform::path_to_utf8(*entry.path)) : std::nullopt;
-    const std::optional<std::string> key = name;
-    const std::optional<std::string> lock_name = locked.name;
-    const std::optional<std::string> source = locked.source;
-    const std::string shown = "Cannot record dependency '" + bundler::escape_controls(name) + "': ";
-    if (!all_recordable({&key, &entry.version, &path, &entry.git, &entry.tag, &entry.branch, &lock_name, &source,
-                         &locked.commit, &locked.tag, &locked.branch})) {
-        return err(shown + "it holds a control character or a double quote");
-    }
-    OrlithManifest updated = manifest;
-    updated.dependencies[name] = entry;
-    auto reread = OrlithManifest::parse(updated.to_toml_string());
-    if (!reread) return err(shown + "orlith.toml would not read it back");
-    auto found = reread->dependencies.find(name);
-    if (found == reread->dependencies.end() || !(found->second == as_written(entry))) {
-        return err(shown + "orlith.toml would not read it back");
-    }
+    auto prepared = prepare_record(project, name, entry, locked);
+    if (!prepared) return err(std::move(prepared).error());
     return Ok{};
 }
 
 Result<void> store(const fs::path& project, OrlithManifest& manifest, const std::string& name,
                    const DependencyConfig& entry, lockfile::OrlithLockfile& lock, lockfile::LockedPackage locked) {
-    if (auto recordable = check_recordable(manifest, name, entry, locked); !recordable) return recordable;
-    manifest.dependencies[name] = entry;
-    if (auto saved = save_manifest(project, manifest); !saved) return saved;
+    auto prepared = prepare_record(project, name, entry, locked);
+    if (!prepared) return err(std::move(prepared).error());
+    if (auto saved = save_manifest_text(project, prepared->second); !saved) return saved;
+    manifest = std::move(prepared->first.manifest);
+    manifest.dependencies[name] = manifest::recorded_form(entry);
     lock.upsert_package(std::move(locked));
     (void)lock.save_to_file(project / "orlith.lock");
     return Ok{};

@@ -11,6 +11,8 @@
 #include "common/result.h"
 #include "lockfile/lockfile.h"
 #include "manifest/manifest.h"
+#include "package_manager/package_manager.h"
+#include "platform/folder_lock.h"
 
 namespace orlith::package_manager::detail {
 
@@ -43,19 +45,37 @@ private:
     std::vector<fs::path> folders_;
 };
 
+// Held from a command's first read of "orlith.toml" or "orlith.lock" to its
+// last write, so that commands working on the same project run one after
+// the other ("Could not lock the project folder '{}': {}").
+Result<platform::FolderLock> lock_project(const fs::path& project, const WaitNotice& on_wait);
+
 // "orlith.lock" of the project; an empty lock file when it cannot be read.
 lockfile::OrlithLockfile read_lockfile_or_empty(const fs::path& project);
 
-// Writes the manifest whole ("Could not update orlith.toml: {}").
-Result<void> save_manifest(const fs::path& project, const OrlithManifest& manifest);
+// "orlith.toml" as written and as read.
+struct ManifestFile {
+    std::string text;
+    OrlithManifest manifest;
+};
+Result<ManifestFile> read_manifest_file(const fs::path& project);
+
+// The manifest's new text with the dependency set to `entry`, or removed
+// without one: only that entry's lines change. It is refused, naming the
+// entry, unless it reads back as the manifest with exactly that change.
+Result<std::string> edit_manifest(const ManifestFile& file, const std::string& name,
+                                  const std::optional<DependencyConfig>& entry);
+
+// Replaces "orlith.toml" ("Could not update orlith.toml: {}").
+Result<void> save_manifest_text(const fs::path& project, std::string_view text);
 
 // The dependency entry and lock entry must hold no control character or
-// double quote, and the manifest with the entry must read back to it.
-Result<void> check_recordable(const OrlithManifest& manifest, const std::string& name, const DependencyConfig& entry,
+// double quote, and the project's manifest with the entry must read back.
+Result<void> check_recordable(const fs::path& project, const std::string& name, const DependencyConfig& entry,
                               const lockfile::LockedPackage& locked);
 
-// Sets the entry, writes the manifest, then the lock file (its write errors
-// ignored).
+// Sets the entry in "orlith.toml" (and in `manifest`), then writes the lock
+// file (its write errors ignored).
 Result<void> store(const fs::path& project, OrlithManifest& manifest, const std::string& name,
                    const DependencyConfig& entry, lockfile::OrlithLockfile& lock, lockfile::LockedPackage locked);
 

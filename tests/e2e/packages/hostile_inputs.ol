@@ -14,7 +14,7 @@
 # command in victim: add json --as .. --registry http://127.0.0.1:1
 # command in victim: add evil --registry http://127.0.0.1:{port}
 # command in victim: add file:///nowhere/m.git --tag 'a"b'
-# command in victim: add file:///no,where/m.git
+# command in victim: add file:///nowhere/m.git --as '#m'
 # exit: 1 0 1 0 1 0 1 1 1 1 1 1 1
 #> Removed dependency '../src'
 #> Removed dependency 'evil'
@@ -28,7 +28,7 @@
 #! Add error: Invalid package name '..'
 #! Add error: Invalid package version '../../x'
 #! Add error: Cannot record dependency 'm': it holds a control character or a double quote
-#! Add error: Cannot record dependency 'm': orlith.toml would not read it back
+#! Add error: Cannot record dependency '#m': orlith.toml would not read it back
 # listing: victim = orlith.lock orlith.toml src
 # listing: victim/src = main.ol
 # absent: x

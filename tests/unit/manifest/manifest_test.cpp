@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/fs.h"
+#include "platform/host.h"
 
 namespace fs = std::filesystem;
 using namespace orlith;
@@ -133,11 +134,42 @@ TEST(ManifestParse, ReportsEveryReaderError) {
          "Expected string version or { inline table }, found: { path = \"x\""},
         {"[dependencies]\na = \"1'\n", "Expected string version or { inline table }, found: \"1'"},
         {"[dependencies]\na = { path }\n", "Malformed dependency table entry: 'path'"},
-        {"[dependencies]\na = { path = \"x,y\" }\n", "Expected quoted string, found:  \"x"},
         {"[dependencies]\na = { tag = bare }\n", "Expected quoted string, found:  bare"},
         {"[dependencies.a]\npath = x\n", "Expected quoted string, found: x"},
     };
     for (const Case& c : cases) EXPECT_EQ(parse_error(c.text), c.message) << c.text;
+}
+
+// A comma splits an inline table or the authors list only between values:
+// not inside a quoted value, an array or a nested table. A quote inside a
+// value (there are no escapes) stays in it.
+TEST(ManifestParse, CommasInsideValuesArraysAndTablesDoNotSplit) {
+    const OrlithManifest m = parse_ok(
+        "[package]\n"
+        "authors = [\"Doe, Jane\", 'O\"Brien, Pat' ,\"Bo\"]\n"
+        "[dependencies]\n"
+        "comma = { path = \"x,y\", tag = 'a, b' }\n"
+        "array = { path = \"../o\", features = [\"net\", \"tls\"], more = { a = 1, b = [2, 3] } }\n"
+        "quote = { path = \"a\"b\", tag = \"t\" }\n"
+        "tail = { version = \"1\" , branch = \"dev\" , }\n"
+        "[dependencies.table]\n"
+        "path = \"../t\"\n"
+        "features = [\"net\", \"tls\"]\n");
+    EXPECT_EQ(m.package.authors, (std::vector<std::string>{"Doe, Jane", "O\"Brien, Pat", "Bo"}));
+    EXPECT_EQ(m.dependencies.at("comma").path, fs::path("x,y"));
+    EXPECT_EQ(m.dependencies.at("comma").tag, "a, b");
+    const DependencyConfig& array = m.dependencies.at("array");
+    EXPECT_EQ(array.path, fs::path("../o"));
+    EXPECT_EQ(array.other_keys, (std::vector<std::pair<std::string, std::string>>{
+                                    {"features", "[\"net\", \"tls\"]"}, {"more", "{ a = 1, b = [2, 3] }"}}));
+    EXPECT_EQ(m.dependencies.at("quote").path, fs::path("a\"b"));
+    EXPECT_EQ(m.dependencies.at("quote").tag, "t");
+    EXPECT_EQ(m.dependencies.at("tail").version, "1");
+    EXPECT_EQ(m.dependencies.at("tail").branch, "dev");
+    EXPECT_EQ(m.dependencies.at("table").other_keys,
+              (std::vector<std::pair<std::string, std::string>>{{"features", "[\"net\", \"tls\"]"}}));
+    // What the writer makes of it reads back the same.
+    EXPECT_EQ(parse_ok(m.to_toml_string()), m);
 }
 
 TEST(ManifestParse, BlankLineOnlyAfterByteOrderMarkIsNotAnError) {
@@ -197,6 +229,11 @@ TEST(ManifestWrite, DefaultsAndDependencyLines) {
     DependencyConfig branch_only;
     branch_only.branch = "dev";
     m.dependencies["omega"] = branch_only;
+    // A backslash is a separator only where the host says so; elsewhere it
+    // is part of a file name and must stay.
+    const bool backslash_separates = platform::path_separator() == "\\";
+    const std::string alpha = backslash_separates ? "../libs/alpha" : "..\\libs\\alpha";
+    const std::string gamma = backslash_separates ? "C:/repos/g" : "C:\\repos\\g";
     EXPECT_EQ(m.to_toml_string(),
               "[package]\n"
               "name = \"unnamed-project\"\n"
@@ -207,9 +244,9 @@ TEST(ManifestWrite, DefaultsAndDependencyLines) {
               "\n"
               "[dependencies]\n"
               "Beta = { version = \"2\", path = \"p\", git = \"ignored\" }\n"
-              "alpha = { path = \"../libs/alpha\" }\n"
+              "alpha = { path = \"" + alpha + "\" }\n"
               "delta = { git = \"g\", tag = \"v1\" }\n"
-              "gamma = { version = \"not written\", git = \"C:/repos/g\", branch = \"main\" }\n"
+              "gamma = { version = \"not written\", git = \"" + gamma + "\", branch = \"main\" }\n"
               "omega = { branch = \"dev\" }\n"
               "zeta = \"1.0\"\n");
 }

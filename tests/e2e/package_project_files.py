@@ -1,0 +1,170 @@
+#!/usr/bin/env python3
+"""The project files through the real binary. `add` and `remove` edit
+orlith.toml in place: what a person wrote (comments, a dependency table with
+an array, two [[bin]] tables, literal strings, quoted keys) comes back byte
+for byte, a path holding a backslash is recorded as written, and `install`
+still reads the result. Commands that change orlith.toml and orlith.lock run
+one after the other: twenty `orlith add` started at once keep all twenty
+entries in both files, twenty `orlith remove` take every one out, and a
+command that finds the project held waits, says so, and then goes on."""
+import argparse
+import fcntl
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+COUNT = 20
+TIMEOUT = 120
+FAILURES = []
+
+WRITTEN_BY_HAND = """# Project file, kept by hand
+[package]
+name = "app"
+version = "0.1.0"
+authors = ["Doe, Jane"]
+
+[dependencies]
+# geometry, from next door
+geom = { path = "../geom" }
+
+[dependencies.other]
+path = "../other"
+features = ["net", "tls"]
+
+[[bin]]
+name = "a"
+
+[[bin]]
+name = "b"
+windows_path = 'C:\\tools\\b'
+
+[tool]
+"a=b" = 1
+"""
+
+
+def check(condition, what):
+    if not condition:
+        FAILURES.append(what)
+        print("FAIL: " + what, file=sys.stderr)
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read().decode()
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def edits_in_place(orlith, root, env):
+    app = os.path.join(root, "edited")
+    write(os.path.join(app, "orlith.toml"), WRITTEN_BY_HAND)
+    for name in ("geom", "other", "dep", "dep_back\\slash"):
+        write(os.path.join(root, name, "orlith.toml"), '[package]\nname = "x"\n')
+
+    def run(*args):
+        done = subprocess.run([orlith] + list(args), cwd=app, env=env, capture_output=True, timeout=TIMEOUT)
+        check(done.returncode == 0, "%s: %r" % (" ".join(args), done))
+        return done.stdout.decode()
+
+    run("add", "../dep")
+    run("add", "../dep_back\\slash")
+    text = read(os.path.join(app, "orlith.toml"))
+    check(text == WRITTEN_BY_HAND.replace('geom = { path = "../geom" }\n', 'geom = { path = "../geom" }\n'
+                                          'dep = { path = "../dep" }\nslash = { path = "../dep_back\\slash" }\n'),
+          "add changed other lines:\n" + text)
+    check(run("install") == "Installed 4 dependencies.\n", "install after add")
+    lock = read(os.path.join(app, "orlith.lock"))
+    check('source = "path+../dep_back\\slash"' in lock, "lock entry of the backslash path:\n" + lock)
+    run("remove", "dep")
+    run("remove", "slash")
+    check(read(os.path.join(app, "orlith.toml")) == WRITTEN_BY_HAND, "add then remove changed the manifest")
+    run("remove", "other")
+    check(read(os.path.join(app, "orlith.toml")) == WRITTEN_BY_HAND.replace(
+        '[dependencies.other]\npath = "../other"\nfeatures = ["net", "tls"]\n\n', ""), "remove of a table")
+    check(run("install") == "Installed 1 dependencies.\n", "install after remove")
+
+
+def all_at_once(commands, cwd, env):
+    started = [subprocess.Popen(c, cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+               for c in commands]
+    return [(p.wait(timeout=TIMEOUT), p.stdout.read(), p.stderr.read()) for p in started]
+
+
+def concurrent_commands(orlith, root, env):
+    app = os.path.join(root, "app")
+    manifest = ('# kept by hand\n[package]\nname = "app"\n\n[dependencies]\n'
+                'kept = { path = "../kept" }\n\n[tool]\nx = 1\n')
+    write(os.path.join(app, "orlith.toml"), manifest)
+    names = ["d%d" % i for i in range(1, COUNT + 1)]
+    for name in names + ["kept"]:
+        os.makedirs(os.path.join(root, name))
+
+    for status, out, err in all_at_once([[orlith, "add", "../" + n] for n in names], app, env):
+        check(status == 0 and out.startswith(b"Added local path dependency"), "add failed: %r %r" % (out, err))
+    text = read(os.path.join(app, "orlith.toml"))
+    lock = read(os.path.join(app, "orlith.lock"))
+    recorded = set(re.findall(r'^(d\d+) = \{ path = "\.\./d\d+" \}$', text, re.M))
+    locked = set(re.findall(r'^name = "(d\d+)"$', lock, re.M))
+    check(recorded == set(names), "orlith.toml lost entries: %s" % sorted(set(names) - recorded))
+    check(locked == set(names), "orlith.lock lost entries: %s" % sorted(set(names) - locked))
+    kept_lines = [line for line in text.splitlines(True) if not re.match(r"d\d+ = ", line)]
+    check("".join(kept_lines) == manifest, "the other lines of orlith.toml changed:\n" + text)
+
+    for status, out, err in all_at_once([[orlith, "remove", n] for n in names], app, env):
+        check(status == 0 and out.startswith(b"Removed dependency"), "remove failed: %r %r" % (out, err))
+    check(read(os.path.join(app, "orlith.toml")) == manifest, "remove did not give back the manifest")
+    check(not re.search(r'^name = "d\d+"$', read(os.path.join(app, "orlith.lock")), re.M),
+          "orlith.lock kept removed entries")
+
+
+def waits_for_the_lock(orlith, root, env):
+    """While another process holds the project, add waits and says so, then
+    goes on when it is released."""
+    app = os.path.join(root, "waiting")
+    manifest = '[package]\nname = "app"\n\n[dependencies]\n'
+    write(os.path.join(app, "orlith.toml"), manifest)
+    os.makedirs(os.path.join(root, "late"))
+    holder = os.open(app, os.O_RDONLY)
+    try:
+        fcntl.flock(holder, fcntl.LOCK_EX)
+        waiting = subprocess.Popen([orlith, "add", "../late"], cwd=app, env=env, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE)
+        told = waiting.stderr.readline()
+        check(told == b"Waiting for another orlith command working on this project to finish...\n",
+              "no waiting message: %r" % told)
+        check(read(os.path.join(app, "orlith.toml")) == manifest and not os.path.exists(os.path.join(app, "orlith.lock")),
+              "add wrote while the project was held")
+    finally:
+        os.close(holder)
+    out, err = waiting.communicate(timeout=TIMEOUT)
+    check(waiting.returncode == 0 and out == b"Added local path dependency 'late' -> '../late'\n" and err == b"",
+          "add after the wait: %r %r" % (out, err))
+    check(read(os.path.join(app, "orlith.toml")) == manifest + 'late = { path = "../late" }\n', "add after the wait")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--orlith", required=True)
+    orlith = parser.parse_args().orlith
+    with tempfile.TemporaryDirectory() as root:
+        env = dict(os.environ, ORLITH_HOME=os.path.join(root, ".orlith_home"))
+        for name in ("ORLITH_TOKEN", "ORLITH_REGISTRY_URL"):
+            env.pop(name, None)
+        edits_in_place(orlith, root, env)
+        concurrent_commands(orlith, root, env)
+        waits_for_the_lock(orlith, root, env)
+    if FAILURES:
+        return 1
+    print("ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
