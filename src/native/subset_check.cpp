@@ -101,8 +101,10 @@ public:
         (void)checker_.check_program(program);
         const RuntimeText texts[] = {freestanding ? RuntimeText::Freestanding : RuntimeText::Hosted,
                                      freestanding ? RuntimeText::Freestanding : RuntimeText::Gui};
-        for (RuntimeText text : texts)
+        for (RuntimeText text : texts) {
             for (std::string_view name : runtime_builtins(text)) available_.insert(std::string(name));
+            for (const auto& [name, signature] : runtime_signatures(text)) signatures_.emplace(name, &signature);
+        }
         for (const Item& item : program.items) {
             if (const auto* fn = item.as<FunctionDecl>()) functions_.emplace(fn->name, fn);
             if (const auto* st = item.as<StructDecl>()) structs_.emplace(st->name, st);
@@ -526,6 +528,7 @@ private:
                         return;
                     }
                 }
+                statement_call_ = &e;
                 walk_expr(e);
                 return;
             }
@@ -669,12 +672,25 @@ private:
                 for (const Expr& a : call.args) hand_on(a);
                 return;
             }
-            if (externs_.contains(name)) return;
+            if (externs_.contains(name)) {
+                // The machine answers an extern by its own built-in of that
+                // name (or 0); C calls the C library's function, which only
+                // these have in common with it (and the others need not link).
+                if (!c_library_function(name)) refuse_unavailable(e.span, name);
+                return;
+            }
             if (name == "map_remove" && !call.args.empty()) store(call.args[0], e.span);
             if (name == "thread_spawn" && !call.args.empty())
                 if (const auto* lit = call.args[0].as<Literal>(); lit && lit->kind() == LiteralKind::String)
                     thread_functions_.insert(lit->as_string());
-            if (!written_by_generator(name) && !available_.contains(name)) refuse_unavailable(e.span, name);
+            if (written_by_generator(name)) return;
+            if (!available_.contains(name)) {
+                refuse_unavailable(e.span, name);
+                return;
+            }
+            std::vector<const Expr*> plain_args;
+            for (const Expr& a : call.args) plain_args.push_back(&a);
+            check_runtime_call(e, name, plain_args);
             return;
         }
         if (member == nullptr) {
@@ -699,7 +715,57 @@ private:
             refuse_unavailable(e.span, m);
             return;
         }
-        if (!available_.contains(runs)) refuse_unavailable(e.span, m);
+        if (!available_.contains(runs)) {
+            refuse_unavailable(e.span, m);
+            return;
+        }
+        std::vector<const Expr*> all_args{member->object.get()};
+        for (const Expr& a : call.args) all_args.push_back(&a);
+        check_runtime_call(e, runs, all_args);
+    }
+
+    // The machine's built-ins take surplus and missing arguments and values
+    // of any kind; the C runtime's functions take exactly their parameters.
+    void check_runtime_call(const Expr& call, std::string_view name, const std::vector<const Expr*>& args) {
+        auto it = signatures_.find(name);
+        if (it == signatures_.end()) return;
+        const RuntimeSignature& signature = *it->second;
+        bool fits = signature.params.size() == args.size();
+        for (std::size_t i = 0; fits && i < args.size(); ++i) fits = c_type_takes(signature.params[i], type_of(*args[i]));
+        if (!fits) {
+            refuse(call.span, "'" + std::string(name) + "' is not available in native code with these arguments");
+        } else if (signature.result == "void" && statement_call_ != &call) {
+            refuse(call.span, "the result of '" + std::string(name) + "' is not available in native code");
+        }
+    }
+
+    // Whether C accepts a value of Orlith type `t` for a parameter of `c_type`.
+    static bool c_type_takes(std::string_view c_type, const std::optional<Type>& t) {
+        if (!t) return true;
+        if (c_type == "ol_string_t") return t->is(Type::Kind::String);
+        if (c_type == "ol_array_t") return t->is(Type::Kind::List);
+        if (c_type == "ol_map_t") return t->is(Type::Kind::Map);
+        if (c_type.starts_with("ol_struct_"))
+            return t->is(Type::Kind::Struct) && c_type.substr(std::string_view("ol_struct_").size()) == t->struct_name();
+        if (c_type.find('*') != std::string_view::npos) return true;
+        switch (t->kind()) {
+            case Type::Kind::Int:
+            case Type::Kind::Float:
+            case Type::Kind::Bool:
+            case Type::Kind::Any:
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    // The C library functions an extern may name: the runtime header declares them.
+    static bool c_library_function(std::string_view name) {
+        for (std::string_view n : {"puts", "putchar", "printf", "system", "exit", "abs", "rand", "srand", "sqrt", "sin",
+                                   "cos", "tan", "asin", "acos", "atan", "atan2", "sinh", "cosh", "tanh", "exp", "log",
+                                   "log10", "pow", "ceil", "floor", "fabs", "round", "sleep", "usleep"})
+            if (n == name) return true;
+        return false;
     }
 
     // Whether `test` holds for `fn` or a function it calls, at any depth.
@@ -743,6 +809,8 @@ private:
     Names available_;
     std::map<std::string, const StructDecl*, std::less<>> structs_;
     Names externs_;
+    std::map<std::string, const RuntimeSignature*, std::less<>> signatures_;
+    const Expr* statement_call_ = nullptr;  // the call an expression statement makes (its result is dropped)
     Names globals_;  // the names top-level `let`s bind
     std::map<std::string, const FunctionDecl*, std::less<>> functions_;
 
