@@ -240,8 +240,13 @@ def is_case(path):
                 or c.get("snapshot"))
 
 
-def check_files(case, root):
+def check_files(case, root, written=True):
     problems = []
+    for target in case["absent"]:
+        if os.path.lexists(os.path.join(root, target)):
+            problems.append(f"{target} exists but should not")
+    if not written:
+        return problems
     for target, lines in case["files"]:
         full = os.path.join(root, target)
         expected = "".join(l + "\n" for l in lines)
@@ -261,9 +266,6 @@ def check_files(case, root):
             got = f.read()
         if got != data:
             problems.append(f"file {target} differs:\n--- expected\n{data.hex(' ')}\n--- got\n{got.hex(' ')}")
-    for target in case["absent"]:
-        if os.path.lexists(os.path.join(root, target)):
-            problems.append(f"{target} exists but should not")
     for folder, names in case["listings"]:
         if not os.path.isdir(os.path.join(root, folder)):
             problems.append(f"folder {folder} missing")
@@ -528,6 +530,9 @@ def run(binaries, path, engine):
                 print(f"FAIL {path} [native]: native expectations without a native entry in '# differs:' must be a refusal")
                 return 1
             case["use_native"] = True
+            # Refused before any C is written.
+            if not several:
+                case["absent"] = case["absent"] + [os.path.splitext(os.path.basename(path))[0] + ".c"]
         if "hangs" in kinds:
             print("skipped: outside the native subset (not run)")
             return 0
@@ -563,9 +568,9 @@ def run(binaries, path, engine):
             problems.append("stdout differs:\n--- expected\n" + expected_out + "--- got\n" + out)
         if err != expected_err:
             problems.append("stderr differs:\n--- expected\n" + expected_err + "--- got\n" + err)
-        # The files are what the machine writes; native expectations of their own cover the output only.
-        if not (native and case["use_native"]):
-            problems += check_files(case, root)
+        # The files are what the machine writes; native expectations of their
+        # own cover the output, and what must be absent.
+        problems += check_files(case, root, written=not (native and case["use_native"]))
         if native and case["use_native"] and not problems:
             vm_out = "".join(l + "\n" for l in case["stdout"])
             vm_err = reduce_errors("".join(l + "\n" for l in case["stderr"]))
