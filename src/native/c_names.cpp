@@ -1,5 +1,8 @@
 #include "native/c_names.h"
 
+#include <cstddef>
+#include <iterator>
+
 #include "native/runtime_text.h"
 
 namespace orlith::native {
@@ -49,6 +52,27 @@ bool field_name_clashes(std::string_view name) {
 std::string c_field_name(std::string_view name) {
     return field_name_clashes(name) ? std::string(kClashPrefix) + std::string(name) : std::string(name);
 }
+
+namespace {
+
+// The C library's first, then the Windows names.
+constexpr std::string_view kHeaderDeclaredExterns[] = {
+    "puts", "putchar", "printf", "system", "exit",  "abs",   "rand",  "srand",  "sqrt",        "sin",         "cos",
+    "tan",  "asin",    "acos",   "atan",   "atan2", "sinh",  "cosh",  "tanh",   "exp",         "log",         "log10",
+    "pow",  "ceil",    "floor",  "fabs",   "round", "sleep", "usleep", "MessageBoxA", "MessageBoxW", "Beep", "Sleep"};
+constexpr std::size_t kCLibraryExterns = 29;
+
+bool declared_among(std::string_view name, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (kHeaderDeclaredExterns[i] == name) return true;
+    return false;
+}
+
+}  // namespace
+
+bool header_declares(std::string_view name) { return declared_among(name, std::size(kHeaderDeclaredExterns)); }
+
+bool c_library_function(std::string_view name) { return declared_among(name, kCLibraryExterns); }
 
 bool runtime_defines_function(std::string_view name) {
     for (RuntimeText text : {RuntimeText::Hosted, RuntimeText::Gui, RuntimeText::Freestanding})

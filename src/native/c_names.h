@@ -30,4 +30,12 @@ bool runtime_defines_function(std::string_view name);
 // The C name of a function of the program.
 std::string c_function_name(std::string_view name);
 
+// C library and Windows names an extern may declare that the runtime header
+// already declares: writing them again would clash.
+bool header_declares(std::string_view name);
+
+// The C library functions among those: what an extern may call on every
+// target (the Windows ones link only in a Windows build).
+bool c_library_function(std::string_view name);
+
 }  // namespace orlith::native

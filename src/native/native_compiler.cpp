@@ -3,7 +3,6 @@
 // trampoline, globals, functions and the entry point.
 #include "native/native_compiler.h"
 
-#include <array>
 #include <utility>
 
 #include "native/runtime_text.h"
@@ -13,19 +12,6 @@
 namespace orlith::native {
 
 namespace {
-
-// C library and Windows names an extern may declare that the runtime header
-// already declares: writing them again would clash.
-constexpr std::array<std::string_view, 33> kHeaderDeclaredExterns = {
-    "puts", "putchar", "printf", "system", "exit",  "abs",   "rand",  "srand",       "sqrt",        "sin",  "cos",
-    "tan",  "asin",    "acos",   "atan",   "atan2", "sinh",  "cosh",  "tanh",        "exp",         "log",  "log10",
-    "pow",  "ceil",    "floor",  "fabs",   "round", "sleep", "usleep", "MessageBoxA", "MessageBoxW", "Beep", "Sleep"};
-
-bool header_declares(std::string_view name) {
-    for (std::string_view n : kHeaderDeclaredExterns)
-        if (n == name) return true;
-    return false;
-}
 
 // Names assigned anywhere inside a try body (nested blocks included): such
 // locals must survive the jump back into the frame.

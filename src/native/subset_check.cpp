@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "native/c_names.h"
 #include "native/method_names.h"
 #include "native/native_compiler.h"
 #include "native/runtime_text.h"
@@ -757,15 +758,6 @@ private:
             default:
                 return false;
         }
-    }
-
-    // The C library functions an extern may name: the runtime header declares them.
-    static bool c_library_function(std::string_view name) {
-        for (std::string_view n : {"puts", "putchar", "printf", "system", "exit", "abs", "rand", "srand", "sqrt", "sin",
-                                   "cos", "tan", "asin", "acos", "atan", "atan2", "sinh", "cosh", "tanh", "exp", "log",
-                                   "log10", "pow", "ceil", "floor", "fabs", "round", "sleep", "usleep"})
-            if (n == name) return true;
-        return false;
     }
 
     // Whether `test` holds for `fn` or a function it calls, at any depth.
