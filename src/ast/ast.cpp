@@ -273,12 +273,12 @@ const Span& Item::span() const {
 
 Item Item::clone() const {
     return std::visit(
-        [](const auto& n) -> Item {
+        [this](const auto& n) -> Item {
             using T = std::decay_t<decltype(n)>;
             if constexpr (std::is_same_v<T, IncludeDecl>) {
-                return Item{n};
+                return Item{n, origin};
             } else {
-                return Item{n.clone()};
+                return Item{n.clone(), origin};
             }
         },
         node);

@@ -374,6 +374,9 @@ enum class ItemKind : std::uint8_t { Function, ExternFunction, Struct, Statement
 struct Item {
     using Node = std::variant<FunctionDecl, ExternFunctionDecl, StructDecl, Stmt, IncludeDecl>;
     Node node;
+    // The file (or "std:NAME" module) an include brought the item from; empty
+    // for the items of the file that was loaded.
+    std::string origin = {};
 
     ItemKind kind() const { return static_cast<ItemKind>(node.index()); }
     template <typename T>

@@ -118,8 +118,12 @@ private:
         return include_error("Includes nested more than " + std::to_string(kMaxIncludeDepth) + " levels deep");
     }
 
-    void append(Program&& program) {
-        for (Item& item : program.items) out_.push_back(std::move(item));
+    // Items of nested includes already name their own file.
+    void append(Program&& program, const std::string& origin) {
+        for (Item& item : program.items) {
+            if (item.origin.empty()) item.origin = origin;
+            out_.push_back(std::move(item));
+        }
     }
 
     Result<void> include_module(std::string_view text, bool prefixed) {
@@ -139,7 +143,7 @@ private:
         if (!parsed) return err("In standard module '" + module->full_name + "': " + parsed.error());
         auto expanded = expand_program_items(*parsed, base_dir_, visited_, stack_, modules_, files_);
         if (!expanded) return err(std::move(expanded).error());
-        append(std::move(*expanded));
+        append(std::move(*expanded), module->full_name);
         return Ok{};
     }
 
@@ -173,7 +177,7 @@ private:
         if (too_deep()) return too_deep_error();
         auto loaded = load_program_recursive(path, visited_, stack_, modules_, files_);
         if (!loaded) return err(std::move(loaded).error());
-        append(std::move(*loaded));
+        append(std::move(*loaded), display(path));
         return Ok{};
     }
 

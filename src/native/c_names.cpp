@@ -1,5 +1,10 @@
 #include "native/c_names.h"
 
+#include <cstddef>
+#include <iterator>
+
+#include "native/runtime_text.h"
+
 namespace orlith::native {
 
 namespace {
@@ -18,7 +23,7 @@ constexpr std::string_view kClashing[] = {
     "NULL", "EOF", "errno", "stdin", "stdout", "stderr", "environ", "h_addr", "h_errno", "s_addr", "s_host",
     "s_imp", "s_impno", "s_lh", "s_net", "s6_addr", "s6_addr16", "s6_addr32", "s6_bytes", "s6_words",
     "d_fileno", "st_atime", "st_mtime", "st_ctime", "sched_priority", "math_errhandling", "near", "far",
-    "cdecl", "pascal", "TRUE", "FALSE",
+    "cdecl", "pascal", "interface", "small", "hyper",
     // Type names of the runtime and its headers (a constructor parameter
     // named so would hide the type from the parameters after it).
     "int8_t", "int16_t", "int32_t", "int64_t", "uint8_t", "uint16_t", "uint32_t", "uint64_t", "intptr_t",
@@ -36,11 +41,48 @@ bool field_name_clashes(std::string_view name) {
         return true;
     for (std::string_view n : kClashing)
         if (n == name) return true;
-    return false;
+    bool capital = false;
+    for (char c : name) {
+        if (c >= 'a' && c <= 'z') return false;
+        capital = capital || (c >= 'A' && c <= 'Z');
+    }
+    return capital;
 }
 
 std::string c_field_name(std::string_view name) {
     return field_name_clashes(name) ? std::string(kClashPrefix) + std::string(name) : std::string(name);
+}
+
+namespace {
+
+// The C library's first, then the Windows names.
+constexpr std::string_view kHeaderDeclaredExterns[] = {
+    "puts", "putchar", "printf", "system", "exit",  "abs",   "rand",  "srand",  "sqrt",        "sin",         "cos",
+    "tan",  "asin",    "acos",   "atan",   "atan2", "sinh",  "cosh",  "tanh",   "exp",         "log",         "log10",
+    "pow",  "ceil",    "floor",  "fabs",   "round", "sleep", "usleep", "MessageBoxA", "MessageBoxW", "Beep", "Sleep"};
+constexpr std::size_t kCLibraryExterns = 29;
+
+bool declared_among(std::string_view name, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (kHeaderDeclaredExterns[i] == name) return true;
+    return false;
+}
+
+}  // namespace
+
+bool header_declares(std::string_view name) { return declared_among(name, std::size(kHeaderDeclaredExterns)); }
+
+bool c_library_function(std::string_view name) { return declared_among(name, kCLibraryExterns); }
+
+bool runtime_defines_function(std::string_view name) {
+    for (RuntimeText text : {RuntimeText::Hosted, RuntimeText::Gui, RuntimeText::Freestanding})
+        for (std::string_view builtin : runtime_builtins(text))
+            if (builtin == name) return true;
+    return false;
+}
+
+std::string c_function_name(std::string_view name) {
+    return "ol_fn_" + (runtime_defines_function(name) ? std::string(kClashPrefix) : std::string()) + std::string(name);
 }
 
 }  // namespace orlith::native

@@ -208,12 +208,11 @@ void NativeCompiler::emit_let(const LetStmt& let) {
     Type type = let_type(let, checker_);
     const std::string c_type = map_semantic_type(type, &renamed_structs_);
     checker_.define_variable(let.name, std::move(type));
+    // The entry point writes the top-level `let`s as globals; a `let` in a
+    // block is a local of that block in functions and at the top level alike.
     write_indent();
-    if (in_function_) {
-        if (volatile_names_.contains(let.name)) output_ += "volatile ";
-        output_ += c_type + " ";
-    }
-    output_ += "ol_var_" + let.name + " = ";
+    if (volatile_names_.contains(let.name)) output_ += "volatile ";
+    output_ += c_type + " ol_var_" + let.name + " = ";
     emit_expr(let.value);
     output_ += ";\n";
 }
@@ -693,8 +692,13 @@ void NativeCompiler::emit_call(const CallExpr& call) {
         return;
     }
     // A struct's constructor carries the struct's C name.
-    const bool constructor = checker_.struct_signature(name) != nullptr;
-    output_ += "ol_fn_" + (constructor ? c_struct_name(name, &renamed_structs_) : name) + "(";
+    if (checker_.struct_signature(name) != nullptr) {
+        output_ += "ol_fn_" + c_struct_name(name, &renamed_structs_) + "(";
+    } else if (program_functions_.contains(name)) {
+        output_ += c_function_name(name) + "(";
+    } else {
+        output_ += "ol_fn_" + name + "(";
+    }
     emit_arguments(args, false);
     output_ += ")";
 }
@@ -711,6 +715,12 @@ void NativeCompiler::emit_method_call(const MemberExpr& member, const std::vecto
         output_ += "ol_fn_";
         output_ += fn;
         output_ += "(";
+        emit_expr(*member.object);
+        emit_arguments(arguments, true);
+        output_ += ")";
+    };
+    auto method = [&](const std::string& fn) {
+        output_ += c_function_name(fn) + "(";
         emit_expr(*member.object);
         emit_arguments(arguments, true);
         output_ += ")";
@@ -733,7 +743,7 @@ void NativeCompiler::emit_method_call(const MemberExpr& member, const std::vecto
         }
         return plain(map_method(m));
     }
-    if (is_kind(object, Type::Kind::Struct)) return plain(object->struct_name() + "_" + m);
+    if (is_kind(object, Type::Kind::Struct)) return method(object->struct_name() + "_" + m);
     plain(m);
 }
 

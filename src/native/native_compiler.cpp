@@ -3,7 +3,6 @@
 // trampoline, globals, functions and the entry point.
 #include "native/native_compiler.h"
 
-#include <array>
 #include <utility>
 
 #include "native/runtime_text.h"
@@ -13,19 +12,6 @@
 namespace orlith::native {
 
 namespace {
-
-// C library and Windows names an extern may declare that the runtime header
-// already declares: writing them again would clash.
-constexpr std::array<std::string_view, 33> kHeaderDeclaredExterns = {
-    "puts", "putchar", "printf", "system", "exit",  "abs",   "rand",  "srand",       "sqrt",        "sin",  "cos",
-    "tan",  "asin",    "acos",   "atan",   "atan2", "sinh",  "cosh",  "tanh",        "exp",         "log",  "log10",
-    "pow",  "ceil",    "floor",  "fabs",   "round", "sleep", "usleep", "MessageBoxA", "MessageBoxW", "Beep", "Sleep"};
-
-bool header_declares(std::string_view name) {
-    for (std::string_view n : kHeaderDeclaredExterns)
-        if (n == name) return true;
-    return false;
-}
 
 // Names assigned anywhere inside a try body (nested blocks included): such
 // locals must survive the jump back into the frame.
@@ -57,8 +43,10 @@ void collect_try_assigned(const Block& block, bool inside_try, std::set<std::str
 std::string NativeCompiler::compile_program(const Program& program) {
     // 1. The checker learns the program's functions, structs and externs.
     (void)checker_.check_program(program);
-    for (const Item& item : program.items)
+    for (const Item& item : program.items) {
         if (const auto* ext = item.as<ExternFunctionDecl>()) externs_.insert_or_assign(ext->name, ext->clone());
+        if (const auto* fn = item.as<FunctionDecl>()) program_functions_.insert(fn->name);
+    }
 
     // 2. Runtime header.
     output_ += runtime_text(freestanding ? RuntimeText::Freestanding : RuntimeText::Hosted);
@@ -123,10 +111,10 @@ std::string NativeCompiler::parameter_list(const FunctionDecl& function, bool wi
 
 namespace {
 
-// Whether a program's own Color can stand for the runtime's: exactly the
-// Int fields r, g, b and a that the drawing functions read.
+// Whether a program's own Color can stand for the runtime's: it has the Int
+// fields r, g, b and a that the drawing functions read (further fields are
+// the program's own).
 bool fits_runtime_color(const StructDecl& s) {
-    if (s.fields.size() != 4) return false;
     for (std::string_view channel : {"r", "g", "b", "a"}) {
         bool found = false;
         for (const StructField& f : s.fields) found = found || (f.name == channel && f.type_annotation.name == "Int");
@@ -211,7 +199,8 @@ void NativeCompiler::emit_prototypes(const Program& program) {
     for (const Item& item : program.items) {
         const auto* fn = item.as<FunctionDecl>();
         if (fn == nullptr) continue;
-        output_ += declared_type(fn->return_type) + " ol_fn_" + fn->name + "(" + parameter_list(*fn, false) + ");\n";
+        output_ += declared_type(fn->return_type) + " " + c_function_name(fn->name) + "(" + parameter_list(*fn, false) +
+                   ");\n";
     }
     output_ += "\n";
 }
@@ -225,7 +214,7 @@ void NativeCompiler::emit_thread_trampoline(const Program& program) {
             if (fn == nullptr) continue;
             const bool one_int = fn->params.size() == 1 && fn->params[0].type_annotation.name == "Int";
             if (!fn->params.empty() && !one_int) continue;
-            const std::string call = "ol_fn_" + fn->name + (one_int ? "(targs->arg)" : "()");
+            const std::string call = c_function_name(fn->name) + (one_int ? "(targs->arg)" : "()");
             const std::string head = "    if (strcmp(targs->func_name, \"" + fn->name + "\") == 0) { ";
             const std::string result = fn->return_type ? fn->return_type->name : "";
             if (result == "Int") {
@@ -260,7 +249,7 @@ void NativeCompiler::emit_function(const FunctionDecl& function) {
     volatile_names_.clear();
     collect_try_assigned(function.body, false, volatile_names_);
     result_type_ = declared_type(function.return_type);
-    output_ += result_type_ + " ol_fn_" + function.name + "(" + parameter_list(function, true) + ") {\n";
+    output_ += result_type_ + " " + c_function_name(function.name) + "(" + parameter_list(function, true) + ") {\n";
     ++indent_;
     in_function_ = true;
     try_depth_ = 0;
@@ -280,6 +269,8 @@ void NativeCompiler::emit_function(const FunctionDecl& function) {
 void NativeCompiler::emit_entry_point(const std::vector<const Stmt*>& top_level) {
     try_depth_ = 0;
     loop_try_depths_.clear();
+    volatile_names_.clear();
+    for (const Stmt* stmt : top_level) collect_stmt(*stmt, false, volatile_names_);
     if (freestanding) {
         output_ += "/* --- Freestanding Bare-Metal Kernel Entrypoint --- */\n";
         output_ += "void kernel_main(void) {\n";

@@ -108,6 +108,7 @@ private:
     std::string result_type_;                 // C result type of the function being written
     std::set<std::string, std::less<>> volatile_names_;  // locals a try body assigns
     RenamedStructs renamed_structs_;
+    std::set<std::string, std::less<>> program_functions_;  // the program's own functions, by name
 };
 
 }  // namespace orlith::native

@@ -1,5 +1,8 @@
 #include "native/runtime_text.h"
 
+#include <array>
+#include <cstddef>
+
 namespace orlith::native {
 
 namespace {
@@ -74,6 +77,74 @@ constexpr std::string_view kGui[] = {
 // clang-format on
 
 }  // namespace
+
+namespace {
+
+bool identifier_char(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+std::string trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\n");
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = text.find_last_not_of(" \t\n");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+// A parameter's type: the declaration without its trailing name.
+std::string parameter_type(std::string_view declaration) {
+    std::string d = trimmed(declaration);
+    std::size_t end = d.size();
+    while (end > 0 && identifier_char(d[end - 1])) --end;
+    return trimmed(std::string_view(d).substr(0, end));
+}
+
+// Definitions "[static] [inline] TYPE ol_fn_NAME(PARAMS) {" at the start of a line.
+std::map<std::string, RuntimeSignature, std::less<>> parse_signatures(const std::string& text) {
+    std::map<std::string, RuntimeSignature, std::less<>> out;
+    constexpr std::string_view kPrefix = "ol_fn_";
+    for (std::size_t at = text.find(kPrefix); at != std::string::npos; at = text.find(kPrefix, at + 1)) {
+        if (at > 0 && identifier_char(text[at - 1])) continue;
+        const std::size_t line_start = text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
+        std::string head = trimmed(std::string_view(text).substr(line_start, at - line_start));
+        if (head.empty() || head.find_first_of("=(;,{}#/") != std::string::npos) continue;
+        std::size_t name_end = at + kPrefix.size();
+        while (name_end < text.size() && identifier_char(text[name_end])) ++name_end;
+        if (name_end >= text.size() || text[name_end] != '(') continue;
+        const std::size_t close = text.find(')', name_end);
+        if (close == std::string::npos) continue;
+        std::size_t brace = close + 1;
+        while (brace < text.size() && (text[brace] == ' ' || text[brace] == '\n')) ++brace;
+        if (brace >= text.size() || text[brace] != '{') continue;
+        for (std::string_view word : {"static ", "inline "})
+            while (head.starts_with(word)) head = trimmed(std::string_view(head).substr(word.size()));
+        RuntimeSignature signature{head, {}};
+        const std::string params = trimmed(std::string_view(text).substr(name_end + 1, close - name_end - 1));
+        if (params != "void" && !params.empty()) {
+            std::size_t from = 0;
+            for (std::size_t comma = params.find(','); ; comma = params.find(',', from)) {
+                const std::size_t stop = comma == std::string::npos ? params.size() : comma;
+                signature.params.push_back(parameter_type(std::string_view(params).substr(from, stop - from)));
+                if (comma == std::string::npos) break;
+                from = comma + 1;
+            }
+        }
+        out.emplace(text.substr(at + kPrefix.size(), name_end - at - kPrefix.size()), std::move(signature));
+    }
+    return out;
+}
+
+}  // namespace
+
+const std::map<std::string, RuntimeSignature, std::less<>>& runtime_signatures(RuntimeText which) {
+    static const std::array<std::map<std::string, RuntimeSignature, std::less<>>, 5> parsed = [] {
+        std::array<std::map<std::string, RuntimeSignature, std::less<>>, 5> all;
+        for (RuntimeText text : {RuntimeText::Hosted, RuntimeText::Freestanding, RuntimeText::Gui})
+            all[static_cast<std::size_t>(text)] = parse_signatures(runtime_text(text));
+        return all;
+    }();
+    return parsed[static_cast<std::size_t>(which)];
+}
 
 std::span<const std::string_view> runtime_builtins(RuntimeText which) {
     switch (which) {

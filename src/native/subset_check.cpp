@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "native/c_names.h"
 #include "native/method_names.h"
 #include "native/native_compiler.h"
 #include "native/runtime_text.h"
@@ -43,29 +44,57 @@ bool may_be_shared(const std::optional<Type>& t) {
     }
 }
 
-std::string at(const Span& span) { return std::to_string(span.line) + ":" + std::to_string(span.column) + ": "; }
-
-// The names a function's body binds (its locals), nested blocks included.
-void collect_bound(const Block& block, Names& out) {
-    for (const Stmt& s : block.statements) {
-        if (const auto* let = s.as<LetStmt>()) {
-            out.insert(let->name);
-        } else if (const auto* i = s.as<IfStmt>()) {
-            collect_bound(i->then_block, out);
-            for (const ElifBranch& e : i->elif_branches) collect_bound(e.body, out);
-            if (i->else_block) collect_bound(*i->else_block, out);
-        } else if (const auto* w = s.as<WhileStmt>()) {
-            collect_bound(w->body, out);
-        } else if (const auto* f = s.as<ForStmt>()) {
-            out.insert(f->variable);
-            collect_bound(f->body, out);
-        } else if (const auto* t = s.as<TryStmt>()) {
-            collect_bound(t->body, out);
-            if (t->catch_variable) out.insert(*t->catch_variable);
-            collect_bound(t->catch_body, out);
+// What a type's C form cannot hold, as the construct the refusal names; empty
+// when the generator translates it. List slots hold Ints, Bools and Strings,
+// map slots Ints and Bools.
+std::string untranslatable(const Type& t) {
+    auto plural = [](const Type& part) -> std::string {
+        switch (part.kind()) {
+            case Type::Kind::Struct: return "structs";
+            case Type::Kind::Float: return "Floats";
+            case Type::Kind::String: return "Strings";
+            case Type::Kind::List: return "lists";
+            case Type::Kind::Map: return "maps";
+            case Type::Kind::Tuple: return "tuples";
+            case Type::Kind::Function: return "functions";
+            default: return "";
         }
+    };
+    switch (t.kind()) {
+        case Type::Kind::Tuple:
+            return "a tuple";
+        case Type::Kind::Function:
+            return "function values";
+        case Type::Kind::List: {
+            const Type& e = t.element();
+            if (e.is(Type::Kind::String)) return {};
+            const std::string what = plural(e);
+            return what.empty() ? std::string() : "a list of " + what;
+        }
+        case Type::Kind::Map: {
+            const std::string key = t.key().is(Type::Kind::String) ? "String" : plural(t.key());
+            if (!key.empty()) return "a map with " + key + " keys";
+            const std::string value = plural(t.value());
+            return value.empty() ? std::string() : "a map of " + value;
+        }
+        default:
+            return {};
     }
 }
+
+// The kinds C cannot compare with == (the runtime has no equality for them).
+const char* not_comparable(const std::optional<Type>& t) {
+    if (!t) return nullptr;
+    switch (t->kind()) {
+        case Type::Kind::Struct: return "structs";
+        case Type::Kind::List: return "lists";
+        case Type::Kind::Map: return "maps";
+        default: return nullptr;
+    }
+}
+
+const char* const kShared =
+    "' is shared on the virtual machine but copied in native code, so this program cannot be compiled natively";
 
 class SubsetCheck {
 public:
@@ -73,12 +102,16 @@ public:
         (void)checker_.check_program(program);
         const RuntimeText texts[] = {freestanding ? RuntimeText::Freestanding : RuntimeText::Hosted,
                                      freestanding ? RuntimeText::Freestanding : RuntimeText::Gui};
-        for (RuntimeText text : texts)
+        for (RuntimeText text : texts) {
             for (std::string_view name : runtime_builtins(text)) available_.insert(std::string(name));
+            for (const auto& [name, signature] : runtime_signatures(text)) signatures_.emplace(name, &signature);
+        }
         for (const Item& item : program.items) {
             if (const auto* fn = item.as<FunctionDecl>()) functions_.emplace(fn->name, fn);
-            if (const auto* st = item.as<StructDecl>()) structs_.insert(st->name);
+            if (const auto* st = item.as<StructDecl>()) structs_.emplace(st->name, st);
             if (const auto* ext = item.as<ExternFunctionDecl>()) externs_.insert(ext->name);
+            if (const auto* stmt = item.as<Stmt>())
+                if (const auto* let = stmt->as<LetStmt>()) globals_.insert(let->name);
         }
     }
 
@@ -91,17 +124,30 @@ public:
             bodies_.clear();
             stores_.clear();
             refusals_.clear();
+            calls_.clear();
+            global_stores_.clear();
+            global_arguments_.clear();
+            global_reads_.clear();
+            thread_functions_.clear();
             order_ = 0;
             walk_program();
         } while (facts != returns_shared_.size() + kept_params_.size() + shared_globals_.size());
+        // A global handed to a function that (itself or through its callees)
+        // changes that global while its parameter holds the same value.
+        for (const auto& [fn, global] : global_arguments_) {
+            const std::string& changed = global;
+            const bool changes = reached_from(fn, [&](const std::string& f) {
+                auto it = global_stores_.find(f);
+                return it != global_stores_.end() && it->second.contains(changed);
+            });
+            if (changes) shared_globals_.insert(global);
+        }
         for (const Store& store : stores_) {
             const bool shared = store.global ? shared_globals_.contains(store.name)
                                              : bodies_[store.body].shared.contains(store.name);
-            if (shared || store.through_call)
-                refusals_.push_back({store.order, at(store.span) + "'" + store.name +
-                                                      "' is shared on the virtual machine but copied in native "
-                                                      "code, so this program cannot be compiled natively"});
+            if (shared || store.through_call) refusals_.push_back({store.order, store.at + "'" + store.name + kShared});
         }
+        refuse_thread_globals();
         if (refusals_.empty()) return {};
         const Refusal* first = &refusals_.front();
         for (const Refusal& r : refusals_)
@@ -112,15 +158,14 @@ public:
 private:
     struct Body {
         const FunctionDecl* function = nullptr;  // nullptr: the top-level statements
-        Names locals;
         Names shared;   // locals another holder may see
         Names escaped;  // locals whose value is kept beyond the call
-        std::map<std::string, Names, std::less<>> sources;  // local -> the names it was bound from
+        std::map<std::string, Names, std::less<>> sources;  // local -> the locals it was bound from
     };
     struct Store {
         std::size_t order;
         std::size_t body;
-        Span span;
+        std::string at;
         std::string name;
         bool global;
         bool through_call;  // into the result of a call that may be held elsewhere
@@ -129,29 +174,80 @@ private:
         std::size_t order;
         std::string message;
     };
+    struct GlobalRead {
+        std::size_t order;
+        std::string at;
+        std::string name;
+    };
+
+    // "{line}:{column}: ", with the file first when the item came from an include.
+    std::string at(const Span& span) const {
+        std::string out = origin_ == nullptr || origin_->empty() ? std::string() : *origin_ + ":";
+        return out + std::to_string(span.line) + ":" + std::to_string(span.column) + ": ";
+    }
+
+    void refuse(const Span& span, const std::string& message) { refusals_.push_back({order_++, at(span) + message}); }
+
+    void refuse_type(const Type& t, const Span& span) {
+        const std::string what = untranslatable(t);
+        if (!what.empty()) refuse(span, what + " cannot be compiled natively");
+    }
+
+    void refuse_annotation(const TypeAnnotation& annotation) {
+        if (auto resolved = semantics::resolve_type_annotation(annotation))
+            refuse_type(resolved.value(), annotation.span);
+    }
 
     void walk_program() {
         bodies_.push_back(Body{});  // the top-level statements, whose names are the globals
         for (const Item& item : program_.items) {
+            origin_ = &item.origin;
             if (const auto* stmt = item.as<Stmt>()) {
                 body_ = 0;
+                current_function_.clear();
                 walk_stmt(*stmt);
             } else if (const auto* fn = item.as<FunctionDecl>()) {
                 walk_function(*fn);
+            } else if (const auto* st = item.as<StructDecl>()) {
+                walk_struct(*st);
             }
         }
+        origin_ = nullptr;
+    }
+
+    void walk_struct(const StructDecl& st) {
+        for (const StructField& f : st.fields) {
+            refuse_annotation(f.type_annotation);
+            Names seen;
+            if (holds(f.type_annotation.name, st.name, seen))
+                refuse(f.type_annotation.span, "a struct that holds itself cannot be compiled natively");
+        }
+    }
+
+    // Whether a value of the struct `name` holds, field by field, a `target`.
+    bool holds(const std::string& name, const std::string& target, Names& seen) const {
+        if (name == target) return true;
+        auto it = structs_.find(name);
+        if (it == structs_.end() || !seen.insert(name).second) return false;
+        for (const StructField& f : it->second->fields)
+            if (holds(f.type_annotation.name, target, seen)) return true;
+        return false;
     }
 
     void walk_function(const FunctionDecl& fn) {
         Body body;
         body.function = &fn;
+        scopes_.assign(1, Names{});
         for (const Param& p : fn.params) {
-            body.locals.insert(p.name);
-            body.shared.insert(p.name);  // the caller holds it too
+            refuse_annotation(p.type_annotation);
+            scopes_.back().insert(p.name);
+            body.shared.insert(p.name);  // the caller holds it for the whole call
         }
-        collect_bound(fn.body, body.locals);
+        if (fn.return_type) refuse_annotation(*fn.return_type);
         bodies_.push_back(std::move(body));
         body_ = bodies_.size() - 1;
+        current_function_ = fn.name;
+        calls_[fn.name];
         checker_.enter_scope();
         for (const Param& p : fn.params)
             if (auto resolved = semantics::resolve_type_annotation(p.type_annotation))
@@ -161,12 +257,14 @@ private:
         checker_.exit_scope();
         // Judged once the whole body is known: a local is returned as made
         // unless somewhere in the body it is held twice.
-        for (const std::string& root : returns_) {
-            if (!root.empty() && is_local(root) && !bodies_[body_].shared.contains(root)) continue;
+        for (const auto& [root, local] : returns_) {
+            if (!root.empty() && local && !bodies_[body_].shared.contains(root)) continue;
             // The caller gets a value someone else may hold.
             returns_shared_.insert(fn.name);
-            if (!root.empty()) escape(root);
+            if (!root.empty()) escape_as(root, local);
         }
+        scopes_.clear();
+        current_function_.clear();
         body_ = 0;
     }
 
@@ -176,7 +274,18 @@ private:
         return std::move(t).value();
     }
 
-    bool is_local(std::string_view name) const { return body_ != 0 && bodies_[body_].locals.contains(name); }
+    // A name is a function's local from its `let` to the end of that block;
+    // before, and outside functions, it names the global.
+    bool is_local(std::string_view name) const {
+        if (body_ == 0) return false;
+        for (const Names& scope : scopes_)
+            if (scope.contains(name)) return true;
+        return false;
+    }
+
+    void declare(const std::string& name) {
+        if (body_ != 0 && !scopes_.empty()) scopes_.back().insert(name);
+    }
 
     // Another holder may see the value `name` holds.
     void mark_shared(const std::string& name) {
@@ -190,10 +299,15 @@ private:
     // The value `name` holds is kept beyond this call (returned, stored, made
     // part of another value): so is every value it was bound from, and a
     // parameter's caller's value is held twice.
-    void escape(const std::string& name) {
-        mark_shared(name);
-        if (!is_local(name)) return;
+    void escape(const std::string& name) { escape_as(name, is_local(name)); }
+
+    void escape_as(const std::string& name, bool local) {
+        if (!local) {
+            shared_globals_.insert(name);
+            return;
+        }
         Body& body = bodies_[body_];
+        body.shared.insert(name);
         if (!body.escaped.insert(name).second) return;
         const std::vector<Param>& params = body.function->params;
         for (std::size_t i = 0; i < params.size(); ++i)
@@ -201,17 +315,22 @@ private:
         const auto sources = body.sources.find(name);
         if (sources == body.sources.end()) return;
         for (const std::string& source : std::vector<std::string>(sources->second.begin(), sources->second.end()))
-            escape(source);
+            escape_as(source, true);
     }
 
-    // `name` now holds what `value` holds: both names may see the other's changes.
+    // `name` now holds what `value` holds: both names may see the other's
+    // changes. A global keeps the value beyond the call, as a field would.
     void alias(const std::string& name, const Expr& value) {
         if (fresh(value)) return;
         mark_shared(name);
         const std::string* root = root_name(value);
         if (root == nullptr) return;
         mark_shared(*root);
-        if (is_local(name)) bodies_[body_].sources[name].insert(*root);
+        if (!is_local(name)) {
+            escape(*root);
+        } else if (is_local(*root)) {
+            bodies_[body_].sources[name].insert(*root);
+        }
     }
 
     // The name a value is reached through: `a` for a, a.f, a[i] and (a).
@@ -228,6 +347,7 @@ private:
     const FunctionDecl* user_function(const CallExpr& call) const {
         std::string name;
         if (const auto* id = call.callee->as<IdentifierExpr>()) {
+            if (is_local(id->name) || globals_.contains(id->name)) return nullptr;
             name = id->name;
         } else if (const auto* m = call.callee->as<MemberExpr>()) {
             const std::optional<Type> object = type_of(*m->object);
@@ -281,20 +401,26 @@ private:
         if (const std::string* root = root_name(value)) escape(*root);
     }
 
+    // A change to the value `object` holds: a field store, a map insert or
+    // removal. (List element stores are not among them: every copy of a
+    // list's {data, len} reaches the same elements, and natively a list's
+    // length never changes, so every holder sees the store as on the machine.)
     void store(const Expr& object, const Span& span) {
         if (const std::string* root = root_name(object)) {
-            stores_.push_back({order_++, body_, span, *root, !is_local(*root), false});
+            const bool local = is_local(*root);
+            stores_.push_back({order_++, body_, at(span), *root, !local, false});
+            if (!local && body_ != 0) global_stores_[current_function_].insert(*root);
             return;
         }
         // A store into a call's result changes the held value only on the machine.
         if (const auto* call = object.as<CallExpr>(); call && !fresh(object)) {
             const FunctionDecl* fn = user_function(*call);
-            stores_.push_back({order_++, body_, span, fn ? fn->name : std::string("?"), false, true});
+            stores_.push_back({order_++, body_, at(span), fn ? fn->name : std::string("?"), false, true});
         }
     }
 
     void refuse_unavailable(const Span& span, std::string_view name) {
-        refusals_.push_back({order_++, at(span) + "'" + std::string(name) + "' is not available in native code"});
+        refuse(span, "'" + std::string(name) + "' is not available in native code");
     }
 
     void bind(const std::string& name, const Expr& value) {
@@ -303,48 +429,61 @@ private:
     }
 
     void walk_block(const Block& block) {
+        if (body_ != 0) scopes_.emplace_back();
         for (const Stmt& s : block.statements) walk_stmt(s);
+        if (body_ != 0) scopes_.pop_back();
+    }
+
+    // A block with its own scope in the checker too.
+    void walk_scoped(const Block& block) {
+        checker_.enter_scope();
+        walk_block(block);
+        checker_.exit_scope();
     }
 
     void walk_stmt(const Stmt& stmt) {
         switch (stmt.kind()) {
             case StmtKind::Let: {
                 const auto& let = *stmt.as<LetStmt>();
+                if (let.type_annotation) refuse_annotation(*let.type_annotation);
                 checker_.define_variable(let.name, let_type(let, checker_));
+                declare(let.name);
                 bind(let.name, let.value);
                 return;
             }
             case StmtKind::Assign: {
                 const auto& a = *stmt.as<AssignStmt>();
+                note_global(a.name, stmt.span);
                 bind(a.name, a.value);
                 return;
             }
             case StmtKind::MemberAssign: {
                 const auto& a = *stmt.as<MemberAssignStmt>();
-                store_with_value(a.object, a.value, stmt.span);
+                store_with_value(a.object, a.value, stmt.span, true);
                 return;
             }
             case StmtKind::IndexAssign: {
                 const auto& a = *stmt.as<IndexAssignStmt>();
                 walk_expr(a.index);
-                store_with_value(a.object, a.value, stmt.span);
+                const std::optional<Type> object = type_of(a.object);
+                store_with_value(a.object, a.value, stmt.span, !(object && object->is(Type::Kind::List)));
                 return;
             }
             case StmtKind::If: {
                 const auto& s = *stmt.as<IfStmt>();
                 walk_expr(s.condition);
-                walk_block(s.then_block);
+                walk_scoped(s.then_block);
                 for (const ElifBranch& e : s.elif_branches) {
                     walk_expr(e.condition);
-                    walk_block(e.body);
+                    walk_scoped(e.body);
                 }
-                if (s.else_block) walk_block(*s.else_block);
+                if (s.else_block) walk_scoped(*s.else_block);
                 return;
             }
             case StmtKind::While: {
                 const auto& s = *stmt.as<WhileStmt>();
                 walk_expr(s.condition);
-                walk_block(s.body);
+                walk_scoped(s.body);
                 return;
             }
             case StmtKind::For: {
@@ -358,10 +497,13 @@ private:
                     element = iterable->element();
                 }
                 checker_.enter_scope();
+                if (body_ != 0) scopes_.emplace_back();
+                declare(loop.variable);
                 // The loop variable is an element the list still holds.
                 if (may_be_shared(element)) alias(loop.variable, loop.iterable);
                 checker_.define_variable(loop.variable, std::move(element));
                 walk_block(loop.body);
+                if (body_ != 0) scopes_.pop_back();
                 checker_.exit_scope();
                 return;
             }
@@ -371,7 +513,7 @@ private:
                 walk_expr(*r.value);
                 if (fresh(*r.value) || bodies_[body_].function == nullptr) return;
                 const std::string* root = root_name(*r.value);
-                returns_.push_back(root ? *root : std::string());
+                returns_.emplace_back(root ? *root : std::string(), root && is_local(*root));
                 return;
             }
             case StmtKind::Expr: {
@@ -379,21 +521,29 @@ private:
                 if (const auto* call = e.as<CallExpr>()) {
                     if (const auto* id = call->callee->as<IdentifierExpr>();
                         id && (id->name == "show" || id->name == "print")) {
-                        for (const Expr& a : call->args) walk_expr(a);
+                        for (const Expr& a : call->args) {
+                            walk_expr(a);
+                            if (const std::optional<Type> t = type_of(a); t && t->is(Type::Kind::Unit))
+                                refuse(a.span, "printing a call that gives no value cannot be compiled natively");
+                        }
                         return;
                     }
                 }
+                statement_call_ = &e;
                 walk_expr(e);
                 return;
             }
             case StmtKind::Try: {
                 const auto& t = *stmt.as<TryStmt>();
+                walk_scoped(t.body);
                 checker_.enter_scope();
-                walk_block(t.body);
-                checker_.exit_scope();
-                checker_.enter_scope();
-                if (t.catch_variable) checker_.define_variable(*t.catch_variable, Type::String());
+                if (body_ != 0) scopes_.emplace_back();
+                if (t.catch_variable) {
+                    declare(*t.catch_variable);
+                    checker_.define_variable(*t.catch_variable, Type::String());
+                }
                 walk_block(t.catch_body);
+                if (body_ != 0) scopes_.pop_back();
                 checker_.exit_scope();
                 return;
             }
@@ -406,10 +556,10 @@ private:
         }
     }
 
-    void store_with_value(const Expr& object, const Expr& value, const Span& span) {
+    void store_with_value(const Expr& object, const Expr& value, const Span& span, bool changes_holder) {
         walk_expr(object);
         walk_expr(value);
-        store(object, span);
+        if (changes_holder) store(object, span);
         // The container now holds a value someone else may hold: both are shared.
         if (!fresh(value)) {
             hand_on(value);
@@ -417,15 +567,28 @@ private:
         }
     }
 
+    // A global named inside a function: a thread running the function would
+    // not see it on the machine.
+    void note_global(const std::string& name, const Span& span) {
+        if (body_ == 0 || is_local(name) || !globals_.contains(name)) return;
+        std::vector<GlobalRead>& reads = global_reads_[current_function_];
+        if (reads.empty()) reads.push_back({order_++, at(span), name});
+    }
+
     void walk_expr(const Expr& e) {
         switch (e.kind()) {
             case ExprKind::Call:
                 walk_call(e);
+                if (const std::optional<Type> t = type_of(e)) refuse_type(*t, e.span);
                 return;
             case ExprKind::Binary: {
                 const auto& b = *e.as<BinaryExpr>();
                 walk_expr(*b.left);
                 walk_expr(*b.right);
+                if (b.op == BinaryOp::Eq || b.op == BinaryOp::NotEq)
+                    if (const char* kinds = not_comparable(type_of(*b.left)))
+                        refuse(e.span, std::string(b.op == BinaryOp::Eq ? "'=='" : "'!='") + " on " + kinds +
+                                           " cannot be compiled natively");
                 return;
             }
             case ExprKind::Unary:
@@ -445,8 +608,10 @@ private:
                 return;
             case ExprKind::List:
                 for (const Expr& v : e.as<ListExpr>()->elements) walk_part(v);
+                if (const std::optional<Type> t = type_of(e)) refuse_type(*t, e.span);
                 return;
             case ExprKind::Tuple:
+                refuse(e.span, "a tuple cannot be compiled natively");
                 for (const Expr& v : e.as<TupleExpr>()->elements) walk_part(v);
                 return;
             case ExprKind::Map:
@@ -454,9 +619,15 @@ private:
                     walk_part(entry.key);
                     walk_part(entry.value);
                 }
+                if (const std::optional<Type> t = type_of(e)) refuse_type(*t, e.span);
                 return;
+            case ExprKind::Identifier: {
+                note_global(e.as<IdentifierExpr>()->name, e.span);
+                if (const std::optional<Type> t = type_of(e); t && t->is(Type::Kind::Function))
+                    refuse(e.span, "function values cannot be compiled natively");
+                return;
+            }
             case ExprKind::Literal:
-            case ExprKind::Identifier:
                 return;
         }
     }
@@ -483,19 +654,44 @@ private:
             args.push_back(&a);
         }
         if (fn != nullptr) {
-            for (std::size_t i = 0; i < args.size(); ++i)
+            if (body_ != 0) calls_[current_function_].insert(fn->name);
+            for (std::size_t i = 0; i < args.size(); ++i) {
                 if (kept_params_.contains({fn->name, i})) hand_on(*args[i]);
+                // The parameter holds the global's value for the whole call.
+                if (const std::string* root = root_name(*args[i]); root && !is_local(*root) && !fresh(*args[i]))
+                    global_arguments_.insert({fn->name, *root});
+            }
             return;
         }
         if (const auto* id = call.callee->as<IdentifierExpr>()) {
             const std::string& name = id->name;
+            if (is_local(name) || globals_.contains(name)) {
+                refuse(call.callee->span, "function values cannot be compiled natively");
+                return;
+            }
             if (structs_.contains(name)) {
                 for (const Expr& a : call.args) hand_on(a);
                 return;
             }
-            if (externs_.contains(name)) return;
+            if (externs_.contains(name)) {
+                // The machine answers an extern by its own built-in of that
+                // name (or 0); C calls the C library's function, which only
+                // these have in common with it (and the others need not link).
+                if (!c_library_function(name)) refuse_unavailable(e.span, name);
+                return;
+            }
             if (name == "map_remove" && !call.args.empty()) store(call.args[0], e.span);
-            if (!written_by_generator(name) && !available_.contains(name)) refuse_unavailable(e.span, name);
+            if (name == "thread_spawn" && !call.args.empty())
+                if (const auto* lit = call.args[0].as<Literal>(); lit && lit->kind() == LiteralKind::String)
+                    thread_functions_.insert(lit->as_string());
+            if (written_by_generator(name)) return;
+            if (!available_.contains(name)) {
+                refuse_unavailable(e.span, name);
+                return;
+            }
+            std::vector<const Expr*> plain_args;
+            for (const Expr& a : call.args) plain_args.push_back(&a);
+            check_runtime_call(e, name, plain_args);
             return;
         }
         if (member == nullptr) {
@@ -520,27 +716,115 @@ private:
             refuse_unavailable(e.span, m);
             return;
         }
-        if (!available_.contains(runs)) refuse_unavailable(e.span, m);
+        if (!available_.contains(runs)) {
+            refuse_unavailable(e.span, m);
+            return;
+        }
+        std::vector<const Expr*> all_args{member->object.get()};
+        for (const Expr& a : call.args) all_args.push_back(&a);
+        check_runtime_call(e, runs, all_args);
+    }
+
+    // The machine's built-ins take surplus and missing arguments and values
+    // of any kind; the C runtime's functions take exactly their parameters.
+    void check_runtime_call(const Expr& call, std::string_view name, const std::vector<const Expr*>& args) {
+        auto it = signatures_.find(name);
+        if (it == signatures_.end()) return;
+        const RuntimeSignature& signature = *it->second;
+        bool fits = signature.params.size() == args.size();
+        for (std::size_t i = 0; fits && i < args.size(); ++i) fits = c_type_takes(signature.params[i], type_of(*args[i]));
+        if (!fits) {
+            refuse(call.span, "'" + std::string(name) + "' is not available in native code with these arguments");
+        } else if (signature.result == "void" && statement_call_ != &call) {
+            refuse(call.span, "the result of '" + std::string(name) + "' is not available in native code");
+        }
+    }
+
+    // Whether C accepts a value of Orlith type `t` for a parameter of `c_type`.
+    static bool c_type_takes(std::string_view c_type, const std::optional<Type>& t) {
+        if (!t) return true;
+        if (c_type == "ol_string_t") return t->is(Type::Kind::String);
+        if (c_type == "ol_array_t") return t->is(Type::Kind::List);
+        if (c_type == "ol_map_t") return t->is(Type::Kind::Map);
+        if (c_type.starts_with("ol_struct_"))
+            return t->is(Type::Kind::Struct) && c_type.substr(std::string_view("ol_struct_").size()) == t->struct_name();
+        if (c_type.find('*') != std::string_view::npos) return true;
+        switch (t->kind()) {
+            case Type::Kind::Int:
+            case Type::Kind::Float:
+            case Type::Kind::Bool:
+            case Type::Kind::Any:
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    // Whether `test` holds for `fn` or a function it calls, at any depth.
+    template <typename Test>
+    bool reached_from(const std::string& fn, Test test) const {
+        std::vector<std::string> todo{fn};
+        Names seen{fn};
+        while (!todo.empty()) {
+            const std::string f = std::move(todo.back());
+            todo.pop_back();
+            if (test(f)) return true;
+            auto it = calls_.find(f);
+            if (it == calls_.end()) continue;
+            for (const std::string& callee : it->second)
+                if (seen.insert(callee).second) todo.push_back(callee);
+        }
+        return false;
+    }
+
+    // On the machine a thread starts without the program's globals; native
+    // threads share them, so a thread that names one is refused.
+    void refuse_thread_globals() {
+        for (const std::string& thread : thread_functions_) {
+            const GlobalRead* read = nullptr;
+            reached_from(thread, [&](const std::string& f) {
+                auto it = global_reads_.find(f);
+                if (it == global_reads_.end() || it->second.empty()) return false;
+                read = &it->second.front();
+                return true;
+            });
+            if (read != nullptr)
+                refusals_.push_back({read->order, read->at + "the thread function '" + thread + "' uses the global '" +
+                                                      read->name +
+                                                      "', which a thread does not see on the virtual machine, so this "
+                                                      "program cannot be compiled natively"});
+        }
     }
 
     const Program& program_;
     TypeChecker checker_;
     Names available_;
-    Names structs_;
+    std::map<std::string, const StructDecl*, std::less<>> structs_;
     Names externs_;
+    std::map<std::string, const RuntimeSignature*, std::less<>> signatures_;
+    const Expr* statement_call_ = nullptr;  // the call an expression statement makes (its result is dropped)
+    Names globals_;  // the names top-level `let`s bind
     std::map<std::string, const FunctionDecl*, std::less<>> functions_;
 
     // Facts that grow until they settle.
-    Names returns_shared_;                                // functions whose result another holder may see
+    Names returns_shared_;                                       // functions whose result another holder may see
     std::set<std::pair<std::string, std::size_t>> kept_params_;  // parameters a function hands on or returns
     Names shared_globals_;
 
     // One pass.
     std::vector<Body> bodies_;
     std::size_t body_ = 0;
+    std::vector<Names> scopes_;  // the current function's names, innermost block last
+    std::string current_function_;
+    const std::string* origin_ = nullptr;
     std::vector<Store> stores_;
     std::vector<Refusal> refusals_;
-    std::vector<std::string> returns_;  // roots of the values the current function returns (empty: none)
+    std::vector<std::pair<std::string, bool>> returns_;       // returned roots (empty: none), and whether local
+    std::map<std::string, Names, std::less<>> calls_;          // function -> the program's functions it calls
+    std::map<std::string, Names, std::less<>> global_stores_;  // function -> globals it changes
+    std::set<std::pair<std::string, std::string>> global_arguments_;  // (function, global handed to it)
+    std::map<std::string, std::vector<GlobalRead>, std::less<>> global_reads_;  // function -> its first global
+    Names thread_functions_;
     std::size_t order_ = 0;
 };
 

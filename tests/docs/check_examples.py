@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs every example of a Markdown document and compares its output.
 
-Usage: check_examples.py ORLITH DOCUMENT.md
+Usage: check_examples.py [--native] ORLITH DOCUMENT.md
 
 Each fenced block marked `ol` is a whole program. It runs with `orlith run`
 in a fresh folder, and its standard output must equal the fenced `output`
@@ -9,6 +9,10 @@ block that follows it (only blank lines may stand between the two); an
 `output exit=N` block also expects exit status N instead of 0. A block
 marked `ol file=PATH` is not run: it is written to PATH in the folder of
 every later example of the document.
+
+With --native each example is built natively and run (`orlith run -n`): it
+prints the same, or the build refuses it before writing any C with one of
+the native check's messages. A build that fails in the C compiler fails.
 """
 import re
 import subprocess
@@ -17,6 +21,10 @@ import tempfile
 from pathlib import Path
 
 FENCE = re.compile(r"^```(\S*)(?:\s+(\S+))?\s*$")
+
+# The native check's refusals, at a position of the example or of a file it includes.
+REFUSAL = re.compile(r"Native compile error: (?:\S+:)?\d+:\d+: .*(?:cannot be compiled natively|"
+                     r"is not available in native code(?: with these arguments)?)\n$")
 
 
 def blocks(text):
@@ -64,8 +72,31 @@ def examples(text):
         raise SystemExit(f"line {pending[0]}: example has no output block under it")
 
 
+# Examples whose native output differs in a built-in the C runtime answers
+# differently, by the example's first line: the reason, shown while it differs.
+KNOWN_NATIVE = {
+    'let line = "  a,b,c  "': "the C runtime answers differently: print of a List[String] quotes its items",
+}
+
+NUMBER = re.compile(r"-?\d+(?:\.\d+)?(?:e[-+]?\d+)?")
+
+
+def same_but_float_digits(expected, printed):
+    """Whether two outputs differ only in how numbers are written (2 and 2.0)."""
+    parts_e, parts_p = NUMBER.split(expected), NUMBER.split(printed)
+    if parts_e != parts_p:
+        return False
+    return all(abs(float(a) - float(b)) <= 1e-9 * max(1.0, abs(float(a)))
+               for a, b in zip(NUMBER.findall(expected), NUMBER.findall(printed)))
+
+
 def main():
-    orlith, document = str(Path(sys.argv[1]).resolve()), Path(sys.argv[2])
+    args = sys.argv[1:]
+    native = args[:1] == ["--native"]
+    if native:
+        args = args[1:]
+    orlith, document = str(Path(args[0]).resolve()), Path(args[1])
+    refused = 0
     failures = 0
     count = 0
     for line, program, files, expected, status in examples(document.read_text(encoding="utf-8")):
@@ -77,15 +108,36 @@ def main():
                 path.write_text(body, encoding="utf-8")
             source = Path(folder) / "example.ol"
             source.write_text(program, encoding="utf-8")
-            run = subprocess.run([orlith, "run", str(source)], cwd=folder, capture_output=True,
-                                 text=True, timeout=120)
+            command = [orlith, "run", "-n", str(source)] if native else [orlith, "run", str(source)]
+            run = subprocess.run(command, cwd=folder, capture_output=True, text=True, timeout=120)
+            wrote_c = (Path(folder) / "example.c").exists()
+        if native and run.returncode == 1 and not run.stdout and REFUSAL.fullmatch(run.stderr):
+            refused += 1
+            if wrote_c:
+                failures += 1
+                print(f"{document.name}:{line}: refused after writing C")
+            continue
+        if native and run.returncode == status and same_but_float_digits(expected, run.stdout):
+            continue
+        known = KNOWN_NATIVE.get(program.split("\n", 1)[0]) if native else None
+        if known and run.returncode == status and run.stdout != expected:
+            print(f"{document.name}:{line}: known native difference ({known})")
+            continue
+        if known:
+            failures += 1
+            print(f"{document.name}:{line}: listed as a native difference but prints the same: drop it from the list")
+            continue
         if run.stdout != expected or run.returncode != status:
             failures += 1
             print(f"{document.name}:{line}: example differs (exit {run.returncode}, expected {status})")
             print("--- expected\n" + expected + "--- printed\n" + run.stdout + "--- errors\n" + run.stderr)
     if count == 0:
         raise SystemExit(f"{document}: no examples found")
-    print(f"{document.name}: {count - failures} of {count} examples print what the document says")
+    if native:
+        print(f"{document.name}: {count - failures - refused} of {count} examples print what the document says "
+              f"natively, {refused} refused by the native check")
+    else:
+        print(f"{document.name}: {count - failures} of {count} examples print what the document says")
     return 1 if failures else 0
 
 

@@ -21,9 +21,9 @@ Directives (each a whole comment line in the .ol file):
                        the interpreter's expectations are then the "#i>" (stdout), "#i!"
                        (stderr) and "# interp exit: N" lines alone (none: empty, status 0)
                        (for an entry of the native engine: "#n>", "#n!", "# native exit: N")
-  #n! / # native exit: without "# differs:", the native build's refusal of a program it
-                       cannot run as the machine does: "#n! Native compile error: L:C: ..."
-                       with one of the generator's two refusal texts, and "# native exit: 1"
+  #n! / # native exit: without a native entry in "# differs:", the native check's refusal
+                       of a program it cannot run as the machine does: "#n! Native compile
+                       error: L:C: ..." with one of the check's texts, and "# native exit: 1"
   # stdout to: PATH    the commands' standard output goes to PATH (say /dev/full), not compared
   # stdout head: N     standard output is a pipe whose reader closes it after N lines
   # server: CMD        a peer started in the case's folder before the commands and stopped
@@ -44,8 +44,10 @@ both engines and checks that they agree (the examples have no expectations).
 Engine "native" runs every case whose commands all run a source program
 with --native added (the program is built with gcc and the executable run);
 "Uncaught Exception: " is reduced like the other error forms. A case naming a
-native entry of DIFFERENCES gives the native expectations or is outside what
-the C back end translates; a listed case that runs unchanged fails.
+native entry of DIFFERENCES gives the native expectations (or is not run); a
+listed case that runs unchanged fails. Every other case prints the machine's
+output natively or is refused by the native check ("#n!" lines): a C compiler
+failure fails it.
 
 On Windows, where a source that mentions "gui" or "game" takes the native
 route of `run`, the "vm" engine builds such a source first and runs its
@@ -116,31 +118,30 @@ DIFFERENCES = {
     "program-path": ("os_get_args starts with the running program's own path", False),
 }
 
-# Where a native build differs from the virtual machine. A case naming an
-# entry whose third field is "own" gives the native expectations ("#n>",
-# "#n!", "# native exit: N"); "outside" puts the case outside what the C back
-# end translates. A listed case that passes on the VM's expectations fails, so
+# Where a native build differs from the virtual machine (what the README
+# lists). A case naming an entry whose third field is "own" gives the native
+# expectations ("#n>", "#n!", "# native exit: N"); "hangs" leaves the case
+# unrun natively. A listed case that passes on the VM's expectations fails, so
 # the table never keeps an entry that no longer differs.
 DIFFERENCES.update({
-    "native-display": ("the C runtime prints floats, lists and maps in its own formats", False, "own"),
+    "native-display": ("the C runtime prints floats in its own digits", False, "own"),
     "native-wording": ("uncaught failures and non-text throws are reported in the C runtime's words", False, "own"),
-    "native-runtime": ("a built-in of the C runtime checks less or answers differently", False, "own"),
+    "native-runtime": ("the C runtime answers differently", False, "own"),
     "native-bytes": ("C strings and console input are read byte by byte", False, "own"),
-    "native-builtins": ("built-ins the C runtime lacks, calls with other arguments or keeps as placeholders",
-                        False, "outside"),
-    "native-types": ("floats, structs or strings in list and map slots, tuples, struct and list equality, "
-                     "recursive structs and printed Unit results do not compile", False, "outside"),
-    "native-functions": ("functions used as values do not compile", False, "outside"),
-    "native-threads": ("threads: other argument kinds and channels; native threads see the globals", False,
-                       "outside"),
     "native-input-once": ("a program read from a pipe or FIFO cannot be read again for the native build: not run",
                           False, "hangs"),
     "native-recursion": ("unbounded recursion overflows the C stack or loops for ever: not run", False, "hangs"),
 })
 
-# The generator's refusals: a native build gives the machine's result or one of these.
-REFUSAL_RE = re.compile(r"Native compile error: \d+:\d+: '[^']+' is (?:shared on the virtual machine but copied in "
-                        r"native code, so this program cannot be compiled natively|not available in native code)$")
+# The native check's refusals, made before any C is written: a native build
+# gives the machine's result or one of these (at a position of the program, or
+# of a file it includes).
+REFUSAL_RE = re.compile(r"Native compile error: (?:\S+:)?\d+:\d+: (?:'[^']+' is (?:shared on the virtual machine "
+                        r"but copied in native code, so this program cannot be compiled natively|not available in "
+                        r"native code(?: with these arguments)?)|the result of '[^']+' is not available in native "
+                        r"code|the thread function '[^']+' uses the global '[^']+', which a thread does not see on "
+                        r"the virtual machine, so this program cannot be compiled natively|"
+                        r"[^:]+ cannot be compiled natively)$")
 
 # The error forms of the engines, reduced to the message.
 ERROR_PREFIX_RE = re.compile(r"VM runtime error: |Runtime error at \d+:\d+: |Runtime error: |Uncaught Exception: ")
@@ -239,8 +240,13 @@ def is_case(path):
                 or c.get("snapshot"))
 
 
-def check_files(case, root):
+def check_files(case, root, written=True):
     problems = []
+    for target in case["absent"]:
+        if os.path.lexists(os.path.join(root, target)):
+            problems.append(f"{target} exists but should not")
+    if not written:
+        return problems
     for target, lines in case["files"]:
         full = os.path.join(root, target)
         expected = "".join(l + "\n" for l in lines)
@@ -260,9 +266,6 @@ def check_files(case, root):
             got = f.read()
         if got != data:
             problems.append(f"file {target} differs:\n--- expected\n{data.hex(' ')}\n--- got\n{got.hex(' ')}")
-    for target in case["absent"]:
-        if os.path.lexists(os.path.join(root, target)):
-            problems.append(f"{target} exists but should not")
     for folder, names in case["listings"]:
         if not os.path.isdir(os.path.join(root, folder)):
             problems.append(f"folder {folder} missing")
@@ -518,17 +521,21 @@ def run(binaries, path, engine):
             return 0
         kinds = {DIFFERENCES[n][2] for n in case["differs"] or [] if len(DIFFERENCES[n]) == 3}
         case["use_native"] = "own" in kinds
-        if not case["differs"] and (case["native_stderr"] or case["native_stdout"]):
+        if not kinds and (case["native_stderr"] or case["native_stdout"]):
             # No difference: the build refuses the program, saying why.
-            if (case["native_stdout"] or case["native_exit"] != [1] or
+            # (With several commands, the ones before the refused build print as on the machine.)
+            several = len(case["commands"]) > 1
+            if ((case["native_stdout"] and not several) or case["native_exit"][-1:] != [1] or
                     not all(REFUSAL_RE.match(line) for line in case["native_stderr"])):
-                print(f"FAIL {path} [native]: native expectations without '# differs:' must be a refusal")
+                print(f"FAIL {path} [native]: native expectations without a native entry in '# differs:' must be a refusal")
                 return 1
             case["use_native"] = True
+            # Refused before any C is written.
+            if not several:
+                case["absent"] = case["absent"] + [os.path.splitext(os.path.basename(path))[0] + ".c"]
         if "hangs" in kinds:
             print("skipped: outside the native subset (not run)")
             return 0
-        outside = "outside" in kinds
         # The native route is asked for on every run command.
         case["commands"] = [(d, c + " --native") for d, c in case["commands"]]
     if engine == "vm" and case["engines"] is None and PLATFORM == "windows":
@@ -561,21 +568,15 @@ def run(binaries, path, engine):
             problems.append("stdout differs:\n--- expected\n" + expected_out + "--- got\n" + out)
         if err != expected_err:
             problems.append("stderr differs:\n--- expected\n" + expected_err + "--- got\n" + err)
-        problems += check_files(case, root)
+        # The files are what the machine writes; native expectations of their
+        # own cover the output, and what must be absent.
+        problems += check_files(case, root, written=not (native and case["use_native"]))
         if native and case["use_native"] and not problems:
             vm_out = "".join(l + "\n" for l in case["stdout"])
             vm_err = reduce_errors("".join(l + "\n" for l in case["stderr"]))
             if out == vm_out and err == vm_err and case["native_exit"] == case["exit"]:
                 print(f"FAIL {path} [native]: its listed difference no longer shows")
                 return 1
-    if native and (outside or case["use_native"]):
-        # A listed difference must still be one.
-        if not problems and not case["use_native"]:
-            print(f"FAIL {path} [native]: listed as outside the native subset but runs unchanged")
-            return 1
-        if outside:
-            print("skipped: outside the native subset")
-            return 0
     if problems:
         print(f"FAIL {path} [{engine}]")
         for p in problems:

@@ -1,6 +1,7 @@
 # Passing assertions give Unit; failing ones raise their message, which a
 # try block catches.
-# differs: native-builtins
+#n! Native compile error: 15:5: 'assert' is not available in native code with these arguments
+# native exit: 1
 #> passed ()
 #> Assertion failed: assertion failed
 #> Assertion failed: custom message

@@ -1,6 +1,7 @@
 # print and show join the display of every argument with one blank; no
 # argument prints an empty line; a line feed inside a text stays in it.
-# differs: native-types
+#n! Native compile error: 16:36: printing a call that gives no value cannot be compiled natively
+# native exit: 1
 #> 1 a true 2.5 null ()
 #>
 #> [1, two] {k: (1,)}

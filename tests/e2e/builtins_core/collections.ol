@@ -151,7 +151,9 @@ fn main() -> Int:
 #> map_keys(Null) -> 'map_keys' expects a Map, got 'Null'
 #> map_values(Tuple) -> 'map_values' expects a Map, got 'Tuple'
 #> {float: 5, text: t, list: [1], int: 3}
-# differs: display native-types
+# differs: display
+#n! Native compile error: 17:54: a tuple cannot be compiled natively
+# native exit: 1
 #i> 6 0 3 2 1
 #i> 6 2
 #i> [0, 1, 2, 3, 4] [2, 3, 4] [10, 7, 4, 1] [0, 4, 8]

@@ -1,6 +1,7 @@
 # Clocks and pauses on the virtual machine. Only orderings and lower bounds
 # are checked: a pause lasts at least as long as asked, clocks never go back.
-# differs: native-types
+#n! Native compile error: 26:11: the result of 'time_sleep_ms' is not available in native code
+# native exit: 1
 
 fn main() -> Int:
     # Wall clocks count from the Unix epoch; this test was written after 2020.

@@ -12,7 +12,9 @@
 #> 'channel_recv_string' expects channel ID as Int, got 'Bool'
 #> 'channel_close' expects channel ID as Int, got 'Float'
 #> nothing was queued: true, still open: true
-# differs: threads native-threads
+# differs: threads
+#n! Native compile error: 41:20: a tuple cannot be compiled natively
+# native exit: 1
 #i> 'channel_send_int' expects chan id
 #i> 'channel_send_int' expects int value
 #i> 'channel_send_bool' expects chan id

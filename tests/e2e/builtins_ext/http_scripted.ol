@@ -5,7 +5,19 @@
 # that hangs up without answering.
 # server: {python} peers.py http {port}
 # command: run {file} {port}
-# differs: native-builtins
+# differs: native-runtime
+#n>
+#n>
+#n>
+#n>
+#n> chunked: 
+#n> split character: 
+#n> header without a blank after the colon is not decoded: false
+#n> bare line feeds: 
+#n> no blank line: 
+#n> error status: 
+#n> hung up: ''
+#n> line break in the content type refused: ''
 #> GET /head?x=1 HTTP/1.1|Host: 127.0.0.1|User-Agent: Orlith/0.1|Connection: close
 #> POST /echo type=text/plain length=11 body=hello=world
 #> POST /echo type=application/json length=0 body=

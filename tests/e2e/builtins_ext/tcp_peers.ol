@@ -4,7 +4,9 @@
 # connects to "localhost", trying each address the name resolves to.
 # server: {python} peers.py tcp-echo {port}
 # command: run {file} {port} {port2}
-# differs: native-builtins
+# differs: native-runtime
+#n! Uncaught Exception: Index -1 out of bounds (len 1)
+# native exit: 1
 #> echo: 11 hello, echo
 #> thread server answered: HELLO FROM MAIN
 #> thread saw handles 1 and 2, result 0

@@ -3,7 +3,9 @@
 # from 1 and are taken only by sockets that open; a handle of the wrong kind
 # fails without touching its socket.
 # command: run {file} {port} {port2}
-# differs: native-builtins
+# differs: native-runtime
+#n! Uncaught Exception: Index -1 out of bounds (len 1)
+# native exit: 1
 #> handles: listener 1, refused -1, client 2, accepted 3
 #> sent 5 received hello
 #> reply: 5 world

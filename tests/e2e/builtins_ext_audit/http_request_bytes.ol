@@ -5,7 +5,11 @@
 # decoded); the chunked header is found in any letter case.
 # server: {python} http_peer.py {port}
 # command: run {file} {port}
-# differs: native-builtins
+# differs: native-runtime
+#n>
+#n>
+#n> extension: ''
+#n> capitals: 
 #> GET / HTTP/1.1|Host: localhost|User-Agent: Orlith/0.1|Connection: close
 #> GET /a%20b?q=1#f HTTP/1.1|Host: 127.0.0.1|User-Agent: Orlith/0.1|Connection: close
 #> extension: ''

@@ -3,7 +3,9 @@
 #> argument
 #> callee
 #> 11
-# differs: callee-first native-functions
+# differs: callee-first
+#n! Native compile error: 25:22: function values cannot be compiled natively
+# native exit: 1
 #i> callee
 #i> argument
 #i> 11

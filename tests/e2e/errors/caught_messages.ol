@@ -10,7 +10,9 @@
 #> Call stack overflow (max depth 1024 frames)
 #> Panic: stop here
 #> Assertion failed: expected `2`, got `1`
-# differs: wording native-types
+# differs: wording
+#n! Native compile error: 30:11: a struct that holds itself cannot be compiled natively
+# native exit: 1
 #i> Integer division by zero
 #i> Modulo by zero
 #i> Index -1 out of bounds for array of length 3

@@ -1,6 +1,7 @@
 # Every drawing built-in gives Unit, before a window (drawing nothing) and
 # after one, whatever its coordinates.
-# differs: native-types
+#n! Native compile error: 18:11: the result of 'gui_clear' is not available in native code
+# native exit: 1
 #> () () () () () () () () () () () ()
 #> () () () () () () () () () () () ()
 #> () () () () () () () () () () () ()

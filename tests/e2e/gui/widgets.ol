@@ -1,6 +1,7 @@
 # Widget results and the layout cursor with the machine's initial mouse: at
 # (0, 0), no button down and no click, so widgets there are hovered only.
-# differs: native-types
+#n! Native compile error: 37:22: the result of 'ui_panel' is not available in native code
+# native exit: 1
 #> button false checkbox true false
 #> toggle true false switch true false
 #> slider_int 100 0 37

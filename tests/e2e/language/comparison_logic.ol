@@ -5,7 +5,9 @@
 #> true false
 #> right side skipped
 #> false true
-# differs: equality native-types
+# differs: equality
+#n! Native compile error: 29:11: '==' on lists cannot be compiled natively
+# native exit: 1
 #i> true false true true false true
 #i> true false true
 #i> false true

@@ -1,6 +1,7 @@
 # An extern declaration makes a call compile to the machine's built-in of
 # that name; a name the machine does not know gives Int 0.
-# differs: native-builtins
+#n! Native compile error: 15:11: 'not_a_builtin' is not available in native code
+# native exit: 1
 #> written by puts
 #> 0
 #> 0

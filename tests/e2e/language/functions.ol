@@ -1,6 +1,7 @@
 # Functions: parameters, recursion, early return, functions as values,
 # calls before their definition and a function without a result.
-# differs: native-functions
+#n! Native compile error: 37:13: function values cannot be compiled natively
+# native exit: 1
 #> 120
 #> 55
 #> 1 is odd

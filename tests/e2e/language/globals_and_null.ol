@@ -1,6 +1,7 @@
 # Top-level lets are globals that functions read and write; a let inside a
 # top-level block is local to that block. Null prints as null.
-# differs: native-types
+#n! Native compile error: 25:11: a struct that holds itself cannot be compiled natively
+# native exit: 1
 #> 3
 #> block local 9
 #> global still 3

@@ -1,6 +1,7 @@
 # Accounts kept in a map by owner; transfers that would overdraw are refused
 # with a thrown error and leave both balances unchanged.
-# differs: native-types
+#n! Native compile error: 20:15: a map with String keys cannot be compiled natively
+# native exit: 1
 #> opened alice 100
 #> opened bob 20
 #> moved 30 from alice to bob

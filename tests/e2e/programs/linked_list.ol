@@ -1,6 +1,7 @@
 # A singly linked list of structs ended by null: build, reverse in place,
 # sum and search, with the list printed between the steps.
-# differs: native-types
+#n! Native compile error: 14:11: a struct that holds itself cannot be compiled natively
+# native exit: 1
 #> 1 -> 2 -> 3 -> 4 -> 5
 #> 5 -> 4 -> 3 -> 2 -> 1
 #> sum 15 length 5

@@ -22,7 +22,9 @@
 #> error: stack underflow
 #> = -5
 #> final depth 1
-# differs: wording native-types
+# differs: wording
+#n! Native compile error: 39:5: 's' is shared on the virtual machine but copied in native code, so this program cannot be compiled natively
+# native exit: 1
 #i> = 35
 #i> error: Integer division by zero
 #i> error: stack underflow

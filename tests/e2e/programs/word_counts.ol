@@ -3,7 +3,8 @@
 #< The quick brown fox
 #< jumps over the lazy dog
 #<   THE END  
-# differs: native-types
+#n! Native compile error: 19:40: a map with String keys cannot be compiled natively
+# native exit: 1
 #> the 3
 #> quick 1
 #> brown 1

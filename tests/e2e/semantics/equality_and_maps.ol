@@ -18,7 +18,9 @@
 #> zz
 #> 15
 #> false
-# differs: equality native-types
+# differs: equality
+#n! Native compile error: 33:13: a tuple cannot be compiled natively
+# native exit: 1
 #i> false
 #i> false
 #i> true

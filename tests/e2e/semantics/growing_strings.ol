@@ -5,7 +5,8 @@
 #> [ab, abab] {k: ab} a
 #> 13 12 é1 z
 #> 4000 true
-# differs: native-builtins native-types
+#n! Native compile error: 33:13: a map with String keys cannot be compiled natively
+# native exit: 1
 
 struct Box:
     text: String

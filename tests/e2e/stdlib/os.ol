@@ -1,6 +1,12 @@
 # std:os on the virtual machine (Linux): platform facts, the environment,
 # commands, the process, and the file helpers it brings along from std:fs.
-# differs: native-builtins
+# differs: native-runtime
+#n> linux unix / true true false true false
+#n> true true
+#n> true 42 0
+#n> 1280 true true
+#n! Uncaught Exception: Index 1 out of bounds (len 1)
+# native exit: 1
 include "std:os"
 
 fn main() -> Int:

@@ -1,6 +1,7 @@
 # std:string on the virtual machine: the module's own helpers (repeat and
 # integer formatting) and its wrappers of the text built-ins.
-# differs: native-builtins
+#n! Native compile error: 17:9: 'push' is not available in native code
+# native exit: 1
 include "std:string"
 
 fn main() -> Int:

@@ -2,7 +2,8 @@
 # program that answers one request at a time with the request's body (or
 # its request line), so every exchange stays on loopback.
 # command: run {file} {port} {port2}
-# differs: native-builtins
+#n! Native compile error: std:net:41:58: a tuple cannot be compiled natively
+# native exit: 1
 #> tcp: sent 4, server got ping, client got pong
 #> udp: 5 hello 127.0.0.1
 #> get: 200 GET /status?q=1 HTTP/1.1

@@ -1,7 +1,8 @@
 # std:thread: Thread and Channel structs around the thread and channel
 # built-ins. A thread's function can use the module too, since every
 # function and struct constructor of the program is defined in its machine.
-# differs: native-threads
+#n! Native compile error: 31:9: 'push' is not available in native code
+# native exit: 1
 #> squares: 1 4 9 16 25 36 49 64
 #> total from workers: 14 ids 6
 #> texts: task 1 done|task 2 done|task 3 done

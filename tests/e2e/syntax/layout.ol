@@ -6,7 +6,9 @@
 # runs it.
 # command: run {file}
 # command: run written.ol
-# differs: native-types
+#n> written
+#n! Native compile error: 18:13: a map with String keys cannot be compiled natively
+# native exit: 0 1
 #> written
 #> 6 3 two
 #> small

@@ -127,6 +127,13 @@ TEST(GeneratorNames, ClashingNamesGetAPrefixOthersStay) {
         {"bool", "ol_user_bool"},         {"static_assert", "ol_user_static_assert"}, {"int64_t", "ol_user_int64_t"},
         {"near", "ol_user_near"},         {"st_atime", "ol_user_st_atime"}, {"ol_data", "ol_user_ol_data"},
         {"ol_user_x", "ol_user_ol_user_x"}, {"stbtt_x", "ol_user_stbtt_x"},
+        // Every all-capitals name: the headers' macros are spelled so.
+        {"M_PI", "ol_user_M_PI"},         {"INFINITY", "ol_user_INFINITY"}, {"NAN", "ol_user_NAN"},
+        {"RAND_MAX", "ol_user_RAND_MAX"}, {"EXIT_SUCCESS", "ol_user_EXIT_SUCCESS"}, {"BUFSIZ", "ol_user_BUFSIZ"},
+        {"SEEK_SET", "ol_user_SEEK_SET"}, {"INT64_MAX", "ol_user_INT64_MAX"}, {"AF_INET", "ol_user_AF_INET"},
+        {"CLOCKS_PER_SEC", "ol_user_CLOCKS_PER_SEC"}, {"PATH_MAX", "ol_user_PATH_MAX"}, {"X", "ol_user_X"},
+        {"TRUE", "ol_user_TRUE"},         {"interface", "ol_user_interface"},
+        {"Xy", "Xy"},                     {"x_MAX", "x_MAX"},
         {"x", "x"},                       {"data", "data"},               {"len", "len"},
         {"Int", "Int"},                   {"user_x", "user_x"},           {"integer", "integer"},
     };
@@ -150,6 +157,35 @@ TEST(GeneratorNames, ClashingNamesGetAPrefixOthersStay) {
           "typedef struct { int64_t r; int64_t g; int64_t b; int64_t a; } ol_struct_Color;\n",
           "static ol_struct_ol_user_Color ol_var_c;\n", "ol_var_c = ol_fn_ol_user_Color(ol_str_lit(\"red\"));"})
         EXPECT_NE(unit.find(expected), std::string::npos) << expected;
+
+    // A Color with r, g, b, a and further fields is the one the drawing functions take.
+    const std::string own = program_part(generate(
+        "struct Color:\n    r: Int\n    g: Int\n    b: Int\n    a: Int\n    name: String\n\n"
+        "let c = Color(1, 2, 3, 4, \"red\")\n"));
+    EXPECT_NE(own.find("static ol_struct_Color ol_var_c;\n"), std::string::npos) << own;
+    EXPECT_EQ(own.find("ol_user_Color"), std::string::npos);
+}
+
+TEST(GeneratorNames, FunctionsNamedLikeTheRuntimesGetThePrefix) {
+    const std::string unit = program_part(generate(
+        "struct P:\n    x: Int\n\nfn thread_spawn_impl(n: Int) -> Int:\n    return n\n\n"
+        "fn P_len(p: P) -> Int:\n    return p.x\n\nfn str_trim_all(n: Int) -> Int:\n    return n\n\n"
+        "let p = P(1)\nprint(thread_spawn_impl(1), p.len(), str_trim_all(2), len(\"ab\"))\n"));
+    for (const char* expected :
+         {"int64_t ol_fn_ol_user_thread_spawn_impl(int64_t ol_var_n);\n", "ol_fn_ol_user_thread_spawn_impl(1LL)",
+          "int64_t ol_fn_P_len(ol_struct_P ol_var_p) {\n", "ol_fn_P_len(ol_var_p)", "ol_fn_str_trim_all(2LL)",
+          "(targs->func_name, \"thread_spawn_impl\") == 0) { ret_code = (intptr_t)ol_fn_ol_user_thread_spawn_impl("})
+        EXPECT_NE(unit.find(expected), std::string::npos) << expected;
+}
+
+TEST(GeneratorStatements, LetsInTopLevelBlocksAreDeclaredWhereTheyStand) {
+    const std::string unit = program_part(
+        generate("let g = 1\nif true:\n    let sq = g * g\n    print(sq)\nfor i in range(2):\n    let k = i\n"));
+    for (const char* expected : {"static int64_t ol_var_g;\n", "    ol_var_g = 1LL;\n",
+                                 "        int64_t ol_var_sq = ol_int_mul(ol_var_g, ol_var_g);\n",
+                                 "int64_t ol_var_k = ol_var_i;\n"})
+        EXPECT_NE(unit.find(expected), std::string::npos) << expected << "\n" << unit;
+    EXPECT_EQ(unit.find("static int64_t ol_var_sq"), std::string::npos);
 }
 
 // Statements and expressions inside `fn f()`: the body must contain the text.

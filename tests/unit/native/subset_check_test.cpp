@@ -18,6 +18,8 @@ std::string refusal(const std::string& source, bool freestanding = false) {
     return checked ? std::string() : checked.error();
 }
 
+constexpr const char* kP = "struct P:\n    x: Int\n\n";
+
 std::string shared(const char* at, const char* name) {
     return std::string(at) + ": '" + name +
            "' is shared on the virtual machine but copied in native code, so this program cannot be compiled natively";
@@ -28,9 +30,8 @@ TEST(NativeSubset, StoresThatAnotherHolderWouldSeeAreRefused) {
         std::string source;
         std::string expected;
     } cases[] = {
-        // Through a parameter: a field store, an element store, a map insert, a map removal.
+        // Through a parameter: a field store, a map insert, a map removal.
         {std::string(kCounter) + "fn bump(c: Counter):\n    c.n = c.n + 1\n", shared("6:5", "c")},
-        {"fn set(xs: List[Int]):\n    xs[0] = 1\n", shared("2:5", "xs")},
         {"fn add_key(m: Map[Int, Int], k: Int, v: Int):\n    m[k] = v\n", shared("2:5", "m")},
         {"fn drop(m: Map[Int, Int]):\n    map_remove(m, 1)\n", shared("2:5", "m")},
         {"fn drop(m: Map[Int, Int]):\n    m.remove(1)\n", shared("2:5", "m")},
@@ -85,6 +86,142 @@ TEST(NativeSubset, ValuesAProgramMadeItselfMayChange) {
         "let xs = range(3)\nlet s = input()\nprint(len(xs), s.trim(), s.len(), {1: 2}.get(1))\n",
     };
     for (const std::string& source : accepted) EXPECT_EQ(refusal(source), "") << source;
+}
+
+// A value a parameter holds, changed while the call runs or after a global
+// kept it: on the machine every holder sees the change.
+TEST(NativeSubset, GlobalsAndParametersHoldingTheSameValue) {
+    const struct {
+        std::string source;
+        std::string expected;
+    } cases[] = {
+        // A global changed inside a function that also received it.
+        {std::string(kP) + "let c = P(1)\nfn show_after(x: P):\n    c.x = 5\n    print(x.x)\n\nshow_after(c)\n",
+         shared("6:5", "c")},
+        // ... or by a function it calls.
+        {std::string(kP) + "let c = P(1)\nfn poke():\n    c.x = 5\n\nfn show_after(x: P):\n    poke()\n"
+                           "    print(x.x)\n\nshow_after(c)\n",
+         shared("6:5", "c")},
+        // A global map inserted into while a parameter holds it.
+        {"let m = {1: 1}\nfn count_after(p: Map[Int, Int]) -> Int:\n    m[2] = 2\n    return len(p)\n\n"
+         "print(count_after(m))\n",
+         shared("3:5", "m")},
+        // A parameter kept in a global, then changed by the caller.
+        {std::string(kP) + "let g = P(0)\nfn keep(c: P):\n    g = c\n\nfn main():\n    let c = P(1)\n    keep(c)\n"
+                           "    c.x = 5\n",
+         shared("11:5", "c")},
+        // ... a field of a parameter, an alias of one, a method's object.
+        {std::string(kP) + "struct O:\n    inner: P\n\nlet g = P(0)\nfn keep(o: O):\n    g = o.inner\n\n"
+                           "fn main():\n    let o = O(P(1))\n    keep(o)\n    o.inner.x = 5\n",
+         shared("14:5", "o")},
+        {std::string(kP) + "let g = P(0)\nfn keep(p: P):\n    let q = p\n    g = q\n\nfn main():\n    let c = P(1)\n"
+                           "    keep(c)\n    c.x = 5\n",
+         shared("12:5", "c")},
+        {std::string(kP) + "let g = P(0)\nfn P_keep(self: P):\n    g = self\n\nfn main():\n    let a = P(1)\n"
+                           "    a.keep()\n    a.x = 5\n",
+         shared("11:5", "a")},
+        // ... inside a while, an if, a try.
+        {std::string(kP) + "let g = P(0)\nfn keep(p: P):\n    while true:\n        if true:\n            try:\n"
+                           "                g = p\n            catch:\n                return\n        break\n\n"
+                           "fn main():\n    let c = P(1)\n    keep(c)\n    c.x = 5\n",
+         shared("17:5", "c")},
+        // A loop that keeps each element, then changes it (a list of structs is refused first).
+        {std::string(kP) + "struct Node:\n    p: P\n\nlet g = P(0)\nfn walk(n: Node):\n    let cur = n.p\n"
+                           "    g = cur\n    cur.x = 1\n",
+         shared("11:5", "cur")},
+        // A map in a struct parameter: the global would keep entries the caller's growth frees.
+        {"struct S:\n    m: Map[Int, Int]\n\nlet g = {0: 0}\nfn keep(s: S):\n    g = s.m\n\nfn main():\n"
+         "    let s = S({1: 1})\n    keep(s)\n    s.m[2] = 2\n",
+         shared("11:5", "s")},
+        {"let g = {0: 0}\nfn keep(m: Map[Int, Int]):\n    g = m\n\nfn main():\n    let m = {1: 1}\n    keep(m)\n"
+         "    m[2] = 2\n",
+         shared("8:5", "m")},
+        // A local declared later in an inner block does not hide the global before its `let`.
+        {std::string(kP) + "let g = P(0)\nlet k = P(1)\nfn f():\n    g = k\n    if false:\n        let g = P(1)\n\n"
+                           "f()\ng.x = 9\n",
+         shared("12:1", "g")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
+    // Handing a global to a function that only reads it, and changing it elsewhere, stays.
+    EXPECT_EQ(refusal(std::string(kP) + "let c = P(1)\nfn look(x: P) -> Int:\n    return x.x\n\nfn bump():\n"
+                                        "    c.x = c.x + 1\n\nprint(look(c))\nbump()\nprint(look(c))\n"),
+              "");
+    // A local named like the global, inside its block, is the local.
+    EXPECT_EQ(refusal(std::string(kP) + "let g = P(0)\nfn f(k: P):\n    if true:\n        let g = k\n        print(g.x)\n"
+                                        "\ng.x = 9\n"),
+              "");
+}
+
+// Every holder of a list reaches the same elements natively, and a list's
+// length never changes there: element stores give the machine's result.
+TEST(NativeSubset, ListElementStoresThroughAnyHolder) {
+    const std::string accepted[] = {
+        "fn fill(xs: List[Int], v: Int):\n    let i = 0\n    while i < len(xs):\n        xs[i] = v\n        i = i + 1\n",
+        "fn swap(xs: List[Int], i: Int, j: Int):\n    let t = xs[i]\n    xs[i] = xs[j]\n    xs[j] = t\n\n"
+        "fn sort(xs: List[Int]):\n    for i in range(len(xs)):\n        for j in range(len(xs) - 1):\n"
+        "            if xs[j] > xs[j + 1]:\n                swap(xs, j, j + 1)\n",
+        "struct B:\n    items: List[Int]\n\nfn set(b: B, i: Int, v: Int):\n    b.items[i] = v\n",
+        "let xs = [1, 2]\nlet ys = xs\nys[0] = 100\nprint(xs)\n",
+        "fn names(xs: List[String]):\n    xs[0] = \"a\"\n",
+        "let g = [0, 0]\nfn keep(xs: List[Int]):\n    g = xs\n\nfn main():\n    let xs = [1, 2]\n    keep(xs)\n"
+        "    xs[0] = 5\n",
+    };
+    for (const std::string& source : accepted) EXPECT_EQ(refusal(source), "") << source;
+}
+
+// What the generator has no C form for is refused, naming the construct.
+TEST(NativeSubset, ConstructsWithoutACFormAreRefused) {
+    const struct {
+        std::string source;
+        std::string expected;
+    } cases[] = {
+        {std::string(kP) + "let ps = [P(1)]\n", "4:10: a list of structs cannot be compiled natively"},
+        {"let fs = [1.5, 2.0]\n", "1:10: a list of Floats cannot be compiled natively"},
+        {"let ll = [[1], [2]]\n", "1:10: a list of lists cannot be compiled natively"},
+        {"fn f(xs: List[Float]) -> Int:\n    return 0\n", "1:10: a list of Floats cannot be compiled natively"},
+        {"let m = {\"a\": 1}\n", "1:9: a map with String keys cannot be compiled natively"},
+        {"fn f(m: Map[String, Int]) -> Bool:\n    return m.has(\"a\")\n",
+         "1:9: a map with String keys cannot be compiled natively"},
+        {"let m = {1: \"a\"}\n", "1:9: a map of Strings cannot be compiled natively"},
+        {"let t = (1, 2)\n", "1:9: a tuple cannot be compiled natively"},
+        {"fn divmod(a: Int, b: Int) -> (Int, Int):\n    return (a / b, a % b)\n",
+         "1:30: a tuple cannot be compiled natively"},
+        {"struct Tree:\n    left: Tree\n", "2:11: a struct that holds itself cannot be compiled natively"},
+        {"struct A:\n    b: B\n\nstruct B:\n    a: A\n", "2:8: a struct that holds itself cannot be compiled natively"},
+        {"fn twice(x: Int) -> Int:\n    return x * 2\n\nlet f = twice\n",
+         "4:9: function values cannot be compiled natively"},
+        {"fn main():\n    let g = to_float\n    print(g(1))\n", "2:13: function values cannot be compiled natively"},
+        {std::string(kP) + "let same = P(1) == P(1)\n", "4:12: '==' on structs cannot be compiled natively"},
+        {"fn f():\n    return\n\nprint(f())\n",
+         "4:7: printing a call that gives no value cannot be compiled natively"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
+    // Lists of Ints, Bools and Strings and maps of Ints and Bools have one.
+    EXPECT_EQ(refusal("let a = [1]\nlet b = [true]\nlet c = [\"x\"]\nlet m = {1: true}\nprint(a, b, c, m)\n"), "");
+}
+
+TEST(NativeSubset, AThreadThatUsesAGlobalIsRefused) {
+    EXPECT_EQ(refusal("let g = 5\nfn worker(n: Int) -> Int:\n    return n + g\n\n"
+                      "let t = thread_spawn(\"worker\", 1)\n"),
+              "3:16: the thread function 'worker' uses the global 'g', which a thread does not see on the "
+              "virtual machine, so this program cannot be compiled natively");
+    // Through a function the thread calls.
+    EXPECT_EQ(refusal("let g = 5\nfn helper() -> Int:\n    return g\n\nfn worker() -> Int:\n    return helper()\n\n"
+                      "let t = thread_spawn(\"worker\")\n"),
+              "3:12: the thread function 'worker' uses the global 'g', which a thread does not see on the "
+              "virtual machine, so this program cannot be compiled natively");
+    // Its own locals, and globals used by functions no thread runs, are fine.
+    EXPECT_EQ(refusal("let g = 5\nfn worker(n: Int) -> Int:\n    let g = n\n    return g\n\n"
+                      "fn other() -> Int:\n    return g\n\nlet t = thread_spawn(\"worker\", 1)\n"),
+              "");
+}
+
+TEST(NativeSubset, RefusalsInAnIncludedFileNameTheFile) {
+    Program program = test::parse("let xs = [1]\nfn add(ys: List[Int]):\n    push(ys, 2)\n\nadd(xs)\n");
+    program.items[1].origin = "/pkgs/lib.ol";
+    auto checked = check_native_subset(program, false);
+    ASSERT_FALSE(checked);
+    EXPECT_EQ(checked.error(), "/pkgs/lib.ol:3:5: 'push' is not available in native code");
 }
 
 }  // namespace

@@ -1,0 +1,10 @@
+# A refusal inside an included file names that file.
+#> [1, 1]
+#n! Native compile error: {dir}/lib/shapes.ol:2:5: 'push' is not available in native code
+# native exit: 1
+
+include "lib/shapes.ol"
+
+let xs = [1]
+grow(xs)
+print(xs)

@@ -1,0 +1,2 @@
+fn grow(xs: List[Int]):
+    push(xs, 1)
