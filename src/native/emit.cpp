@@ -396,7 +396,9 @@ void NativeCompiler::emit_show_call(const std::vector<Expr>& arguments) {
             case Type::Kind::Bool: printer = "ol_print_bool("; break;
             case Type::Kind::String: printer = "ol_print_str("; break;
             case Type::Kind::List:
-                printer = t.element().is(Type::Kind::String) ? "ol_print_string_array(" : "ol_print_array(";
+                printer = t.element().is(Type::Kind::String) ? "ol_print_string_array("
+                          : t.element().is(Type::Kind::Bool) ? "ol_print_bool_array("
+                                                              : "ol_print_array(";
                 break;
             case Type::Kind::Map: printer = "ol_print_map("; break;
             default: break;

@@ -2,7 +2,6 @@
 # segments, text between index groups, bad indexes), numbers beyond the Int
 # range, escapes the reader turns into U+FFFD, and the writer's escapes and
 # number texts.
-# differs: native-builtins
 
 fn main() -> Int:
     let doc = "{\"a\": [[1, 2], [3, 4]], \"b\": {\"c\": \"x\"}, \"big\": 1e300, \"neg\": -1e999}"
