@@ -1,5 +1,6 @@
 // `install` and `remove`: the whole dependency table brought into place, or
 // one dependency dropped.
+#include <optional>
 #include <system_error>
 
 #include "bundler/package_name.h"
@@ -78,9 +79,12 @@ Result<std::uint64_t> install_dependencies(const fs::path& project) {
     lockfile::OrlithLockfile lock = detail::read_lockfile_or_empty(project);
     const fs::path modules = project / detail::kModulesFolder;
     std::error_code ec;
+    // An interrupted install leaves no "orlith_modules" it made empty.
+    std::optional<platform::RemoveOnInterrupt> interrupted;
     if (!fs::exists(modules, ec)) {
         fs::create_directories(modules, ec);
         if (ec) return err("Could not create 'orlith_modules' directory: " + ec.message());
+        interrupted.emplace(modules, platform::RemoveOnInterrupt::What::empty_folder);
     }
     std::uint64_t count = 0;
     for (const auto& [name, entry] : manifest->dependencies) {
