@@ -403,10 +403,16 @@ void NativeCompiler::emit_show_call(const std::vector<Expr>& arguments) {
             case Type::Kind::Map: printer = "ol_print_map("; break;
             default: break;
         }
+        std::string trailing;
+        if (t.is(Type::Kind::Map) && (t.key().is(Type::Kind::Bool) || t.value().is(Type::Kind::Bool))) {
+            printer = "ol_print_bool_map(";
+            trailing = std::string(", ") + (t.key().is(Type::Kind::Bool) ? "true" : "false") + ", " +
+                       (t.value().is(Type::Kind::Bool) ? "true" : "false");
+        }
         write_indent();
         output_ += printer;
         emit_expr(arguments[i]);
-        output_ += ");\n";
+        output_ += trailing + ");\n";
     }
     line("ol_print_newline();");
 }

@@ -284,6 +284,13 @@ static inline uint32_t ol_str_char_at(ol_string_t s, size_t pos, size_t* next) {
     return cp;
 }
 
+/* The Unicode White_Space property. */
+static inline bool ol_unicode_white_space(uint32_t c) {
+    if (c <= 0x20) return c == 0x20 || (c >= 0x09 && c <= 0x0D);
+    return c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
+           c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
 /* --- Structured Exception Handling (Phase 17) --- */
 typedef struct ol_try_frame {
     jmp_buf env;
@@ -574,6 +581,26 @@ static inline void ol_print_map(ol_map_t m) {
     putchar('}');
 }
 
+static inline void ol_print_slot(int64_t slot, bool as_bool) {
+    if (as_bool) {
+        fputs(slot != 0 ? "true" : "false", stdout);
+    } else {
+        printf("%lld", (long long)slot);
+    }
+}
+
+/* A map with Bool keys or values, shown as true and false. */
+static inline void ol_print_bool_map(ol_map_t m, bool bool_keys, bool bool_values) {
+    putchar('{');
+    for (size_t i = 0; i < m.len; i++) {
+        if (i > 0) fputs(", ", stdout);
+        ol_print_slot(m.entries[i].key, bool_keys);
+        fputs(": ", stdout);
+        ol_print_slot(m.entries[i].val, bool_values);
+    }
+    putchar('}');
+}
+
 /* --- Rich String Library Runtime (Phase 16) --- */
 /* A list of strings that grows by doubling, starting with room for `cap`. */
 typedef struct {
@@ -607,12 +634,22 @@ static inline int64_t ol_str_find(ol_string_t s, ol_string_t sub, size_t from) {
     return -1;
 }
 
+/* An empty delimiter cuts before and after every character (a malformed byte
+   counts as one), so the first and last parts are empty; the empty text
+   gives one empty part. */
 static inline ol_array_t ol_fn_str_split(ol_string_t s, ol_string_t delim) {
-    ol_array_t empty = {NULL, 0};
-    if (s.len == 0) return empty;
-    if (delim.len == 0) delim = ol_str_from_literal(" ");
     ol_str_list_builder_t b = ol_str_list_start(8);
     size_t start = 0;
+    if (delim.len == 0) {
+        ol_str_list_push(&b, ol_str_empty());
+        for (size_t pos = 0; pos < s.len;) {
+            size_t next = ol_str_next_char(s, pos);
+            ol_str_list_push(&b, ol_str_slice_bytes(s, pos, next));
+            pos = next;
+        }
+        ol_str_list_push(&b, ol_str_empty());
+        return b.list;
+    }
     for (;;) {
         int64_t at = ol_str_find(s, delim, start);
         if (at < 0) break;
@@ -623,16 +660,19 @@ static inline ol_array_t ol_fn_str_split(ol_string_t s, ol_string_t delim) {
     return b.list;
 }
 
+/* Removes Unicode white space at both ends. */
 static inline ol_string_t ol_fn_str_trim(ol_string_t s) {
-    size_t from = 0, to = s.len;
-    if (s.len == 0) return ol_str_empty();
-    while (from < to && isspace((unsigned char)s.data[from])) from++;
-    while (to > from && isspace((unsigned char)s.data[to - 1])) to--;
+    size_t from = s.len, to = 0, next = 0;
+    for (size_t pos = 0; pos < s.len; pos = next) {
+        if (!ol_unicode_white_space(ol_str_char_at(s, pos, &next))) {
+            if (from == s.len) from = pos;
+            to = next;
+        }
+    }
+    if (from == s.len) return ol_str_empty();
     return ol_str_slice_bytes(s, from, to);
 }
 
-/* An empty pattern puts `to` before every character (a malformed byte counts
-   as one) and once more at the end. */
 static inline ol_string_t ol_str_replace_empty(ol_string_t s, ol_string_t to) {
     size_t chars = ol_str_char_count(s);
     if (to.len > 0 && (SIZE_MAX - s.len - 1) / to.len < chars + 1) ol_out_of_memory();
@@ -707,14 +747,31 @@ static inline int64_t ol_fn_str_index_of(ol_string_t s, ol_string_t sub) {
     return ol_str_find(s, sub, 0);
 }
 
+/* Moves a byte offset inside a character back to that character's start. */
+static inline size_t ol_str_char_start(ol_string_t s, size_t offset) {
+    if (offset == 0 || offset >= s.len) return offset;
+    for (size_t back = 1; back <= 3 && back <= offset; back++) {
+        size_t lead = offset - back;
+        if (((unsigned char)s.data[lead] & 0xC0) == 0x80) continue;
+        return ol_str_next_char(s, lead) > offset ? lead : offset;
+    }
+    return offset;
+}
+
+/* Byte offsets clamped into the text, each moved back to the start of the
+   character it falls in. */
 static inline ol_string_t ol_fn_str_substring(ol_string_t s, int64_t start, int64_t end) {
     int64_t len = (int64_t)s.len;
+    size_t from, to;
     if (s.len == 0) return ol_str_empty();
     if (start < 0) start = 0;
     if (start > len) start = len;
     if (end < start) end = start;
     if (end > len) end = len;
-    return ol_str_slice_bytes(s, (size_t)start, (size_t)end);
+    from = ol_str_char_start(s, (size_t)start);
+    to = ol_str_char_start(s, (size_t)end);
+    if (to < from) to = from;
+    return ol_str_slice_bytes(s, from, to);
 }
 
 /* --- Runtime Output Formatting --- */

@@ -267,12 +267,6 @@ typedef struct {
     int depth;
 } ol_json_in_t;
 
-static inline bool ol_unicode_white_space(uint32_t c) {
-    if (c <= 0x20) return c == 0x20 || (c >= 0x09 && c <= 0x0D);
-    return c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
-           c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
 /* The next character (a malformed byte reads as U+FFFD), or OL_JSON_END. */
 static inline uint32_t ol_json_peek(const ol_json_in_t* in, size_t* after) {
     uint32_t cp;

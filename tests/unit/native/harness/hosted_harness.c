@@ -93,11 +93,15 @@ static void test_strings(void) {
     CHECK_STR(slot_str(parts, 0), "a");
     CHECK_STR(slot_str(parts, 1), "b");
     CHECK_STR(slot_str(parts, 2), "");
-    CHECK_INT(ol_fn_str_split(S(""), S(",")).len, 0);
-    CHECK(ol_fn_str_split(S(""), S(",")).data == NULL);
-    parts = ol_fn_str_split(S("a b"), S(""));
-    CHECK_INT(parts.len, 2);
-    CHECK_STR(slot_str(parts, 1), "b");
+    CHECK_INT(ol_fn_str_split(S(""), S(",")).len, 1);
+    CHECK_STR(slot_str(ol_fn_str_split(S(""), S(",")), 0), "");
+    /* An empty delimiter cuts around every character. */
+    parts = ol_fn_str_split(S("a\xc3\xa9"), S(""));
+    CHECK_INT(parts.len, 4);
+    CHECK_STR(slot_str(parts, 0), "");
+    CHECK_STR(slot_str(parts, 2), "\xc3\xa9");
+    CHECK_STR(slot_str(parts, 3), "");
+    CHECK_INT(ol_fn_str_split(S(""), S("")).len, 2);
     parts = ol_fn_str_split(S("x--y----z"), S("--"));
     CHECK_INT(parts.len, 4);
     CHECK_STR(slot_str(parts, 2), "");
@@ -109,6 +113,8 @@ static void test_strings(void) {
     CHECK_STR(ol_fn_str_trim(S("  \t hi there \r\n")), "hi there");
     CHECK_STR(ol_fn_str_trim(S("   ")), "");
     CHECK_STR(ol_fn_str_trim(S("")), "");
+    CHECK_STR(ol_fn_str_trim(S("\xc2\xa0\xe3\x80\x80x y\xe2\x80\xa8")), "x y");
+    CHECK_STR(ol_fn_str_trim(S("\xff ")), "\xff");
 
     ol_string_t same = S("keep");
     CHECK_STR(ol_fn_str_replace(S("abc"), S(""), S("x")), "xaxbxcx");
@@ -153,6 +159,10 @@ static void test_strings(void) {
     CHECK_STR(ol_fn_str_substring(S("hello"), 4, 1), "");
     CHECK_STR(ol_fn_str_substring(S("hello"), 9, 12), "");
     CHECK_STR(ol_fn_str_substring(S(""), 0, 1), "");
+    /* An offset inside a character moves back to its start. */
+    CHECK_STR(ol_fn_str_substring(S("h\xc3\xa9llo"), 0, 2), "h");
+    CHECK_STR(ol_fn_str_substring(S("h\xc3\xa9llo"), 2, 4), "\xc3\xa9l");
+    CHECK_STR(ol_fn_str_substring(S("\xe2\x82\xac"), 1, 2), "");
 }
 
 static void test_helpers(void) {
@@ -795,6 +805,9 @@ static void print_cases(void) {
     ol_print_newline();
     ol_print_map(ol_map_create(2, (ol_map_entry_t[]){{1, -2}, {3, 4}}));
     ol_print_map(ol_map_create(0, NULL));
+    ol_print_space();
+    ol_print_bool_map(ol_map_create(2, (ol_map_entry_t[]){{1, 0}, {0, 1}}), true, true);
+    ol_print_bool_map(ol_map_create(1, (ol_map_entry_t[]){{7, 1}}), false, true);
     ol_print_newline();
     const double floats[] = {2.0, 2.5, -3.0, 0.1, 1e20, 1234567.0, 1234567.5, 1e-7, 9.2233720368547758e18};
     for (size_t i = 0; i < sizeof floats / sizeof floats[0]; i++) {
