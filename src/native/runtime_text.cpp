@@ -59,7 +59,9 @@ std::string font_tables() {
 void append_hex(std::string& out, char32_t cp) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     out += "0x";
-    for (int shift = 20; shift >= 0; shift -= 4) out += kHex[(cp >> shift) & 0xF];
+    int shift = 20;
+    while (shift > 0 && ((cp >> shift) & 0xF) == 0) shift -= 4;
+    for (; shift >= 0; shift -= 4) out += kHex[(cp >> shift) & 0xF];
 }
 
 // One table of rows of code points as a C array of `width` columns.
@@ -79,7 +81,7 @@ void append_code_table(std::string& out, const char* name, std::size_t width, st
             append_hex(out, cp);
         }
         out += "},";
-        if (++on_line == 4) {
+        if (++on_line == 6) {
             out += "\n";
             on_line = 0;
         }
