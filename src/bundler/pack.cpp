@@ -9,7 +9,7 @@
 #include "loader/loader.h"
 #include "manifest/manifest.h"
 #include "pelloc/pelloc.h"
-#include "platform/atomic_write.h"
+#include "platform/output_file.h"
 #include "platform/fs.h"
 #include "platform/utf8.h"
 #include "semantics/type_checker.h"
@@ -188,8 +188,7 @@ Result<PackResult> pack_project(const fs::path& project, const PackOptions& opti
         result.archive_path = project / "dist" / platform::path_from_utf8(result.name + "-" + result.version + ".olpkg");
     }
     if (result.archive_path.has_parent_path()) fs::create_directories(result.archive_path.parent_path(), ec);
-    if (auto saved = platform::write_file_atomic(result.archive_path, written, false, platform::Durability::unflushed);
-        !saved) {
+    if (auto saved = platform::write_output_file(result.archive_path, written); !saved) {
         return err("Could not write package to '" + platform::path_to_utf8(result.archive_path) +
                    "': " + saved.error());
     }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <random>
 #include <system_error>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "packaging/bundle_files.h"
 #include "packaging/package.h"
 #include "platform/atomic_write.h"
+#include "platform/output_file.h"
 #include "platform/fs.h"
 #include "platform/host.h"
 #include "platform/spawn.h"
@@ -73,26 +73,6 @@ void provide_font_asset(const fs::path& artefact) {
         file, std::string_view(reinterpret_cast<const char*>(font.data()), font.size()));
 }
 
-// A fresh file beside `artefact` for the compiler to write into, created
-// exclusively under a name nobody can guess. A Windows program's name keeps
-// ".exe", which gcc would otherwise add.
-Result<fs::path> reserve_build_file(const fs::path& artefact, bool windows_program) {
-    static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device device;
-    const std::string base = "." + text(artefact.filename()) + ".build-";
-    std::string reason;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = base;
-        for (int i = 0; i < 16; ++i) name += alphabet[device() % (sizeof alphabet - 1)];
-        if (windows_program) name += ".exe";
-        const fs::path candidate = artefact.parent_path() / platform::path_from_utf8(name);
-        Result<void> created = platform::write_new_file(candidate, "");
-        if (created) return candidate;
-        reason = created.error();
-    }
-    return err("Failed to write output file: " + reason);
-}
-
 Result<fs::path> gcc_build(const fs::path& c_file, const fs::path& artefact, TargetPlatform target,
                            bool freestanding) {
     const bool windows = target == TargetPlatform::Windows;
@@ -103,9 +83,20 @@ Result<fs::path> gcc_build(const fs::path& c_file, const fs::path& artefact, Tar
     } else if (windows) {
         argv.push_back("-D_WIN32_WINNT=0x0600");
     }
-    Result<fs::path> scratch = reserve_build_file(artefact, windows_program);
-    if (!scratch) return err(scratch.error());
-    argv.insert(argv.end(), {text(c_file), "-o", text(scratch.value())});
+    // gcc writes into a fresh hidden file, which then reaches the artefact's
+    // name by the output-file rules: a link there is replaced, never followed;
+    // a device or FIFO is written through. The hidden file sits beside the
+    // artefact, or beside the C file when the artefact is written through.
+    const bool through = platform::writes_through(artefact);
+    const fs::path folder = through ? c_file.parent_path() : artefact.parent_path();
+    if (!through) {
+        if (auto made = platform::create_parent_folders(artefact); !made)
+            return err("Failed to write output file: " + made.error());
+    }
+    Result<platform::ScratchFile> scratch =
+        platform::ScratchFile::create(folder, text(artefact.filename()), windows_program ? ".exe" : "");
+    if (!scratch) return err("Failed to write output file: " + scratch.error());
+    argv.insert(argv.end(), {text(c_file), "-o", text(scratch->path())});
     if (!freestanding) {
         if (windows) {
             argv.insert(argv.end(), {"-lm", "-luser32", "-lgdi32", "-lkernel32", "-lwinmm", "-lws2_32"});
@@ -117,20 +108,17 @@ Result<fs::path> gcc_build(const fs::path& c_file, const fs::path& artefact, Tar
     options.capture_output = true;
     options.stdin_mode = platform::StdinMode::null_device;
     Result<platform::SpawnResult> ran = platform::run_process(argv, options);
-    // The compiler's file reaches the artefact's name only through the
-    // exclusive-create-then-rename write: a link there is replaced, never followed.
-    Result<std::string> built = ran && ran->exit_code == 0 ? platform::read_file(scratch.value())
+    Result<std::string> built = ran && ran->exit_code == 0 ? platform::read_file(scratch->path())
                                                            : Result<std::string>(err(""));
-    std::error_code ignored;
-    fs::remove(scratch.value(), ignored);
     if (!ran) return err("Failed to invoke 'gcc'. Ensure gcc or clang is installed in PATH: " + ran.error());
     if (ran->exit_code != 0)
         return err("C compilation with gcc failed with exit status: " + exit_status_text(ran->exit_code) + "\n" +
                    utf8::sanitize(ran->err));
     if (!built) return err("Failed to write output file: " + built.error());
-    Result<void> written = freestanding ? platform::write_file_atomic(artefact, built.value())
-                                        : platform::write_executable_atomic(artefact, built.value());
+    Result<void> written = platform::write_output_file(
+        artefact, built.value(), freestanding ? platform::OutputMode::data : platform::OutputMode::program);
     if (!written) return err("Failed to write output file: " + written.error());
+    if (through) return artefact;
     if (windows) provide_font_asset(artefact);
     return artefact;
 }
@@ -229,7 +217,7 @@ Result<fs::path> compile_to_target(const fs::path& path, const std::optional<fs:
         if (auto r = refuse_input(path, *outputs.artefact, "output file"); !r) return err(r.error());
     }
     if (auto r = check_c_file_replaceable(outputs.c_file); !r) return err(r.error());
-    if (auto w = platform::write_file_atomic(outputs.c_file, c_text.value()); !w)
+    if (auto w = platform::write_output_file(outputs.c_file, c_text.value()); !w)
         return err("Failed to write C output file: " + w.error());
     if (emit_c) return outputs.c_file;
 

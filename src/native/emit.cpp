@@ -395,15 +395,23 @@ void NativeCompiler::emit_show_call(const std::vector<Expr>& arguments) {
             case Type::Kind::Bool: printer = "ol_print_bool("; break;
             case Type::Kind::String: printer = "ol_print_str("; break;
             case Type::Kind::List:
-                printer = t.element().is(Type::Kind::String) ? "ol_print_string_array(" : "ol_print_array(";
+                printer = t.element().is(Type::Kind::String) ? "ol_print_string_array("
+                          : t.element().is(Type::Kind::Bool) ? "ol_print_bool_array("
+                                                              : "ol_print_array(";
                 break;
             case Type::Kind::Map: printer = "ol_print_map("; break;
             default: break;
         }
+        std::string trailing;
+        if (t.is(Type::Kind::Map) && (t.key().is(Type::Kind::Bool) || t.value().is(Type::Kind::Bool))) {
+            printer = "ol_print_bool_map(";
+            trailing = std::string(", ") + (t.key().is(Type::Kind::Bool) ? "true" : "false") + ", " +
+                       (t.value().is(Type::Kind::Bool) ? "true" : "false");
+        }
         write_indent();
         output_ += printer;
         emit_expr(arguments[i]);
-        output_ += ");\n";
+        output_ += trailing + ");\n";
     }
     line("ol_print_newline();");
 }

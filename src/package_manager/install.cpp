@@ -1,5 +1,6 @@
 // `install` and `remove`: the whole dependency table brought into place, or
 // one dependency dropped.
+#include <optional>
 #include <system_error>
 
 #include "bundler/package_name.h"

@@ -13,6 +13,7 @@
 #include "manifest/manifest.h"
 #include "package_manager/package_manager.h"
 #include "platform/folder_lock.h"
+#include "platform/output_file.h"
 
 namespace orlith::package_manager::detail {
 
@@ -21,8 +22,9 @@ namespace fs = std::filesystem;
 inline constexpr std::string_view kModulesFolder = "orlith_modules";
 
 // What a step created in the project, removed again when the step fails,
-// on every way out (an error returned or an exception such as running out
-// of memory), unless `keep` was called.
+// on every way out (an error returned, an exception such as running out of
+// memory, or an interruption by SIGINT, SIGTERM or SIGHUP), unless `keep`
+// was called.
 class Rollback {
 public:
     Rollback() = default;
@@ -31,18 +33,26 @@ public:
     ~Rollback();
 
     // Removed whole.
-    void remove_tree(fs::path path) { trees_.push_back(std::move(path)); }
+    void remove_tree(fs::path path) {
+        interrupted_.emplace_back(path, platform::RemoveOnInterrupt::What::tree);
+        trees_.push_back(std::move(path));
+    }
     // Removed when it is still empty: a folder this step made for others.
-    void remove_if_empty(fs::path folder) { folders_.push_back(std::move(folder)); }
+    void remove_if_empty(fs::path folder) {
+        interrupted_.emplace_back(folder, platform::RemoveOnInterrupt::What::empty_folder);
+        folders_.push_back(std::move(folder));
+    }
     // Nothing is removed.
     void keep() {
         trees_.clear();
         folders_.clear();
+        interrupted_.clear();
     }
 
 private:
     std::vector<fs::path> trees_;
     std::vector<fs::path> folders_;
+    std::vector<platform::RemoveOnInterrupt> interrupted_;
 };
 
 // Held from a command's first read of "orlith.toml" or "orlith.lock" to its

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "platform/atomic_write.h"
+#include "platform/output_file.h"
 #include "platform/fs.h"
 
 namespace orlith::packaging {
@@ -24,7 +24,7 @@ Result<void> create_folders(const fs::path& folder, std::string_view message) {
 }
 
 Result<void> write_text(const fs::path& file, std::string_view text, std::string_view message) {
-    Result<void> written = platform::write_file_atomic(file, text);
+    Result<void> written = platform::write_output_file(file, text);
     if (!written) return err(with_reason(message, written.error()));
     return {};
 }
@@ -42,8 +42,8 @@ Result<void> copy_unless_same(const fs::path& from, const fs::path& to, std::str
     if (same_file_path(from, to)) return {};
     Result<std::string> bytes = platform::read_file(from);
     if (!bytes) return err(with_reason(message, bytes.error()));
-    Result<void> written = program ? platform::write_executable_atomic(to, bytes.value())
-                                   : platform::write_file_atomic(to, bytes.value());
+    Result<void> written = platform::write_output_file(
+        to, bytes.value(), program ? platform::OutputMode::program : platform::OutputMode::data);
     if (!written) return err(with_reason(message, written.error()));
     return {};
 }

@@ -8,7 +8,7 @@
 #include "packaging/android.h"
 #include "packaging/bundle_files.h"
 #include "packaging/web.h"
-#include "platform/atomic_write.h"
+#include "platform/output_file.h"
 #include "platform/fs.h"
 #include "platform/utf8.h"
 
@@ -107,7 +107,7 @@ Result<fs::path> package_project(const fs::path& input, const PackageOptions& op
     if (ec || !fs::is_directory(bundle))
         return err("Failed to create output directory '" + platform::path_to_utf8(bundle) + "': " +
                    (ec ? ec.message() : std::string("Not a directory")));
-    if (auto w = platform::write_file_atomic(main_c, c_text.value()); !w)
+    if (auto w = platform::write_output_file(main_c, c_text.value()); !w)
         return err("Failed to write intermediate C source: " + w.error());
 
     // 8. By target.

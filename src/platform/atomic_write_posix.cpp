@@ -10,6 +10,7 @@
 
 #include "platform/atomic_write.h"
 #include "platform/fs.h"
+#include "platform/output_file.h"
 
 namespace orlith::platform {
 namespace {
@@ -57,6 +58,7 @@ Result<void> write_via_temporary(const std::filesystem::path& target, std::strin
         if (fd < 0 && errno != EEXIST) return err(errno_text(errno));
     }
     if (fd < 0) return err(errno_text(EEXIST));
+    const RemoveOnInterrupt interrupted(temp, RemoveOnInterrupt::What::file);
 
     int failure = 0;
     if (exact_mode && ::fchmod(fd, mode) != 0) failure = errno;

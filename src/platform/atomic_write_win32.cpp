@@ -5,6 +5,7 @@
 
 #include "platform/atomic_write.h"
 #include "platform/fs.h"
+#include "platform/output_file.h"
 #include "platform/wide_text_win32.h"
 
 namespace orlith::platform {
@@ -40,6 +41,7 @@ Result<void> write_file_atomic(const std::filesystem::path& target, std::string_
             return err(system_error_text(GetLastError()));
     }
     if (file == INVALID_HANDLE_VALUE) return err(system_error_text(ERROR_FILE_EXISTS));
+    const RemoveOnInterrupt interrupted(temp, RemoveOnInterrupt::What::file);
 
     DWORD failure = 0;
     std::string_view rest = bytes;

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "platform/env.h"
+#include "platform/output_file.h"
 #include "platform/spawn.h"
 
 extern char** environ;
@@ -205,6 +206,7 @@ Result<SpawnResult> run_process(const std::vector<std::string>& argv, const Spaw
         return err(std::string(std::strerror(rc)));
     }
     SpawnResult result;
+    const ForwardInterrupt forward(pid);
     {
         std::optional<PipeSignalGuard> guard;
         if (in.write >= 0) guard.emplace();

@@ -10,19 +10,6 @@ namespace orlith::runtime::unicode {
 
 namespace {
 
-struct SimpleCase {
-    char32_t from;
-    char32_t to;
-};
-struct FullCase {
-    char32_t from;
-    char32_t to[3];  // unused slots are 0
-};
-struct CodeRange {
-    char32_t first;
-    char32_t last;
-};
-
 #include "runtime/unicode_data.inc"
 
 template <std::size_t N>
@@ -127,6 +114,10 @@ std::string map_case(std::string_view text, char first, char last, Map map) {
 }
 
 }  // namespace
+
+CaseTables case_tables() {
+    return {kUpperSimple, kUpperFull, kLowerSimple, kLowerFull, kCased, kCaseIgnorable};
+}
 
 bool is_white_space(char32_t cp) { return in_ranges(kWhiteSpace, cp); }
 bool is_cased(char32_t cp) { return in_ranges(kCased, cp); }

@@ -2,6 +2,7 @@
 // so results never depend on the C library's locale.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,30 @@ bool is_alphanumeric(char32_t cp);
 // not valid UTF-8 are copied through unchanged.
 std::string to_upper(std::string_view text);
 std::string to_lower(std::string_view text);
+
+struct SimpleCase {
+    char32_t from;
+    char32_t to;
+};
+struct FullCase {
+    char32_t from;
+    char32_t to[3];  // unused slots are 0
+};
+struct CodeRange {
+    char32_t first;
+    char32_t last;
+};
+
+// The tables behind the case mapping, each sorted by its first code point:
+// the native back end writes copies of them into the C runtime.
+struct CaseTables {
+    std::span<const SimpleCase> upper_simple;
+    std::span<const FullCase> upper_full;
+    std::span<const SimpleCase> lower_simple;
+    std::span<const FullCase> lower_full;
+    std::span<const CodeRange> cased;
+    std::span<const CodeRange> case_ignorable;
+};
+CaseTables case_tables();
 
 }  // namespace orlith::runtime::unicode

@@ -74,9 +74,7 @@ def examples(text):
 
 # Examples whose native output differs in a built-in the C runtime answers
 # differently, by the example's first line: the reason, shown while it differs.
-KNOWN_NATIVE = {
-    'let line = "  a,b,c  "': "the C runtime answers differently: print of a List[String] quotes its items",
-}
+KNOWN_NATIVE: dict[str, str] = {}
 
 NUMBER = re.compile(r"-?\d+(?:\.\d+)?(?:e[-+]?\d+)?")
 
@@ -117,9 +115,9 @@ def main():
                 failures += 1
                 print(f"{document.name}:{line}: refused after writing C")
             continue
-        if native and run.returncode == status and same_but_float_digits(expected, run.stdout):
-            continue
         known = KNOWN_NATIVE.get(program.split("\n", 1)[0]) if native else None
+        if native and run.returncode == status and same_but_float_digits(expected, run.stdout) and not known:
+            continue
         if known and run.returncode == status and run.stdout != expected:
             print(f"{document.name}:{line}: known native difference ({known})")
             continue

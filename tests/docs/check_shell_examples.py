@@ -40,10 +40,8 @@ NEEDS_NETWORK = {
     "orlith info jsonx",
 }
 
-# The output folder of -o is not created yet.
-KNOWN_FAILURES = {
-    "orlith compile game.ol -o out/game",
-}
+# Commands that fail for now, each with the reason in a comment.
+KNOWN_FAILURES: set[str] = set()
 
 
 def shell_blocks(text):

@@ -182,27 +182,33 @@ def out_of_memory(case):
     os.remove(case.path("big.ol"))
 
 
+def start_registry(case, mode, extra=()):
+    """The test registry on a free loopback port, serving case's "registry"
+    folder in `mode`, once it accepts connections: (process, URL)."""
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        port = probe.getsockname()[1]
+    server = subprocess.Popen([sys.executable, PEERS + "/registry_server.py", "--port", str(port), "--root",
+                               case.path("registry"), "--mode", mode, *extra],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + TIMEOUT
+    while time.monotonic() < deadline:
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=1).close()
+            break
+        except OSError:
+            time.sleep(0.05)
+    return server, f"http://127.0.0.1:{port}"
+
+
 def registry_failures(case):
     """Adds and installs from a loopback registry that fail leave no download
     and no "orlith_modules" of their own behind."""
     packed = case.run(["pack", "-o", "../registry/json/1.0.0.olpkg"], cwd="lib")
     check(packed.returncode == 0, f"pack: {packed.stderr!r}")
     case.write("registry/notpkg/1.0.0.olpkg", b"garbage\n")
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        port = probe.getsockname()[1]
-    server = subprocess.Popen([sys.executable, PEERS + "/registry_server.py", "--port", str(port), "--root",
-                               case.path("registry"), "--mode", "bad-checksum"],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    url = f"http://127.0.0.1:{port}"
+    server, url = start_registry(case, "bad-checksum")
     try:
-        deadline = time.monotonic() + TIMEOUT
-        while time.monotonic() < deadline:
-            try:
-                socket.create_connection(("127.0.0.1", port), timeout=1).close()
-                break
-            except OSError:
-                time.sleep(0.05)
         app = case.app()
         mismatch = case.run(["add", "json", "--registry", url], cwd=app)
         check(mismatch.returncode == 1 and mismatch.stderr.startswith(b"Add error: Checksum mismatch for package 'json'"),
@@ -221,6 +227,44 @@ def registry_failures(case):
               f"install: {installed!r}")
         check(not os.path.exists(case.path(app, "orlith_modules")), "install left its orlith_modules")
         check(not os.path.exists(case.path(app, ".orlith_install_notpkg.olpkg")), "install left its download")
+    finally:
+        server.kill()
+        server.wait()
+
+
+def interrupted_downloads(case):
+    """An add or install interrupted (SIGINT, SIGTERM, SIGHUP) while a
+    download stalls leaves no "orlith_modules" of its own and no download."""
+    import signal
+    log = case.path("slow_requests.log")
+    server, url = start_registry(case, "slow", ["--log", log])
+    try:
+        commands = [(["add", "json", "--registry", url], {}),
+                    (["install"], {"ORLITH_REGISTRY_URL": url})]
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            for args, extra in commands:
+                app = case.app()
+                if args[0] == "install":
+                    case.write(app + "/orlith.toml", '[package]\nname = "app"\n\n[dependencies]\njson = "1.0.0"\n')
+                before = {f: case.read(app + "/" + f) for f in ("orlith.toml", "orlith.lock")}
+                requests = os.path.getsize(log) if os.path.exists(log) else 0
+                proc = subprocess.Popen([case.orlith] + args, cwd=case.path(app), env=dict(case.env, **extra),
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                # Interrupted once the registry has its request and the project its modules folder.
+                deadline = time.monotonic() + TIMEOUT
+                while proc.poll() is None and time.monotonic() < deadline and not (
+                        os.path.exists(log) and os.path.getsize(log) > requests and
+                        os.path.isdir(case.path(app, "orlith_modules"))):
+                    time.sleep(0.05)
+                what = f"{' '.join(args)} interrupted by {sig.name}"
+                check(proc.poll() is None, f"{what}: ended before the interruption")
+                proc.send_signal(sig)
+                proc.communicate(timeout=TIMEOUT)
+                check(proc.returncode == -sig, f"{what}: status {proc.returncode}")
+                left = sorted(os.listdir(case.path(app)))
+                check(left == ["orlith.lock", "orlith.toml", "src"], f"{what} left {left}")
+                for name, data in before.items():
+                    check(case.read(app + "/" + name) == data, f"{what}: {name} changed")
     finally:
         server.kill()
         server.wait()
@@ -311,8 +355,8 @@ def main():
     root = tempfile.mkdtemp(prefix="orlith_package_faults_")
     try:
         case = Case(os.path.abspath(args.orlith), root)
-        steps = [damaged_archives, hostile_names, out_of_memory, registry_failures, manifest_round_trip,
-                 hidden_login]
+        steps = [damaged_archives, hostile_names, out_of_memory, registry_failures, interrupted_downloads,
+                 manifest_round_trip, hidden_login]
         if os.environ.get("ORLITH_SANITIZED"):
             # A sanitizer reserves far more address space than any limit
             # small enough to matter, so a limited run cannot even start.

@@ -210,6 +210,87 @@ static inline ol_string_t ol_str_slice_bytes(ol_string_t s, size_t from, size_t 
     return ol_str_from_bytes(s.data + from, to - from);
 }
 
+/* A string under construction: bytes appended, the room doubling. */
+typedef struct {
+    char* data;
+    size_t len;
+    size_t cap;
+} ol_buf_t;
+
+static inline void ol_buf_put(ol_buf_t* b, const char* bytes, size_t n) {
+    if (n > SIZE_MAX - 1 - b->len) ol_out_of_memory();
+    if (b->len + n + 1 > b->cap) {
+        size_t cap = b->cap < 32 ? 32 : b->cap;
+        while (cap < b->len + n + 1) {
+            if (cap > SIZE_MAX / 2) ol_out_of_memory();
+            cap *= 2;
+        }
+        b->data = (char*)ol_realloc(b->data, cap);
+        b->cap = cap;
+    }
+    if (n > 0) memcpy(b->data + b->len, bytes, n);
+    b->len += n;
+}
+
+static inline void ol_buf_putc(ol_buf_t* b, char c) { ol_buf_put(b, &c, 1); }
+
+static inline void ol_buf_put_utf8(ol_buf_t* b, uint32_t cp) {
+    char out[4];
+    size_t n;
+    if (cp < 0x80) {
+        out[0] = (char)cp;
+        n = 1;
+    } else if (cp < 0x800) {
+        out[0] = (char)(0xC0 | (cp >> 6));
+        out[1] = (char)(0x80 | (cp & 0x3F));
+        n = 2;
+    } else if (cp < 0x10000) {
+        out[0] = (char)(0xE0 | (cp >> 12));
+        out[1] = (char)(0x80 | ((cp >> 6) & 0x3F));
+        out[2] = (char)(0x80 | (cp & 0x3F));
+        n = 3;
+    } else {
+        out[0] = (char)(0xF0 | (cp >> 18));
+        out[1] = (char)(0x80 | ((cp >> 12) & 0x3F));
+        out[2] = (char)(0x80 | ((cp >> 6) & 0x3F));
+        out[3] = (char)(0x80 | (cp & 0x3F));
+        n = 4;
+    }
+    ol_buf_put(b, out, n);
+}
+
+/* The bytes as a string; the buffer is handed over. */
+static inline ol_string_t ol_buf_finish(ol_buf_t* b) {
+    ol_string_t s;
+    ol_buf_put(b, "", 0);
+    b->data[b->len] = '\0';
+    s.data = b->data;
+    s.len = b->len;
+    return s;
+}
+
+/* The character that starts at `pos` (the offset after it in `*next`), or
+   OL_NOT_UTF8 for a byte that starts no well-formed sequence. */
+#define OL_NOT_UTF8 0xFFFFFFFFu
+static inline uint32_t ol_str_char_at(ol_string_t s, size_t pos, size_t* next) {
+    const unsigned char* p = (const unsigned char*)s.data;
+    size_t end = ol_str_next_char(s, pos);
+    size_t n = end - pos;
+    uint32_t cp;
+    *next = end;
+    if (n == 1) return p[pos] < 0x80 ? p[pos] : OL_NOT_UTF8;
+    cp = n == 2 ? (uint32_t)(p[pos] & 0x1F) : n == 3 ? (uint32_t)(p[pos] & 0x0F) : (uint32_t)(p[pos] & 0x07);
+    for (size_t i = 1; i < n; i++) cp = (cp << 6) | (uint32_t)(p[pos + i] & 0x3F);
+    return cp;
+}
+
+/* The Unicode White_Space property. */
+static inline bool ol_unicode_white_space(uint32_t c) {
+    if (c <= 0x20) return c == 0x20 || (c >= 0x09 && c <= 0x0D);
+    return c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
+           c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
 /* --- Structured Exception Handling (Phase 17) --- */
 typedef struct ol_try_frame {
     jmp_buf env;
@@ -471,14 +552,22 @@ static inline ol_array_t ol_fn_map_values(ol_map_t m) {
 
 static inline int64_t ol_fn_map_get(ol_map_t m, int64_t key) { return ol_map_get(m, key); }
 
+/* Lists print as the other engines show them: the items' own texts. */
 static inline void ol_print_string_array(ol_array_t a) {
     putchar('[');
     for (size_t i = 0; i < a.len; i++) {
         const ol_string_t* s = (const ol_string_t*)(uintptr_t)a.data[i];
         if (i > 0) fputs(", ", stdout);
-        putchar('"');
-        if (s != NULL && s->data != NULL) fputs(s->data, stdout);
-        putchar('"');
+        if (s != NULL && s->data != NULL) fwrite(s->data, 1, s->len, stdout);
+    }
+    putchar(']');
+}
+
+static inline void ol_print_bool_array(ol_array_t a) {
+    putchar('[');
+    for (size_t i = 0; i < a.len; i++) {
+        if (i > 0) fputs(", ", stdout);
+        fputs(a.data[i] != 0 ? "true" : "false", stdout);
     }
     putchar(']');
 }
@@ -488,6 +577,26 @@ static inline void ol_print_map(ol_map_t m) {
     for (size_t i = 0; i < m.len; i++) {
         if (i > 0) fputs(", ", stdout);
         printf("%lld: %lld", (long long)m.entries[i].key, (long long)m.entries[i].val);
+    }
+    putchar('}');
+}
+
+static inline void ol_print_slot(int64_t slot, bool as_bool) {
+    if (as_bool) {
+        fputs(slot != 0 ? "true" : "false", stdout);
+    } else {
+        printf("%lld", (long long)slot);
+    }
+}
+
+/* A map with Bool keys or values, shown as true and false. */
+static inline void ol_print_bool_map(ol_map_t m, bool bool_keys, bool bool_values) {
+    putchar('{');
+    for (size_t i = 0; i < m.len; i++) {
+        if (i > 0) fputs(", ", stdout);
+        ol_print_slot(m.entries[i].key, bool_keys);
+        fputs(": ", stdout);
+        ol_print_slot(m.entries[i].val, bool_values);
     }
     putchar('}');
 }
@@ -525,12 +634,22 @@ static inline int64_t ol_str_find(ol_string_t s, ol_string_t sub, size_t from) {
     return -1;
 }
 
+/* An empty delimiter cuts before and after every character (a malformed byte
+   counts as one), so the first and last parts are empty; the empty text
+   gives one empty part. */
 static inline ol_array_t ol_fn_str_split(ol_string_t s, ol_string_t delim) {
-    ol_array_t empty = {NULL, 0};
-    if (s.len == 0) return empty;
-    if (delim.len == 0) delim = ol_str_from_literal(" ");
     ol_str_list_builder_t b = ol_str_list_start(8);
     size_t start = 0;
+    if (delim.len == 0) {
+        ol_str_list_push(&b, ol_str_empty());
+        for (size_t pos = 0; pos < s.len;) {
+            size_t next = ol_str_next_char(s, pos);
+            ol_str_list_push(&b, ol_str_slice_bytes(s, pos, next));
+            pos = next;
+        }
+        ol_str_list_push(&b, ol_str_empty());
+        return b.list;
+    }
     for (;;) {
         int64_t at = ol_str_find(s, delim, start);
         if (at < 0) break;
@@ -541,17 +660,44 @@ static inline ol_array_t ol_fn_str_split(ol_string_t s, ol_string_t delim) {
     return b.list;
 }
 
+/* Removes Unicode white space at both ends. */
 static inline ol_string_t ol_fn_str_trim(ol_string_t s) {
-    size_t from = 0, to = s.len;
-    if (s.len == 0) return ol_str_empty();
-    while (from < to && isspace((unsigned char)s.data[from])) from++;
-    while (to > from && isspace((unsigned char)s.data[to - 1])) to--;
+    size_t from = s.len, to = 0, next = 0;
+    for (size_t pos = 0; pos < s.len; pos = next) {
+        if (!ol_unicode_white_space(ol_str_char_at(s, pos, &next))) {
+            if (from == s.len) from = pos;
+            to = next;
+        }
+    }
+    if (from == s.len) return ol_str_empty();
     return ol_str_slice_bytes(s, from, to);
 }
 
+static inline ol_string_t ol_str_replace_empty(ol_string_t s, ol_string_t to) {
+    size_t chars = ol_str_char_count(s);
+    if (to.len > 0 && (SIZE_MAX - s.len - 1) / to.len < chars + 1) ol_out_of_memory();
+    size_t len = s.len + (chars + 1) * to.len;
+    ol_string_t r;
+    r.data = (char*)ol_alloc(len + 1);
+    r.len = len;
+    size_t out = 0;
+    for (size_t pos = 0;;) {
+        if (to.len > 0) memcpy(r.data + out, to.data, to.len);
+        out += to.len;
+        if (pos >= s.len) break;
+        size_t next = ol_str_next_char(s, pos);
+        memcpy(r.data + out, s.data + pos, next - pos);
+        out += next - pos;
+        pos = next;
+    }
+    r.data[len] = '\0';
+    return r;
+}
+
 static inline ol_string_t ol_fn_str_replace(ol_string_t s, ol_string_t from, ol_string_t to) {
-    if (s.len == 0 || from.len == 0) return s;
     if (to.data == NULL) to.len = 0;
+    if (from.len == 0) return ol_str_replace_empty(s, to);
+    if (s.len == 0) return s;
     size_t count = 0;
     for (int64_t at = ol_str_find(s, from, 0); at >= 0; at = ol_str_find(s, from, (size_t)at + from.len)) count++;
     if (count == 0) return ol_str_from_bytes(s.data, s.len);
@@ -584,19 +730,12 @@ static inline bool ol_fn_str_ends_with(ol_string_t s, ol_string_t suffix) {
     return memcmp(s.data + s.len - suffix.len, suffix.data, suffix.len) == 0;
 }
 
-static inline ol_string_t ol_fn_str_to_upper(ol_string_t s) {
-    if (s.data == NULL) return ol_str_empty();
-    ol_string_t r = ol_str_from_bytes(s.data, s.len);
-    for (size_t i = 0; i < r.len; i++) r.data[i] = (char)toupper((unsigned char)r.data[i]);
-    return r;
-}
+/* Full Unicode case mapping from the tables at the end of the runtime. */
+static inline ol_string_t ol_text_case_map(ol_string_t s, bool upper);
 
-static inline ol_string_t ol_fn_str_to_lower(ol_string_t s) {
-    if (s.data == NULL) return ol_str_empty();
-    ol_string_t r = ol_str_from_bytes(s.data, s.len);
-    for (size_t i = 0; i < r.len; i++) r.data[i] = (char)tolower((unsigned char)r.data[i]);
-    return r;
-}
+static inline ol_string_t ol_fn_str_to_upper(ol_string_t s) { return ol_text_case_map(s, true); }
+
+static inline ol_string_t ol_fn_str_to_lower(ol_string_t s) { return ol_text_case_map(s, false); }
 
 static inline bool ol_fn_str_contains(ol_string_t s, ol_string_t sub) {
     if (sub.len == 0) return true;
@@ -608,14 +747,31 @@ static inline int64_t ol_fn_str_index_of(ol_string_t s, ol_string_t sub) {
     return ol_str_find(s, sub, 0);
 }
 
+/* Moves a byte offset inside a character back to that character's start. */
+static inline size_t ol_str_char_start(ol_string_t s, size_t offset) {
+    if (offset == 0 || offset >= s.len) return offset;
+    for (size_t back = 1; back <= 3 && back <= offset; back++) {
+        size_t lead = offset - back;
+        if (((unsigned char)s.data[lead] & 0xC0) == 0x80) continue;
+        return ol_str_next_char(s, lead) > offset ? lead : offset;
+    }
+    return offset;
+}
+
+/* Byte offsets clamped into the text, each moved back to the start of the
+   character it falls in. */
 static inline ol_string_t ol_fn_str_substring(ol_string_t s, int64_t start, int64_t end) {
     int64_t len = (int64_t)s.len;
+    size_t from, to;
     if (s.len == 0) return ol_str_empty();
     if (start < 0) start = 0;
     if (start > len) start = len;
     if (end < start) end = start;
     if (end > len) end = len;
-    return ol_str_slice_bytes(s, (size_t)start, (size_t)end);
+    from = ol_str_char_start(s, (size_t)start);
+    to = ol_str_char_start(s, (size_t)end);
+    if (to < from) to = from;
+    return ol_str_slice_bytes(s, from, to);
 }
 
 /* --- Runtime Output Formatting --- */

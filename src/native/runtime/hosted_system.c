@@ -253,85 +253,478 @@ static inline bool ol_fn_fs_is_file(ol_string_t path) {
 #endif
 }
 
-/* JSON by text search: a key is found wherever it stands in double quotes. */
-static inline bool ol_fn_json_is_valid(ol_string_t raw) {
-    int64_t depth = 0;
-    if (raw.len == 0) return false;
-    for (size_t i = 0; i < raw.len; i++) {
-        char c = raw.data[i];
-        if (c == '{' || c == '[') depth++;
-        if (c == '}' || c == ']') depth--;
+/* JSON as the other engines read it: every query reads the whole document,
+   which must be one valid JSON value, then follows a path such as
+   "user.tags[1]" (keys between dots, list indexes in brackets; an empty path
+   is the document itself). A document that does not read, or a path that
+   finds nothing or a value of another kind, gives the operation's default. */
+#define OL_JSON_END 0xFFFFFFFEu
+#define OL_JSON_MAX_DEPTH 512
+
+typedef struct {
+    ol_string_t text;
+    size_t pos;
+    int depth;
+} ol_json_in_t;
+
+/* The next character (a malformed byte reads as U+FFFD), or OL_JSON_END. */
+static inline uint32_t ol_json_peek(const ol_json_in_t* in, size_t* after) {
+    uint32_t cp;
+    if (in->pos >= in->text.len) {
+        *after = in->pos;
+        return OL_JSON_END;
     }
-    return depth == 0 && (raw.data[0] == '{' || raw.data[0] == '[');
+    cp = ol_str_char_at(in->text, in->pos, after);
+    return cp == OL_NOT_UTF8 ? 0xFFFD : cp;
 }
 
-/* Start of the value after `"key"` and its separators; NULL when the key is
-   absent or too long for the needle buffer. */
-static inline const char* ol_json_find_value(ol_string_t raw, ol_string_t key) {
-    char needle[256];
-    if (raw.len == 0 || key.len == 0) return NULL;
-    int n = snprintf(needle, sizeof needle, "\"%s\"", key.data);
-    if (n < 0 || (size_t)n >= sizeof needle) return NULL;
-    const char* at = strstr(raw.data, needle);
-    if (at == NULL) return NULL;
-    at += n;
-    while (*at == ' ' || *at == ':' || *at == '\t' || *at == '\r' || *at == '\n') at++;
-    return at;
+static inline uint32_t ol_json_next(ol_json_in_t* in) {
+    size_t after;
+    uint32_t cp = ol_json_peek(in, &after);
+    in->pos = after;
+    return cp;
+}
+
+static inline void ol_json_skip_ws(ol_json_in_t* in) {
+    size_t after;
+    while (ol_unicode_white_space(ol_json_peek(in, &after))) in->pos = after;
+}
+
+static inline int ol_json_hex(uint32_t c) {
+    if (c >= '0' && c <= '9') return (int)(c - '0');
+    if (c >= 'a' && c <= 'f') return (int)(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F') return (int)(c - 'A' + 10);
+    return -1;
+}
+
+/* A string from its opening quote, its text (escapes decoded) into `out`
+   when it is not NULL. Escapes other than b f n r t u stand for the letter
+   itself; a \u escape of a surrogate half gives U+FFFD. */
+static inline bool ol_json_string(ol_json_in_t* in, ol_buf_t* out) {
+    in->pos++;
+    for (;;) {
+        uint32_t c = ol_json_next(in);
+        if (c == OL_JSON_END) return false;
+        if (c == '"') return true;
+        if (c == '\\') {
+            c = ol_json_next(in);
+            if (c == OL_JSON_END) return false;
+            if (c == 'b') c = '\b';
+            else if (c == 'f') c = '\f';
+            else if (c == 'n') c = '\n';
+            else if (c == 'r') c = '\r';
+            else if (c == 't') c = '\t';
+            else if (c == 'u') {
+                uint32_t cp = 0;
+                for (int i = 0; i < 4; i++) {
+                    int v = ol_json_hex(ol_json_next(in));
+                    if (v < 0) return false;
+                    cp = cp * 16 + (uint32_t)v;
+                }
+                c = cp >= 0xD800 && cp <= 0xDFFF ? 0xFFFD : cp;
+            }
+        }
+        if (out != NULL) ol_buf_put_utf8(out, c);
+    }
+}
+
+static inline bool ol_json_digit(char c) { return c >= '0' && c <= '9'; }
+
+/* A number: the characters of [0-9+-.eE] from here, in the float syntax
+   [sign] (digits [. [digits]] | . digits) [(e|E) [sign] digits]. Too large
+   a magnitude reads as an infinity, too small as zero. */
+static inline bool ol_json_number(ol_json_in_t* in, double* value) {
+    const char* t = in->text.data + in->pos;
+    size_t n = 0, i = 0, mantissa = 0, digits;
+    char* copy;
+    while (in->pos + n < in->text.len && (ol_json_digit(t[n]) || t[n] == '+' || t[n] == '-' || t[n] == '.' ||
+                                          t[n] == 'e' || t[n] == 'E'))
+        n++;
+    if (i < n && (t[i] == '+' || t[i] == '-')) i++;
+    while (i < n && ol_json_digit(t[i])) i++, mantissa++;
+    if (i < n && t[i] == '.') {
+        i++;
+        while (i < n && ol_json_digit(t[i])) i++, mantissa++;
+    }
+    if (mantissa == 0) return false;
+    if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+        i++;
+        if (i < n && (t[i] == '+' || t[i] == '-')) i++;
+        for (digits = 0; i < n && ol_json_digit(t[i]); digits++) i++;
+        if (digits == 0) return false;
+    }
+    if (i != n) return false;
+    in->pos += n;
+    if (value != NULL) {
+        copy = ol_str_from_bytes(t, n).data;
+        *value = strtod(copy, NULL);
+        free(copy);
+    }
+    return true;
+}
+
+static inline bool ol_json_word(ol_json_in_t* in, const char* word) {
+    size_t n = strlen(word);
+    if (in->text.len - in->pos < n || memcmp(in->text.data + in->pos, word, n) != 0) return false;
+    in->pos += n;
+    return true;
+}
+
+/* The compact text of a number: a whole number below 10^15 as an integer, a
+   larger one with all its digits, any other with the fewest digits that read
+   back to the same double, without an exponent. */
+static inline ol_string_t ol_json_number_text(double v) {
+    char buf[64];
+    ol_buf_t out = {NULL, 0, 0};
+    if (isnan(v)) return ol_str_from_literal("NaN");
+    if (isinf(v)) return ol_str_from_literal(v < 0 ? "-inf" : "inf");
+    if (v == trunc(v)) {
+        if (fabs(v) < 1e15 && !(v == 0 && signbit(v))) {
+            snprintf(buf, sizeof buf, "%lld", (long long)v);
+            return ol_str_from_literal(buf);
+        }
+        /* Exactly: the 53-bit mantissa doubled `exp` times in base 10^9 limbs. */
+        uint32_t limbs[40];
+        size_t count = 1;
+        int exp = 0;
+        double m = frexp(fabs(v), &exp);
+        uint64_t whole = (uint64_t)ldexp(m, 53);
+        exp -= 53;
+        while (exp < 0) whole >>= 1, exp++;
+        limbs[0] = (uint32_t)(whole % 1000000000u);
+        whole /= 1000000000u;
+        while (whole > 0) {
+            limbs[count++] = (uint32_t)(whole % 1000000000u);
+            whole /= 1000000000u;
+        }
+        for (; exp > 0; exp--) {
+            uint32_t carry = 0;
+            for (size_t i = 0; i < count; i++) {
+                uint64_t d = (uint64_t)limbs[i] * 2 + carry;
+                limbs[i] = (uint32_t)(d % 1000000000u);
+                carry = (uint32_t)(d / 1000000000u);
+            }
+            if (carry > 0) limbs[count++] = carry;
+        }
+        if (signbit(v)) ol_buf_putc(&out, '-');
+        snprintf(buf, sizeof buf, "%u", (unsigned)limbs[count - 1]);
+        ol_buf_put(&out, buf, strlen(buf));
+        for (size_t i = count - 1; i-- > 0;) {
+            snprintf(buf, sizeof buf, "%09u", (unsigned)limbs[i]);
+            ol_buf_put(&out, buf, 9);
+        }
+        return ol_buf_finish(&out);
+    }
+    /* The shortest digits D (value D * 10^e) at the first precision where the
+       nearest D, or the one beside it, reads back to v. */
+    unsigned long long d = 0;
+    int e = 0;
+    for (int prec = 1; prec <= 17; prec++) {
+        char* mark;
+        bool found = false;
+        snprintf(buf, sizeof buf, "%.*e", prec - 1, fabs(v));
+        d = 0;
+        for (mark = buf; *mark != 'e'; mark++)
+            if (ol_json_digit(*mark)) d = d * 10 + (unsigned long long)(*mark - '0');
+        e = atoi(mark + 1) - (prec - 1);
+        for (int step = 0; step < 3 && !found; step++) {
+            unsigned long long c = step == 0 ? d : step == 1 ? d + 1 : d - 1;
+            char probe[64];
+            snprintf(probe, sizeof probe, "%llue%d", c, e);
+            if (strtod(probe, NULL) == fabs(v)) {
+                d = c;
+                found = true;
+            }
+        }
+        if (found) break;
+    }
+    while (d % 10 == 0 && d > 0) d /= 10, e++;
+    char digits[32];
+    int len = snprintf(digits, sizeof digits, "%llu", d);
+    int whole = len + e; /* digits before the point */
+    if (signbit(v)) ol_buf_putc(&out, '-');
+    if (whole <= 0) {
+        ol_buf_put(&out, "0.", 2);
+        for (int i = whole; i < 0; i++) ol_buf_putc(&out, '0');
+        ol_buf_put(&out, digits, (size_t)len);
+    } else if (whole >= len) {
+        ol_buf_put(&out, digits, (size_t)len);
+        for (int i = len; i < whole; i++) ol_buf_putc(&out, '0');
+    } else {
+        ol_buf_put(&out, digits, (size_t)whole);
+        ol_buf_putc(&out, '.');
+        ol_buf_put(&out, digits + whole, (size_t)(len - whole));
+    }
+    return ol_buf_finish(&out);
+}
+
+/* A string's text in double quotes with the quote, the backslash and every
+   control character escaped. */
+static inline void ol_json_put_quoted(ol_buf_t* out, const char* s, size_t len) {
+    static const char hex[] = "0123456789abcdef";
+    ol_buf_putc(out, '"');
+    for (size_t i = 0; i < len; i++) {
+        unsigned char c = (unsigned char)s[i];
+        if (c == '"') ol_buf_put(out, "\\\"", 2);
+        else if (c == '\\') ol_buf_put(out, "\\\\", 2);
+        else if (c == '\b') ol_buf_put(out, "\\b", 2);
+        else if (c == '\t') ol_buf_put(out, "\\t", 2);
+        else if (c == '\n') ol_buf_put(out, "\\n", 2);
+        else if (c == '\f') ol_buf_put(out, "\\f", 2);
+        else if (c == '\r') ol_buf_put(out, "\\r", 2);
+        else if (c < 0x20) {
+            char u[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+            ol_buf_put(out, u, 6);
+        } else {
+            ol_buf_putc(out, (char)c);
+        }
+    }
+    ol_buf_putc(out, '"');
+}
+
+/* One value from here (white space before it skipped): checked, and written
+   in compact form into `out` when it is not NULL. */
+static inline bool ol_json_value(ol_json_in_t* in, ol_buf_t* out) {
+    size_t after;
+    uint32_t c;
+    ol_json_skip_ws(in);
+    c = ol_json_peek(in, &after);
+    if (c == '"') {
+        ol_buf_t text = {NULL, 0, 0};
+        bool ok = ol_json_string(in, out != NULL ? &text : NULL);
+        if (ok && out != NULL) ol_json_put_quoted(out, text.data, text.len);
+        free(text.data);
+        return ok;
+    }
+    if (c == '[' || c == '{') {
+        uint32_t close = c == '[' ? ']' : '}';
+        bool first = true;
+        if (in->depth >= OL_JSON_MAX_DEPTH) return false;
+        in->depth++;
+        in->pos = after;
+        if (out != NULL) ol_buf_putc(out, (char)c);
+        ol_json_skip_ws(in);
+        if (ol_json_peek(in, &after) == close) {
+            in->pos = after;
+        } else {
+            for (;;) {
+                if (!first && out != NULL) ol_buf_putc(out, ',');
+                first = false;
+                if (close == '}') {
+                    ol_json_skip_ws(in);
+                    if (ol_json_peek(in, &after) != '"' || !ol_json_value(in, out)) return false;
+                    ol_json_skip_ws(in);
+                    if (ol_json_next(in) != ':') return false;
+                    if (out != NULL) ol_buf_putc(out, ':');
+                }
+                if (!ol_json_value(in, out)) return false;
+                ol_json_skip_ws(in);
+                c = ol_json_next(in);
+                if (c == close) break;
+                if (c != ',') return false;
+                ol_json_skip_ws(in);
+            }
+        }
+        in->depth--;
+        if (out != NULL) ol_buf_putc(out, (char)close);
+        return true;
+    }
+    if (c == 't' || c == 'f' || c == 'n') {
+        const char* word = c == 't' ? "true" : c == 'f' ? "false" : "null";
+        if (!ol_json_word(in, word)) return false;
+        if (out != NULL) ol_buf_put(out, word, strlen(word));
+        return true;
+    }
+    if (c == '-' || (c >= '0' && c <= '9')) {
+        double v = 0;
+        if (!ol_json_number(in, out != NULL ? &v : NULL)) return false;
+        if (out != NULL) {
+            ol_string_t text = ol_json_number_text(v);
+            ol_buf_put(out, text.data, text.len);
+            free(text.data);
+        }
+        return true;
+    }
+    return false;
+}
+
+static inline bool ol_fn_json_is_valid(ol_string_t raw) {
+    ol_json_in_t in = {raw, 0, 0};
+    if (raw.data == NULL || !ol_json_value(&in, NULL)) return false;
+    ol_json_skip_ws(&in);
+    return in.pos == raw.len;
+}
+
+/* Moves to the member `key` (len bytes) of the object here; false when this
+   is no object or has no such member (the first of equal keys counts). */
+static inline bool ol_json_member(ol_json_in_t* in, const char* key, size_t len) {
+    size_t after;
+    ol_json_skip_ws(in);
+    if (ol_json_peek(in, &after) != '{') return false;
+    in->pos = after;
+    ol_json_skip_ws(in);
+    if (ol_json_peek(in, &after) == '}') return false;
+    for (;;) {
+        ol_buf_t name = {NULL, 0, 0};
+        bool same;
+        ol_json_skip_ws(in);
+        ol_json_string(in, &name);
+        same = name.len == len && (len == 0 || memcmp(name.data, key, len) == 0);
+        free(name.data);
+        ol_json_skip_ws(in);
+        in->pos++; /* the colon */
+        ol_json_skip_ws(in);
+        if (same) return true;
+        ol_json_value(in, NULL);
+        ol_json_skip_ws(in);
+        if (ol_json_next(in) != ',') return false;
+    }
+}
+
+/* Moves to item `index` of the list here. */
+static inline bool ol_json_item(ol_json_in_t* in, uint64_t index) {
+    size_t after;
+    ol_json_skip_ws(in);
+    if (ol_json_peek(in, &after) != '[') return false;
+    in->pos = after;
+    ol_json_skip_ws(in);
+    if (ol_json_peek(in, &after) == ']') return false;
+    for (uint64_t i = 0;; i++) {
+        ol_json_skip_ws(in);
+        if (i == index) return true;
+        ol_json_value(in, NULL);
+        ol_json_skip_ws(in);
+        if (ol_json_next(in) != ',') return false;
+    }
+}
+
+/* One path segment "key[1][2]" (the key may be empty); text after the last
+   bracket is ignored. */
+static inline bool ol_json_segment(ol_json_in_t* in, const char* seg, size_t len) {
+    size_t bracket = 0;
+    while (bracket < len && seg[bracket] != '[') bracket++;
+    if (bracket > 0 && !ol_json_member(in, seg, bracket)) return false;
+    size_t at = bracket;
+    for (;;) {
+        size_t open = at, close, i;
+        uint64_t index = 0;
+        while (open < len && seg[open] != '[') open++;
+        if (open == len) return true;
+        for (close = at; close < len && seg[close] != ']'; close++) {
+        }
+        if (close == len || close < open) return false;
+        i = open + 1;
+        if (i < close && seg[i] == '+') i++;
+        if (i == close) return false;
+        for (; i < close; i++) {
+            if (!ol_json_digit(seg[i])) return false;
+            if (index > (UINT64_MAX - (uint64_t)(seg[i] - '0')) / 10) return false;
+            index = index * 10 + (uint64_t)(seg[i] - '0');
+        }
+        if (!ol_json_item(in, index)) return false;
+        at = close + 1;
+    }
+}
+
+/* The document read and the path followed: `in` stands at the value found. */
+static inline bool ol_json_find(ol_string_t raw, ol_string_t path, ol_json_in_t* in) {
+    size_t from = 0, to = path.len, after;
+    if (!ol_fn_json_is_valid(raw)) return false;
+    in->text = raw;
+    in->pos = 0;
+    in->depth = 0;
+    if (path.data == NULL) to = 0;
+    /* The path without white space at either end. */
+    while (from < to) {
+        uint32_t c = ol_str_char_at(path, from, &after);
+        if (!ol_unicode_white_space(c)) break;
+        from = after;
+    }
+    size_t end = from;
+    for (size_t p = from; p < to; p = after) {
+        if (!ol_unicode_white_space(ol_str_char_at(path, p, &after))) end = after;
+    }
+    to = end;
+    while (from < to) {
+        size_t dot = from;
+        while (dot < to && path.data[dot] != '.') dot++;
+        if (dot > from && !ol_json_segment(in, path.data + from, dot - from)) return false;
+        from = dot + 1;
+    }
+    ol_json_skip_ws(in);
+    return true;
 }
 
 static inline ol_string_t ol_fn_json_get_str(ol_string_t raw, ol_string_t key) {
-    const char* at = ol_json_find_value(raw, key);
-    if (at == NULL) return ol_str_empty();
-    if (*at == '"') {
-        const char* close = strchr(at + 1, '"');
-        if (close == NULL) return ol_str_empty();
-        return ol_str_from_bytes(at + 1, (size_t)(close - at - 1));
+    ol_json_in_t in;
+    ol_buf_t out = {NULL, 0, 0};
+    size_t after;
+    if (!ol_json_find(raw, key, &in)) return ol_str_empty();
+    if (ol_json_peek(&in, &after) == '"') {
+        ol_json_string(&in, &out);
+    } else {
+        ol_json_value(&in, &out);
     }
-    size_t len = strcspn(at, ",}]\r\n");
-    return ol_str_from_bytes(at, len);
+    return ol_buf_finish(&out);
 }
 
+/* A number truncated toward zero and held to the Int range. */
 static inline int64_t ol_fn_json_get_int(ol_string_t raw, ol_string_t key) {
-    return (int64_t)strtoll(ol_fn_json_get_str(raw, key).data, NULL, 10);
+    ol_json_in_t in;
+    size_t after;
+    uint32_t c;
+    double v = 0;
+    if (!ol_json_find(raw, key, &in)) return 0;
+    c = ol_json_peek(&in, &after);
+    if (!(c == '-' || (c >= '0' && c <= '9')) || !ol_json_number(&in, &v) || isnan(v)) return 0;
+    if (v >= 9223372036854775808.0) return INT64_MAX;
+    if (v < -9223372036854775808.0) return INT64_MIN;
+    return (int64_t)v;
 }
 
 static inline double ol_fn_json_get_float(ol_string_t raw, ol_string_t key) {
-    return strtod(ol_fn_json_get_str(raw, key).data, NULL);
+    ol_json_in_t in;
+    size_t after;
+    uint32_t c;
+    double v = 0;
+    if (!ol_json_find(raw, key, &in)) return 0.0;
+    c = ol_json_peek(&in, &after);
+    if (!(c == '-' || (c >= '0' && c <= '9')) || !ol_json_number(&in, &v)) return 0.0;
+    return v;
 }
 
 static inline bool ol_fn_json_get_bool(ol_string_t raw, ol_string_t key) {
-    return strcmp(ol_fn_json_get_str(raw, key).data, "true") == 0;
+    ol_json_in_t in;
+    size_t after;
+    return ol_json_find(raw, key, &in) && ol_json_peek(&in, &after) == 't';
 }
 
 static inline ol_string_t ol_fn_json_get_type(ol_string_t raw, ol_string_t key) {
-    const char* at = ol_json_find_value(raw, key);
-    if (at == NULL) return ol_str_from_literal("undefined");
-    if (*at == '"') return ol_str_from_literal("string");
-    if (*at == '{') return ol_str_from_literal("object");
-    if (*at == '[') return ol_str_from_literal("array");
-    if (*at == 't' || *at == 'f') return ol_str_from_literal("bool");
-    if (*at == 'n') return ol_str_from_literal("null");
-    if (*at == '-' || (*at >= '0' && *at <= '9')) return ol_str_from_literal("number");
-    return ol_str_from_literal("undefined");
+    ol_json_in_t in;
+    size_t after;
+    uint32_t c;
+    if (!ol_json_find(raw, key, &in)) return ol_str_from_literal("undefined");
+    c = ol_json_peek(&in, &after);
+    if (c == '"') return ol_str_from_literal("string");
+    if (c == '{') return ol_str_from_literal("object");
+    if (c == '[') return ol_str_from_literal("array");
+    if (c == 't' || c == 'f') return ol_str_from_literal("bool");
+    if (c == 'n') return ol_str_from_literal("null");
+    return ol_str_from_literal("number");
 }
 
 static inline ol_string_t ol_fn_json_stringify_str(ol_string_t s) {
-    return ol_str_concat(ol_str_concat(ol_str_from_literal("\""), s), ol_str_from_literal("\""));
+    ol_buf_t out = {NULL, 0, 0};
+    ol_json_put_quoted(&out, s.data, s.data != NULL ? s.len : 0);
+    return ol_buf_finish(&out);
 }
 
-static inline ol_string_t ol_fn_json_stringify_int(int64_t n) {
-    char buf[32];
-    snprintf(buf, sizeof buf, "%lld", (long long)n);
-    return ol_str_from_literal(buf);
-}
+/* Through a double, as on the other engines: beyond 2^53 digits are lost. */
+static inline ol_string_t ol_fn_json_stringify_int(int64_t n) { return ol_json_number_text((double)n); }
 
 static inline ol_string_t ol_fn_json_stringify_bool(bool b) { return ol_str_from_literal(b ? "true" : "false"); }
 
-static inline ol_string_t ol_fn_json_stringify_float(double f) {
-    char buf[64];
-    snprintf(buf, sizeof buf, "%.6g", f);
-    return ol_str_from_literal(buf);
-}
+static inline ol_string_t ol_fn_json_stringify_float(double f) { return ol_json_number_text(f); }
 
 static inline ol_string_t ol_fn_net_http_post(ol_string_t url, ol_string_t body, ol_string_t content_type) {
     (void)url;

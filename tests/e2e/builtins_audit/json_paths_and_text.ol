@@ -2,17 +2,6 @@
 # segments, text between index groups, bad indexes), numbers beyond the Int
 # range, escapes the reader turns into U+FFFD, and the writer's escapes and
 # number texts.
-# differs: native-runtime
-#n> 0 0 0 0
-#n> undefined undefined undefined undefined undefined
-#n> undefined undefined  undefined
-#n> 1 -1 -inf false
-#n>  0
-#n> [1.50
-#n> false
-#n> ""
-#n> 1e-07 -0 -nan 0
-#n> -9223372036854775808 1e+23
 
 fn main() -> Int:
     let doc = "{\"a\": [[1, 2], [3, 4]], \"b\": {\"c\": \"x\"}, \"big\": 1e300, \"neg\": -1e999}"

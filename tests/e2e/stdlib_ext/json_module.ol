@@ -1,11 +1,11 @@
 # std:json: the module's functions read one value out of a JSON text by
 # path and write single values as JSON text.
-# differs: native-runtime
-#n> true true
+# differs: native-display
+#n> true false
 #n> Ada Ada 36 1.75 true
-#n> undefined array undefined number bool null undefined
+#n> object array string number bool null undefined
 #n> 0 0.0 false ''
-#n> "a"b" 42 true 2.5
+#n> "a\"b" 42 true 2.5
 #n> {"name":"Ada","age":36}
 #> true false
 #> Ada Ada 36 1.75 true

@@ -370,7 +370,7 @@ fn main() -> Int:
               "-1\n"
               "é 3\n"
               "a\né\n"
-              "adacy [\"ada\", \"cy\"]\n"
+              "adacy [ada, cy]\n"
               "ada\ncy\n"
               "Key '2' not found in map\n"
               "i 1\ni 3\n");

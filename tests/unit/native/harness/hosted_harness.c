@@ -93,11 +93,15 @@ static void test_strings(void) {
     CHECK_STR(slot_str(parts, 0), "a");
     CHECK_STR(slot_str(parts, 1), "b");
     CHECK_STR(slot_str(parts, 2), "");
-    CHECK_INT(ol_fn_str_split(S(""), S(",")).len, 0);
-    CHECK(ol_fn_str_split(S(""), S(",")).data == NULL);
-    parts = ol_fn_str_split(S("a b"), S(""));
-    CHECK_INT(parts.len, 2);
-    CHECK_STR(slot_str(parts, 1), "b");
+    CHECK_INT(ol_fn_str_split(S(""), S(",")).len, 1);
+    CHECK_STR(slot_str(ol_fn_str_split(S(""), S(",")), 0), "");
+    /* An empty delimiter cuts around every character. */
+    parts = ol_fn_str_split(S("a\xc3\xa9"), S(""));
+    CHECK_INT(parts.len, 4);
+    CHECK_STR(slot_str(parts, 0), "");
+    CHECK_STR(slot_str(parts, 2), "\xc3\xa9");
+    CHECK_STR(slot_str(parts, 3), "");
+    CHECK_INT(ol_fn_str_split(S(""), S("")).len, 2);
     parts = ol_fn_str_split(S("x--y----z"), S("--"));
     CHECK_INT(parts.len, 4);
     CHECK_STR(slot_str(parts, 2), "");
@@ -109,9 +113,14 @@ static void test_strings(void) {
     CHECK_STR(ol_fn_str_trim(S("  \t hi there \r\n")), "hi there");
     CHECK_STR(ol_fn_str_trim(S("   ")), "");
     CHECK_STR(ol_fn_str_trim(S("")), "");
+    CHECK_STR(ol_fn_str_trim(S("\xc2\xa0\xe3\x80\x80x y\xe2\x80\xa8")), "x y");
+    CHECK_STR(ol_fn_str_trim(S("\xff ")), "\xff");
 
     ol_string_t same = S("keep");
-    CHECK(ol_fn_str_replace(same, S(""), S("x")).data == same.data);
+    CHECK_STR(ol_fn_str_replace(S("abc"), S(""), S("x")), "xaxbxcx");
+    CHECK_STR(ol_fn_str_replace(S(""), S(""), S("x")), "x");
+    CHECK_STR(ol_fn_str_replace(S("\xc3\xa9\xff"), S(""), S("-")), "-\xc3\xa9-\xff-");
+    CHECK_STR(ol_fn_str_replace(S("ab"), S(""), S("")), "ab");
     CHECK(ol_fn_str_replace(S(""), S("a"), S("x")).len == 0);
     ol_string_t copy = ol_fn_str_replace(same, S("zz"), S("x"));
     CHECK(copy.data != same.data);
@@ -130,6 +139,13 @@ static void test_strings(void) {
     CHECK_STR(ol_fn_str_to_upper(S("abc-XyZ")), "ABC-XYZ");
     CHECK_STR(ol_fn_str_to_lower(S("abc-XyZ")), "abc-xyz");
     CHECK_STR(ol_fn_str_to_upper(no_data), "");
+    /* Full Unicode mapping: one letter may become several; a final capital
+       sigma lowers to the word-final form; malformed bytes pass unchanged. */
+    CHECK_STR(ol_fn_str_to_upper(S("h\xc3\xa9llo stra\xc3\x9f\x65 \xef\xac\x81")), "H\xc3\x89LLO STRASSE FI");
+    CHECK_STR(ol_fn_str_to_lower(S("\xce\x9f\xce\x94\xce\xa3 \xce\xa3")), "\xce\xbf\xce\xb4\xcf\x82 \xcf\x83");
+    CHECK_STR(ol_fn_str_to_lower(S("\xc4\xb0")), "i\xcc\x87");
+    CHECK_STR(ol_fn_str_to_upper(S("a\xff\xc3" "b\xe2\x82")), "A\xff\xc3" "B\xe2\x82");
+    CHECK_STR(ol_fn_str_to_upper(S("\xf0\x90\x90\xa8")), "\xf0\x90\x90\x80");
     CHECK(ol_fn_str_contains(S("hello"), S("")));
     CHECK(ol_fn_str_contains(S("hello"), S("ell")));
     CHECK(!ol_fn_str_contains(S("he"), S("hello")));
@@ -143,6 +159,10 @@ static void test_strings(void) {
     CHECK_STR(ol_fn_str_substring(S("hello"), 4, 1), "");
     CHECK_STR(ol_fn_str_substring(S("hello"), 9, 12), "");
     CHECK_STR(ol_fn_str_substring(S(""), 0, 1), "");
+    /* An offset inside a character moves back to its start. */
+    CHECK_STR(ol_fn_str_substring(S("h\xc3\xa9llo"), 0, 2), "h");
+    CHECK_STR(ol_fn_str_substring(S("h\xc3\xa9llo"), 2, 4), "\xc3\xa9l");
+    CHECK_STR(ol_fn_str_substring(S("\xe2\x82\xac"), 1, 2), "");
 }
 
 static void test_helpers(void) {
@@ -314,54 +334,117 @@ static void test_numbers(void) {
     }
 }
 
+/* The JSON built-ins answer as on the other engines: a real reader, paths
+   with keys and indexes, escaping, and the shortest float text. */
 static void test_json(void) {
     ol_string_t doc = S("{\"name\": \"Orlith\", \"n\": -42, \"f\": 2.5, \"ok\": true, \"no\": false,\n"
-                        " \"inner\": {\"a\": \"deep\"}, \"list\": [1, 2], \"nil\": null, \"open\": \"x");
-    CHECK(ol_fn_json_is_valid(S("{}")));
-    CHECK(ol_fn_json_is_valid(S("[{]}")));
-    CHECK(!ol_fn_json_is_valid(S("")));
-    CHECK(!ol_fn_json_is_valid(S("a{}")));
-    CHECK(!ol_fn_json_is_valid(S("{")));
-    CHECK(!ol_fn_json_is_valid(S("{}}")));
-    CHECK_STR(ol_fn_json_get_str(doc, S("name")), "Orlith");
-    CHECK_STR(ol_fn_json_get_str(doc, S("a")), "deep");
-    CHECK_STR(ol_fn_json_get_str(doc, S("n")), "-42");
-    CHECK_STR(ol_fn_json_get_str(doc, S("list")), "[1");
-    CHECK_STR(ol_fn_json_get_str(doc, S("open")), "");
-    CHECK_STR(ol_fn_json_get_str(doc, S("missing")), "");
-    CHECK_STR(ol_fn_json_get_str(doc, S("")), "");
-    CHECK_STR(ol_fn_json_get_str(S(""), S("n")), "");
-    CHECK_STR(ol_fn_json_get_str(S("{\"s\": \"a \\\"q\\\" b\"}"), S("s")), "a \\");
-    CHECK_STR(ol_fn_json_get_str(S("{\"v\":\t7\r\n}"), S("v")), "7");
-    CHECK_INT(ol_fn_json_get_int(doc, S("n")), -42);
-    CHECK_INT(ol_fn_json_get_int(doc, S("missing")), 0);
+                        " \"inner\": {\"a\": \"deep\", \"n\": 7}, \"list\": [1, 2.50, {\"k\": [\"x\", \"y\"]}],"
+                        " \"nil\": null, \"esc\": \"a\\\"q\\\" \\u00e9\\n\\/\", \"big\": 1e400}");
+    static const struct {
+        const char* text;
+        bool valid;
+    } documents[] = {
+        {"{}", true}, {" [ ] ", true}, {"\xc2\xa0{\"a\":1}\xe2\x80\xa8", true}, {"-.5", true}, {"1.", true},
+        {"\"\\x\"", true}, {"[{]}", false}, {"", false}, {"a{}", false}, {"{", false}, {"{}}", false},
+        {"{\"a\":1,}", false}, {"[1,]", false}, {"tru", false}, {"01x", false}, {"\"\\u12g4\"", false},
+        {"{'a': 1}", false}, {"1 2", false}, {"\"open", false},
+    };
+    for (size_t i = 0; i < sizeof documents / sizeof documents[0]; i++) {
+        if (ol_fn_json_is_valid(S(documents[i].text)) != documents[i].valid) {
+            harness_failures++;
+            fprintf(stderr, "FAIL json_is_valid(%s)\n", documents[i].text);
+        }
+        harness_checks++;
+    }
+    char deep[1100];
+    memset(deep, '[', 513);
+    memset(deep + 513, ']', 513);
+    deep[1026] = '\0';
+    CHECK(!ol_fn_json_is_valid(S(deep)));
+    CHECK(ol_fn_json_is_valid(S(deep + 1)) == false); /* unbalanced */
+    deep[1025] = '\0';
+    CHECK(ol_fn_json_is_valid(S(deep + 1)));            /* 512 levels */
+
+    static const struct {
+        const char* path;
+        const char* str;
+        long long integer;
+        const char* type;
+    } paths[] = {
+        {"name", "Orlith", 0, "string"},
+        {"n", "-42", -42, "number"},          /* the top-level key, not inner.n */
+        {"inner.n", "7", 7, "number"},
+        {"a", "", 0, "undefined"},            /* nested keys are not found from the top */
+        {"inner.a", "deep", 0, "string"},
+        {"inner", "{\"a\":\"deep\",\"n\":7}", 0, "object"},
+        {"list", "[1,2.5,{\"k\":[\"x\",\"y\"]}]", 0, "array"},
+        {"list[1]", "2.5", 2, "number"},
+        {"list[+0]", "1", 1, "number"},
+        {"list[2].k[1]", "y", 0, "string"},
+        {"list[3]", "", 0, "undefined"},
+        {"list[x]", "", 0, "undefined"},
+        {"list[1", "", 0, "undefined"},
+        {"list[0]tail", "1", 1, "number"},
+        {" ..name.. ", "Orlith", 0, "string"},
+        {"esc", "a\"q\" \xc3\xa9\n/", 0, "string"},
+        {"ok", "true", 0, "bool"},
+        {"nil", "null", 0, "null"},
+        {"big", "inf", INT64_MAX, "number"},
+        {"f", "2.5", 2, "number"},
+        {"missing", "", 0, "undefined"},
+    };
+    for (size_t i = 0; i < sizeof paths / sizeof paths[0]; i++) {
+        ol_string_t str = ol_fn_json_get_str(doc, S(paths[i].path));
+        ol_string_t type = ol_fn_json_get_type(doc, S(paths[i].path));
+        long long integer = (long long)ol_fn_json_get_int(doc, S(paths[i].path));
+        harness_checks++;
+        if (strcmp(str.data, paths[i].str) != 0 || strcmp(type.data, paths[i].type) != 0 ||
+            integer != paths[i].integer) {
+            harness_failures++;
+            fprintf(stderr, "FAIL json path '%s': \"%s\" %s %lld\n", paths[i].path, str.data, type.data, integer);
+        }
+    }
+    CHECK_STR(ol_fn_json_get_str(doc, S("")), "{\"name\":\"Orlith\",\"n\":-42,\"f\":2.5,\"ok\":true,\"no\":false,"
+                                            "\"inner\":{\"a\":\"deep\",\"n\":7},\"list\":[1,2.5,{\"k\":[\"x\",\"y\"]}],"
+                                            "\"nil\":null,\"esc\":\"a\\\"q\\\" \xc3\xa9\\n/\",\"big\":inf}");
+    CHECK_STR(ol_fn_json_get_str(S("{\"a\": 1, \"a\": 2}"), S("a")), "1");
+    CHECK_STR(ol_fn_json_get_str(S("[1, 2"), S("[0]")), "");
+    CHECK_STR(ol_fn_json_get_str(S("[\"\\ud800\"]"), S("[0]")), "\xef\xbf\xbd");
+    CHECK_INT(ol_fn_json_get_int(S("{\"v\": -1e300}"), S("v")), INT64_MIN);
+    CHECK_INT(ol_fn_json_get_int(S("{\"v\": -7.9}"), S("v")), -7);
+    CHECK_INT(ol_fn_json_get_int(doc, S("name")), 0);
     CHECK_DOUBLE(ol_fn_json_get_float(doc, S("f")), 2.5);
+    CHECK_DOUBLE(ol_fn_json_get_float(doc, S("list[1]")), 2.5);
+    CHECK_DOUBLE(ol_fn_json_get_float(doc, S("ok")), 0.0);
     CHECK(ol_fn_json_get_bool(doc, S("ok")));
     CHECK(!ol_fn_json_get_bool(doc, S("no")));
-    CHECK_STR(ol_fn_json_get_type(doc, S("name")), "string");
-    CHECK_STR(ol_fn_json_get_type(doc, S("inner")), "object");
-    CHECK_STR(ol_fn_json_get_type(doc, S("list")), "array");
-    CHECK_STR(ol_fn_json_get_type(doc, S("ok")), "bool");
-    CHECK_STR(ol_fn_json_get_type(doc, S("no")), "bool");
-    CHECK_STR(ol_fn_json_get_type(doc, S("nil")), "null");
-    CHECK_STR(ol_fn_json_get_type(doc, S("n")), "number");
-    CHECK_STR(ol_fn_json_get_type(doc, S("f")), "number");
-    CHECK_STR(ol_fn_json_get_type(doc, S("missing")), "undefined");
-    CHECK_STR(ol_fn_json_get_type(S("{\"x\": ?}"), S("x")), "undefined");
+    CHECK(!ol_fn_json_get_bool(doc, S("name")));
     CHECK_STR(ol_fn_json_get_type(S(""), S("x")), "undefined");
-    /* A key too long for the search buffer is not found, not cut. */
-    char long_key[400];
-    memset(long_key, 'k', sizeof long_key - 1);
-    long_key[sizeof long_key - 1] = '\0';
-    char long_doc[1000];
-    snprintf(long_doc, sizeof long_doc, "{\"%.253s\": 1, \"%s\": 2}", long_key, long_key);
-    CHECK_STR(ol_fn_json_get_str(S(long_doc), S(long_key)), "");
-    CHECK_STR(ol_fn_json_stringify_str(S("a\"b")), "\"a\"b\"");
+
+    CHECK_STR(ol_fn_json_stringify_str(S("say \"hi\"\\\n\t\x01\xc3\xa9")), "\"say \\\"hi\\\"\\\\\\n\\t\\u0001\xc3\xa9\"");
+    CHECK_STR(ol_fn_json_stringify_str(S("")), "\"\"");
     CHECK_STR(ol_fn_json_stringify_int(-7), "-7");
+    CHECK_STR(ol_fn_json_stringify_int(9007199254740993LL), "9007199254740992");
     CHECK_STR(ol_fn_json_stringify_bool(true), "true");
     CHECK_STR(ol_fn_json_stringify_bool(false), "false");
-    CHECK_STR(ol_fn_json_stringify_float(3.14159265), "3.14159");
-    CHECK_STR(ol_fn_json_stringify_float(2.0), "2");
+    static const struct {
+        double value;
+        const char* text;
+    } floats[] = {
+        {3.14159265, "3.14159265"}, {2.0, "2"}, {-0.0, "-0"}, {1234567.5, "1234567.5"}, {0.1, "0.1"},
+        {1e-7, "0.0000001"}, {-2.5e-5, "-0.000025"}, {1e15, "1000000000000000"}, {1e23, "99999999999999991611392"},
+        {123456789012.25, "123456789012.25"}, {5e-324, NULL}, {1.0 / 3.0, "0.3333333333333333"},
+        {2.2250738585072014e-308, NULL}, {NAN, "NaN"}, {INFINITY, "inf"}, {-INFINITY, "-inf"},
+    };
+    for (size_t i = 0; i < sizeof floats / sizeof floats[0]; i++) {
+        ol_string_t text = ol_fn_json_stringify_float(floats[i].value);
+        harness_checks++;
+        if (floats[i].text != NULL ? strcmp(text.data, floats[i].text) != 0
+                                   : strtod(text.data, NULL) != floats[i].value) {
+            harness_failures++;
+            fprintf(stderr, "FAIL json_stringify_float(%.17g) is %s\n", floats[i].value, text.data);
+        }
+    }
     CHECK_STR(ol_fn_net_http_post(S("http://x"), S("b"), S("text/plain")), "");
     ol_string_t url = S("a b");
     CHECK(ol_fn_net_url_encode(url).data == url.data);
@@ -717,9 +800,14 @@ static void print_cases(void) {
     ol_print_space();
     ol_array_t holes = ol_array_create(2, (int64_t[]){0, ol_str_box(S("x"))});
     ol_print_string_array(holes);
+    ol_print_space();
+    ol_print_bool_array(ol_array_create(2, (int64_t[]){1, 0}));
     ol_print_newline();
     ol_print_map(ol_map_create(2, (ol_map_entry_t[]){{1, -2}, {3, 4}}));
     ol_print_map(ol_map_create(0, NULL));
+    ol_print_space();
+    ol_print_bool_map(ol_map_create(2, (ol_map_entry_t[]){{1, 0}, {0, 1}}), true, true);
+    ol_print_bool_map(ol_map_create(1, (ol_map_entry_t[]){{7, 1}}), false, true);
     ol_print_newline();
     const double floats[] = {2.0, 2.5, -3.0, 0.1, 1e20, 1234567.0, 1234567.5, 1e-7, 9.2233720368547758e18};
     for (size_t i = 0; i < sizeof floats / sizeof floats[0]; i++) {

@@ -1,0 +1,102 @@
+// The rules for a file a command writes under a name the user chose (a
+// build's program and C file, a bundle's files), and for the temporaries
+// such writes and the package manager leave while they work:
+// - a regular file, a symbolic link or a free name is replaced whole (a link
+//   itself is replaced; the file it names is left alone), after the missing
+//   folders above it are created;
+// - a device, a FIFO or a socket, or a link to one, is written through as
+//   it stands, as a compiler writing to /dev/null does;
+// - a temporary is removed when the process is interrupted (SIGINT, SIGTERM,
+//   SIGHUP; on Windows Ctrl-C, Ctrl-Break and closing the console) as well as
+//   on every other way out.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <utility>
+
+#include "common/result.h"
+
+namespace orlith::platform {
+
+enum class OutputMode {
+    data,
+    program,  // executable (POSIX: mode 0777 less the umask)
+};
+
+// Whether `target` is written through rather than replaced.
+bool writes_through(const std::filesystem::path& target);
+
+// Creates the folders above `target` that do not exist yet.
+Result<void> create_parent_folders(const std::filesystem::path& target);
+
+namespace detail {
+// Opens the existing `target` for writing and writes `bytes` through it.
+Result<void> write_through(const std::filesystem::path& target, std::string_view bytes);
+}  // namespace detail
+
+// Writes `bytes` to `target` by the rules above. The error text is the
+// operating system's reason.
+Result<void> write_output_file(const std::filesystem::path& target, std::string_view bytes,
+                               OutputMode mode = OutputMode::data);
+
+// While it lives, `path` is removed if the process is interrupted; it is
+// never removed otherwise (that stays with the owner). A tree is removed
+// whole, an empty folder only while it is still empty; files and trees go
+// before folders. Paths longer than the system's limit are not covered.
+class RemoveOnInterrupt {
+public:
+    enum class What { file, tree, empty_folder };
+
+    RemoveOnInterrupt(const std::filesystem::path& path, What what);
+    ~RemoveOnInterrupt();
+    RemoveOnInterrupt(RemoveOnInterrupt&& other) noexcept : slot_(other.slot_) { other.slot_ = nullptr; }
+    RemoveOnInterrupt& operator=(RemoveOnInterrupt&&) = delete;
+    RemoveOnInterrupt(const RemoveOnInterrupt&) = delete;
+    RemoveOnInterrupt& operator=(const RemoveOnInterrupt&) = delete;
+
+private:
+    void* slot_ = nullptr;
+};
+
+// While it lives, an interruption is passed on to the child process `id`
+// and its end awaited (briefly) before the temporaries are removed, so that
+// the child cannot write one again. Windows delivers console events to the
+// children itself: there this does nothing.
+class ForwardInterrupt {
+public:
+    explicit ForwardInterrupt(std::int64_t id);
+    ~ForwardInterrupt();
+    ForwardInterrupt(const ForwardInterrupt&) = delete;
+    ForwardInterrupt& operator=(const ForwardInterrupt&) = delete;
+
+private:
+    void* slot_ = nullptr;
+};
+
+// A fresh, empty file in `folder`, named "." + `name` + ".build-" and sixteen
+// random letters and digits + `suffix`, created exclusively (never through a
+// link) for a tool to write into; removed when this object goes and on
+// interruption.
+class ScratchFile {
+public:
+    static Result<ScratchFile> create(const std::filesystem::path& folder, std::string_view name,
+                                      std::string_view suffix);
+    ~ScratchFile();
+    ScratchFile(ScratchFile&& other) noexcept : path_(std::move(other.path_)), guard_(std::move(other.guard_)) {
+        other.path_.clear();
+    }
+    ScratchFile& operator=(ScratchFile&&) = delete;
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    ScratchFile(std::filesystem::path path, RemoveOnInterrupt guard) : path_(std::move(path)), guard_(std::move(guard)) {}
+    std::filesystem::path path_;
+    RemoveOnInterrupt guard_;
+};
+
+}  // namespace orlith::platform

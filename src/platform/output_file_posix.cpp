@@ -1,0 +1,209 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <system_error>
+
+#include "platform/output_file.h"
+
+namespace orlith::platform {
+
+namespace fs = std::filesystem;
+
+bool writes_through(const fs::path& target) {
+    struct stat info {};
+    if (::stat(target.c_str(), &info) != 0) return false;  // nothing there, or a dangling link
+    return S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
+}
+
+namespace detail {
+
+Result<void> write_through(const fs::path& target, std::string_view bytes) {
+    int fd;
+    do {
+        fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return err(std::string(std::strerror(errno)));
+    int failure = 0;
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            failure = errno;
+            break;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    if (::close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
+    if (failure != 0) return err(std::string(std::strerror(failure)));
+    return Ok{};
+}
+
+}  // namespace detail
+
+namespace {
+
+// One registered path or child. Slots are never freed, only reused, so the
+// signal handler can walk the list at any moment: it reads a slot only while
+// its state says the contents are complete.
+enum State : int { kFree, kFilling, kActive };
+enum Kind : int { kFile, kTree, kEmptyFolder, kChild };
+
+struct Slot {
+    std::atomic<int> state{kFilling};
+    int kind = kFile;
+    pid_t child = 0;
+    char path[PATH_MAX] = {};
+    Slot* next = nullptr;
+};
+
+std::atomic<Slot*> g_slots{nullptr};
+
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction g_previous[std::size(kSignals)];
+
+// Removes a tree with calls that are safe in a signal handler (no memory
+// allocation): entries are read with getdents64 into a buffer on the stack.
+// Deeper than a few dozen levels it stops; what is left stays.
+struct LinuxDirent {
+    unsigned long long d_ino;
+    long long d_off;
+    unsigned short d_reclen;
+    unsigned char d_type;
+    char d_name[1];
+};
+
+void remove_tree_at(int parent, const char* name, int depth) {
+    if (::unlinkat(parent, name, 0) == 0 || errno == ENOENT) return;
+    if (errno != EISDIR && errno != EPERM) return;
+    if (depth > 48) return;
+    const int dir = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) return;
+    alignas(8) char buffer[2048];
+    for (;;) {
+        const long n = ::syscall(SYS_getdents64, dir, buffer, sizeof buffer);
+        if (n <= 0) break;
+        for (long at = 0; at < n;) {
+            const auto* entry = reinterpret_cast<const LinuxDirent*>(buffer + at);
+            at += entry->d_reclen;
+            const char* child = entry->d_name;
+            if (std::strcmp(child, ".") == 0 || std::strcmp(child, "..") == 0) continue;
+            remove_tree_at(dir, child, depth + 1);
+        }
+    }
+    ::close(dir);
+    ::unlinkat(parent, name, AT_REMOVEDIR);
+}
+
+// Gives a child a moment to end after the signal was passed on.
+void await_child(pid_t child) {
+    for (int i = 0; i < 200; ++i) {
+        const pid_t done = ::waitpid(child, nullptr, WNOHANG);
+        if (done != 0) return;  // ended (reaped here), or already reaped by its waiter
+        struct timespec pause {0, 10 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
+extern "C" void remove_on_interrupt(int signal_number) {
+    const int saved_errno = errno;
+    for (Slot* s = g_slots.load(); s != nullptr; s = s->next) {
+        if (s->state.load() == kActive && s->kind == kChild) {
+            ::kill(s->child, signal_number);
+            await_child(s->child);
+        }
+    }
+    for (Slot* s = g_slots.load(); s != nullptr; s = s->next) {
+        if (s->state.load() != kActive) continue;
+        if (s->kind == kFile) ::unlink(s->path);
+        if (s->kind == kTree) remove_tree_at(AT_FDCWD, s->path, 0);
+    }
+    // Folders made for others, innermost first whatever the order they came in.
+    for (bool removed = true; removed;) {
+        removed = false;
+        for (Slot* s = g_slots.load(); s != nullptr; s = s->next) {
+            if (s->state.load() == kActive && s->kind == kEmptyFolder && ::rmdir(s->path) == 0) removed = true;
+        }
+    }
+    // Then the signal does what it did before.
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        if (kSignals[i] == signal_number) ::sigaction(signal_number, &g_previous[i], nullptr);
+    }
+    errno = saved_errno;
+    ::raise(signal_number);
+}
+
+void install_handler() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+            struct sigaction current {};
+            ::sigaction(kSignals[i], nullptr, &current);
+            // A signal the process was told to ignore (nohup) stays ignored.
+            if (!(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_IGN) continue;
+            struct sigaction action {};
+            action.sa_handler = remove_on_interrupt;
+            ::sigemptyset(&action.sa_mask);
+            for (int other : kSignals) ::sigaddset(&action.sa_mask, other);
+            ::sigaction(kSignals[i], &action, &g_previous[i]);
+        }
+    });
+}
+
+Slot* claim_slot() {
+    for (Slot* s = g_slots.load(); s != nullptr; s = s->next) {
+        int expected = kFree;
+        if (s->state.compare_exchange_strong(expected, kFilling)) return s;
+    }
+    auto* s = new Slot;  // never freed: the handler may be reading the list
+    s->next = g_slots.load();
+    while (!g_slots.compare_exchange_weak(s->next, s)) {
+    }
+    return s;
+}
+
+void release(void* slot) {
+    if (slot != nullptr) static_cast<Slot*>(slot)->state.store(kFree);
+}
+
+}  // namespace
+
+RemoveOnInterrupt::RemoveOnInterrupt(const fs::path& path, What what) {
+    // Absolute, so a change of working folder cannot point it elsewhere.
+    std::error_code ec;
+    const std::string text = fs::absolute(path, ec).native();
+    if (ec || text.size() >= PATH_MAX) return;
+    install_handler();
+    Slot* s = claim_slot();
+    std::memcpy(s->path, text.c_str(), text.size() + 1);
+    s->kind = what == What::file ? kFile : what == What::tree ? kTree : kEmptyFolder;
+    s->state.store(kActive);
+    slot_ = s;
+}
+
+RemoveOnInterrupt::~RemoveOnInterrupt() { release(slot_); }
+
+// Children are only looked at once a temporary made the handler necessary.
+ForwardInterrupt::ForwardInterrupt(std::int64_t id) {
+    Slot* s = claim_slot();
+    s->kind = kChild;
+    s->child = static_cast<pid_t>(id);
+    s->state.store(kActive);
+    slot_ = s;
+}
+
+ForwardInterrupt::~ForwardInterrupt() { release(slot_); }
+
+}  // namespace orlith::platform
