@@ -12,8 +12,9 @@
 
 namespace orlith::native {
 
-// Loads and checks the program, then writes it as one C unit.
-Result<std::string> compile_file_to_c(const std::filesystem::path& path, bool freestanding);
+// Loads and checks the program, then writes it as one C unit, for a Windows
+// build when `windows` is set.
+Result<std::string> compile_file_to_c(const std::filesystem::path& path, bool freestanding, bool windows = false);
 
 // Builds for `target`; returns what was produced (C file, executable, object
 // file, page or bundle folder).

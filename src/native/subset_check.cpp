@@ -98,7 +98,7 @@ const char* const kShared =
 
 class SubsetCheck {
 public:
-    SubsetCheck(const Program& program, bool freestanding) : program_(program) {
+    SubsetCheck(const Program& program, bool freestanding, bool windows) : program_(program), windows_(windows) {
         (void)checker_.check_program(program);
         const RuntimeText texts[] = {freestanding ? RuntimeText::Freestanding : RuntimeText::Hosted,
                                      freestanding ? RuntimeText::Freestanding : RuntimeText::Gui};
@@ -677,7 +677,7 @@ private:
                 // The machine answers an extern by its own built-in of that
                 // name (or 0); C calls the C library's function, which only
                 // these have in common with it (and the others need not link).
-                if (!c_library_function(name)) refuse_unavailable(e.span, name);
+                if (!(windows_ ? header_declares(name) : c_library_function(name))) refuse_unavailable(e.span, name);
                 return;
             }
             if (name == "map_remove" && !call.args.empty()) store(call.args[0], e.span);
@@ -826,12 +826,13 @@ private:
     std::map<std::string, std::vector<GlobalRead>, std::less<>> global_reads_;  // function -> its first global
     Names thread_functions_;
     std::size_t order_ = 0;
+    bool windows_ = false;
 };
 
 }  // namespace
 
-Result<void> check_native_subset(const Program& program, bool freestanding) {
-    return SubsetCheck(program, freestanding).run();
+Result<void> check_native_subset(const Program& program, bool freestanding, bool windows) {
+    return SubsetCheck(program, freestanding, windows).run();
 }
 
 }  // namespace orlith::native

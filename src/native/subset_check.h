@@ -17,7 +17,9 @@
 namespace orlith::native {
 
 // The first refusal, as "{line}:{column}: ..." at the store or call; the
-// program must have passed the type checker.
-Result<void> check_native_subset(const Program& program, bool freestanding);
+// program must have passed the type checker. A Windows build may also call
+// the Windows functions the runtime header declares (a real message box
+// where the machine leaves a sink line, the same on standard output).
+Result<void> check_native_subset(const Program& program, bool freestanding, bool windows = false);
 
 }  // namespace orlith::native

@@ -64,7 +64,7 @@ Result<fs::path> package_project(const fs::path& input, const PackageOptions& op
                                                                                    std::string(display_text(options.target)) +
                                                                                    "_bundle");
     // 5. The C source.
-    Result<std::string> c_text = native::compile_file_to_c(input, false);
+    Result<std::string> c_text = native::compile_file_to_c(input, false, options.target == TargetPlatform::Windows);
     if (!c_text) return err(c_text.error());
 
     // Every file the bundle writes is known, and checked, before the first is written.

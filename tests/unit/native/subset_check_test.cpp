@@ -88,6 +88,18 @@ TEST(NativeSubset, ValuesAProgramMadeItselfMayChange) {
     for (const std::string& source : accepted) EXPECT_EQ(refusal(source), "") << source;
 }
 
+// The Windows functions the runtime header declares link only in a Windows
+// build: refused elsewhere, called there (a real box where the machine only
+// leaves a sink line; standard output is the same).
+TEST(NativeSubset, WindowsExternsOnlyInAWindowsBuild) {
+    const std::string source =
+        "extern fn MessageBoxA(w: Int, text: String, caption: String, kind: Int) -> Int\n"
+        "extern fn Beep(f: Int, ms: Int) -> Int\nprint(MessageBoxA(0, \"a\", \"b\", 0), Beep(440, 10))\n";
+    EXPECT_EQ(refusal(source), "3:7: 'MessageBoxA' is not available in native code");
+    EXPECT_TRUE(check_native_subset(test::parse(source), false, true));
+    EXPECT_FALSE(check_native_subset(test::parse("extern fn os_exit(c: Int)\nos_exit(1)\n"), false, true));
+}
+
 // A value a parameter holds, changed while the call runs or after a global
 // kept it: on the machine every holder sees the change.
 TEST(NativeSubset, GlobalsAndParametersHoldingTheSameValue) {
