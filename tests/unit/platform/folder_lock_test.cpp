@@ -44,9 +44,12 @@ TEST(FolderLock, SecondHolderWaitsUntilTheFirstReleases) {
     other.join();
     EXPECT_TRUE(second_holds);
 
-    // Released by both, it is free again.
-    auto third = FolderLock::acquire(folder);
-    EXPECT_TRUE(third.ok());
+    // Released by both, it is free again; released once more before the
+    // folder goes (Windows removes no folder that holds an open file).
+    {
+        auto third = FolderLock::acquire(folder);
+        EXPECT_TRUE(third.ok());
+    }
     fs::remove_all(folder);
 }
 
