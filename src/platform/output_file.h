@@ -5,7 +5,8 @@
 //   itself is replaced; the file it names is left alone), after the missing
 //   folders above it are created;
 // - a device, a FIFO or a socket, or a link to one, is written through as
-//   it stands, as a compiler writing to /dev/null does;
+//   it stands, as a compiler writing to /dev/null does; so is a name of one
+//   of the process's own descriptors (/dev/stdout sent to a file);
 // - a temporary is removed when the process is interrupted (SIGINT, SIGTERM,
 //   SIGHUP; on Windows Ctrl-C, Ctrl-Break and closing the console) as well as
 //   on every other way out.

@@ -22,10 +22,34 @@ namespace orlith::platform {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Whether `target`, or a link on the way to what it names, is one of this
+// process's own open descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N):
+// a file the caller already opened for us, such as standard output sent to
+// a file, which is written through like a pipe, never replaced (replacing
+// would put a regular file in place of /dev/stdout).
+bool names_own_descriptor(fs::path path) {
+    const std::string own = "/proc/" + std::to_string(::getpid()) + "/fd/";
+    for (int hops = 0; hops < 16; ++hops) {
+        const std::string text = path.lexically_normal().string();
+        if (text.starts_with("/dev/fd/") || text.starts_with("/proc/self/fd/") || text.starts_with(own)) return true;
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(path, ec))) return false;
+        const fs::path next = fs::read_symlink(path, ec);
+        if (ec) return false;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool writes_through(const fs::path& target) {
     struct stat info {};
     if (::stat(target.c_str(), &info) != 0) return false;  // nothing there, or a dangling link
-    return S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) return true;
+    return S_ISREG(info.st_mode) && names_own_descriptor(fs::absolute(target));
 }
 
 namespace detail {

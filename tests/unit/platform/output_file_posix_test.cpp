@@ -1,6 +1,7 @@
 // The output-file rules where POSIX shows them: FIFOs and links are written
 // through or replaced as the rules say, and an interrupted process removes
 // what it registered.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -55,6 +56,26 @@ TEST_F(OutputScratch, ALinkToAFileIsReplacedItsTargetUntouched) {
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "link")));
     EXPECT_EQ(platform::read_file(dir / "link").value(), "new\n");
     EXPECT_EQ(platform::read_file(dir / "victim").value(), "victim\n");
+}
+
+// A name for one of the process's own descriptors (as /dev/stdout is, with
+// standard output sent to a file) is written through: the open file gets
+// the bytes, and the link stays.
+TEST_F(OutputScratch, ALinkToAnOwnDescriptorIsWrittenThrough) {
+    const fs::path file = dir / "redirected";
+    std::ofstream(file) << "old text\n";
+    const int fd = ::open(file.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    const std::string number = std::to_string(fd);
+    fs::create_symlink("/proc/self/fd/" + number, dir / "stdout");
+    fs::create_symlink("/dev/fd/" + number, dir / "fd_link");
+    for (const fs::path& name : {dir / "stdout", dir / "fd_link"}) {
+        EXPECT_TRUE(platform::writes_through(name)) << name;
+        ASSERT_TRUE(platform::write_output_file(name, "c text\n").ok());
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(name)));
+        EXPECT_EQ(platform::read_file(file).value(), "c text\n");
+    }
+    ::close(fd);
 }
 
 // A real child registers a file, a tree and the empty folders above them,
