@@ -113,9 +113,13 @@ def part_commands(r, name):
 def part_test_and_repl(r, name):
     """`orlith test` on both engines, and the REPL reading the program piped."""
     make, output = PROGRAMS[name]
-    lines = make().splitlines()
-    body = "".join("    " + line + "\n" for line in lines if line)
-    r.write(os.path.join("suite_" + name, "chain_test.ol"), "fn test_chain():\n" + body)
+    # Declarations stay at the top level; the statements make the test's body.
+    items = make().split("\n\n")
+    declarations = [item for item in items if item.startswith(("struct ", "fn "))]
+    body = "".join("    " + line + "\n" for item in items if item not in declarations
+                   for line in item.splitlines())
+    r.write(os.path.join("suite_" + name, "chain_test.ol"),
+            "".join(d.rstrip("\n") + "\n\n" for d in declarations) + "fn test_chain():\n" + body)
     for flags in ([], ["--interp"]):
         out = r.expect(r.orlith, ["test"] + flags + ["suite_" + name], name + ": test " + " ".join(flags), 0)
         check("1 passed" in out, name + ": test %s did not pass: %r" % (flags, out[-300:]))
