@@ -177,9 +177,9 @@ struct Expr {
     Span span;
 
     Expr() = default;
-    Expr(Node n, Span s) : node(std::move(n)), span(s) {}
-    Expr(Expr&&) noexcept = default;
-    Expr& operator=(Expr&&) noexcept = default;
+    Expr(Node n, Span s);
+    Expr(Expr&&) = default;
+    Expr& operator=(Expr&&) = default;
     // Takes a chain apart link by link (see ast::chain_link), so a chain of
     // any length is destroyed without recursing once per link.
     ~Expr();
@@ -206,6 +206,9 @@ struct MapEntry {
     Expr value;
     Span span;  // start of the key to end of the value
 };
+
+// Here, where every alternative of the node is complete.
+inline Expr::Expr(Node n, Span s) : node(std::move(n)), span(s) {}
 
 inline ExprPtr make_expr(Expr e) { return std::make_unique<Expr>(std::move(e)); }
 

@@ -66,8 +66,8 @@ PROGRAMS = {
 
 class Runner:
     def __init__(self, args, root):
-        self.orlith = args.orlith
-        self.interp = args.interp
+        self.orlith = os.path.abspath(args.orlith)
+        self.interp = os.path.abspath(args.interp)
         self.launcher = [args.launcher] if args.launcher else []
         self.root = root
 
