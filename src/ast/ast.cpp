@@ -1,6 +1,7 @@
 #include "ast/ast.h"
 
 #include <type_traits>
+#include <vector>
 
 namespace orlith {
 
@@ -54,71 +55,114 @@ ExprPtr clone_ptr(const ExprPtr& e) {
     return out;
 }
 
-void clone_into(const Expr& src, Expr& dst) {
-    dst.span = src.span;
-    switch (src.kind()) {
-        case ExprKind::Literal:
-            dst.node.emplace<Literal>(*src.as<Literal>());
-            return;
-        case ExprKind::Identifier:
-            dst.node.emplace<IdentifierExpr>(*src.as<IdentifierExpr>());
-            return;
-        case ExprKind::Binary: {
-            const auto& s = *src.as<BinaryExpr>();
-            auto& d = dst.node.emplace<BinaryExpr>();
-            d.left = clone_ptr(s.left);
-            d.op = s.op;
-            d.right = clone_ptr(s.right);
-            return;
-        }
-        case ExprKind::Unary: {
-            const auto& s = *src.as<UnaryExpr>();
-            auto& d = dst.node.emplace<UnaryExpr>();
-            d.op = s.op;
-            d.operand = clone_ptr(s.operand);
-            return;
-        }
-        case ExprKind::Call: {
-            const auto& s = *src.as<CallExpr>();
-            auto& d = dst.node.emplace<CallExpr>();
-            d.callee = clone_ptr(s.callee);
-            clone_all_into(s.args, d.args);
-            return;
-        }
-        case ExprKind::Member: {
-            const auto& s = *src.as<MemberExpr>();
-            auto& d = dst.node.emplace<MemberExpr>();
-            d.object = clone_ptr(s.object);
-            d.field = s.field;
-            return;
-        }
-        case ExprKind::List:
-            clone_all_into(src.as<ListExpr>()->elements, dst.node.emplace<ListExpr>().elements);
-            return;
-        case ExprKind::Map: {
-            auto& d = dst.node.emplace<MapExpr>();
-            d.entries.reserve(src.as<MapExpr>()->entries.size());
-            for (const auto& e : src.as<MapExpr>()->entries) {
-                auto& entry = d.entries.emplace_back();
-                clone_into(e.key, entry.key);
-                clone_into(e.value, entry.value);
-                entry.span = e.span;
+// Down a chain with a loop: each link's node is made in place, its other
+// operands copied (they recurse only as deep as the source nests), and the
+// loop goes on into the link it owns.
+void clone_into(const Expr& source, Expr& target) {
+    const Expr* src = &source;
+    Expr* dst = &target;
+    while (src != nullptr) {
+        dst->span = src->span;
+        const Expr* next = nullptr;
+        ExprPtr* next_slot = nullptr;
+        switch (src->kind()) {
+            case ExprKind::Literal:
+                dst->node.emplace<Literal>(*src->as<Literal>());
+                break;
+            case ExprKind::Identifier:
+                dst->node.emplace<IdentifierExpr>(*src->as<IdentifierExpr>());
+                break;
+            case ExprKind::Binary: {
+                const auto& s = *src->as<BinaryExpr>();
+                auto& d = dst->node.emplace<BinaryExpr>();
+                d.op = s.op;
+                d.right = clone_ptr(s.right);
+                next = s.left.get();
+                next_slot = &d.left;
+                break;
             }
+            case ExprKind::Unary: {
+                const auto& s = *src->as<UnaryExpr>();
+                auto& d = dst->node.emplace<UnaryExpr>();
+                d.op = s.op;
+                d.operand = clone_ptr(s.operand);
+                break;
+            }
+            case ExprKind::Call: {
+                const auto& s = *src->as<CallExpr>();
+                auto& d = dst->node.emplace<CallExpr>();
+                clone_all_into(s.args, d.args);
+                next = s.callee.get();
+                next_slot = &d.callee;
+                break;
+            }
+            case ExprKind::Member: {
+                const auto& s = *src->as<MemberExpr>();
+                auto& d = dst->node.emplace<MemberExpr>();
+                d.field = s.field;
+                next = s.object.get();
+                next_slot = &d.object;
+                break;
+            }
+            case ExprKind::List:
+                clone_all_into(src->as<ListExpr>()->elements, dst->node.emplace<ListExpr>().elements);
+                break;
+            case ExprKind::Map: {
+                auto& d = dst->node.emplace<MapExpr>();
+                d.entries.reserve(src->as<MapExpr>()->entries.size());
+                for (const auto& e : src->as<MapExpr>()->entries) {
+                    auto& entry = d.entries.emplace_back();
+                    clone_into(e.key, entry.key);
+                    clone_into(e.value, entry.value);
+                    entry.span = e.span;
+                }
+                break;
+            }
+            case ExprKind::Tuple:
+                clone_all_into(src->as<TupleExpr>()->elements, dst->node.emplace<TupleExpr>().elements);
+                break;
+            case ExprKind::Index: {
+                const auto& s = *src->as<IndexExpr>();
+                auto& d = dst->node.emplace<IndexExpr>();
+                d.index = clone_ptr(s.index);
+                next = s.object.get();
+                next_slot = &d.object;
+                break;
+            }
+            case ExprKind::Grouping:
+                dst->node.emplace<GroupingExpr>().inner = clone_ptr(src->as<GroupingExpr>()->inner);
+                break;
+        }
+        if (next == nullptr) return;
+        *next_slot = std::make_unique<Expr>();
+        dst = next_slot->get();
+        src = next;
+    }
+}
+
+// Moves the children `e` owns through pointers into `out`.
+void take_owned(Expr& e, std::vector<ExprPtr>& out) {
+    auto take = [&out](ExprPtr& p) {
+        if (p) out.push_back(std::move(p));
+    };
+    switch (e.kind()) {
+        case ExprKind::Binary: {
+            auto& b = *e.as<BinaryExpr>();
+            take(b.left);
+            take(b.right);
             return;
         }
-        case ExprKind::Tuple:
-            clone_all_into(src.as<TupleExpr>()->elements, dst.node.emplace<TupleExpr>().elements);
-            return;
+        case ExprKind::Unary: take(e.as<UnaryExpr>()->operand); return;
+        case ExprKind::Call: take(e.as<CallExpr>()->callee); return;
+        case ExprKind::Member: take(e.as<MemberExpr>()->object); return;
         case ExprKind::Index: {
-            const auto& s = *src.as<IndexExpr>();
-            auto& d = dst.node.emplace<IndexExpr>();
-            d.object = clone_ptr(s.object);
-            d.index = clone_ptr(s.index);
+            auto& i = *e.as<IndexExpr>();
+            take(i.object);
+            take(i.index);
             return;
         }
-        case ExprKind::Grouping:
-            dst.node.emplace<GroupingExpr>().inner = clone_ptr(src.as<GroupingExpr>()->inner);
-            return;
+        case ExprKind::Grouping: take(e.as<GroupingExpr>()->inner); return;
+        default: return;
     }
 }
 
@@ -236,6 +280,20 @@ std::string TypeAnnotation::to_string() const {
 }
 
 TypeAnnotation TypeAnnotation::clone() const { return TypeAnnotation{name, clone_all(args), span}; }
+
+Expr::~Expr() {
+    // Only a link that has a link of its own needs the loop; short trees go
+    // the ordinary way without allocating.
+    const Expr* link = ast::chain_link(*this);
+    if (link == nullptr || ast::chain_link(*link) == nullptr) return;
+    std::vector<ExprPtr> pending;
+    take_owned(*this, pending);
+    while (!pending.empty()) {
+        ExprPtr e = std::move(pending.back());
+        pending.pop_back();
+        take_owned(*e, pending);
+    }
+}
 
 Expr Expr::clone() const {
     Expr out;

@@ -12,8 +12,8 @@
 //   if (const auto* bin = expr.as<BinaryExpr>()) ...
 //   switch (expr.kind()) { case ExprKind::Binary: ... }
 //
-// Tree depth is bounded by the parser's nesting limit, so recursive walks
-// (and the destructors) stay within a small stack.
+// Tree depth is bounded by the parser's nesting limit, except along a chain
+// (ast::chain_link), which walks and the destructor follow with a loop.
 #pragma once
 
 #include <cstdint>
@@ -176,6 +176,14 @@ struct Expr {
     Node node;
     Span span;
 
+    Expr() = default;
+    Expr(Node n, Span s);
+    Expr(Expr&&) = default;
+    Expr& operator=(Expr&&) = default;
+    // Takes a chain apart link by link (see ast::chain_link), so a chain of
+    // any length is destroyed without recursing once per link.
+    ~Expr();
+
     ExprKind kind() const { return static_cast<ExprKind>(node.index()); }
     template <typename T>
     bool is() const {
@@ -199,7 +207,37 @@ struct MapEntry {
     Span span;  // start of the key to end of the value
 };
 
+// Here, where every alternative of the node is complete.
+inline Expr::Expr(Node n, Span s) : node(std::move(n)), span(s) {}
+
 inline ExprPtr make_expr(Expr e) { return std::make_unique<Expr>(std::move(e)); }
+
+namespace ast {
+
+// The operand a chain goes on through: the left side of a binary operator,
+// the callee of a call, the object of a member access or an index; null for
+// every other node. `a + b + c` is (a + b) + c and `x.f().g()` is
+// ((x.f)()).g)(), so a flat chain of any length is one long line of these
+// links while its other operands stay at the nesting the parser bounds:
+// walks follow the links with a loop and recurse only into the rest.
+inline const Expr* chain_link(const Expr& e) {
+    switch (e.kind()) {
+        case ExprKind::Binary: return std::get_if<BinaryExpr>(&e.node)->left.get();
+        case ExprKind::Call: return std::get_if<CallExpr>(&e.node)->callee.get();
+        case ExprKind::Member: return std::get_if<MemberExpr>(&e.node)->object.get();
+        case ExprKind::Index: return std::get_if<IndexExpr>(&e.node)->object.get();
+        default: return nullptr;
+    }
+}
+
+// The links from `top` down: `top` first, the innermost link (the first
+// operand of the chain, itself no link) last. Cleared first.
+inline void chain_links(const Expr& top, std::vector<const Expr*>& out) {
+    out.clear();
+    for (const Expr* e = &top; e != nullptr; e = chain_link(*e)) out.push_back(e);
+}
+
+}  // namespace ast
 
 // ---------------------------------------------------------------- statements
 

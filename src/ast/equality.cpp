@@ -50,38 +50,46 @@ bool same_structure(const TypeAnnotation& a, const TypeAnnotation& b) {
     return a.name == b.name && all_same(a.args, b.args);
 }
 
-bool same_structure(const Expr& a, const Expr& b) {
-    if (a.kind() != b.kind()) return false;
-    return std::visit(
-        [&b](const auto& x) -> bool {
-            using T = std::decay_t<decltype(x)>;
-            const T& y = *b.as<T>();
-            if constexpr (std::is_same_v<T, Literal>) {
-                return same_literal(x, y);
-            } else if constexpr (std::is_same_v<T, IdentifierExpr>) {
-                return x.name == y.name;
-            } else if constexpr (std::is_same_v<T, BinaryExpr>) {
-                return x.op == y.op && same_ptr(x.left, y.left) && same_ptr(x.right, y.right);
-            } else if constexpr (std::is_same_v<T, UnaryExpr>) {
-                return x.op == y.op && same_ptr(x.operand, y.operand);
-            } else if constexpr (std::is_same_v<T, CallExpr>) {
-                return same_ptr(x.callee, y.callee) && all_same(x.args, y.args);
-            } else if constexpr (std::is_same_v<T, MemberExpr>) {
-                return x.field == y.field && same_ptr(x.object, y.object);
-            } else if constexpr (std::is_same_v<T, ListExpr> || std::is_same_v<T, TupleExpr>) {
-                return all_same(x.elements, y.elements);
-            } else if constexpr (std::is_same_v<T, MapExpr>) {
-                return all_same(x.entries, y.entries, [](const MapEntry& p, const MapEntry& q) {
-                    return same_structure(p.key, q.key) && same_structure(p.value, q.value);
-                });
-            } else if constexpr (std::is_same_v<T, IndexExpr>) {
-                return same_ptr(x.object, y.object) && same_ptr(x.index, y.index);
-            } else {
-                static_assert(std::is_same_v<T, GroupingExpr>);
-                return same_ptr(x.inner, y.inner);
-            }
-        },
-        a.node);
+// Down two chains side by side with a loop; the other operands recurse only
+// as deep as the source nests.
+bool same_structure(const Expr& first, const Expr& second) {
+    for (const Expr *a = &first, *b = &second;;) {
+        if (a->kind() != b->kind()) return false;
+        const bool same = std::visit(
+            [b](const auto& x) -> bool {
+                using T = std::decay_t<decltype(x)>;
+                const T& y = *b->as<T>();
+                if constexpr (std::is_same_v<T, Literal>) {
+                    return same_literal(x, y);
+                } else if constexpr (std::is_same_v<T, IdentifierExpr>) {
+                    return x.name == y.name;
+                } else if constexpr (std::is_same_v<T, BinaryExpr>) {
+                    return x.op == y.op && same_ptr(x.right, y.right);
+                } else if constexpr (std::is_same_v<T, UnaryExpr>) {
+                    return x.op == y.op && same_ptr(x.operand, y.operand);
+                } else if constexpr (std::is_same_v<T, CallExpr>) {
+                    return all_same(x.args, y.args);
+                } else if constexpr (std::is_same_v<T, MemberExpr>) {
+                    return x.field == y.field;
+                } else if constexpr (std::is_same_v<T, ListExpr> || std::is_same_v<T, TupleExpr>) {
+                    return all_same(x.elements, y.elements);
+                } else if constexpr (std::is_same_v<T, MapExpr>) {
+                    return all_same(x.entries, y.entries, [](const MapEntry& p, const MapEntry& q) {
+                        return same_structure(p.key, q.key) && same_structure(p.value, q.value);
+                    });
+                } else if constexpr (std::is_same_v<T, IndexExpr>) {
+                    return same_ptr(x.index, y.index);
+                } else {
+                    static_assert(std::is_same_v<T, GroupingExpr>);
+                    return same_ptr(x.inner, y.inner);
+                }
+            },
+            a->node);
+        if (!same) return false;
+        a = chain_link(*a);
+        b = chain_link(*b);
+        if (a == nullptr || b == nullptr) return a == b;
+    }
 }
 
 bool same_structure(const Block& a, const Block& b) { return all_same(a.statements, b.statements); }

@@ -49,6 +49,8 @@ public:
     // These append to `output` at the current indentation.
     void format_statement(const Stmt& stmt);
     void format_expr(const Expr& expr);
+    void format_operand(const Expr& expr);  // every expression but a chain link
+    void format_link_rest(const Expr& expr);  // a chain link after its operand
     void format_type(const TypeAnnotation& type);
 
     std::string output;

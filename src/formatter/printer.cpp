@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include "common/float_text.h"
 #include "formatter/formatter.h"
@@ -384,38 +385,32 @@ void Formatter::format_list(const std::vector<T>& elements) {
     }
 }
 
+// Every link of a chain (ast::chain_link) prints its operand first, so a
+// chain of any length is printed with a loop: its first operand, then the
+// rest of each link up from it.
 void Formatter::format_expr(const Expr& expr) {
+    if (ast::chain_link(expr) == nullptr) return format_operand(expr);
+    std::vector<const Expr*> links;
+    ast::chain_links(expr, links);
+    format_operand(*links.back());
+    for (std::size_t i = links.size() - 1; i-- > 0;) format_link_rest(*links[i]);
+}
+
+void Formatter::format_link_rest(const Expr& expr) {
     switch (expr.kind()) {
-        case ExprKind::Literal:
-            format_literal(*expr.as<Literal>());
-            return;
-        case ExprKind::Identifier:
-            output += expr.as<IdentifierExpr>()->name;
-            return;
         case ExprKind::Binary: {
             const auto& e = *expr.as<BinaryExpr>();
-            format_expr(*e.left);
             output += kOperatorTexts[static_cast<std::size_t>(e.op)];
             format_expr(*e.right);
             return;
         }
-        case ExprKind::Unary: {
-            const auto& e = *expr.as<UnaryExpr>();
-            output += e.op == UnaryOp::Neg ? "-" : "not ";
-            format_expr(*e.operand);
-            return;
-        }
-        case ExprKind::Call: {
-            const auto& e = *expr.as<CallExpr>();
-            format_expr(*e.callee);
+        case ExprKind::Call:
             output += '(';
-            format_list(e.args);
+            format_list(expr.as<CallExpr>()->args);
             output += ')';
             return;
-        }
         case ExprKind::Member: {
             const auto& e = *expr.as<MemberExpr>();
-            format_expr(*e.object);
             // `t.0` after digits would read as a Float ("x.0.1", "5.0"): a
             // blank keeps the dot a member access.
             if (is_tuple_index(e.field) && ends_in_number(*e.object)) {
@@ -423,6 +418,28 @@ void Formatter::format_expr(const Expr& expr) {
             }
             output += '.';
             output += e.field;
+            return;
+        }
+        default:
+            output += '[';
+            format_expr(*expr.as<IndexExpr>()->index);
+            output += ']';
+            return;
+    }
+}
+
+void Formatter::format_operand(const Expr& expr) {
+    switch (expr.kind()) {
+        case ExprKind::Literal:
+            format_literal(*expr.as<Literal>());
+            return;
+        case ExprKind::Identifier:
+            output += expr.as<IdentifierExpr>()->name;
+            return;
+        case ExprKind::Unary: {
+            const auto& e = *expr.as<UnaryExpr>();
+            output += e.op == UnaryOp::Neg ? "-" : "not ";
+            format_expr(*e.operand);
             return;
         }
         case ExprKind::List:
@@ -450,19 +467,16 @@ void Formatter::format_expr(const Expr& expr) {
             output += ')';
             return;
         }
-        case ExprKind::Index: {
-            const auto& e = *expr.as<IndexExpr>();
-            format_expr(*e.object);
-            output += '[';
-            format_expr(*e.index);
-            output += ']';
-            return;
-        }
         case ExprKind::Grouping:
             output += '(';
             format_expr(*expr.as<GroupingExpr>()->inner);
             output += ')';
             return;
+        case ExprKind::Binary:
+        case ExprKind::Call:
+        case ExprKind::Member:
+        case ExprKind::Index:
+            return;  // chain links: format_expr
     }
 }
 

@@ -84,6 +84,10 @@ private:
         std::vector<LocalName> names;
     };
     ExprPtr expr(const Expr& e);
+    // Every expression but a chain link (ast::chain_link).
+    ExprPtr operand(const Expr& e);
+    // The link `e` over its operand, already prepared.
+    ExprPtr link(const Expr& e, ExprPtr operand);
     StmtPtr stmt(const Stmt& s);
     BlockCode block(const Block& b, const LocalName* bound = nullptr);
     std::vector<ExprPtr> exprs(const std::vector<Expr>& list);

@@ -123,6 +123,14 @@ public:
     bool loop_signal_ends_statement() const { return prompt_statement_ && frames_active_ == 1; }
     Value* frame() const { return frame_; }
     Value& return_value() { return return_value_; }
+    // The value a long chain hands from one of its pieces to the next
+    // (interpreter::ChainNode), taken back by the next piece's first operand.
+    void hand_on(Value value) { chain_values_.push_back(std::move(value)); }
+    Value take_handed() {
+        Value value = std::move(chain_values_.back());
+        chain_values_.pop_back();
+        return value;
+    }
 
 private:
     friend class interpreter::Lowerer;
@@ -146,6 +154,7 @@ private:
     std::size_t frames_active_ = 0;
     std::size_t entry_depth_ = 0;
     std::uintptr_t stack_limit_ = 0;
+    std::vector<Value> chain_values_;
 
     runtime::OutputSink output_sink_;
     runtime::InputSink input_sink_;

@@ -135,7 +135,89 @@ std::vector<ExprPtr> Lowerer::exprs(const std::vector<Expr>& list) {
     return out;
 }
 
+namespace {
+
+// The operand a prepared link evaluates first: ast::chain_link, except that a
+// method call goes on to its receiver.
+const Expr* prepared_link(const Expr& e) {
+    if (const auto* call = e.as<CallExpr>()) {
+        if (const auto* member = call->callee->as<MemberExpr>()) return member->object.get();
+    }
+    return ast::chain_link(e);
+}
+
+}  // namespace
+
+// A chain goes on through its first operand to any length: it is prepared up
+// from that operand with a loop, and cut into pieces (ChainNode) so that
+// evaluation recurses no deeper than a piece.
 ExprPtr Lowerer::expr(const Expr& e) {
+    if (prepared_link(e) == nullptr) return operand(e);
+    std::vector<const Expr*> links;
+    for (const Expr* x = &e; x != nullptr; x = prepared_link(*x)) links.push_back(x);
+    ExprPtr out = operand(*links.back());
+    std::unique_ptr<ChainNode> chain;
+    std::size_t in_piece = 0;
+    for (std::size_t i = links.size() - 1; i-- > 0;) {
+        if (in_piece == kChainPiece) {
+            if (!chain) chain = make<ChainNode>(e.span);
+            chain->pieces.push_back(std::move(out));
+            out = make<HandedNode>(links[i + 1]->span);
+            in_piece = 0;
+        }
+        out = link(*links[i], std::move(out));
+        ++in_piece;
+    }
+    if (!chain) return out;
+    chain->pieces.push_back(std::move(out));
+    return chain;
+}
+
+ExprPtr Lowerer::link(const Expr& e, ExprPtr object) {
+    switch (e.kind()) {
+        case ExprKind::Binary: {
+            const auto& b = *e.as<BinaryExpr>();
+            if (b.op == BinaryOp::And || b.op == BinaryOp::Or) {
+                auto n = make<LogicNode>(e.span);
+                n->is_and = b.op == BinaryOp::And;
+                n->left = std::move(object);
+                n->right = expr(*b.right);
+                return n;
+            }
+            if (const auto* lit = b.right->as<Literal>(); lit && lit->kind() == LiteralKind::Int) {
+                return int_right_node(e.span, b.op, std::move(object), lit->as_int());
+            }
+            return binary_node(e.span, b.op, std::move(object), expr(*b.right));
+        }
+        case ExprKind::Call: {
+            const auto& c = *e.as<CallExpr>();
+            if (const auto* m = c.callee->as<MemberExpr>()) {
+                auto n = make<MethodCallNode>(e.span);
+                n->object = std::move(object);
+                n->member = member_name(m->field);
+                n->string_method = string_method(m->field);
+                n->map_method = map_method(m->field);
+                n->array_len = m->field == "len" || m->field == "length";
+                n->args = exprs(c.args);
+                return n;
+            }
+            auto n = make<CallNode>(e.span);
+            n->callee = std::move(object);
+            n->args = exprs(c.args);
+            return n;
+        }
+        case ExprKind::Member:
+            return member_node(e.span, std::move(object), member_name(e.as<MemberExpr>()->field));
+        default: {
+            auto n = make<IndexNode>(e.span);
+            n->object = std::move(object);
+            n->index = expr(*e.as<IndexExpr>()->index);
+            return n;
+        }
+    }
+}
+
+ExprPtr Lowerer::operand(const Expr& e) {
     switch (e.kind()) {
         case ExprKind::Literal: {
             auto n = make<ConstNode>(e.span);
@@ -154,49 +236,12 @@ ExprPtr Lowerer::expr(const Expr& e) {
             n->name = name;
             return n;
         }
-        case ExprKind::Binary: {
-            const auto& b = *e.as<BinaryExpr>();
-            if (b.op == BinaryOp::And || b.op == BinaryOp::Or) {
-                auto n = make<LogicNode>(e.span);
-                n->is_and = b.op == BinaryOp::And;
-                n->left = expr(*b.left);
-                n->right = expr(*b.right);
-                return n;
-            }
-            if (const auto* lit = b.right->as<Literal>(); lit && lit->kind() == LiteralKind::Int) {
-                return int_right_node(e.span, b.op, expr(*b.left), lit->as_int());
-            }
-            ExprPtr left = expr(*b.left);
-            return binary_node(e.span, b.op, std::move(left), expr(*b.right));
-        }
         case ExprKind::Unary: {
             const auto& u = *e.as<UnaryExpr>();
             auto n = make<UnaryNode>(e.span);
             n->op = u.op;
             n->operand = expr(*u.operand);
             return n;
-        }
-        case ExprKind::Call: {
-            const auto& c = *e.as<CallExpr>();
-            if (const auto* m = c.callee->as<MemberExpr>()) {
-                auto n = make<MethodCallNode>(e.span);
-                n->object = expr(*m->object);
-                n->member = member_name(m->field);
-                n->string_method = string_method(m->field);
-                n->map_method = map_method(m->field);
-                n->array_len = m->field == "len" || m->field == "length";
-                n->args = exprs(c.args);
-                return n;
-            }
-            auto n = make<CallNode>(e.span);
-            n->callee = expr(*c.callee);
-            n->args = exprs(c.args);
-            return n;
-        }
-        case ExprKind::Member: {
-            const auto& m = *e.as<MemberExpr>();
-            ExprPtr object = expr(*m.object);
-            return member_node(e.span, std::move(object), member_name(m.field));
         }
         case ExprKind::List: {
             auto n = make<ListNode>(e.span);
@@ -216,14 +261,11 @@ ExprPtr Lowerer::expr(const Expr& e) {
             n->elements = exprs(e.as<TupleExpr>()->elements);
             return n;
         }
-        case ExprKind::Index: {
-            const auto& ix = *e.as<IndexExpr>();
-            auto n = make<IndexNode>(e.span);
-            n->object = expr(*ix.object);
-            n->index = expr(*ix.index);
-            return n;
-        }
         case ExprKind::Grouping: return expr(*e.as<GroupingExpr>()->inner);
+        case ExprKind::Binary:
+        case ExprKind::Call:
+        case ExprKind::Member:
+        case ExprKind::Index: break;  // chain links: expr()
     }
     return nullptr;
 }

@@ -59,6 +59,31 @@ struct LogicNode final : ExprNode {
 ExprPtr binary_node(const Span& span, BinaryOp op, ExprPtr left, ExprPtr right);
 ExprPtr int_right_node(const Span& span, BinaryOp op, ExprPtr left, std::int64_t right);
 
+// A chain longer than kChainPiece links (1 + 1 + ... + 1, s.trim().trim()
+// ...), prepared as pieces of at most that many links so that evaluating it
+// recurses no deeper than one piece: each piece's value is handed on to the
+// next, whose first operand, a HandedNode, takes it.
+inline constexpr std::size_t kChainPiece = 32;
+
+struct ChainNode final : ExprNode {
+    std::vector<ExprPtr> pieces;
+    Value eval(Interpreter& in) const override {
+        Value value = pieces.front()->eval(in);
+        for (std::size_t i = 1; i < pieces.size(); ++i) {
+            in.hand_on(std::move(value));
+            value = pieces[i]->eval(in);
+        }
+        return value;
+    }
+};
+
+// The first operand of a chain piece after the first. Every link evaluates
+// its operand before anything else, so this runs first in its piece and
+// takes the value its own chain handed on.
+struct HandedNode final : ExprNode {
+    Value eval(Interpreter& in) const override { return in.take_handed(); }
+};
+
 struct UnaryNode final : ExprNode {
     UnaryOp op;
     ExprPtr operand;

@@ -82,6 +82,7 @@ std::string escape_c_string(std::string_view text) {
 }  // namespace
 
 std::optional<Type> NativeCompiler::type_of(const Expr& expression) const {
+    if (const Type* known = chain_types_.find(expression)) return *known;
     auto t = checker_.check_expr(expression);
     if (!t) return std::nullopt;
     return std::move(t).value();
@@ -418,7 +419,69 @@ void NativeCompiler::emit_show_call(const std::vector<Expr>& arguments) {
 
 // ---------------------------------------------------------------- expressions
 
+// A chain (a + b + c, s.trim().trim(), f(a)(b)) goes on through one operand
+// of each link to any length; written as nested C it would be as deep, past
+// what the generator's stack and a C compiler take. A long one becomes a
+// statement expression with one variable per link, each taking the one
+// before as its operand. Links that name a place stay written into the text
+// of the link above them, so that the path keeps naming the place itself
+// (`&a.b.m` for a map's remove, `a.b.c = v`): member accesses, and indexing
+// in freestanding code (`a.data[i]`); the native subset check bounds how
+// long such a run may be.
+namespace {
+constexpr std::size_t kLongChain = 32;
+}  // namespace
+
+bool names_place(const Expr& link, bool freestanding) {
+    return link.is<MemberExpr>() || (freestanding && link.is<IndexExpr>());
+}
+
 void NativeCompiler::emit_expr(const Expr& expression) {
+    if (&expression == held_operand_) {
+        output_ += held_text_;
+        return;
+    }
+    if (!names_place(expression, freestanding) && is_long_chain(expression)) return emit_long_chain(expression);
+    emit_operand(expression);
+}
+
+bool NativeCompiler::is_long_chain(const Expr& top) const {
+    std::size_t count = 0;
+    for (const Expr* e = TypeChecker::checked_link(top); e != nullptr && e != held_operand_;
+         e = TypeChecker::checked_link(*e)) {
+        if (++count >= kLongChain) return true;
+    }
+    return false;
+}
+
+void NativeCompiler::emit_long_chain(const Expr& top) {
+    std::vector<const Expr*> links;
+    chain_types_.learn(checker_, top, links);
+    const Expr* const saved_operand = held_operand_;
+    std::string saved_text = std::move(held_text_);
+    const std::string prefix = "ol_chain" + std::to_string(chain_count_++) + "_";
+    std::size_t step = 0;
+    output_ += "({ __auto_type " + prefix + "0 = ";
+    emit_operand(*links.back());
+    held_operand_ = links.back();
+    held_text_ = prefix + "0";
+    for (std::size_t i = links.size() - 1; i-- > 0;) {
+        const Expr& link = *links[i];
+        if (names_place(link, freestanding)) continue;
+        output_ += "; __auto_type " + prefix + std::to_string(++step) + " = ";
+        emit_operand(link);
+        held_operand_ = &link;
+        held_text_ = prefix + std::to_string(step);
+    }
+    output_ += "; ";
+    emit_expr(top);
+    output_ += "; })";
+    held_operand_ = saved_operand;
+    held_text_ = std::move(saved_text);
+    chain_types_.forget(links);
+}
+
+void NativeCompiler::emit_operand(const Expr& expression) {
     switch (expression.kind()) {
         case ExprKind::Literal:
             emit_literal(*expression.as<Literal>());
@@ -517,41 +580,9 @@ void NativeCompiler::emit_unary(const UnaryExpr& unary) {
 }
 
 void NativeCompiler::emit_binary(const BinaryExpr& binary) {
-    // An operator chain nests on its left (a + b + c is (a + b) + c) to any
-    // length; written as nested C it would be as deep, past what a C compiler
-    // parses. A long one becomes a statement expression with one variable per
-    // step, each step taking the one before as its left operand.
-    constexpr std::size_t kLongChain = 32;
-    std::vector<const BinaryExpr*> spine{&binary};
-    while (const auto* inner = spine.back()->left->as<BinaryExpr>()) spine.push_back(inner);
-    if (spine.size() < kLongChain) {
-        emit_binary_step(binary, type_or_int(*binary.left), type_or_int(*binary.right), {});
-        return;
-    }
-    const Expr& first = *spine.back()->left;
-    Type left = type_or_int(first);
-    output_ += "({ __auto_type ol_chain_0 = ";
-    emit_expr(first);
-    std::size_t step = 0;
-    for (auto it = spine.rbegin(); it != spine.rend(); ++it, ++step) {
-        const BinaryExpr& node = **it;
-        const Type right = type_or_int(*node.right);
-        output_ += "; __auto_type ol_chain_" + std::to_string(step + 1) + " = ";
-        emit_binary_step(node, left, right, "ol_chain_" + std::to_string(step));
-        left = TypeChecker::binary_type(node.op, left, right).value_or(Type::Int());
-    }
-    output_ += "; ol_chain_" + std::to_string(step) + "; })";
-}
-
-void NativeCompiler::emit_binary_step(const BinaryExpr& binary, const Type& left, const Type& right,
-                                      std::string_view left_text) {
-    const auto emit_left = [&] {
-        if (left_text.empty()) {
-            emit_expr(*binary.left);
-        } else {
-            output_ += left_text;
-        }
-    };
+    const Type left = type_or_int(*binary.left);
+    const Type right = type_or_int(*binary.right);
+    const auto emit_left = [&] { emit_expr(*binary.left); };
     const bool has_string = left.is(Type::Kind::String) || right.is(Type::Kind::String);
     if (binary.op == BinaryOp::Add && has_string) {
         output_ += "ol_str_concat(";

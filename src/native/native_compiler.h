@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ast/ast.h"
+#include "native/chain_types.h"
 #include "native/type_map.h"
 #include "semantics/type_checker.h"
 
@@ -23,6 +24,10 @@ namespace orlith::native {
 // The type a `let` gives its variable in the checker's current scopes: the
 // annotation's when it resolves, else the value's, else Int.
 Type let_type(const LetStmt& let, const TypeChecker& checker);
+
+// Whether the C form of a chain link names a place (can be assigned or have
+// its address taken) rather than being a value.
+bool names_place(const Expr& link, bool freestanding);
 
 class NativeCompiler {
 public:
@@ -73,10 +78,12 @@ private:
 
     void emit_literal(const Literal& literal);
     void emit_unary(const UnaryExpr& unary);
+    // Every expression but a chain link written as a link.
+    void emit_operand(const Expr& expression);
+    // A chain of kLongChain links or more (see emit_expr).
+    void emit_long_chain(const Expr& top);
+    bool is_long_chain(const Expr& top) const;
     void emit_binary(const BinaryExpr& binary);
-    // One operation over operands of these types; `left_text`, when not
-    // empty, is the C text of the left operand's value.
-    void emit_binary_step(const BinaryExpr& binary, const Type& left, const Type& right, std::string_view left_text);
     void emit_call(const CallExpr& call);
     void emit_method_call(const MemberExpr& member, const std::vector<Expr>& arguments);
     void emit_index(const IndexExpr& index);
@@ -109,6 +116,13 @@ private:
     std::set<std::string, std::less<>> volatile_names_;  // locals a try body assigns
     RenamedStructs renamed_structs_;
     std::set<std::string, std::less<>> program_functions_;  // the program's own functions, by name
+
+    // While a long chain is written, the operand of the link being written
+    // is the C variable `held_text_` that holds its value.
+    const Expr* held_operand_ = nullptr;
+    std::string held_text_;
+    std::size_t chain_count_ = 0;  // names the variables of long chains apart
+    ChainTypes chain_types_;
 };
 
 }  // namespace orlith::native

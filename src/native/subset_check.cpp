@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "native/c_names.h"
+#include "native/chain_types.h"
 #include "native/method_names.h"
 #include "native/native_compiler.h"
 #include "native/runtime_text.h"
@@ -98,7 +99,8 @@ const char* const kShared =
 
 class SubsetCheck {
 public:
-    SubsetCheck(const Program& program, bool freestanding, bool windows) : program_(program), windows_(windows) {
+    SubsetCheck(const Program& program, bool freestanding, bool windows)
+        : program_(program), freestanding_(freestanding), windows_(windows) {
         (void)checker_.check_program(program);
         const RuntimeText texts[] = {freestanding ? RuntimeText::Freestanding : RuntimeText::Hosted,
                                      freestanding ? RuntimeText::Freestanding : RuntimeText::Gui};
@@ -269,6 +271,7 @@ private:
     }
 
     std::optional<Type> type_of(const Expr& e) const {
+        if (const Type* known = chain_types_.find(e)) return *known;
         auto t = checker_.check_expr(e);
         if (!t) return std::nullopt;
         return std::move(t).value();
@@ -335,11 +338,18 @@ private:
 
     // The name a value is reached through: `a` for a, a.f, a[i] and (a).
     static const std::string* root_name(const Expr& e) {
-        if (const auto* id = e.as<IdentifierExpr>()) return &id->name;
-        if (const auto* m = e.as<MemberExpr>()) return root_name(*m->object);
-        if (const auto* i = e.as<IndexExpr>()) return root_name(*i->object);
-        if (const auto* g = e.as<GroupingExpr>()) return root_name(*g->inner);
-        return nullptr;
+        for (const Expr* x = &e;;) {
+            if (const auto* id = x->as<IdentifierExpr>()) return &id->name;
+            if (const auto* m = x->as<MemberExpr>()) {
+                x = m->object.get();
+            } else if (const auto* i = x->as<IndexExpr>()) {
+                x = i->object.get();
+            } else if (const auto* g = x->as<GroupingExpr>()) {
+                x = g->inner.get();
+            } else {
+                return nullptr;
+            }
+        }
     }
 
     // The function a call runs when it is one of the program's own: a plain
@@ -575,34 +585,67 @@ private:
         if (reads.empty()) reads.push_back({order_++, at(span), name});
     }
 
+    // A chain (a + b + c, s.trim().trim()) goes on through one operand of
+    // each link to any length: walked with loops, in the order the links
+    // evaluate (a call of a callee value walks its arguments first). The
+    // generator writes a run of links that name a place as nested C
+    // (names_place), so a run deeper than kMaxPath (counting the runs it
+    // stands in) is refused.
     void walk_expr(const Expr& e) {
+        if (TypeChecker::checked_link(e) == nullptr) return walk_operand(e);
+        std::vector<const Expr*> links;
+        chain_types_.learn(checker_, e, links);
+        const std::size_t n = links.size();
+        // How deep the generator is, within its run, when it writes each path link.
+        std::vector<std::size_t> in_run(n, 0);
+        bool refused = false;
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            const Expr& link = *links[i];
+            if (names_place(link, freestanding_)) {
+                in_run[i] = (i > 0 ? in_run[i - 1] : 0) + 1;
+                if (!refused && path_depth_ + in_run[i] > kMaxPath) {
+                    refusals_.push_back({order_++, at(link.span) + "Expression nested too deeply"});
+                    refused = true;
+                }
+            } else if (const auto* call = link.as<CallExpr>(); call && !call->callee->is<MemberExpr>()) {
+                for (const Expr& a : call->args) walk_expr(a);
+            }
+        }
+        walk_operand(*links.back());
+        for (std::size_t i = n - 1; i-- > 0;) {
+            const Expr& link = *links[i];
+            if (const auto* b = link.as<BinaryExpr>()) {
+                walk_expr(*b->right);
+                if (b->op == BinaryOp::Eq || b->op == BinaryOp::NotEq)
+                    if (const char* kinds = not_comparable(type_of(*b->left)))
+                        refuse(link.span, std::string(b->op == BinaryOp::Eq ? "'=='" : "'!='") + " on " + kinds +
+                                              " cannot be compiled natively");
+            } else if (const auto* ix = link.as<IndexExpr>()) {
+                path_depth_ += in_run[i];
+                walk_expr(*ix->index);
+                path_depth_ -= in_run[i];
+            } else if (const auto* call = link.as<CallExpr>()) {
+                if (call->callee->is<MemberExpr>()) walk_call(link);
+                if (const std::optional<Type> t = type_of(link)) refuse_type(*t, link.span);
+            }
+        }
+        chain_types_.forget(links);
+    }
+
+    // Every expression but a chain link (see walk_expr).
+    void walk_operand(const Expr& e) {
         switch (e.kind()) {
             case ExprKind::Call:
                 walk_call(e);
                 if (const std::optional<Type> t = type_of(e)) refuse_type(*t, e.span);
                 return;
-            case ExprKind::Binary: {
-                const auto& b = *e.as<BinaryExpr>();
-                walk_expr(*b.left);
-                walk_expr(*b.right);
-                if (b.op == BinaryOp::Eq || b.op == BinaryOp::NotEq)
-                    if (const char* kinds = not_comparable(type_of(*b.left)))
-                        refuse(e.span, std::string(b.op == BinaryOp::Eq ? "'=='" : "'!='") + " on " + kinds +
-                                           " cannot be compiled natively");
-                return;
-            }
+            case ExprKind::Binary:
+            case ExprKind::Member:
+            case ExprKind::Index:
+                return;  // chain links: walk_expr
             case ExprKind::Unary:
                 walk_expr(*e.as<UnaryExpr>()->operand);
                 return;
-            case ExprKind::Member:
-                walk_expr(*e.as<MemberExpr>()->object);
-                return;
-            case ExprKind::Index: {
-                const auto& i = *e.as<IndexExpr>();
-                walk_expr(*i.object);
-                walk_expr(*i.index);
-                return;
-            }
             case ExprKind::Grouping:
                 walk_expr(*e.as<GroupingExpr>()->inner);
                 return;
@@ -638,6 +681,7 @@ private:
         hand_on(value);
     }
 
+    // A call of a name, or a method call once its object is walked.
     void walk_call(const Expr& e) {
         const auto& call = *e.as<CallExpr>();
         const FunctionDecl* fn = user_function(call);
@@ -645,10 +689,7 @@ private:
         // Arguments a callee keeps are held by it too; a method's object is
         // its first argument.
         std::vector<const Expr*> args;
-        if (member != nullptr) {
-            walk_expr(*member->object);
-            if (fn != nullptr) args.push_back(member->object.get());
-        }
+        if (member != nullptr && fn != nullptr) args.push_back(member->object.get());
         for (const Expr& a : call.args) {
             walk_expr(a);
             args.push_back(&a);
@@ -694,10 +735,7 @@ private:
             check_runtime_call(e, name, plain_args);
             return;
         }
-        if (member == nullptr) {
-            walk_expr(*call.callee);
-            return;
-        }
+        if (member == nullptr) return;
         // A method call on a built-in value.
         const std::optional<Type> object = type_of(*member->object);
         const std::string& m = member->field;
@@ -797,6 +835,7 @@ private:
     }
 
     const Program& program_;
+    const bool freestanding_;
     TypeChecker checker_;
     Names available_;
     std::map<std::string, const StructDecl*, std::less<>> structs_;
@@ -827,6 +866,10 @@ private:
     Names thread_functions_;
     std::size_t order_ = 0;
     bool windows_ = false;
+
+    static constexpr std::size_t kMaxPath = 4096;
+    std::size_t path_depth_ = 0;  // of the path runs the walk stands in
+    ChainTypes chain_types_;
 };
 
 }  // namespace

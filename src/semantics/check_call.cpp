@@ -20,24 +20,26 @@ bool compatible(const Type& expected, const Type& actual) {
 
 }  // namespace
 
-TypeResult<Type> TypeChecker::ExprChecker::call(const Expr& expr, const CallExpr& call,
-                                                unsigned depth) const {
+TypeResult<Type> TypeChecker::ExprChecker::named_call(const Expr& expr, const CallExpr& call,
+                                                      unsigned depth) const {
     if (auto special = special_call(expr, call, depth)) return std::move(*special);
+    auto callee_type = check(*call.callee, depth);
+    if (!callee_type) return callee_type;
+    return call_function_type(expr, call, callee_type.value(), depth);
+}
 
+TypeResult<Type> TypeChecker::ExprChecker::call(const Expr& expr, const CallExpr& call, const Type& operand,
+                                                unsigned depth) const {
     const Expr& callee = *call.callee;
     if (const auto* mem = callee.as<MemberExpr>()) {
-        auto object = chain_object(*mem->object, depth);
-        if (!object) return object;
-        if (auto method = method_call(expr, call, object.value(), mem->field, depth))
-            return std::move(*method);
+        // `operand` is the receiver.
+        if (auto method = method_call(expr, call, operand, mem->field, depth)) return std::move(*method);
         // Not a method of the object: read the member as a value and call that.
-        auto member_type = member_of(object.value(), mem->field, callee.span);
+        auto member_type = member_of(operand, mem->field, callee.span);
         if (!member_type) return member_type;
         return call_function_type(expr, call, member_type.value(), depth);
     }
-    auto callee_type = chain_object(callee, depth);
-    if (!callee_type) return callee_type;
-    return call_function_type(expr, call, callee_type.value(), depth);
+    return call_function_type(expr, call, operand, depth);
 }
 
 TypeResult<Type> TypeChecker::ExprChecker::call_function_type(const Expr& expr, const CallExpr& call,

@@ -19,13 +19,61 @@ TypeResult<Type> TypeChecker::expr_type(const Expr& expression, unsigned depth) 
     return ExprChecker(*this).check(expression, depth);
 }
 
+const Expr* TypeChecker::checked_link(const Expr& expr) {
+    if (const auto* call = expr.as<CallExpr>()) {
+        if (const auto* member = call->callee->as<MemberExpr>()) return member->object.get();
+        if (call->callee->is<IdentifierExpr>()) return nullptr;
+    }
+    return ast::chain_link(expr);
+}
+
+void TypeChecker::chain_types(const Expr& top, std::vector<const Expr*>& links, std::vector<Type>& types) const {
+    types.clear();
+    (void)ExprChecker(*this).chain(top, 0, links, &types);
+}
+
 TypeResult<Type> TypeChecker::ExprChecker::check(const Expr& expr, unsigned depth) const {
     if (depth >= kMaxNesting) return type_error(expr.span, "Expression nested too deeply");
-    auto type = check_node(expr, depth + 1);
-    // Types grow one level per literal or variable that wraps another; past
-    // this bound every later display, comparison or copy would recurse too deep.
+    if (checked_link(expr) == nullptr) return bounded(expr, check_node(expr, depth + 1));
+    std::vector<const Expr*> links;
+    return chain(expr, depth, links, nullptr);
+}
+
+// A chain (a + b + c, x.f().g()) goes on through its first operand to any
+// length: check that operand, then each link up from it, with a loop.
+TypeResult<Type> TypeChecker::ExprChecker::chain(const Expr& expr, unsigned depth, std::vector<const Expr*>& links,
+                                                 std::vector<Type>* types) const {
+    if (depth >= kMaxNesting) return type_error(expr.span, "Expression nested too deeply");
+    links.clear();
+    for (const Expr* e = &expr; e != nullptr; e = checked_link(*e)) links.push_back(e);
+    auto type = check(*links.back(), depth + 1);
+    if (type && types) types->push_back(type.value());
+    for (auto link = links.rbegin() + 1; type && link != links.rend(); ++link) {
+        type = bounded(**link, link_step(**link, type.value(), depth + 1));
+        if (type && types) types->push_back(type.value());
+    }
+    return type;
+}
+
+// Types grow one level per literal or variable that wraps another; past this
+// bound every later display, comparison or copy would recurse too deep.
+TypeResult<Type> TypeChecker::ExprChecker::bounded(const Expr& expr, TypeResult<Type> type) const {
     if (type && type.value().depth() > kMaxTypeDepth) return type_error(expr.span, "Type nested too deeply");
     return type;
+}
+
+TypeResult<Type> TypeChecker::ExprChecker::link_step(const Expr& expr, const Type& operand,
+                                                     unsigned depth) const {
+    switch (expr.kind()) {
+        case ExprKind::Binary:
+            return binary(expr, *expr.as<BinaryExpr>(), operand, depth);
+        case ExprKind::Member:
+            return member_of(operand, expr.as<MemberExpr>()->field, expr.span);
+        case ExprKind::Index:
+            return index(expr, *expr.as<IndexExpr>(), operand, depth);
+        default:
+            return call(expr, *expr.as<CallExpr>(), operand, depth);
+    }
 }
 
 TypeResult<Type> TypeChecker::ExprChecker::check_node(const Expr& expr, unsigned depth) const {
@@ -51,14 +99,13 @@ TypeResult<Type> TypeChecker::ExprChecker::check_node(const Expr& expr, unsigned
             return Type::Null();
         case ExprKind::Identifier:
             return identifier(expr, *expr.as<IdentifierExpr>());
-        case ExprKind::Binary:
-            return binary(expr, *expr.as<BinaryExpr>(), depth);
         case ExprKind::Unary:
             return unary(expr, *expr.as<UnaryExpr>(), depth);
         case ExprKind::Call:
-            return call(expr, *expr.as<CallExpr>(), depth);
+            return named_call(expr, *expr.as<CallExpr>(), depth);
+        case ExprKind::Binary:
         case ExprKind::Member:
-            return member(expr, *expr.as<MemberExpr>(), depth);
+            break;  // chain links: check() takes them
         case ExprKind::List:
             return list(*expr.as<ListExpr>(), depth);
         case ExprKind::Map:
@@ -66,7 +113,7 @@ TypeResult<Type> TypeChecker::ExprChecker::check_node(const Expr& expr, unsigned
         case ExprKind::Tuple:
             return tuple(*expr.as<TupleExpr>(), depth);
         case ExprKind::Index:
-            return index(expr, *expr.as<IndexExpr>(), depth);
+            break;
     }
     return Type::Unit();
 }
@@ -147,26 +194,12 @@ std::optional<Type> TypeChecker::binary_type(BinaryOp op, const Type& left, cons
     return binary_result(op, left, right);
 }
 
-TypeResult<Type> TypeChecker::ExprChecker::binary(const Expr& expr, const BinaryExpr& bin,
+TypeResult<Type> TypeChecker::ExprChecker::binary(const Expr& expr, const BinaryExpr& bin, const Type& left,
                                                   unsigned depth) const {
-    // A chain of operators nests on its left (a + b + c is (a + b) + c) to
-    // any length: walk that spine with a loop, from its first operand up.
-    std::vector<std::pair<const Expr*, const BinaryExpr*>> spine{{&expr, &bin}};
-    while (const auto* inner = spine.back().second->left->as<BinaryExpr>()) {
-        spine.emplace_back(spine.back().second->left.get(), inner);
-    }
-    auto left = check(*spine.back().second->left, depth);
-    for (auto step = spine.rbegin(); left && step != spine.rend(); ++step) {
-        const auto [node, op] = *step;
-        auto right = check(*op->right, depth);
-        if (!right) return right;
-        if (auto result = binary_result(op->op, left.value(), right.value())) {
-            left = std::move(*result);
-        } else {
-            return type_error(node->span, binary_message(op->op, left.value(), right.value()));
-        }
-    }
-    return left;
+    auto right = check(*bin.right, depth);
+    if (!right) return right;
+    if (auto result = binary_result(bin.op, left, right.value())) return std::move(*result);
+    return type_error(expr.span, binary_message(bin.op, left, right.value()));
 }
 
 TypeResult<Type> TypeChecker::ExprChecker::unary(const Expr& expr, const UnaryExpr& un,
@@ -180,13 +213,6 @@ TypeResult<Type> TypeChecker::ExprChecker::unary(const Expr& expr, const UnaryEx
     }
     if (type.is(K::Bool)) return operand;
     return type_error(expr.span, message("Unary 'not' requires Bool operand, found '", type, "'"));
-}
-
-TypeResult<Type> TypeChecker::ExprChecker::member(const Expr& expr, const MemberExpr& mem,
-                                                  unsigned depth) const {
-    auto object = chain_object(*mem.object, depth);
-    if (!object) return object;
-    return member_of(object.value(), mem.field, expr.span);
 }
 
 namespace {
@@ -292,13 +318,10 @@ TypeResult<Type> TypeChecker::ExprChecker::tuple(const TupleExpr& tuple, unsigne
     return Type::Tuple(std::move(elements));
 }
 
-TypeResult<Type> TypeChecker::ExprChecker::index(const Expr& expr, const IndexExpr& idx,
+TypeResult<Type> TypeChecker::ExprChecker::index(const Expr& expr, const IndexExpr& idx, const Type& target,
                                                  unsigned depth) const {
-    auto object = chain_object(*idx.object, depth);
-    if (!object) return object;
     auto index = check(*idx.index, depth);
     if (!index) return index;
-    const Type& target = object.value();
     const Type& key = index.value();
     // Positions must be exactly Int (an Any index is refused); map keys need only be compatible.
     switch (target.kind()) {

@@ -41,6 +41,16 @@ public:
     // and the two tables and changes nothing.
     TypeResult<Type> check_expr(const Expr& expression) const;
 
+    // The operand through which the checker goes on along a chain: the
+    // ast::chain_link of `expression`, except that a method call goes on to
+    // its receiver (its callee is never read as a value) and a call of a name
+    // ends the chain.
+    static const Expr* checked_link(const Expr& expression);
+    // check_expr for the chain `top` starts, keeping its links (`top` first,
+    // along checked_link) and the types of the innermost ones: types[k] is the
+    // type of links[links.size() - 1 - k], for as many as check.
+    void chain_types(const Expr& top, std::vector<const Expr*>& links, std::vector<Type>& types) const;
+
     void enter_scope();
     // Removes the innermost scope; the global scope is never removed.
     void exit_scope();

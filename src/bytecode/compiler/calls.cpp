@@ -37,11 +37,6 @@ std::optional<std::string> builtin_method(const Type& receiver, std::string_view
 }
 
 // What a method call receiver.m(...) that is no built-in method calls.
-struct MethodTarget {
-    enum class Kind { UserFunction, Builtin, CalleeValue } kind = Kind::CalleeValue;
-    std::string name;  // of the function or built-in
-};
-
 bool ends_with_method(std::string_view name, std::string_view method) {
     return name.size() > method.size() && name.ends_with(method) && name[name.size() - method.size() - 1] == '_';
 }
@@ -54,6 +49,9 @@ bool ends_with_method(std::string_view name, std::string_view method) {
 // and finally the member read as a callee value.
 MethodTarget resolve_method(const ProgramState& state, const Type* receiver, const std::string& method) {
     using Kind = MethodTarget::Kind;
+    if (receiver != nullptr) {
+        if (auto builtin = builtin_method(*receiver, method)) return {Kind::Builtin, std::move(*builtin)};
+    }
     if (receiver != nullptr && receiver->is(K::Struct)) {
         const std::string exact = receiver->struct_name() + "_" + method;
         for (const std::string* candidate : {&exact, &method}) {
@@ -75,54 +73,91 @@ MethodTarget resolve_method(const ProgramState& state, const Type* receiver, con
 
 }  // namespace
 
-void CodeGen::compile_call(const Expr& expression, const CallExpr& call) {
+// A call of a name: a built-in even when a variable or user function has the
+// same name, else the value the name holds.
+void CodeGen::compile_named_call(const Expr& expression, const CallExpr& call) {
     const std::size_t count = call.args.size();
-    if (const auto* member = call.callee->as<MemberExpr>()) {
-        compile_method_call(expression, call, *member);
-        return;
-    }
-    if (const auto* callee = call.callee->as<IdentifierExpr>(); callee && state_.is_builtin_call(callee->name)) {
-        // Even when a variable or user function has the same name.
-        compile_elements(call.args);
-        emit_call_builtin(callee->name, count, expression.span);
-        return;
-    }
+    const auto& callee = *call.callee->as<IdentifierExpr>();
     compile_elements(call.args);
-    compile_expr(*call.callee);
+    if (state_.is_builtin_call(callee.name)) {
+        emit_call_builtin(callee.name, count, expression.span);
+        return;
+    }
+    compile_identifier(callee);
     emit_call(count, expression.span);
 }
 
-void CodeGen::compile_method_call(const Expr& expression, const CallExpr& call, const MemberExpr& member) {
-    const std::size_t count = call.args.size();
-    auto receiver = state_.checker.check_expr(*member.object);
-    const Type* type = receiver ? &receiver.value() : nullptr;
-
-    if (type != nullptr) {
-        if (auto builtin = builtin_method(*type, member.field)) {
-            compile_expr(*member.object);
-            compile_elements(call.args);
-            emit_call_builtin(*builtin, count + 1, expression.span);
-            return;
-        }
+// A chain (a + b + c, x.f().g(), f(a)(b)) goes on through one operand of
+// each link to any length, so it is compiled with two loops instead of one
+// frame per link: down the chain, what a link evaluates before that operand
+// (the arguments of a call whose callee is evaluated last); then the first
+// operand; then up the chain, the rest of each link. A method call's target
+// depends on its receiver's static type: the types of the whole chain are
+// found in one pass.
+void CodeGen::compile_chain(const Expr& top) {
+    std::vector<const Expr*> links;
+    std::vector<Type> types;
+    bool has_method = false;
+    for (const Expr* e = &top; e != nullptr; e = TypeChecker::checked_link(*e)) {
+        links.push_back(e);
+        if (const auto* call = e->as<CallExpr>(); call && call->callee->is<MemberExpr>()) has_method = true;
     }
-    const MethodTarget target = resolve_method(state_, type, member.field);
-    switch (target.kind) {
-        case MethodTarget::Kind::Builtin:
-            compile_expr(*member.object);
-            compile_elements(call.args);
-            emit_call_builtin(target.name, count + 1, expression.span);
-            return;
-        case MethodTarget::Kind::UserFunction:
-            compile_expr(*member.object);
-            compile_elements(call.args);
-            emit_constant_op(Opcode::LoadGlobal, state_.name(target.name));
-            emit_call(count + 1, expression.span);
-            return;
-        case MethodTarget::Kind::CalleeValue:
-            compile_elements(call.args);
-            compile_expr(*call.callee);  // the receiver, then GetField
-            emit_call(count, expression.span);
-            return;
+    if (has_method) state_.checker.chain_types(top, links, types);
+    const std::size_t n = links.size();
+    std::vector<MethodTarget> targets(has_method ? n : 0);
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const auto* call = links[i]->as<CallExpr>();
+        if (call == nullptr) continue;
+        if (const auto* member = call->callee->as<MemberExpr>()) {
+            // The receiver is the next link; types run from the innermost.
+            const std::size_t known = n - 2 - i;
+            const Type* receiver = known < types.size() ? &types[known] : nullptr;
+            targets[i] = resolve_method(state_, receiver, member->field);
+            if (targets[i].kind != MethodTarget::Kind::CalleeValue) continue;
+        }
+        compile_elements(call->args);
+    }
+    compile_operand(*links.back());
+    for (std::size_t i = n - 1; i-- > 0;) {
+        const Expr& e = *links[i];
+        switch (e.kind()) {
+            case ExprKind::Binary:
+                compile_binary_rest(*e.as<BinaryExpr>());
+                break;
+            case ExprKind::Member:
+                emit_constant_op(Opcode::GetField, state_.name(e.as<MemberExpr>()->field));
+                break;
+            case ExprKind::Index:
+                compile_expr(*e.as<IndexExpr>()->index);
+                emit(Opcode::Index);
+                break;
+            default: {
+                const auto& call = *e.as<CallExpr>();
+                const std::size_t count = call.args.size();
+                const auto* member = call.callee->as<MemberExpr>();
+                if (member == nullptr) {
+                    emit_call(count, e.span);
+                    break;
+                }
+                switch (targets[i].kind) {
+                    case MethodTarget::Kind::Builtin:
+                        compile_elements(call.args);
+                        emit_call_builtin(targets[i].name, count + 1, e.span);
+                        break;
+                    case MethodTarget::Kind::UserFunction:
+                        compile_elements(call.args);
+                        emit_constant_op(Opcode::LoadGlobal, state_.name(targets[i].name));
+                        emit_call(count + 1, e.span);
+                        break;
+                    case MethodTarget::Kind::CalleeValue:
+                        emit_constant_op(Opcode::GetField, state_.name(member->field));
+                        emit_call(count, e.span);
+                        break;
+                }
+                break;
+            }
+        }
+        if (state_.failed()) return;
     }
 }
 

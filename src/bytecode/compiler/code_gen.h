@@ -19,6 +19,12 @@
 
 namespace orlith::compiler {
 
+// What a method call receiver.m(...) calls.
+struct MethodTarget {
+    enum class Kind { UserFunction, Builtin, CalleeValue } kind = Kind::CalleeValue;
+    std::string name;  // of the function or built-in
+};
+
 class CodeGen {
 public:
     // `unit` names the code in messages ("function 'f'", "the top-level code").
@@ -83,11 +89,12 @@ private:
     // ---- expressions and calls (expressions.cpp, calls.cpp)
     void compile_identifier(const IdentifierExpr& identifier);
     std::optional<std::size_t> builtin_value(const std::string& name);
-    void compile_binary(const BinaryExpr& binary);
+    void compile_operand(const Expr& expression);
+    void compile_chain(const Expr& top);
+    void compile_binary_rest(const BinaryExpr& binary);
     void compile_short_circuit(const BinaryExpr& binary, Opcode jump, Opcode shortcut_value);
     void compile_elements(const std::vector<Expr>& elements);
-    void compile_call(const Expr& expression, const CallExpr& call);
-    void compile_method_call(const Expr& expression, const CallExpr& call, const MemberExpr& member);
+    void compile_named_call(const Expr& expression, const CallExpr& call);
 
     ProgramState& state_;
     std::string unit_;

@@ -27,6 +27,12 @@ Opcode binary_opcode(BinaryOp op) {
 }  // namespace
 
 void CodeGen::compile_expr(const Expr& expression) {
+    if (TypeChecker::checked_link(expression) == nullptr) return compile_operand(expression);
+    compile_chain(expression);
+}
+
+// Everything but a chain link.
+void CodeGen::compile_operand(const Expr& expression) {
     switch (expression.kind()) {
         case ExprKind::Literal: {
             const Literal& literal = *expression.as<Literal>();
@@ -52,9 +58,6 @@ void CodeGen::compile_expr(const Expr& expression) {
         case ExprKind::Identifier:
             compile_identifier(*expression.as<IdentifierExpr>());
             break;
-        case ExprKind::Binary:
-            compile_binary(*expression.as<BinaryExpr>());
-            break;
         case ExprKind::Unary: {
             const auto& unary = *expression.as<UnaryExpr>();
             compile_expr(*unary.operand);
@@ -62,14 +65,12 @@ void CodeGen::compile_expr(const Expr& expression) {
             break;
         }
         case ExprKind::Call:
-            compile_call(expression, *expression.as<CallExpr>());
+            compile_named_call(expression, *expression.as<CallExpr>());
             break;
-        case ExprKind::Member: {
-            const auto& member = *expression.as<MemberExpr>();
-            compile_expr(*member.object);
-            emit_constant_op(Opcode::GetField, state_.name(member.field));
-            break;
-        }
+        case ExprKind::Binary:
+        case ExprKind::Member:
+        case ExprKind::Index:
+            break;  // chain links: compile_chain
         case ExprKind::List: {
             const auto& list = *expression.as<ListExpr>();
             compile_elements(list.elements);
@@ -89,13 +90,6 @@ void CodeGen::compile_expr(const Expr& expression) {
             const auto& tuple = *expression.as<TupleExpr>();
             compile_elements(tuple.elements);
             emit_count_op(Opcode::MakeTuple, tuple.elements.size(), "elements in tuple literal", expression.span);
-            break;
-        }
-        case ExprKind::Index: {
-            const auto& index = *expression.as<IndexExpr>();
-            compile_expr(*index.object);
-            compile_expr(*index.index);
-            emit(Opcode::Index);
             break;
         }
         case ExprKind::Grouping:
@@ -138,18 +132,18 @@ std::optional<std::size_t> CodeGen::builtin_value(const std::string& name) {
     return index;
 }
 
-void CodeGen::compile_binary(const BinaryExpr& binary) {
+// After the left operand.
+void CodeGen::compile_binary_rest(const BinaryExpr& binary) {
     if (binary.op == BinaryOp::And) return compile_short_circuit(binary, Opcode::JumpIfFalse, Opcode::PushFalse);
     if (binary.op == BinaryOp::Or) return compile_short_circuit(binary, Opcode::JumpIfTrue, Opcode::PushTrue);
-    compile_expr(*binary.left);
     compile_expr(*binary.right);
     emit(binary_opcode(binary.op));
 }
 
-// `and` / `or`: a left side that decides the outcome gives it (false / true)
-// without evaluating the right side; otherwise the right side's value.
+// `and` / `or` after the left operand: a left side that decides the outcome
+// gives it (false / true) without evaluating the right side; otherwise the
+// right side's value.
 void CodeGen::compile_short_circuit(const BinaryExpr& binary, Opcode jump, Opcode shortcut_value) {
-    compile_expr(*binary.left);
     const std::size_t decided = emit_jump(jump);
     compile_expr(*binary.right);
     const std::size_t end = emit_jump(Opcode::Jump);

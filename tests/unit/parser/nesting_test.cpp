@@ -1,6 +1,7 @@
 // Deeply nested input fails with a parse error instead of exhausting the stack.
 #include <gtest/gtest.h>
 
+#include "ast/equality.h"
 #include "tree_dump.h"
 
 namespace orlith {
@@ -49,6 +50,26 @@ TEST(ParserNesting, LongChainsAreNotNesting) {
     for (const auto& source : cases) EXPECT_EQ(error_of(source), "parsed") << source.substr(0, 20);
     EXPECT_NE(error_of("x = 1" + repeat(" + (1", 300) + repeat(")", 300)).find("Expression nested too deeply"),
               std::string::npos);
+}
+
+// The tree's copy, comparison and destruction follow a chain with a loop,
+// on the main thread's stack (1 MiB on Windows).
+TEST(ParserNesting, LongChainsCopyCompareAndDestroy) {
+    const std::string cases[] = {
+        "x = 1" + repeat(" + 1", kMillion),         "x = \" a \"" + repeat(".trim()", kDeep),
+        "x = a" + repeat("[0]", kDeep),             "x = f" + repeat("(1)", kDeep),
+        "x = a" + repeat(".b", kDeep),              "x = a" + repeat(" - b.c(d)[0]", kDeep),
+    };
+    for (const auto& source : cases) {
+        auto program = parse(source);
+        ASSERT_TRUE(program.ok()) << source.substr(0, 20);
+        const Program copy = program.value().clone();
+        EXPECT_TRUE(ast::same_structure(copy, program.value())) << source.substr(0, 20);
+        // The chain's first operand, at its far end, differs.
+        std::string changed = source;
+        changed[source[4] == '"' ? 6 : 4] = 'z';
+        EXPECT_FALSE(ast::same_structure(copy, parse(changed).value())) << source.substr(0, 20);
+    }
 }
 
 TEST(ParserNesting, DeepTypes) {
