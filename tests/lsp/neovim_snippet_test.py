@@ -8,9 +8,10 @@ import json
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
+
+from headless_neovim import run_session
 
 # Opens the files, waits for what the editor shows and records it.
 DRIVER = r"""
@@ -81,19 +82,11 @@ def main():
         env = {key: value for key, value in os.environ.items() if not key.startswith(("XDG_", "NVIM", "VIM"))}
         env.update(HOME=home, PATH=bin_dir + os.pathsep + env.get("PATH", ""),
                    ORLITH_SNIPPET_PROJECT=project, ORLITH_SNIPPET_RESULT=result_path)
-        try:
-            # The editor starts in another folder, so the root comes from the manifest.
-            run = subprocess.run([nvim, "--headless", "-u", init, "-c", "luafile " + driver.replace(" ", "\\ ")],
-                                 cwd=home, env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=90)
-        except subprocess.TimeoutExpired:
-            print("neovim hung and was killed", file=sys.stderr)
+        # The editor starts in another folder, so the root comes from the manifest.
+        result = run_session([nvim, "--headless", "-u", init, "-c", "luafile " + driver.replace(" ", "\\ ")],
+                             home, env, result_path)
+        if result is None:
             return 1
-        if not os.path.exists(result_path):
-            print("neovim wrote no result:", run.stdout.decode(errors="replace"), run.stderr.decode(errors="replace"),
-                  file=sys.stderr)
-            return 1
-        with open(result_path, encoding="utf-8") as f:
-            result = json.load(f)
         print(json.dumps(result, indent=1))
         expected = {"filetype": "orlith", "diagnostics": 1, "other_attached": 1,
                     "clients": [{"name": "orlith", "root": project}]}

@@ -6,9 +6,10 @@ import argparse
 import json
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
+
+from headless_neovim import run_session
 
 EMOJI = "\U0001F600"
 LIB = "fn twice(n: Int) -> Int:\n    return n * 2\n"
@@ -51,19 +52,10 @@ def main():
         env.update(HOME=home, ORLITH_BIN=os.path.abspath(args.orlith), ORLITH_LSP_PROJECT=project,
                    ORLITH_LSP_RESULT=result_path, ORLITH_LSP_FIXED_LINE=FIXED_LINE)
         script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "neovim_session.lua")
-        try:
-            run = subprocess.run([nvim, "--headless", "--clean", "-c", "luafile " + script.replace(" ", "\\ ")],
-                                 cwd=project, env=env, stdin=subprocess.DEVNULL, capture_output=True,
-                                 timeout=90)
-        except subprocess.TimeoutExpired:
-            print("neovim hung and was killed", file=sys.stderr)
+        result = run_session([nvim, "--headless", "--clean", "-c", "luafile " + script.replace(" ", "\\ ")],
+                             project, env, result_path)
+        if result is None:
             return 1
-        if not os.path.exists(result_path):
-            print("neovim wrote no result:", run.stdout.decode(errors="replace"), run.stderr.decode(errors="replace"),
-                  file=sys.stderr)
-            return 1
-        with open(result_path, encoding="utf-8") as f:
-            result = json.load(f)
         print(json.dumps(result, indent=1, ensure_ascii=False))
         check("error" not in result, "the session failed: %s" % result.get("error"))
 
