@@ -251,7 +251,6 @@ void NativeCompiler::emit_function(const FunctionDecl& function) {
     result_type_ = declared_type(function.return_type);
     output_ += result_type_ + " " + c_function_name(function.name) + "(" + parameter_list(function, true) + ") {\n";
     ++indent_;
-    in_function_ = true;
     try_depth_ = 0;
     loop_try_depths_.clear();
     checker_.enter_scope();
@@ -261,7 +260,6 @@ void NativeCompiler::emit_function(const FunctionDecl& function) {
     for (const Stmt& s : function.body.statements) emit_stmt(s);
     checker_.exit_scope();
     --indent_;
-    in_function_ = false;
     volatile_names_.clear();
     output_ += "}\n\n";
 }

@@ -103,7 +103,6 @@ private:
     std::map<std::string, ExternFunctionDecl, std::less<>> externs_;
     std::size_t indent_ = 0;
     std::size_t loop_counter_ = 0;
-    bool in_function_ = false;
 
     // Try frames open around the statement being written (in this function),
     // and how many were open when each enclosing loop began.

@@ -1,5 +1,4 @@
 // `add`: one dependency fetched and recorded.
-#include <algorithm>
 #include <system_error>
 
 #include "bundler/package_name.h"
@@ -166,8 +165,9 @@ Result<std::string> add_local_path(Project& project, const std::string& key, std
 // The name of an earlier dependency of the same repository whose checkout
 // is in place: adding it again refreshes that checkout.
 std::optional<std::string> earlier_checkout(const Project& project, const std::string& source) {
-    std::string written = source;
-    std::replace(written.begin(), written.end(), '\\', '/');
+    DependencyConfig asked;
+    asked.git = source;
+    const std::string written = *manifest::recorded_form(std::move(asked)).git;
     for (const auto& [name, entry] : project.manifest.dependencies) {
         if (!entry.git || (*entry.git != source && *entry.git != written) || !bundler::check_package_name(name)) {
             continue;

@@ -56,8 +56,7 @@ Result<void> reinstall_archive(const fs::path& project, const std::string& name,
     if (expected && !detail::same_digest(*expected, *digest)) {
         auto manifest = OrlithManifest::from_file(staging / "orlith.toml");
         const std::string version = manifest ? manifest->package.version : std::string("?");
-        return err("Checksum mismatch for package '" + name + "' v" + utf8::escape_controls(version) +
-                   "! Expected " + utf8::escape_controls(*expected) + ", got " + *digest);
+        return err(detail::checksum_mismatch(name, version, *expected, *digest));
     }
     fs::create_directories(resolved.parent_path(), ec);
     fs::rename(staging, resolved, ec);

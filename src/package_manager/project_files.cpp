@@ -191,6 +191,12 @@ bool same_digest(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::string checksum_mismatch(const std::string& name, std::string_view version, std::string_view expected,
+                              std::string_view got) {
+    return "Checksum mismatch for package '" + name + "' v" + utf8::escape_controls(version) + "! Expected " +
+           utf8::escape_controls(expected) + ", got " + std::string(got);
+}
+
 Rollback::~Rollback() {
     std::error_code ec;
     for (const fs::path& tree : trees_) fs::remove_all(tree, ec);
@@ -211,8 +217,7 @@ Result<std::string> download_and_unpack(std::string_view registry, const std::st
     if (!bytes) return err("Could not read downloaded package archive: " + bytes.error());
     const std::string digest = checksum::sha256_hex(*bytes);
     if (!expected.empty() && !same_digest(expected, digest)) {
-        return err("Checksum mismatch for package '" + name + "' v" + version + "! Expected " +
-                   utf8::escape_controls(expected) + ", got " + digest);
+        return err(checksum_mismatch(name, version, expected, digest));
     }
     Rollback unpacking;
     std::error_code ec;

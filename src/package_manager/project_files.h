@@ -103,6 +103,10 @@ std::string locked_checksum(const lockfile::OrlithLockfile& lock, std::string_vi
 // True when both are the same hexadecimal digest, letter case ignored.
 bool same_digest(std::string_view a, std::string_view b);
 
+// "Checksum mismatch for package '{}' v{}! Expected {}, got {}".
+std::string checksum_mismatch(const std::string& name, std::string_view version, std::string_view expected,
+                              std::string_view got);
+
 // Downloads the version into `temporary`, checks it against `expected`
 // when that is not empty ("Checksum mismatch for package '{}' v{}! Expected
 // {}, got {}", the target untouched), unpacks it into `target` (it must be a

@@ -2,8 +2,17 @@
 file, for the editor tests."""
 import json
 import os
+import shutil
 import subprocess
 import sys
+
+
+def find_neovim(name):
+    """The path of the neovim program `name`, or None after saying it is missing."""
+    nvim = shutil.which(name)
+    if nvim is None:
+        print("neovim is not installed (scripts/deps.sh installs it)", file=sys.stderr)
+    return nvim
 
 
 def run_session(command, cwd, env, result_path):

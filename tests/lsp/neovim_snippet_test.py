@@ -11,7 +11,7 @@ import shutil
 import sys
 import tempfile
 
-from headless_neovim import run_session
+from headless_neovim import find_neovim, run_session
 
 # Opens the files, waits for what the editor shows and records it.
 DRIVER = r"""
@@ -47,9 +47,8 @@ def main():
     parser.add_argument("--document", required=True)
     parser.add_argument("--nvim", default="nvim")
     args = parser.parse_args()
-    nvim = shutil.which(args.nvim)
+    nvim = find_neovim(args.nvim)
     if nvim is None:
-        print("neovim is not installed (scripts/deps.sh installs it)", file=sys.stderr)
         return 1
     with open(args.document, encoding="utf-8") as f:
         blocks = re.findall(r"^```lua\n(.*?)^```$", f.read(), re.S | re.M)

@@ -9,7 +9,7 @@ import shutil
 import sys
 import tempfile
 
-from headless_neovim import run_session
+from headless_neovim import find_neovim, run_session
 
 EMOJI = "\U0001F600"
 LIB = "fn twice(n: Int) -> Int:\n    return n * 2\n"
@@ -32,9 +32,8 @@ def main():
     parser.add_argument("--orlith", required=True)
     parser.add_argument("--nvim", default="nvim")
     args = parser.parse_args()
-    nvim = shutil.which(args.nvim)
+    nvim = find_neovim(args.nvim)
     if nvim is None:
-        print("neovim is not installed (scripts/deps.sh installs it)", file=sys.stderr)
         return 1
 
     root = tempfile.mkdtemp(prefix="orlith nvim+")
