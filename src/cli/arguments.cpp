@@ -4,11 +4,20 @@
 
 namespace orlith::cli {
 
+namespace {
+
+bool is_non_flag(const std::string& arg) { return arg.empty() || arg.front() != '-'; }
+
+}  // namespace
+
 std::optional<std::string_view> first_non_flag(std::span<const std::string> rest) {
-    for (const std::string& arg : rest) {
-        if (arg.empty() || arg.front() != '-') return arg;
-    }
-    return std::nullopt;
+    auto found = std::find_if(rest.begin(), rest.end(), is_non_flag);
+    if (found == rest.end()) return std::nullopt;
+    return *found;
+}
+
+std::span<const std::string> before_first_non_flag(std::span<const std::string> rest) {
+    return rest.first(static_cast<std::size_t>(std::find_if(rest.begin(), rest.end(), is_non_flag) - rest.begin()));
 }
 
 std::optional<std::string_view> first_argument(std::span<const std::string> rest) {

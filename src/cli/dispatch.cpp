@@ -93,15 +93,32 @@ std::uint8_t cmd_repl(std::string_view, Rest) { return run_repl(); }
 std::uint8_t cmd_lsp(std::string_view, Rest) { return lsp::run_lsp_server() ? 1 : 0; }
 
 // `name` is the command a word stands for: "get" is "install", "rm" is "remove".
-// A command with `own_usage` prints its usage text itself when asked for help;
-// for the others the dispatcher prints theirs, so "-h" or "--help" right after
-// the word never reaches a handler that would build, run or write something.
+// A command with `own_usage` prints its usage text itself when its arguments
+// are the help word alone; for the others the dispatcher prints theirs. Either
+// way "-h" or "--help" never reaches a handler that would build, run or write
+// something.
 struct Command {
     std::string_view word;
     std::string_view name;
     Handler handler;
     bool own_usage = false;
 };
+
+// Whether the arguments ask for the command's usage: a help word anywhere
+// among them, but for `run` only before the input file, since what follows
+// the file is the program's own.
+bool asks_for_help(std::string_view name, Rest rest) {
+    const Rest own = name == "run" ? before_first_non_flag(rest) : rest;
+    return has_argument(own, "-h") || has_argument(own, "--help");
+}
+
+// Prints the command's usage; false when it has none.
+bool print_usage_of(const Command& command) {
+    if (!command.own_usage) return print_command_usage(command.name);
+    static const std::string help_word[] = {"--help"};
+    command.handler(command.name, Rest(help_word, 1));
+    return true;
+}
 
 // How a command's errors begin, for the ones that do not say "Error: ".
 struct ErrorPrefix {
@@ -177,10 +194,9 @@ std::uint8_t run_cli(std::span<const std::string> arguments) {
     }
     const std::string_view word = arguments[0];
     const Rest rest = arguments.subspan(1);
-    const bool wants_help = !rest.empty() && (rest.front() == "-h" || rest.front() == "--help");
     for (const Command& command : kCommands) {
         if (command.word != word) continue;
-        if (wants_help && !command.own_usage && print_command_usage(command.name)) return 0;
+        if (asks_for_help(command.name, rest) && print_usage_of(command)) return 0;
         return run_command(command, rest);
     }
     write_err_line("Error: Unknown command '" + std::string(word) + "'\nRun 'orlith --help' for usage.");

@@ -33,7 +33,9 @@ void err_line(std::string_view text) {
     runtime::write_stderr(line);
 }
 
-std::string shown(const fs::path& path) { return platform::path_to_utf8(path); }
+// File and folder names as the runner's own lines print them: no control
+// character in a name reaches the terminal as it is.
+std::string shown(const fs::path& path) { return utf8::escape_controls(platform::path_to_utf8(path)); }
 
 std::string since(Clock::time_point start) {
     return test_runner::format_duration(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start));
@@ -41,7 +43,7 @@ std::string since(Clock::time_point start) {
 
 // A file directly in the working folder that the default search takes.
 bool is_test_file_name(const fs::path& name) {
-    const std::string text = shown(name);
+    const std::string text = platform::path_to_utf8(name);
     if (!utf8::is_valid(text) || text.size() <= 4 || !text.ends_with(".ol")) return false;
     return text.starts_with("test_") || text.ends_with("_test.ol");
 }
@@ -110,7 +112,8 @@ public:
             tests.push_back(fn->name);
         }
         if (tests.empty()) return;
-        out("\nrunning " + std::to_string(tests.size()) + " tests from " + shown(path) + " [" +
+        out("\nrunning " + std::to_string(tests.size()) + (tests.size() == 1 ? " test" : " tests") + " from " +
+            shown(path) + " [" +
             (options_.use_vm ? "vm" : "interpreter") + "]\n");
         for (const std::string& name : tests) test(program.value(), name);
     }

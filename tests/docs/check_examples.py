@@ -72,9 +72,12 @@ def examples(text):
         raise SystemExit(f"line {pending[0]}: example has no output block under it")
 
 
-# Examples whose native output differs in a built-in the C runtime answers
-# differently, by the example's first line: the reason, shown while it differs.
-KNOWN_NATIVE: dict[str, str] = {}
+# Examples whose native output differs where the README says native programs
+# differ, by the example's first line: the reason, shown while it differs.
+KNOWN_NATIVE: dict[str, str] = {
+    "struct Failure:": "a thrown value that is not a text is caught as 'Error thrown'",
+    "fn depth(n: Int) -> Int:": "recursion goes as deep as the C stack, past the machine's 1,024 calls",
+}
 
 NUMBER = re.compile(r"-?\d+(?:\.\d+)?(?:e[-+]?\d+)?")
 

@@ -1,6 +1,6 @@
 # Flags the commands do not know, missing arguments, and the package
 # manager's messages outside any project (the folder is then ".").
-# command: add json -h
+# command: add json -x
 # command: add a b
 # command: add --tag
 # command: add --path --as
@@ -17,7 +17,7 @@
 # command: pack
 # command: publish
 # exit: 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1
-#! Unknown argument '-h' for 'add'
+#! Unknown argument '-x' for 'add'
 #! Unknown argument 'b' for 'add'
 #! Error: Missing dependency for 'add'.
 #! Usage: orlith add <url|repo|path>

@@ -1,11 +1,11 @@
 # Usage texts of the dependency, archive, registry and cache commands: with a
 # help flag, and where the command needs an argument, with none.
 # command: add
-# command: add -h
+# command: add json --tag v1 -h
 # command: install --help
 # command: get x -h
 # command: remove
-# command: rm --help
+# command: rm json --help
 # command: pack x --help
 # command: unpack
 # command: unpack a.olpkg -h

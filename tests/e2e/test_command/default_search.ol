@@ -7,7 +7,7 @@
 # exit: 1
 #!Type check error in './broken_test.ol': Type error at 2:5: Type mismatch: variable 'x' declared as Int, but initialized with String
 #>
-#>running 1 tests from ./math_test.ol [vm]
+#>running 1 test from ./math_test.ol [vm]
 #>test test_math_suffix ... ok ({time})
 #>
 #>running 3 tests from ./test_math.ol [vm]
@@ -18,7 +18,7 @@
 #>   about to fail
 #>test check_test ... ok ({time})
 #>
-#>running 1 tests from tests/linked_test.ol [vm]
+#>running 1 test from tests/linked_test.ol [vm]
 #>test test_reached_through_a_link ... ok ({time})
 #>
 #>running 2 tests from tests/util_test.ol [vm]

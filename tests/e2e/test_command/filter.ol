@@ -4,7 +4,7 @@
 # command in project: test tests/util_test.ol --interp --vm -f
 # durations
 #>
-#>running 1 tests from tests/util_test.ol [vm]
+#>running 1 test from tests/util_test.ol [vm]
 #>test test_parse_int ... ok ({time})
 #>
 #>test result: ok. 1 passed; 0 failed; 0 ignored; finished in {time}

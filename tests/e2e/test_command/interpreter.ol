@@ -16,12 +16,12 @@
 #>
 #>test result: FAILED. 2 passed; 1 failed; 0 ignored; finished in {time}
 #>
-#>running 1 tests from cases/main_value.ol [interpreter]
+#>running 1 test from cases/main_value.ol [interpreter]
 #>test test_value ... ok ({time})
 #>
 #>test result: ok. 1 passed; 0 failed; 0 ignored; finished in {time}
 #>
-#>running 1 tests from cases/main_value.ol [vm]
+#>running 1 test from cases/main_value.ol [vm]
 #>test test_value ... FAILED ({time}) (returned non-zero exit code: 7)
 #>   --- captured output ---
 #>   value test ran

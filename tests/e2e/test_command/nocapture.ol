@@ -4,7 +4,7 @@
 # durations
 # exit: 1
 #>
-#>running 1 tests from test_math.ol [vm]
+#>running 1 test from test_math.ol [vm]
 #>test test_prints_then_fails ... about to fail
 #>FAILED ({time})
 #>   Runtime error: VM runtime error: Assertion failed: expected `3`, got `2`

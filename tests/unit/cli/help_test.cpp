@@ -1,11 +1,13 @@
-// "-h" or "--help" right after a command word prints that command's usage
-// and does nothing else: inside a project that every command could build,
-// run, format, pack or install, no file appears, changes or goes away.
+// "-h" or "--help" anywhere among a command's arguments (for `run`, before
+// its input file) prints that command's usage and does nothing else: inside
+// a project that every command could build, run, format, pack or install, no
+// file appears, changes or goes away.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,59 @@ constexpr HelpCase kCases[] = {
     {"lsp", "Usage: orlith lsp\n", true},
 };
 
+// The arguments around the help word in the second round: what each command
+// would otherwise act on, with flags it takes, the help word last.
+struct Around {
+    const char* word;
+    std::vector<std::string> before;
+};
+
+const Around kAround[] = {
+    {"run", {"-n"}},
+    {"check", {"src/main.ol"}},
+    {"build", {"src/main.ol", "--target", "bytecode"}},
+    {"compile", {"src/main.ol", "--emit-c"}},
+    {"package", {"src/main.ol", "--target", "web", "-o", "bundle"}},
+    {"init", {"fresh", "--lib"}},
+    {"add", {"./src", "--path", "--as", "dep"}},
+    {"install", {"--bogus"}},
+    {"get", {"again"}},
+    {"remove", {"dep"}},
+    {"rm", {"dep"}},
+    {"pack", {".", "-o", "app.olpkg"}},
+    {"unpack", {"app.olpkg", "-o", "out"}},
+    {"login", {"token", "--registry", "http://127.0.0.1:9"}},
+    {"logout", {"now"}},
+    {"publish", {".", "--registry", "http://127.0.0.1:9"}},
+    {"search", {"json", "--registry", "http://127.0.0.1:9"}},
+    {"info", {"jsonx", "--registry", "http://127.0.0.1:9"}},
+    {"cache", {"clean"}},
+    {"fmt", {"src", "--check"}},
+    {"test", {"tests", "--interp", "-f", "a"}},
+    {"repl", {"quiet"}},
+    {"lsp", {"--stdio"}},
+};
+
+// Runs the command words and returns standard output, with the status and
+// standard error checked.
+std::string usage_of(const std::vector<std::string>& arguments) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const std::uint8_t status = run_cli(arguments);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(err, "");
+    return out;
+}
+
+const HelpCase& case_of(std::string_view word) {
+    for (const HelpCase& c : kCases) {
+        if (c.word == word) return c;
+    }
+    throw std::logic_error("no help case for " + std::string(word));
+}
+
 TEST(CommandHelp, EveryCommandPrintsItsUsageAndWritesNothing) {
     // Its own folder, should another build run the same test at the same time.
     const fs::path root = fs::temp_directory_path() / ("orlith-command-help-" + std::to_string(std::random_device{}()));
@@ -77,21 +132,32 @@ TEST(CommandHelp, EveryCommandPrintsItsUsageAndWritesNothing) {
     const fs::path previous = fs::current_path();
     fs::current_path(root);
 
+    // Right after the command word.
     for (const HelpCase& c : kCases) {
         for (const char* flag : {"-h", "--help"}) {
             SCOPED_TRACE(std::string(c.word) + " " + flag);
-            const std::vector<std::string> arguments = {c.word, flag};
-            testing::internal::CaptureStdout();
-            testing::internal::CaptureStderr();
-            const std::uint8_t status = run_cli(arguments);
-            const std::string out = testing::internal::GetCapturedStdout();
-            const std::string err = testing::internal::GetCapturedStderr();
-            EXPECT_EQ(status, 0);
-            EXPECT_EQ(err, "");
+            const std::string out = usage_of({c.word, flag});
             EXPECT_TRUE(out.starts_with(c.usage)) << out;
             if (c.help_lines) {
                 EXPECT_NE(out.find("\n  " + std::string(c.word) + " "), std::string::npos) << out;
             }
+            EXPECT_EQ(snapshot(root), before);
+        }
+    }
+    // Anywhere among the arguments, after an input, flags and their values:
+    // the same usage, and still nothing happens.
+    EXPECT_EQ(std::size(kAround), std::size(kCases));
+    for (const Around& a : kAround) {
+        for (const char* flag : {"-h", "--help"}) {
+            std::vector<std::string> arguments = {a.word};
+            arguments.insert(arguments.end(), a.before.begin(), a.before.end());
+            arguments.emplace_back(flag);
+            std::string shown;
+            for (const std::string& argument : arguments) shown += argument + " ";
+            SCOPED_TRACE(shown);
+            const std::string alone = usage_of({a.word, flag});
+            EXPECT_EQ(usage_of(arguments), alone);
+            EXPECT_TRUE(alone.starts_with(case_of(a.word).usage)) << alone;
             EXPECT_EQ(snapshot(root), before);
         }
     }

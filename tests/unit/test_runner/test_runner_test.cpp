@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <random>
+
 using namespace orlith;
 using std::chrono::nanoseconds;
 
@@ -46,6 +50,34 @@ TEST(TestRunner, BuilderSteps) {
     EXPECT_EQ(runner.filter, std::string("parse"));
     EXPECT_TRUE(runner.use_vm);
     EXPECT_FALSE(runner.nocapture);
+}
+
+// The runner's own lines show file and folder names with their control
+// characters escaped, and count one test in the singular.
+TEST(TestRunner, OwnLinesEscapeNamesAndCountInTheSingular) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("orlith-runner-names-" + std::to_string(std::random_device{}()));
+    const fs::path folder = root / "d\x1b[2J\n";
+    fs::create_directories(folder);
+    std::ofstream(folder / "bad\x07_test.ol") << "fn test_x(:\n";
+    std::ofstream(folder / "one_test.ol") << "fn test_one():\n    assert_eq(1, 1)\n";
+    std::ofstream(folder / "two_test.ol") << "fn test_a():\n    assert_eq(1, 1)\n\nfn test_b():\n    assert_eq(2, 2)\n";
+
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const bool failed = TestRunner{}.with_target(root.string()).run();
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    fs::remove_all(root);
+
+    EXPECT_TRUE(failed);
+    const std::string shown = root.string() + "/d\\u001b[2J\\u000a/";
+    EXPECT_NE(err.find("Error loading test file '" + shown + "bad\\u0007_test.ol': "), std::string::npos) << err;
+    EXPECT_NE(out.find("\nrunning 1 test from " + shown + "one_test.ol [vm]\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nrunning 2 tests from " + shown + "two_test.ol [vm]\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(err.find('\x07'), std::string::npos);
 }
 
 }  // namespace
