@@ -177,21 +177,27 @@ TEST_F(OutputScratch, AnInterruptionEndsTheChildsWholeGroup) {
     ASSERT_TRUE(shared.ok());
     EXPECT_EQ(shared->out.substr(shared->out.find('\n') + 1), std::to_string(::getpgrp()) + "\n");
 
+    // The grandchild notes the signal it hears (the group's last resort,
+    // SIGKILL, would leave no note) once it is ready to hear one.
+    const fs::path script = dir / "grandchild.sh";
+    std::ofstream(script) << "trap 'echo got > \"$1\"; exit 0' TERM HUP\n"
+                             "echo $$ > \"$2.tmp\"; mv \"$2.tmp\" \"$2\"\n"
+                             "while :; do sleep 0.05; done\n";
     for (int sig : {SIGTERM, SIGHUP}) {
         const fs::path scratch = dir / "scratch";
+        const fs::path got = dir / "got";
         const fs::path pid_file = dir / "grandchild";
         std::ofstream(scratch) << "x";
         fs::remove(pid_file);
+        fs::remove(got);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             platform::RemoveOnInterrupt file(scratch, platform::RemoveOnInterrupt::What::file);
-            // The shell waits for a grandchild that would write on for a minute.
             platform::SpawnOptions options;
             options.own_process_group = true;
             (void)platform::run_process(
-                {"/bin/sh", "-c", "sleep 60 & echo $! > " + pid_file.string() + ".tmp; mv " + pid_file.string() +
-                                      ".tmp " + pid_file.string() + "; wait"},
+                {"/bin/sh", "-c", "sh \"$0\" \"$1\" \"$2\" & wait", script.string(), got.string(), pid_file.string()},
                 options);
             ::_exit(0);
         }
@@ -203,6 +209,7 @@ TEST_F(OutputScratch, AnInterruptionEndsTheChildsWholeGroup) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        EXPECT_TRUE(fs::exists(got)) << sig;
         EXPECT_FALSE(running(grandchild)) << sig;
         EXPECT_FALSE(fs::exists(scratch)) << sig;
         if (running(grandchild)) ::kill(grandchild, SIGKILL);

@@ -455,18 +455,29 @@ def test_windows_target_under_wine():
 
 
 # A compiler driver that stalls, with a linker of its own (as gcc has
-# collect2 and ld) that writes the output only when told to ("STARTED.go").
+# collect2 and ld) that writes the output only when told to ("STARTED.go"),
+# and notes a signal it hears ("STARTED.heard": the last resort, SIGKILL,
+# leaves no note).
 STALLING_GCC = r"""#!/usr/bin/env python3
 import os, subprocess, sys, time
 out = sys.argv[sys.argv.index("-o") + 1]
 with open(out, "w") as f:
     f.write("partial")
+started = os.environ["STARTED"]
 linker = subprocess.Popen([sys.executable, "-c",
-                           "import os, sys, time\n"
-                           "while not os.path.exists(sys.argv[1]):\n"
+                           "import os, signal, sys, time\n"
+                           "def heard(number, frame):\n"
+                           "    open(sys.argv[1] + '.heard', 'w').write(str(number))\n"
+                           "    os._exit(0)\n"
+                           "for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):\n"
+                           "    signal.signal(number, heard)\n"
+                           "open(sys.argv[1] + '.ready', 'w').close()\n"
+                           "while not os.path.exists(sys.argv[1] + '.go'):\n"
                            "    time.sleep(0.02)\n"
                            "open(sys.argv[2], 'w').write('late')\n",
-                           os.environ["STARTED"] + ".go", out])
+                           started, out])
+while not os.path.exists(started + ".ready"):
+    time.sleep(0.02)
 with open(os.environ["STARTED"] + ".tmp", "w") as f:
     f.write("%d %d" % (os.getpid(), linker.pid))
 os.rename(os.environ["STARTED"] + ".tmp", os.environ["STARTED"])
@@ -547,7 +558,7 @@ def test_output_files():
     os.chmod(os.path.join(stall, "gcc"), 0o755)
     for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         started = os.path.join(d, "started")
-        for name in (started, started + ".go"):
+        for name in (started, started + ".go", started + ".ready", started + ".heard"):
             if os.path.exists(name):
                 os.remove(name)
         child_env = dict(os.environ, PATH=os.pathsep.join([stall, bare_path(d)]), STARTED=started)
@@ -561,7 +572,8 @@ def test_output_files():
         p.send_signal(sig)
         p.communicate(timeout=120)
         check(f"{sig.name}: ended by the signal", p.returncode == -sig, p.returncode)
-        # The linker is gone too: told to write now, it cannot.
+        # The linker heard the signal and is gone too: told to write now, it cannot.
+        check(f"{sig.name}: the linker heard it", os.path.exists(started + ".heard"))
         open(started + ".go", "w").close()
         for pid, what in ((gcc_pid, "compiler"), (linker_pid, "linker")):
             if pid is not None and running(pid):
