@@ -75,13 +75,13 @@ TEST(OutputFile, ANewScratchFileTakesOldOnesOfTheSameOutputAlong) {
         ASSERT_TRUE(platform::write_file(dir / e.name, "x").ok());
         fs::last_write_time(dir / e.name, now - e.age);
     }
-    fs::create_directory(dir / ".app.build-folder0123456ab");
-    fs::last_write_time(dir / ".app.build-folder0123456ab", now - std::chrono::hours(10));
+    fs::create_directory(dir / ".app.build-folder0123456abc");
+    fs::last_write_time(dir / ".app.build-folder0123456abc", now - std::chrono::hours(10));
     {
         auto scratch = platform::ScratchFile::create(dir, "app", "");
         ASSERT_TRUE(scratch.ok()) << scratch.error();
         for (const Entry& e : entries) EXPECT_EQ(fs::exists(dir / e.name), e.stays) << e.name;
-        EXPECT_TRUE(fs::is_directory(dir / ".app.build-folder0123456ab"));
+        EXPECT_TRUE(fs::is_directory(dir / ".app.build-folder0123456abc"));
     }
     fs::remove_all(dir);
 }
