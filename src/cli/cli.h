@@ -52,7 +52,7 @@ std::uint8_t run_package(std::string_view path, std::span<const std::string> arg
 // (default "."), or with "--check" reports those that would change.
 std::uint8_t run_fmt(std::span<const std::string> arguments);
 // Appends the ".ol" files under `folder`, skipping folders named "target" or
-// beginning with ".".
+// "orlith_modules" or beginning with ".".
 void collect_ol_files_recursive(const std::filesystem::path& folder, std::vector<std::filesystem::path>& list);
 // `test`: runs the test suites on the virtual machine or the interpreter.
 std::uint8_t run_test(std::span<const std::string> arguments);

@@ -14,11 +14,14 @@ namespace orlith::cli {
 namespace fs = std::filesystem;
 
 void collect_ol_files_recursive(const fs::path& folder, std::vector<fs::path>& list) {
-    // Build output ("target") and hidden folders (".git") hold no sources to format.
+    // Build output ("target") and hidden folders (".git") hold no sources to
+    // format, and dependencies ("orlith_modules") are not the project's own:
+    // a Git checkout would turn dirty, an unpacked archive stop matching the
+    // checksum the lock file records.
     const auto descend = [](const fs::path& sub) {
         const std::string name = platform::path_to_utf8(sub.filename());
         if (name.empty() || !utf8::is_valid(name)) return true;
-        return name != "target" && !name.starts_with('.');
+        return name != "target" && name != "orlith_modules" && !name.starts_with('.');
     };
     platform::collect_files_recursive(folder, ".ol", descend, list);
 }

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "common/decimal.h"
+#include "common/toml_text.h"
 #include "platform/atomic_write.h"
 #include "platform/fs.h"
 #include "platform/utf8.h"
@@ -24,7 +25,7 @@ std::string_view unquote(std::string_view value) {
 }
 
 void append_field(std::string& out, std::string_view key, std::string_view value) {
-    out.append(key).append(" = \"").append(value).append("\"\n");
+    out.append(key).append(" = ").append(toml_quoted(value)).append("\n");
 }
 
 }  // namespace

@@ -61,7 +61,8 @@ struct OrlithManifest {
     // The text `from_file` parses, with its read errors.
     static Result<std::string> read_text(const std::filesystem::path& path);
 
-    // The manifest as text; values are written between double quotes as they are.
+    // The manifest as text; values are written as they are, between double
+    // quotes, or single quotes when they hold a backslash or a double quote.
     std::string to_toml_string() const;
 
     // The first regular file "orlith.toml" in `dir` or one of its ancestors.

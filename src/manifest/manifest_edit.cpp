@@ -66,10 +66,7 @@ Places find_places(std::string_view text, std::string_view name) {
 class Edit {
 public:
     explicit Edit(const std::vector<Line>& lines)
-        : lines_(lines), dropped_(lines.size(), false), before_(lines.size() + 1) {
-        // New lines end the way the file's lines do.
-        if (!lines.empty() && lines.front().ending == "\r\n") eol_ = "\r\n";
-    }
+        : lines_(lines), dropped_(lines.size(), false), before_(lines.size() + 1), eol_(line_end_of(lines)) {}
 
     const std::string& eol() const { return eol_; }
     void drop(std::size_t line) { dropped_[line] = true; }
@@ -105,7 +102,12 @@ private:
     const std::vector<Line>& lines_;
     std::vector<bool> dropped_;
     std::vector<std::string> before_;
-    std::string eol_ = "\n";
+    const std::string eol_;
+
+    // New lines end the way the file's lines do.
+    static std::string line_end_of(const std::vector<Line>& lines) {
+        return !lines.empty() && lines.front().ending == "\r\n" ? "\r\n" : "\n";
+    }
 };
 
 // Where a new entry goes: after the last key line of the last [dependencies]

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/toml_text.h"
 #include "manifest/manifest.h"
 #include "manifest/manifest_lines.h"
 #include "platform/fs.h"
@@ -11,19 +12,10 @@ namespace orlith {
 
 namespace {
 
-std::string in_quotes(std::string_view value) {
-    std::string out;
-    out.reserve(value.size() + 2);
-    out += '"';
-    out += value;
-    out += '"';
-    return out;
-}
-
 void write_line(std::string& out, std::string_view key, std::string_view value) {
     out += key;
     out += " = ";
-    out += in_quotes(value);
+    out += toml_quoted(value);
     out += '\n';
 }
 
@@ -57,11 +49,11 @@ DependencyConfig manifest::recorded_form(DependencyConfig entry) {
 std::vector<std::pair<std::string, std::string>> manifest::detail::dependency_fields(const DependencyConfig& dep) {
     const DependencyConfig recorded = recorded_form(dep);
     std::vector<std::pair<std::string, std::string>> fields;
-    if (recorded.version) fields.emplace_back("version", in_quotes(*recorded.version));
-    if (recorded.path) fields.emplace_back("path", in_quotes(platform::path_to_utf8(*recorded.path)));
-    if (recorded.git) fields.emplace_back("git", in_quotes(*recorded.git));
-    if (recorded.tag) fields.emplace_back("tag", in_quotes(*recorded.tag));
-    if (recorded.branch) fields.emplace_back("branch", in_quotes(*recorded.branch));
+    if (recorded.version) fields.emplace_back("version", toml_quoted(*recorded.version));
+    if (recorded.path) fields.emplace_back("path", toml_quoted(platform::path_to_utf8(*recorded.path)));
+    if (recorded.git) fields.emplace_back("git", toml_quoted(*recorded.git));
+    if (recorded.tag) fields.emplace_back("tag", toml_quoted(*recorded.tag));
+    if (recorded.branch) fields.emplace_back("branch", toml_quoted(*recorded.branch));
     for (const auto& [key, value] : recorded.other_keys) fields.emplace_back(key, value);
     return fields;
 }
@@ -70,7 +62,7 @@ std::string manifest::detail::dependency_line(std::string_view name, const Depen
     std::string line(name);
     line += " = ";
     const bool version_only = dep.version && !dep.path && !dep.git && !dep.tag && !dep.branch && dep.other_keys.empty();
-    if (version_only) return line + in_quotes(*dep.version);
+    if (version_only) return line + toml_quoted(*dep.version);
     const auto fields = dependency_fields(dep);
     if (fields.empty()) return line + "{}";
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -95,7 +87,7 @@ std::string OrlithManifest::to_toml_string() const {
     out += "authors = [";
     for (std::size_t i = 0; i < package.authors.size(); ++i) {
         if (i > 0) out += ", ";
-        out += in_quotes(package.authors[i]);
+        out += toml_quoted(package.authors[i]);
     }
     out += "]\n";
     if (package.description) write_line(out, "description", *package.description);

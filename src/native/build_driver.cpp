@@ -107,6 +107,9 @@ Result<fs::path> gcc_build(const fs::path& c_file, const fs::path& artefact, Tar
     platform::SpawnOptions options;
     options.capture_output = true;
     options.stdin_mode = platform::StdinMode::null_device;
+    // An interruption reaches gcc's assembler and linker too, not only the
+    // driver, so none of them writes the hidden file after it was removed.
+    options.own_process_group = true;
     Result<platform::SpawnResult> ran = platform::run_process(argv, options);
     Result<std::string> built = ran && ran->exit_code == 0 ? platform::read_file(scratch->path())
                                                            : Result<std::string>(err(""));

@@ -93,9 +93,22 @@ Result<LockedPackage> install_git(const fs::path& modules, const std::string& na
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(dest, ec))) undo.remove_tree(dest);
     auto hash = clone_or_fetch_git_repo(*entry.git, dest, entry.tag, entry.branch, pinned);
-    if (!hash) return err(std::move(hash).error());
+    if (!hash) {
+        return err("Could not install dependency '" + name + "' from '" + utf8::escape_controls(*entry.git) +
+                   "': " + hash.error());
+    }
     undo.keep();
     return LockedPackage{name, "git+" + *entry.git, *hash, entry.tag, entry.branch};
+}
+
+// Which dependency could not be downloaded, from which registry, and how
+// to ask another: install has no --registry of its own.
+std::string registry_failure(const std::string& name, const std::string& version, const std::string& registry,
+                             const std::string& reason) {
+    return "Could not install dependency '" + name + "' v" + version + " from the registry at '" +
+           utf8::escape_controls(registry) + "': " + reason +
+           "\n  install asks the registry named by ORLITH_REGISTRY_URL, else " +
+           std::string(credentials::kDefaultRegistryUrl) + "; set ORLITH_REGISTRY_URL to choose another";
 }
 
 // Nothing when the dependency is already in place (its lock entry stays).
@@ -105,7 +118,9 @@ Result<std::optional<LockedPackage>> install_registry(const fs::path& project, c
     const fs::path target = modules / platform::path_from_utf8(name);
     std::error_code ec;
     if (fs::exists(target / "orlith.toml", ec)) return std::optional<LockedPackage>();
-    if (auto valid = bundler::check_package_version(version); !valid) return err(valid.error());
+    if (auto valid = bundler::check_package_version(version); !valid) {
+        return err("Could not install dependency '" + name + "': " + valid.error());
+    }
     const std::string expected = detail::locked_checksum(lock, name, version);
     std::string checksum;
     auto from_cache = cache::install_from_cache(
@@ -115,8 +130,11 @@ Result<std::optional<LockedPackage>> install_registry(const fs::path& project, c
         checksum = locked != nullptr && locked->commit ? *locked->commit : "cached";
     } else {
         const fs::path download = project / platform::path_from_utf8(".orlith_install_" + name + ".olpkg");
-        auto digest = detail::download_and_unpack(credentials::get_active_registry_url(), name, version, download,
-                                                  target, expected);
+        const std::string registry = credentials::get_active_registry_url();
+        bool download_failed = false;
+        auto digest = detail::download_and_unpack(registry, name, version, download, target, expected,
+                                                  &download_failed);
+        if (!digest && download_failed) return err(registry_failure(name, version, registry, digest.error()));
         if (!digest) return err(std::move(digest).error());
         checksum = *digest;
     }
@@ -135,12 +153,14 @@ Result<std::uint64_t> install_dependencies(const fs::path& project, const WaitNo
     lockfile::OrlithLockfile lock = detail::read_lockfile_or_empty(project);
     const fs::path modules = project / detail::kModulesFolder;
     std::error_code ec;
-    // A failed install leaves no "orlith_modules" it made behind.
+    // A failed or interrupted install leaves no "orlith_modules" it made
+    // behind, with all it put there. It is registered before it is made,
+    // so that no interruption falls between the two.
     detail::Rollback undo;
-    if (!fs::exists(modules, ec)) {
+    if (fs::symlink_status(modules, ec).type() == fs::file_type::not_found) {
+        undo.remove_tree(modules);
         fs::create_directories(modules, ec);
         if (ec) return err("Could not create 'orlith_modules' directory: " + ec.message());
-        undo.remove_if_empty(modules);
     }
     std::uint64_t count = 0;
     for (const auto& [name, entry] : manifest->dependencies) {

@@ -8,7 +8,6 @@
 #include "bundler/package_name.h"
 #include "cache/cache.h"
 #include "checksum/sha256.h"
-#include "platform/atomic_write.h"
 #include "platform/fs.h"
 #include "platform/utf8.h"
 #include "registry/api.h"
@@ -95,13 +94,20 @@ Result<ManifestFile> read_manifest_file(const fs::path& project) {
     return ManifestFile{std::move(*text), std::move(*manifest)};
 }
 
+DependencyConfig keeping_other_keys(const OrlithManifest& manifest, const std::string& name, DependencyConfig entry) {
+    const auto earlier = manifest.dependencies.find(name);
+    if (earlier != manifest.dependencies.end() && entry.other_keys.empty()) entry.other_keys = earlier->second.other_keys;
+    return entry;
+}
+
 Result<std::string> edit_manifest(const ManifestFile& file, const std::string& name,
                                   const std::optional<DependencyConfig>& entry) {
     OrlithManifest intended = file.manifest;
     std::string text;
     if (entry) {
-        intended.dependencies[name] = manifest::recorded_form(*entry);
-        text = manifest::with_dependency(file.text, name, *entry);
+        const DependencyConfig kept = keeping_other_keys(file.manifest, name, *entry);
+        intended.dependencies[name] = manifest::recorded_form(kept);
+        text = manifest::with_dependency(file.text, name, kept);
     } else {
         intended.dependencies.erase(name);
         text = manifest::without_dependency(file.text, name);
@@ -117,7 +123,8 @@ Result<std::string> edit_manifest(const ManifestFile& file, const std::string& n
 }
 
 Result<void> save_manifest_text(const fs::path& project, std::string_view text) {
-    if (auto written = platform::write_file_atomic(project / "orlith.toml", text); !written) {
+    // A manifest kept elsewhere behind a link is edited where it is.
+    if (auto written = platform::rewrite_output_file(project / "orlith.toml", text); !written) {
         return err("Could not update orlith.toml: " + written.error());
     }
     return Ok{};
@@ -153,7 +160,8 @@ Result<void> store(const fs::path& project, OrlithManifest& manifest, const std:
     if (!prepared) return err(std::move(prepared).error());
     if (auto saved = save_manifest_text(project, prepared->second); !saved) return saved;
     manifest = std::move(prepared->first.manifest);
-    manifest.dependencies[name] = manifest::recorded_form(entry);
+    DependencyConfig recorded = manifest::recorded_form(keeping_other_keys(manifest, name, entry));
+    manifest.dependencies[name] = std::move(recorded);
     lock.upsert_package(std::move(locked));
     (void)lock.save_to_file(project / "orlith.lock");
     return Ok{};
@@ -207,11 +215,13 @@ Rollback::~Rollback() {
 
 Result<std::string> download_and_unpack(std::string_view registry, const std::string& name,
                                         const std::string& version, const fs::path& temporary,
-                                        const fs::path& target, std::string_view expected) {
+                                        const fs::path& target, std::string_view expected,
+                                        bool* download_failed) {
     // The download goes on every way out, success included.
     Rollback download;
     download.remove_tree(temporary);
     auto downloaded = registry::download_package(registry, name, std::string_view(version), temporary);
+    if (download_failed != nullptr) *download_failed = !downloaded;
     if (!downloaded) return err(std::move(downloaded).error());
     auto bytes = platform::read_file(temporary);
     if (!bytes) return err("Could not read downloaded package archive: " + bytes.error());

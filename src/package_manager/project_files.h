@@ -70,8 +70,13 @@ struct ManifestFile {
 };
 Result<ManifestFile> read_manifest_file(const fs::path& project);
 
-// The manifest's new text with the dependency set to `entry`, or removed
-// without one: only that entry's lines change. It is refused, naming the
+// `entry` as it is recorded over an earlier entry of the same name: the
+// keys this version does not know (`features = [...]`) stay.
+DependencyConfig keeping_other_keys(const OrlithManifest& manifest, const std::string& name, DependencyConfig entry);
+
+// The manifest's new text with the dependency set to `entry` (keeping the
+// earlier entry's other keys), or removed without one: only that entry's
+// lines change. It is refused, naming the
 // entry, unless it reads back as the manifest with exactly that change.
 Result<std::string> edit_manifest(const ManifestFile& file, const std::string& name,
                                   const std::optional<DependencyConfig>& entry);
@@ -112,9 +117,11 @@ std::string checksum_mismatch(const std::string& name, std::string_view version,
 // {}, got {}", the target untouched), unpacks it into `target` (it must be a
 // package: hold "orlith.toml"), fills the global cache and deletes the
 // download; returns the archive's SHA-256. On failure the download and a
-// partly filled target are removed.
+// partly filled target are removed, and `download_failed` (when given) says
+// whether the registry could not be asked or gave no archive.
 Result<std::string> download_and_unpack(std::string_view registry, const std::string& name,
                                         const std::string& version, const fs::path& temporary,
-                                        const fs::path& target, std::string_view expected);
+                                        const fs::path& target, std::string_view expected,
+                                        bool* download_failed = nullptr);
 
 }  // namespace orlith::package_manager::detail

@@ -3,7 +3,8 @@
 // such writes and the package manager leave while they work:
 // - a regular file, a symbolic link or a free name is replaced whole (a link
 //   itself is replaced; the file it names is left alone), after the missing
-//   folders above it are created;
+//   folders above it are created; a file edited in place is the exception:
+//   there a link is followed (`rewrite_output_file`);
 // - a device, a FIFO or a socket, or a link to one, is written through as
 //   it stands, as a compiler writing to /dev/null does; so is a name of one
 //   of the process's own descriptors (/dev/stdout sent to a file);
@@ -42,6 +43,13 @@ Result<void> write_through(const std::filesystem::path& target, std::string_view
 Result<void> write_output_file(const std::filesystem::path& target, std::string_view bytes,
                                OutputMode mode = OutputMode::data);
 
+// Writes `bytes` over an existing file a command edits in place (a
+// project's "orlith.toml"): a symbolic link is followed, so the link stays
+// and the file it names gets the new contents, keeping its permission bits;
+// that file is replaced whole, or written through when it is a device, FIFO
+// or socket.
+Result<void> rewrite_output_file(const std::filesystem::path& target, std::string_view bytes);
+
 // While it lives, `path` is removed if the process is interrupted; it is
 // never removed otherwise (that stays with the owner). A tree is removed
 // whole, an empty folder only while it is still empty; files and trees go
@@ -62,12 +70,14 @@ private:
 };
 
 // While it lives, an interruption is passed on to the child process `id`
-// and its end awaited (briefly) before the temporaries are removed, so that
-// the child cannot write one again. Windows delivers console events to the
-// children itself: there this does nothing.
+// (with `group`, to the process group it leads, which no terminal signals
+// for us, so then the interruption is always caught) and its end awaited
+// (briefly; with `group`, the end of every process of the group) before the
+// temporaries are removed, so that no child can write one again. Windows
+// delivers console events to the children itself: there this does nothing.
 class ForwardInterrupt {
 public:
-    explicit ForwardInterrupt(std::int64_t id);
+    explicit ForwardInterrupt(std::int64_t id, bool group = false);
     ~ForwardInterrupt();
     ForwardInterrupt(const ForwardInterrupt&) = delete;
     ForwardInterrupt& operator=(const ForwardInterrupt&) = delete;
@@ -79,7 +89,9 @@ private:
 // A fresh, empty file in `folder`, named "." + `name` + ".build-" and sixteen
 // random letters and digits + `suffix`, created exclusively (never through a
 // link) for a tool to write into; removed when this object goes and on
-// interruption.
+// interruption. Files of that form for the same name and suffix last
+// written an hour or more ago, left by a build that was killed outright,
+// are removed first; younger ones may be another build's, and stay.
 class ScratchFile {
 public:
     static Result<ScratchFile> create(const std::filesystem::path& folder, std::string_view name,

@@ -83,12 +83,12 @@ namespace {
 // signal handler can walk the list at any moment: it reads a slot only while
 // its state says the contents are complete.
 enum State : int { kFree, kFilling, kActive };
-enum Kind : int { kFile, kTree, kEmptyFolder, kChild };
+enum Kind : int { kFile, kTree, kEmptyFolder, kChild, kGroup };
 
 struct Slot {
     std::atomic<int> state{kFilling};
     int kind = kFile;
-    pid_t child = 0;
+    pid_t child = 0;  // kChild: the process; kGroup: the group's leader and id
     char path[PATH_MAX] = {};
     Slot* next = nullptr;
 };
@@ -131,23 +131,104 @@ void remove_tree_at(int parent, const char* name, int depth) {
     ::unlinkat(parent, name, AT_REMOVEDIR);
 }
 
+void pause_briefly() {
+    struct timespec pause {0, 10 * 1000 * 1000};
+    ::nanosleep(&pause, nullptr);
+}
+
 // Gives a child a moment to end after the signal was passed on.
 void await_child(pid_t child) {
     for (int i = 0; i < 200; ++i) {
         const pid_t done = ::waitpid(child, nullptr, WNOHANG);
         if (done != 0) return;  // ended (reaped here), or already reaped by its waiter
-        struct timespec pause {0, 10 * 1000 * 1000};
-        ::nanosleep(&pause, nullptr);
+        pause_briefly();
+    }
+}
+
+// Reads a decimal number at `at`, moving past it; -1 when there is none.
+long read_number(const char*& at, const char* end) {
+    long value = -1;
+    for (; at < end && *at >= '0' && *at <= '9'; ++at) value = (value < 0 ? 0 : value * 10) + (*at - '0');
+    return value;
+}
+
+// Whether a process of the group `group` still runs: one that has ended but
+// was not reaped yet (a zombie, as an orphan stays where nothing reaps it)
+// writes nothing more and does not count. Read from /proc with calls that
+// are safe in a signal handler; without /proc any member counts.
+bool group_has_running_process(pid_t group) {
+    const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (proc < 0) return ::kill(-group, 0) == 0 || errno != ESRCH;
+    bool running = false;
+    alignas(8) char buffer[4096];
+    while (!running) {
+        const long n = ::syscall(SYS_getdents64, proc, buffer, sizeof buffer);
+        if (n <= 0) break;
+        for (long at = 0; at < n && !running;) {
+            const auto* entry = reinterpret_cast<const LinuxDirent*>(buffer + at);
+            at += entry->d_reclen;
+            char stat_path[64];
+            std::size_t length = 0;
+            for (const char* c = entry->d_name; *c != '\0' && length < 40; ++c) {
+                if (*c < '0' || *c > '9') {
+                    length = 0;
+                    break;
+                }
+                stat_path[length++] = *c;
+            }
+            if (length == 0 || length >= 40) continue;
+            std::memcpy(stat_path + length, "/stat", 6);
+            const int fd = ::openat(proc, stat_path, O_RDONLY | O_CLOEXEC);
+            if (fd < 0) continue;
+            char stat[512];
+            const ssize_t got = ::read(fd, stat, sizeof stat);
+            ::close(fd);
+            if (got <= 0) continue;
+            // "pid (name) state ppid pgrp ...": the name may hold anything,
+            // so the fields are read after its last ")".
+            const char* end = stat + got;
+            const char* after = end;
+            for (const char* c = stat; c < end; ++c) {
+                if (*c == ')') after = c;
+            }
+            if (end - after < 4) continue;
+            const char* field = after + 2;
+            const char state = *field;
+            field += 2;
+            if (read_number(field, end) < 0 || field >= end) continue;
+            ++field;
+            if (read_number(field, end) == group && state != 'Z' && state != 'X') running = true;
+        }
+    }
+    ::close(proc);
+    return running;
+}
+
+// Waits until no process of the group `leader` leads runs (the leader is
+// reaped here unless its waiter already did); after two seconds the group
+// is killed, so none of its processes writes after we are gone.
+void await_group(pid_t leader) {
+    for (int i = 0;; ++i) {
+        ::waitpid(leader, nullptr, WNOHANG);
+        if (!group_has_running_process(leader)) return;
+        if (i == 200) ::kill(-leader, SIGKILL);
+        if (i == 300) return;
+        pause_briefly();
     }
 }
 
 extern "C" void remove_on_interrupt(int signal_number) {
     const int saved_errno = errno;
+    // Every child hears of it first, then each is awaited.
     for (Slot* s = g_slots.load(); s != nullptr; s = s->next) {
-        if (s->state.load() == kActive && s->kind == kChild) {
-            ::kill(s->child, signal_number);
-            await_child(s->child);
-        }
+        if (s->state.load() != kActive) continue;
+        if (s->kind == kChild) ::kill(s->child, signal_number);
+        if (s->kind == kGroup) ::kill(-s->child, signal_number);
+    }
+    for (Slot* s = g_slots.load(); s != nullptr; s = s->next) {
+        if (s->state.load() != kActive) continue;
+        if (s->kind == kChild) await_child(s->child);
+        if (s->kind == kGroup) await_group(s->child);
     }
     for (Slot* s = g_slots.load(); s != nullptr; s = s->next) {
         if (s->state.load() != kActive) continue;
@@ -219,10 +300,13 @@ RemoveOnInterrupt::RemoveOnInterrupt(const fs::path& path, What what) {
 
 RemoveOnInterrupt::~RemoveOnInterrupt() { release(slot_); }
 
-// Children are only looked at once a temporary made the handler necessary.
-ForwardInterrupt::ForwardInterrupt(std::int64_t id) {
+// A child of our process group hears the terminal's signals itself, so it
+// is only looked at once a temporary made the handler necessary; a group of
+// its own hears them only through us.
+ForwardInterrupt::ForwardInterrupt(std::int64_t id, bool group) {
+    if (group) install_handler();
     Slot* s = claim_slot();
-    s->kind = kChild;
+    s->kind = group ? kGroup : kChild;
     s->child = static_cast<pid_t>(id);
     s->state.store(kActive);
     slot_ = s;

@@ -96,7 +96,10 @@ RemoveOnInterrupt::~RemoveOnInterrupt() {
     g_entries.remove_if([this](const Entry& e) { return &e == slot_; });
 }
 
-ForwardInterrupt::ForwardInterrupt(std::int64_t id) { (void)id; }
+ForwardInterrupt::ForwardInterrupt(std::int64_t id, bool group) {
+    (void)id;
+    (void)group;
+}
 
 ForwardInterrupt::~ForwardInterrupt() = default;
 

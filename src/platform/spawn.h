@@ -33,6 +33,13 @@ struct SpawnOptions {
     // stops, the pipe is closed (the child's next write fails) and
     // SpawnResult::output_overflow is set.
     std::size_t max_output = SIZE_MAX;
+    // POSIX: the child leads a process group of its own, and an interruption
+    // of ours is passed to that whole group, so the programs it starts (a
+    // compiler's assembler and linker) end with it rather than writing on.
+    // Not for a child that may use the terminal: it would not be in the
+    // terminal's foreground group. Windows delivers console events to every
+    // process of the console, grandchildren included: nothing changes there.
+    bool own_process_group = false;
 };
 
 struct SpawnResult {

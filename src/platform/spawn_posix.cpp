@@ -111,6 +111,24 @@ private:
     bool was_pending_ = false;
 };
 
+// SIGINT, SIGTERM and SIGHUP held back in this thread while it lives; one
+// that came meanwhile is delivered when it ends.
+class InterruptsHeld {
+public:
+    InterruptsHeld() {
+        sigset_t interrupts;
+        sigemptyset(&interrupts);
+        for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&interrupts, signal_number);
+        pthread_sigmask(SIG_BLOCK, &interrupts, &old_);
+    }
+    ~InterruptsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+    InterruptsHeld(const InterruptsHeld&) = delete;
+    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+private:
+    sigset_t old_;
+};
+
 int wait_for(pid_t pid) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
@@ -125,7 +143,7 @@ int wait_for(pid_t pid) {
 // for ourselves, and ignored signals would survive exec) and no blocked signals.
 struct SpawnAttr {
     posix_spawnattr_t attr;
-    SpawnAttr() {
+    explicit SpawnAttr(bool own_group) {
         posix_spawnattr_init(&attr);
         sigset_t defaults;
         sigemptyset(&defaults);
@@ -134,7 +152,12 @@ struct SpawnAttr {
         sigset_t none;
         sigemptyset(&none);
         posix_spawnattr_setsigmask(&attr, &none);
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+        short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+        if (own_group) {
+            posix_spawnattr_setpgroup(&attr, 0);
+            flags |= POSIX_SPAWN_SETPGROUP;
+        }
+        posix_spawnattr_setflags(&attr, flags);
     }
     ~SpawnAttr() { posix_spawnattr_destroy(&attr); }
     SpawnAttr(const SpawnAttr&) = delete;
@@ -191,12 +214,19 @@ Result<SpawnResult> run_process(const std::vector<std::string>& argv, const Spaw
     if (!options.working_dir.empty()) {
         posix_spawn_file_actions_addchdir_np(&fa.actions, options.working_dir.c_str());
     }
-    SpawnAttr attr;
+    SpawnAttr attr(options.own_process_group);
     pid_t pid = -1;
     int rc;
+    std::optional<ForwardInterrupt> forward;
     {
-        auto lock = lock_environment();
-        rc = ::posix_spawnp(&pid, cargs[0], &fa.actions, &attr.attr, cargs.data(), environ);
+        // An interruption waits until the child is known to the handler, so
+        // none can come between its start and the handler hearing of it.
+        const InterruptsHeld held;
+        {
+            auto lock = lock_environment();
+            rc = ::posix_spawnp(&pid, cargs[0], &fa.actions, &attr.attr, cargs.data(), environ);
+        }
+        if (rc == 0) forward.emplace(pid, options.own_process_group);
     }
     close_fd(in.read);
     close_fd(out.write);
@@ -206,7 +236,6 @@ Result<SpawnResult> run_process(const std::vector<std::string>& argv, const Spaw
         return err(std::string(std::strerror(rc)));
     }
     SpawnResult result;
-    const ForwardInterrupt forward(pid);
     {
         std::optional<PipeSignalGuard> guard;
         if (in.write >= 0) guard.emplace();

@@ -2,8 +2,10 @@
 """The project files through the real binary. `add` and `remove` edit
 orlith.toml in place: what a person wrote (comments, a dependency table with
 an array, two [[bin]] tables, literal strings, quoted keys) comes back byte
-for byte, a path holding a backslash is recorded as written, and `install`
-still reads the result. Commands that change orlith.toml and orlith.lock run
+for byte, a path holding a backslash is recorded as written (as a TOML
+literal string, so both files stay TOML), adding an entry again keeps the
+keys of it orlith does not know, an orlith.toml that is a link is edited
+where it points, and `install` still reads the result. Commands that change orlith.toml and orlith.lock run
 one after the other: twenty `orlith add` started at once keep all twenty
 entries in both files, twenty `orlith remove` take every one out, and a
 command that finds the project held waits, says so, and then goes on."""
@@ -11,9 +13,11 @@ import argparse
 import fcntl
 import os
 import re
+import stat
 import subprocess
 import sys
 import tempfile
+import tomllib
 
 COUNT = 20
 TIMEOUT = 120
@@ -77,11 +81,22 @@ def edits_in_place(orlith, root, env):
     run("add", "../dep_back\\slash")
     text = read(os.path.join(app, "orlith.toml"))
     check(text == WRITTEN_BY_HAND.replace('geom = { path = "../geom" }\n', 'geom = { path = "../geom" }\n'
-                                          'dep = { path = "../dep" }\nslash = { path = "../dep_back\\slash" }\n'),
+                                          'dep = { path = "../dep" }\nslash = { path = \'../dep_back\\slash\' }\n'),
           "add changed other lines:\n" + text)
+    # Added again, the table keeps its "features", and nothing changes.
+    run("add", "../other")
+    check(read(os.path.join(app, "orlith.toml")) == text, "add again changed the table")
     check(run("install") == "Installed 4 dependencies.\n", "install after add")
     lock = read(os.path.join(app, "orlith.lock"))
-    check('source = "path+../dep_back\\slash"' in lock, "lock entry of the backslash path:\n" + lock)
+    check("source = 'path+../dep_back\\slash'" in lock, "lock entry of the backslash path:\n" + lock)
+    # Another reader of TOML reads both files, and the path as written.
+    try:
+        manifest = tomllib.loads(text)
+        check(manifest["dependencies"]["slash"]["path"] == "../dep_back\\slash", "TOML reads %r" % manifest)
+        sources = {p["name"]: p["source"] for p in tomllib.loads(lock)["package"]}
+        check(sources["slash"] == "path+../dep_back\\slash", "TOML reads the lock as %r" % sources)
+    except tomllib.TOMLDecodeError as e:
+        check(False, "not TOML: %s\n%s\n%s" % (e, text, lock))
     run("remove", "dep")
     run("remove", "slash")
     check(read(os.path.join(app, "orlith.toml")) == WRITTEN_BY_HAND, "add then remove changed the manifest")
@@ -89,6 +104,28 @@ def edits_in_place(orlith, root, env):
     check(read(os.path.join(app, "orlith.toml")) == WRITTEN_BY_HAND.replace(
         '[dependencies.other]\npath = "../other"\nfeatures = ["net", "tls"]\n\n', ""), "remove of a table")
     check(run("install") == "Installed 1 dependencies.\n", "install after remove")
+
+
+def linked_manifest(orlith, root, env):
+    """An orlith.toml that is a link into a dotfiles folder: add and remove
+    write the file it names, which keeps its permission bits; the link stays."""
+    dotfiles = os.path.join(root, "dotfiles")
+    app = os.path.join(root, "linked")
+    manifest = '[package]\nname = "app"\n\n[dependencies]\n'
+    write(os.path.join(dotfiles, "app.toml"), manifest)
+    os.chmod(os.path.join(dotfiles, "app.toml"), 0o640)
+    os.makedirs(app)
+    os.symlink("../dotfiles/app.toml", os.path.join(app, "orlith.toml"))
+    os.makedirs(os.path.join(root, "linkdep"))
+    for args, expected in ((["add", "../linkdep"], manifest + 'linkdep = { path = "../linkdep" }\n'),
+                           (["remove", "linkdep"], manifest)):
+        done = subprocess.run([orlith] + args, cwd=app, env=env, capture_output=True, timeout=TIMEOUT)
+        check(done.returncode == 0, "%s: %r" % (args, done))
+        check(os.readlink(os.path.join(app, "orlith.toml")) == "../dotfiles/app.toml", "%s: the link changed" % args)
+        check(read(os.path.join(dotfiles, "app.toml")) == expected, "%s: the linked file holds %r" % (
+            args, read(os.path.join(dotfiles, "app.toml"))))
+        check(stat.S_IMODE(os.stat(os.path.join(dotfiles, "app.toml")).st_mode) == 0o640, "%s: mode changed" % args)
+        check(sorted(os.listdir(dotfiles)) == ["app.toml"], "%s: left %s" % (args, os.listdir(dotfiles)))
 
 
 def all_at_once(commands, cwd, env):
@@ -158,6 +195,7 @@ def main():
         for name in ("ORLITH_TOKEN", "ORLITH_REGISTRY_URL"):
             env.pop(name, None)
         edits_in_place(orlith, root, env)
+        linked_manifest(orlith, root, env)
         concurrent_commands(orlith, root, env)
         waits_for_the_lock(orlith, root, env)
     if FAILURES:

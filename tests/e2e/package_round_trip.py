@@ -26,9 +26,12 @@ PEERS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
 def library(case, folder, name, text):
+    """A package whose source `fmt` would change ("1+2"), which a project's
+    fmt must leave as it is."""
     case.write(folder + "/orlith.toml",
                f'[package]\nname = "{name}"\nversion = "1.0.0"\nentrypoint = "src/lib.ol"\n\n[dependencies]\n')
-    case.write(folder + "/src/lib.ol", f'fn describe() -> String:\n    return "{text}"\n')
+    case.write(folder + "/src/lib.ol", f'fn describe() -> String:\n    return "{text}"\n\n'
+                                       'fn spare() -> Int:\n    return 1+2\n')
 
 
 def git(case, args, cwd):
@@ -59,15 +62,15 @@ def make_repository(case):
 
 class Registry:
     """The registry peer on 127.0.0.1 (the built-in client) or 127.0.0.2
-    (curl, when it is installed)."""
+    (curl, when it is installed); with `log`, it notes each request there."""
 
-    def __init__(self, case, host="127.0.0.1"):
+    def __init__(self, case, host="127.0.0.1", log=None):
         with socket.socket() as probe:
             probe.bind((host, 0))
             port = probe.getsockname()[1]
         self.url = f"http://{host}:{port}"
         self.server = subprocess.Popen([sys.executable, PEERS + "/registry_server.py", "--host", host, "--port",
-                                        str(port), "--root", case.path("registry")],
+                                        str(port), "--root", case.path("registry")] + (["--log", log] if log else []),
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.monotonic() + TIMEOUT
         while time.monotonic() < deadline:
@@ -118,6 +121,16 @@ def run_ok(case, args, cwd, env=None):
     return result.stdout.decode()
 
 
+def tree(folder):
+    """Every file below `folder` with its bytes."""
+    files = {}
+    for top, _, names in os.walk(folder):
+        for name in names:
+            with open(os.path.join(top, name), "rb") as f:
+                files[os.path.relpath(os.path.join(top, name), folder)] = f.read()
+    return files
+
+
 def round_trips(case, repo, registry):
     library(case, "pathlib", "pathlib", "path lib")
     library(case, "geomkit", "geomkit", "archive lib")
@@ -143,6 +156,10 @@ def round_trips(case, repo, registry):
             run_ok(case, ["add"] + args, app)
         first = run_ok(case, ["run"], app)
         check(first == printed + "\n", f"{label}: run after add printed {first!r}")
+        # fmt formats the project's own sources, never its dependencies.
+        dependencies = tree(case.path(app, "orlith_modules"))
+        run_ok(case, ["fmt"], app)
+        check(tree(case.path(app, "orlith_modules")) == dependencies, f"{label}: fmt changed orlith_modules")
         modules = case.path(app, "orlith_modules")
         held = sorted(os.listdir(modules)) if os.path.isdir(modules) else []
         check(held == folders, f"{label}: orlith_modules holds {held}")
@@ -194,9 +211,10 @@ def failure_paths(case, repo, registry):
     case.write(app + "/orlith.toml", case.read(app + "/orlith.toml").decode().replace('branch = "dev"',
                                                                                         'tag = "v9.9"'))
     case.write(app + "/orlith.lock", "lockfile_version = 1\n")
-    fails(case, app, ["install"], "git checkout tag 'v9.9' failed: ...", prefix="Install error: ")
+    named = f"Install error: Could not install dependency 'geomgit' from '{repo}': "
+    fails(case, app, ["install"], "git checkout tag 'v9.9' failed: ...", prefix=named)
     shutil.rmtree(case.path(app, "orlith_modules", "geomgit"))
-    fails(case, app, ["install"], "git clone failed: ...", prefix="Install error: ")
+    fails(case, app, ["install"], "git clone failed: ...", prefix=named)
 
     # A bad checksum and an interrupted download, through the built-in
     # client and through curl.
@@ -216,6 +234,10 @@ def failure_paths(case, repo, registry):
                 fails(case, app, ["add", "regkit", "--registry", server.url], message)
                 if mode == "cut":
                     shutil.rmtree(case.path(app, "orlith_modules"))
+                    # A download that fails names the dependency and the registry asked.
+                    if message.startswith("Download failed"):
+                        message = (f"Could not install dependency 'regkit' v1.0.0 from the registry at "
+                                   f"'{server.url}': " + message)
                     fails(case, app, ["install"], message,
                           env=dict(case.env, ORLITH_REGISTRY_URL=server.url), prefix="Install error: ")
             server.mode("normal")
@@ -238,6 +260,63 @@ def failure_paths(case, repo, registry):
           prefix="Install error: ")
 
 
+def fresh_clone_failures(case, repo):
+    """A fresh clone (no orlith_modules) whose install clones a Git
+    dependency and then cannot reach the registry of the next one: the
+    message names that dependency, the registry asked and how to choose
+    another, and nothing install made is left, also when it is interrupted
+    while the registry stalls."""
+    def clone():
+        app = project(case, "clone")
+        case.write(app + "/orlith.toml", case.read(app + "/orlith.toml").decode() +
+                   f'geomgit = {{ git = "{repo}", tag = "v1.0.0" }}\nregkit = "1.0.0"\n')
+        case.write(app + "/orlith.lock", "lockfile_version = 1\n")
+        shutil.rmtree(case.path(".orlith_home", "cache"), ignore_errors=True)
+        return app
+
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        closed = f"http://127.0.0.1:{probe.getsockname()[1]}"
+    app = clone()
+    shown = fails(case, app, ["install"], f"Could not install dependency 'regkit' v1.0.0 from the registry at "
+                                          f"'{closed}': ...", env=dict(case.env, ORLITH_REGISTRY_URL=closed),
+                  prefix="Install error: ")
+    check(shown.endswith("\n  install asks the registry named by ORLITH_REGISTRY_URL, else "
+                         "https://registry.parcelry.org; set ORLITH_REGISTRY_URL to choose another\n"),
+          f"install names no way to another registry: {shown!r}")
+    check(not os.path.exists(case.path(app, "orlith_modules")), "a failed install left its orlith_modules")
+
+    # A Git dependency that cannot be fetched is named with its location.
+    case.write(app + "/orlith.toml", case.read(app + "/orlith.toml").decode().replace(repo, repo + "-gone"))
+    fails(case, app, ["install"], f"Could not install dependency 'geomgit' from '{repo}-gone': git clone failed: ...",
+          prefix="Install error: ")
+    check(not os.path.exists(case.path(app, "orlith_modules")), "a failed clone left orlith_modules")
+
+    import signal
+    log = case.path("clone_requests.log")
+    slow = Registry(case, log=log)
+    try:
+        slow.mode("slow")
+        app = clone()
+        before = state(case, app)
+        requests = os.path.getsize(log)
+        proc = subprocess.Popen([case.orlith, "install"], cwd=case.path(app),
+                                env=dict(case.env, ORLITH_REGISTRY_URL=slow.url), stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        # The Git dependency comes first: once the registry is asked, its
+        # checkout is in orlith_modules.
+        deadline = time.monotonic() + TIMEOUT
+        while proc.poll() is None and time.monotonic() < deadline and os.path.getsize(log) == requests:
+            time.sleep(0.05)
+        check(os.path.isdir(case.path(app, "orlith_modules", "geomgit")), "no checkout before the download")
+        proc.send_signal(signal.SIGINT)
+        proc.communicate(timeout=TIMEOUT)
+        check(proc.returncode == -signal.SIGINT, f"interrupted install: status {proc.returncode}")
+        check(state(case, app) == before, f"interrupted install changed {state(case, app)} from {before}")
+    finally:
+        slow.stop()
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--orlith", required=True)
@@ -250,6 +329,7 @@ def main():
         registry = Registry(case)
         round_trips(case, repo, registry)
         failure_paths(case, repo, registry)
+        fresh_clone_failures(case, repo)
     finally:
         if registry:
             registry.stop()

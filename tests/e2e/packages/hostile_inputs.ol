@@ -20,9 +20,9 @@
 #> Removed dependency 'evil'
 #> Removed dependency 'hook'
 #! Install error: Invalid package name '../src'
-#! Install error: Invalid package version '../../x'
-#! Install error: git clone failed: fatal: repository '--upload-pack=touch x' does not exist
-#! Install error: Invalid commit hash '--orphan=x'
+#! Install error: Could not install dependency 'evil': Invalid package version '../../x'
+#! Install error: Could not install dependency 'hook' from '--upload-pack=touch x': git clone failed: fatal: repository '--upload-pack=touch x' does not exist
+#! Install error: Could not install dependency 'pinned' from 'file:///nowhere/pinned.git': Invalid commit hash '--orphan=x'
 #! Add error: Invalid Git tag '-x'
 #! Add error: Invalid package name '..'
 #! Add error: Invalid package name '..'

@@ -13,14 +13,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(CollectOlFiles, SkipsBuildAndHiddenFoldersAndEndsLinkLoops) {
+TEST(CollectOlFiles, SkipsBuildHiddenAndDependencyFoldersAndEndsLinkLoops) {
     const fs::path root = fs::temp_directory_path() / ("orlith-fmt-files-" + std::to_string(::getpid()));
     fs::remove_all(root);
-    for (const char* folder : {"src/deep", "target", ".git", ".cache", "targets", "x.target"}) {
+    for (const char* folder : {"src/deep", "target", ".git", ".cache", "targets", "x.target", "orlith_modules/dep/src",
+                               "src/orlith_modules", "orlith_modules_old"}) {
         fs::create_directories(root / folder);
     }
     for (const char* file : {"main.ol", "src/a.ol", "src/deep/b.ol", "target/t.ol", ".git/g.ol", ".cache/c.ol",
-                             "targets/k.ol", "x.target/y.ol", "src/UPPER.OL", "src/notes.txt", "src/.ol"}) {
+                             "targets/k.ol", "x.target/y.ol", "src/UPPER.OL", "src/notes.txt", "src/.ol",
+                             "orlith_modules/dep/src/lib.ol", "src/orlith_modules/n.ol", "orlith_modules_old/o.ol"}) {
         ASSERT_TRUE(platform::write_file(root / file, "x = 1\n").ok());
     }
     fs::create_symlink("..", root / "src" / "deep" / "up");
@@ -31,8 +33,14 @@ TEST(CollectOlFiles, SkipsBuildAndHiddenFoldersAndEndsLinkLoops) {
     std::vector<std::string> names;
     for (const fs::path& path : found) names.push_back(path.lexically_relative(root).generic_string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"main.ol", "src/a.ol", "src/deep/b.ol", "src/linked.ol",
-                                               "targets/k.ol", "x.target/y.ol"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"main.ol", "orlith_modules_old/o.ol", "src/a.ol", "src/deep/b.ol",
+                                               "src/linked.ol", "targets/k.ol", "x.target/y.ol"}));
+
+    // A dependency folder named as the folder to format is formatted.
+    std::vector<fs::path> named;
+    collect_ol_files_recursive(root / "orlith_modules" / "dep", named);
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named[0].lexically_relative(root).generic_string(), "orlith_modules/dep/src/lib.ol");
 
     std::vector<fs::path> none;
     collect_ol_files_recursive(root / "missing", none);

@@ -87,6 +87,25 @@ TEST(Lockfile, ReadingValuesAndKeys) {
     EXPECT_EQ(optional.packages[0].name, "");  // an entry without a name stays
 }
 
+// A value holding a backslash is written as a TOML literal string, which
+// the reader takes as written, as it does one written by hand.
+TEST(Lockfile, BackslashesAreWrittenAsLiteralStrings) {
+    OrlithLockfile lock;
+    lock.upsert_package({"util", "path+libs\\util"});
+    lock.upsert_package({"g", "git+file:///srv/g", "abc", "v\\1", "main"});
+    const std::string text = lock.to_lockfile_string();
+    EXPECT_NE(text.find("name = \"util\"\nsource = 'path+libs\\util'\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("commit = \"abc\"\ntag = 'v\\1'\nbranch = \"main\"\n"), std::string::npos) << text;
+    const auto back = OrlithLockfile::parse(text);
+    ASSERT_TRUE(back.ok()) << back.error();
+    EXPECT_EQ(back->find_package("util")->source, "path+libs\\util");
+    EXPECT_EQ(*back->find_package("g")->tag, "v\\1");
+
+    const auto by_hand = OrlithLockfile::parse("[[package]]\nname = 'a'\nsource = 'archive+C:\\x\\a.olpkg'\n");
+    ASSERT_TRUE(by_hand.ok()) << by_hand.error();
+    EXPECT_EQ(by_hand->packages[0].source, "archive+C:\\x\\a.olpkg");
+}
+
 TEST(Lockfile, VersionKey) {
     struct Case {
         const char* text;

@@ -189,9 +189,45 @@ TEST(ManifestEdit, BackslashInAPathIsKeptWhereItIsNoSeparator) {
     const std::string edited = manifest::with_dependency("[dependencies]\n", "slash", entry);
     const bool backslash_separates = platform::path_separator() == "\\";
     EXPECT_EQ(edited, backslash_separates ? "[dependencies]\nslash = { path = \"../dep_back/slash\" }\n"
-                                          : "[dependencies]\nslash = { path = \"../dep_back\\slash\" }\n");
+                                          : "[dependencies]\nslash = { path = '../dep_back\\slash' }\n");
     auto reread = OrlithManifest::parse(edited);
     ASSERT_TRUE(reread.ok());
     EXPECT_EQ(reread->dependencies.at("slash"), manifest::recorded_form(entry));
     EXPECT_EQ(reread->dependencies.at("slash").path, entry.path);
+}
+
+// orlith.toml stays TOML: a value TOML would read as holding an escape
+// sequence (a backslash) or an end of string (a double quote) is written as
+// a literal string, in a [dependencies] line and in a table of its own. One
+// that also holds a single quote has no such form and keeps double quotes.
+TEST(ManifestEdit, ValuesWithABackslashAreLiteralStrings) {
+    struct Case {
+        const char* tag;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"v1.0", "\"v1.0\""},
+        {"v\\1", "'v\\1'"},
+        {"C:\\x\\", "'C:\\x\\'"},
+        {"say \"hi\"", "'say \"hi\"'"},
+        {"it's\\here", "\"it's\\here\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const DependencyConfig entry = git_dep("https://example.invalid/g.git", c.tag, std::nullopt);
+        const std::string line = manifest::with_dependency("[dependencies]\n", "g", entry);
+        EXPECT_EQ(line, std::string("[dependencies]\ng = { git = \"https://example.invalid/g.git\", tag = ") +
+                            c.written + " }\n");
+        const std::string table = manifest::with_dependency("[dependencies.g]\nversion = \"1\"\n", "g", entry);
+        EXPECT_EQ(table, std::string("[dependencies.g]\ngit = \"https://example.invalid/g.git\"\ntag = ") +
+                             c.written + "\n");
+        for (const std::string& text : {line, table}) {
+            auto reread = OrlithManifest::parse(text);
+            ASSERT_TRUE(reread.ok()) << reread.error();
+            EXPECT_EQ(reread->dependencies.at("g"), entry);
+        }
+    }
+    OrlithManifest m;
+    m.package.description = "C:\\games";
+    EXPECT_NE(m.to_toml_string().find("description = 'C:\\games'\n"), std::string::npos) << m.to_toml_string();
 }

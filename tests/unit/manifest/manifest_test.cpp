@@ -232,8 +232,8 @@ TEST(ManifestWrite, DefaultsAndDependencyLines) {
     // A backslash is a separator only where the host says so; elsewhere it
     // is part of a file name and must stay.
     const bool backslash_separates = platform::path_separator() == "\\";
-    const std::string alpha = backslash_separates ? "../libs/alpha" : "..\\libs\\alpha";
-    const std::string gamma = backslash_separates ? "C:/repos/g" : "C:\\repos\\g";
+    const std::string alpha = backslash_separates ? "\"../libs/alpha\"" : "'..\\libs\\alpha'";
+    const std::string gamma = backslash_separates ? "\"C:/repos/g\"" : "'C:\\repos\\g'";
     EXPECT_EQ(m.to_toml_string(),
               "[package]\n"
               "name = \"unnamed-project\"\n"
@@ -244,9 +244,9 @@ TEST(ManifestWrite, DefaultsAndDependencyLines) {
               "\n"
               "[dependencies]\n"
               "Beta = { version = \"2\", path = \"p\", git = \"ignored\" }\n"
-              "alpha = { path = \"" + alpha + "\" }\n"
+              "alpha = { path = " + alpha + " }\n"
               "delta = { git = \"g\", tag = \"v1\" }\n"
-              "gamma = { version = \"not written\", git = \"" + gamma + "\", branch = \"main\" }\n"
+              "gamma = { version = \"not written\", git = " + gamma + ", branch = \"main\" }\n"
               "omega = { branch = \"dev\" }\n"
               "zeta = \"1.0\"\n");
 }

@@ -13,11 +13,22 @@
 
 #include "platform/fs.h"
 #include "platform/output_file.h"
+#include "platform/spawn.h"
 
 namespace fs = std::filesystem;
 using namespace orlith;
 
 namespace {
+
+// Whether the process runs: gone, or ended and not reaped (an orphan whose
+// new parent does not reap it) count as not running.
+bool running(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t after = text.rfind(')');
+    if (after == std::string::npos || after + 2 >= text.size()) return false;
+    return text[after + 2] != 'Z' && text[after + 2] != 'X';
+}
 
 struct OutputScratch : ::testing::Test {
     fs::path dir = fs::temp_directory_path() / ("orlith_output_" + std::to_string(::getpid()));
@@ -117,5 +128,90 @@ TEST_F(OutputScratch, AnInterruptedProcessRemovesWhatItRegistered) {
         EXPECT_FALSE(fs::exists(made)) << sig;
         EXPECT_TRUE(fs::exists(kept / "other")) << sig;  // not empty, and its guard was gone
         fs::remove_all(kept);
+    }
+}
+
+// A file edited in place is written where a link points: the link stays,
+// the file it names gets the bytes and keeps its permission bits; a FIFO
+// is written through.
+TEST_F(OutputScratch, AnEditedFileIsWrittenWhereItsLinkPoints) {
+    fs::create_directories(dir / "dotfiles");
+    std::ofstream(dir / "dotfiles" / "app.toml") << "old\n";
+    ::chmod((dir / "dotfiles" / "app.toml").c_str(), 0640);
+    fs::create_directories(dir / "project");
+    fs::create_symlink("../dotfiles/app.toml", dir / "project" / "orlith.toml");
+    ASSERT_TRUE(platform::rewrite_output_file(dir / "project" / "orlith.toml", "new\n").ok());
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / "project" / "orlith.toml")));
+    EXPECT_EQ(fs::read_symlink(dir / "project" / "orlith.toml"), "../dotfiles/app.toml");
+    EXPECT_EQ(platform::read_file(dir / "dotfiles" / "app.toml").value(), "new\n");
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "dotfiles" / "app.toml").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "dotfiles"), fs::directory_iterator()), 1);
+
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = platform::read_file(fifo).value(); });
+    ASSERT_TRUE(platform::rewrite_output_file(fifo, "through\n").ok());
+    reader.join();
+    EXPECT_EQ(received, "through\n");
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+}
+
+// A child started in a process group of its own leads it; an interruption
+// of ours ends the whole group, a grandchild the child started included,
+// before what we registered is removed.
+TEST_F(OutputScratch, AnInterruptionEndsTheChildsWholeGroup) {
+    platform::SpawnOptions own;
+    own.capture_output = true;
+    own.own_process_group = true;
+    const std::vector<std::string> show = {"/bin/sh", "-c", "echo $$; cut -d' ' -f5 /proc/$$/stat"};
+    auto led = platform::run_process(show, own);
+    ASSERT_TRUE(led.ok()) << led.error();
+    const std::size_t newline = led->out.find('\n');
+    EXPECT_EQ(led->out.substr(0, newline + 1), led->out.substr(newline + 1)) << led->out;
+    platform::SpawnOptions ours;
+    ours.capture_output = true;
+    auto shared = platform::run_process(show, ours);
+    ASSERT_TRUE(shared.ok());
+    EXPECT_EQ(shared->out.substr(shared->out.find('\n') + 1), std::to_string(::getpgrp()) + "\n");
+
+    // The grandchild notes the signal it hears (the group's last resort,
+    // SIGKILL, would leave no note) once it is ready to hear one.
+    const fs::path script = dir / "grandchild.sh";
+    std::ofstream(script) << "trap 'echo got > \"$1\"; exit 0' TERM HUP\n"
+                             "echo $$ > \"$2.tmp\"; mv \"$2.tmp\" \"$2\"\n"
+                             "while :; do sleep 0.05; done\n";
+    for (int sig : {SIGTERM, SIGHUP}) {
+        const fs::path scratch = dir / "scratch";
+        const fs::path got = dir / "got";
+        const fs::path pid_file = dir / "grandchild";
+        std::ofstream(scratch) << "x";
+        fs::remove(pid_file);
+        fs::remove(got);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            platform::RemoveOnInterrupt file(scratch, platform::RemoveOnInterrupt::What::file);
+            platform::SpawnOptions options;
+            options.own_process_group = true;
+            (void)platform::run_process(
+                {"/bin/sh", "-c", "sh \"$0\" \"$1\" \"$2\" & wait", script.string(), got.string(), pid_file.string()},
+                options);
+            ::_exit(0);
+        }
+        for (int i = 0; i < 2000 && !fs::exists(pid_file); ++i) ::usleep(5000);
+        ASSERT_TRUE(fs::exists(pid_file));
+        const pid_t grandchild = std::stoi(platform::read_file(pid_file).value());
+        ASSERT_TRUE(running(grandchild));
+        ::kill(child, sig);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        EXPECT_TRUE(fs::exists(got)) << sig;
+        EXPECT_FALSE(running(grandchild)) << sig;
+        EXPECT_FALSE(fs::exists(scratch)) << sig;
+        if (running(grandchild)) ::kill(grandchild, SIGKILL);
     }
 }

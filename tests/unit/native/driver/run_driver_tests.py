@@ -454,16 +454,46 @@ def test_windows_target_under_wine():
     check("font asset", os.path.getsize(os.path.join(d, "assets", "fonts", "inter.ttf")) > 100000)
 
 
+# A compiler driver that stalls, with a linker of its own (as gcc has
+# collect2 and ld) that writes the output only when told to ("STARTED.go"),
+# and notes a signal it hears ("STARTED.heard": the last resort, SIGKILL,
+# leaves no note).
 STALLING_GCC = r"""#!/usr/bin/env python3
-import os, sys, time
+import os, subprocess, sys, time
 out = sys.argv[sys.argv.index("-o") + 1]
 with open(out, "w") as f:
     f.write("partial")
+started = os.environ["STARTED"]
+linker = subprocess.Popen([sys.executable, "-c",
+                           "import os, signal, sys, time\n"
+                           "def heard(number, frame):\n"
+                           "    open(sys.argv[1] + '.heard', 'w').write(str(number))\n"
+                           "    os._exit(0)\n"
+                           "for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):\n"
+                           "    signal.signal(number, heard)\n"
+                           "open(sys.argv[1] + '.ready', 'w').close()\n"
+                           "while not os.path.exists(sys.argv[1] + '.go'):\n"
+                           "    time.sleep(0.02)\n"
+                           "open(sys.argv[2], 'w').write('late')\n",
+                           started, out])
+while not os.path.exists(started + ".ready"):
+    time.sleep(0.02)
 with open(os.environ["STARTED"] + ".tmp", "w") as f:
-    f.write(str(os.getpid()))
+    f.write("%d %d" % (os.getpid(), linker.pid))
 os.rename(os.environ["STARTED"] + ".tmp", os.environ["STARTED"])
 time.sleep(600)
 """
+
+
+def running(pid):
+    """Whether the process runs: gone, or ended but not reaped (an orphan
+    whose new parent does not reap it), counts as not running."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            text = f.read()
+    except OSError:
+        return False
+    return text[text.rindex(")") + 2] not in "ZX"
 
 
 def test_output_files():
@@ -528,28 +558,29 @@ def test_output_files():
     os.chmod(os.path.join(stall, "gcc"), 0o755)
     for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         started = os.path.join(d, "started")
-        if os.path.exists(started):
-            os.remove(started)
+        for name in (started, started + ".go", started + ".ready", started + ".heard"):
+            if os.path.exists(name):
+                os.remove(name)
         child_env = dict(os.environ, PATH=os.pathsep.join([stall, bare_path(d)]), STARTED=started)
         p = subprocess.Popen([ORLITH, "compile", "main.ol", "-o", "stalled"], cwd=d, env=child_env,
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         while not os.path.exists(started) and p.poll() is None:
             time.sleep(0.05)
-        gcc_pid = int(open(started).read()) if os.path.exists(started) else None
+        gcc_pid, linker_pid = map(int, open(started).read().split()) if os.path.exists(started) else (None, None)
         check(f"{sig.name}: the build file exists while gcc runs",
               [n for n in os.listdir(d) if n.startswith(".stalled.build-")], os.listdir(d))
         p.send_signal(sig)
         p.communicate(timeout=120)
         check(f"{sig.name}: ended by the signal", p.returncode == -sig, p.returncode)
+        # The linker heard the signal and is gone too: told to write now, it cannot.
+        check(f"{sig.name}: the linker heard it", os.path.exists(started + ".heard"))
+        open(started + ".go", "w").close()
+        for pid, what in ((gcc_pid, "compiler"), (linker_pid, "linker")):
+            if pid is not None and running(pid):
+                os.kill(pid, signal.SIGKILL)
+                check(f"{sig.name}: the {what} was stopped", False, pid)
         check(f"{sig.name}: no build file left", not [n for n in os.listdir(d) if ".build-" in n], os.listdir(d))
         check(f"{sig.name}: no output", not os.path.lexists(os.path.join(d, "stalled")))
-        if gcc_pid is not None:
-            try:
-                os.kill(gcc_pid, 0)
-                os.kill(gcc_pid, signal.SIGKILL)
-                check(f"{sig.name}: the compiler was stopped", False, gcc_pid)
-            except ProcessLookupError:
-                pass
 
 
 for test in (test_windows_target_under_wine, test_gcc_argument_lists, test_font_asset_written_once, test_gcc_failures, test_web,
