@@ -17,39 +17,42 @@ namespace {
 
 struct Parsed {
     Program program;
-    std::vector<Comment> comments;
-    // Lines that hold a token, ascending; a comment on any other line stood
-    // alone. Tokens come in source order, so the list is built by appending,
-    // one entry per line: a tree of every line cost most of the time on a
-    // large file, and many times the memory.
-    std::vector<std::uint64_t> code_lines;
-
-    bool is_code_line(std::uint64_t line) const {
-        return std::binary_search(code_lines.begin(), code_lines.end(), line);
-    }
+    std::vector<SourceComment> comments;
 };
 
-// `code_lines` only when asked: checking the printed text needs none.
-Result<Parsed> parse(std::string_view source, bool code_lines) {
+// Lines that hold a token, ascending; a comment on any other line stood
+// alone. Tokens come in source order, so the list is built by appending, one
+// entry per line: a tree of every line cost most of the time on a large
+// file, and many times the memory.
+std::vector<std::uint64_t> code_lines(const std::vector<Token>& tokens) {
+    std::vector<std::uint64_t> lines;
+    for (const Token& token : tokens) {
+        switch (token.token_type) {
+            case TokenType::Newline:
+            case TokenType::Indent:
+            case TokenType::Dedent:
+            case TokenType::Eof:
+                break;
+            default:
+                if (lines.empty() || lines.back() < token.span.end_line) lines.push_back(token.span.end_line);
+        }
+    }
+    return lines;
+}
+
+Result<Parsed> parse(std::string_view source) {
     auto lexed = Lexer(std::string(source)).tokenize_with_comments();
     if (!lexed) return err(lexed.error().to_string());
     Parsed out;
-    if (code_lines) {
-        for (const Token& token : lexed->tokens) {
-            switch (token.token_type) {
-                case TokenType::Newline:
-                case TokenType::Indent:
-                case TokenType::Dedent:
-                case TokenType::Eof:
-                    break;
-                default:
-                    if (out.code_lines.empty() || out.code_lines.back() < token.span.end_line) {
-                        out.code_lines.push_back(token.span.end_line);
-                    }
-            }
+    {
+        const std::vector<std::uint64_t> lines = code_lines(lexed->tokens);
+        out.comments.reserve(lexed->comments.size());
+        for (Comment& comment : lexed->comments) {
+            const bool own_line = !std::binary_search(lines.begin(), lines.end(), comment.span.line);
+            out.comments.push_back(SourceComment{std::move(comment.text), comment.span, own_line});
         }
+        lexed->comments = {};
     }
-    out.comments = std::move(lexed->comments);
     auto program = Parser(std::move(lexed->tokens)).parse_program();
     if (!program) return err(program.error().to_string());
     out.program = std::move(program).value();
@@ -60,15 +63,33 @@ std::string refusal(std::string_view name, std::string_view reason) {
     return "Refusing to format '" + std::string(name) + "': " + std::string(reason);
 }
 
+// Whether `tokens` parse to the items of `program`. Each item read back is
+// compared and dropped at once, so a second tree never stands beside the
+// first.
+bool reads_back_as(const Program& program, std::vector<Token> tokens) {
+    Parser parser(std::move(tokens));
+    parser.skip_newlines();
+    std::size_t next = 0;
+    while (!parser.check(TokenType::Eof)) {
+        ParseResult<Item> item = parser.parse_top_level_item();
+        if (!item || next == program.items.size() || !ast::same_structure(program.items[next], *item)) {
+            return false;
+        }
+        ++next;
+        parser.skip_newlines();
+    }
+    return next == program.items.size();
+}
+
 // The output must parse to the same tree and hold the same comment texts in
 // the same order; else the first comment lost names the place.
-Result<void> verify(const Parsed& original, std::string_view formatted, std::string_view name) {
-    Result<Parsed> again = parse(formatted, false);
-    if (!again || !ast::same_structure(original.program, again->program)) {
+Result<void> verify(const Program& program, const std::vector<SourceComment>& before, std::string_view formatted,
+                    std::string_view name) {
+    auto lexed = Lexer(std::string(formatted)).tokenize_with_comments();
+    if (!lexed || !reads_back_as(program, std::move(lexed->tokens))) {
         return err(refusal(name, "the formatted text would not read back as the same program"));
     }
-    const std::vector<Comment>& before = original.comments;
-    const std::vector<Comment>& after = again->comments;
+    const std::vector<Comment>& after = lexed->comments;
     for (std::size_t i = 0; i < before.size(); ++i) {
         if (i >= after.size() || after[i].text != before[i].text) {
             return err(refusal(name, "the comment at " + std::to_string(before[i].span.line) + ":" +
@@ -84,18 +105,14 @@ Result<void> verify(const Parsed& original, std::string_view formatted, std::str
 }  // namespace
 
 Result<std::string> format_source(std::string_view source, std::string_view name) {
-    Result<Parsed> parsed = parse(source, true);
+    Result<Parsed> parsed = parse(source);
     if (!parsed) return err(std::move(parsed).error());
 
-    std::vector<SourceComment> comments;
-    comments.reserve(parsed->comments.size());
-    for (const Comment& comment : parsed->comments) {
-        comments.push_back(
-            SourceComment{comment.text, comment.span, !parsed->is_code_line(comment.span.line)});
-    }
-    Formatter printer(std::move(comments));
+    Formatter printer(std::move(parsed->comments));
     std::string formatted = printer.format_program(parsed->program);
-    if (auto verified = verify(parsed.value(), formatted, name); !verified) return err(verified.error());
+    if (auto verified = verify(parsed->program, printer.comments(), formatted, name); !verified) {
+        return err(verified.error());
+    }
     return formatted;
 }
 

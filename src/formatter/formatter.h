@@ -53,6 +53,9 @@ public:
     void format_link_rest(const Expr& expr);  // a chain link after its operand
     void format_type(const TypeAnnotation& type);
 
+    // The comments the printer weaves in, as it was given them.
+    const std::vector<SourceComment>& comments() const { return comments_; }
+
     std::string output;
     // Levels of four spaces at the start of every line.
     std::size_t indent = 0;

@@ -1,5 +1,6 @@
 #include "lexer/lexer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -44,7 +45,7 @@ public:
     // With `comments`, every comment skipped is appended to it.
     explicit Scanner(std::string_view src, std::vector<Comment>* comments = nullptr)
         : src_(src), comments_(comments) {
-        tokens_.reserve(src.size() / 3 + 4);
+        tokens_.reserve(std::min<std::size_t>(src.size() / 3 + 4, kFirstReserve));
     }
 
     Result<std::vector<Token>, LexError> run();
@@ -80,7 +81,12 @@ private:
         column_ += n;
     }
 
-    void push(TokenType type, Span span) { tokens_.push_back(Token{type, span, {}, 0, 0.0}); }
+    void add(Token&& token) {
+        if (tokens_.size() == tokens_.capacity()) grow();
+        tokens_.push_back(std::move(token));
+    }
+    void push(TokenType type, Span span) { add(Token{type, span, {}, 0, 0.0}); }
+    void grow();
     Span here() const { return Span::at(line_, column_); }
 
     bool fail(std::string message, std::uint64_t line, std::uint64_t column) {
@@ -97,6 +103,10 @@ private:
     bool operator_token();
     bool unexpected_character();
     void finish();
+
+    // Tokens room is first made for: a source of a few hundred kilobytes
+    // and more grows from there by what it holds.
+    static constexpr std::size_t kFirstReserve = 1 << 16;
 
     std::string_view src_;
     std::size_t pos_ = 0;
@@ -136,6 +146,22 @@ Result<std::vector<Token>, LexError> Scanner::run() {
     }
     finish();
     return std::move(tokens_);
+}
+
+// The token list is full. What is asked for follows what the source holds:
+// the tokens per byte met so far, carried over the rest of the source with an
+// eighth to spare, so an even source grows once, and one of comments or long
+// strings asks for little. Never less than half again, so uneven sources
+// still grow in few steps.
+void Scanner::grow() {
+    const std::size_t have = tokens_.size();
+    std::size_t want = have + have / 2 + 16;
+    if (pos_ > 0) {
+        const double per_byte = static_cast<double>(have) / static_cast<double>(pos_);
+        const double rest = static_cast<double>(src_.size() - pos_) * per_byte * 1.125;
+        want = std::max(want, have + static_cast<std::size_t>(rest) + 16);
+    }
+    tokens_.reserve(want);
 }
 
 bool Scanner::measure_indentation() {
@@ -259,7 +285,7 @@ bool Scanner::string_literal() {
     }
     Token tok{TokenType::StringLiteral, Span{open_line, open_column, line_, column_ - 1}, std::move(value), 0,
               0.0};
-    tokens_.push_back(std::move(tok));
+    add(std::move(tok));
     return true;
 }
 
@@ -291,7 +317,7 @@ bool Scanner::number() {
             value = value * 10 + digit;
         }
         Token tok{TokenType::IntLiteral, span, {}, static_cast<std::int64_t>(value), 0.0};
-        tokens_.push_back(std::move(tok));
+        add(std::move(tok));
         return true;
     }
 
@@ -307,7 +333,7 @@ bool Scanner::number() {
                     start_column);
     }
     Token tok{TokenType::FloatLiteral, span, {}, 0, value};
-    tokens_.push_back(std::move(tok));
+    add(std::move(tok));
     return true;
 }
 
@@ -320,7 +346,7 @@ void Scanner::identifier() {
     if (auto kw = keyword(word)) {
         push(*kw, span);
     } else {
-        tokens_.push_back(Token{TokenType::Identifier, span, std::string(word), 0, 0.0});
+        add(Token{TokenType::Identifier, span, std::string(word), 0, 0.0});
     }
 }
 

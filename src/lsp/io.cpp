@@ -7,6 +7,14 @@
 
 namespace orlith::lsp {
 
+namespace {
+
+IoError ended_inside_body() {
+    return IoError{IoErrorKind::UnexpectedEof, "Input ended inside a message body", 0, {}};
+}
+
+}  // namespace
+
 BufferedReader::BufferedReader(ByteSource& source, std::size_t capacity)
     : source_(source), buffer_(std::make_unique<char[]>(capacity)), capacity_(capacity) {}
 
@@ -64,20 +72,35 @@ IoResult<void> BufferedReader::read_exact(std::string& out, std::size_t count) {
     }
     if (done < count) {
         out.resize(done);
-        return err(IoError{IoErrorKind::UnexpectedEof, "Input ended inside a message body", 0});
+        return err(ended_inside_body());
+    }
+    return Ok{};
+}
+
+IoResult<void> BufferedReader::skip(std::uint64_t count, const std::function<void(std::string_view)>& see) {
+    while (count > 0) {
+        if (begin_ == end_) {
+            IoResult<bool> more = fill();
+            if (!more) return err(std::move(more).error());
+            if (!more.value()) return err(ended_inside_body());
+        }
+        const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(end_ - begin_, count));
+        see(std::string_view(buffer_.get() + begin_, take));
+        begin_ += take;
+        count -= take;
     }
     return Ok{};
 }
 
 IoResult<std::size_t> StdinSource::read_some(char* buffer, std::size_t capacity) {
     Result<std::size_t> got = platform::read_stdin_some(buffer, capacity);
-    if (!got) return err(IoError{IoErrorKind::Other, std::move(got).error(), 0});
+    if (!got) return err(IoError{IoErrorKind::Other, std::move(got).error(), 0, {}});
     return got.value();
 }
 
 IoResult<void> StdoutSink::write(std::string_view bytes) {
     Result<void> written = platform::write_stdout_all(bytes);
-    if (!written) return err(IoError{IoErrorKind::Other, written.error(), 0});
+    if (!written) return err(IoError{IoErrorKind::Other, written.error(), 0, {}});
     return Ok{};
 }
 

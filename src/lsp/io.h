@@ -4,11 +4,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "common/result.h"
+#include "json/json_value.h"
 
 namespace orlith::lsp {
 
@@ -24,6 +27,9 @@ struct IoError {
     // The JSON-RPC error code a client is answered with for this error (a
     // body that is no JSON, or JSON that is no message); 0 when none.
     int rpc_code = 0;
+    // The id of the request that error answer goes to; null when the
+    // message's id is not known.
+    JsonValue id;
 };
 
 template <typename T>
@@ -66,6 +72,11 @@ public:
     // Replaces `out` by exactly `count` bytes; the input ending first is an
     // UnexpectedEof error.
     IoResult<void> read_exact(std::string& out, std::size_t count);
+
+    // Consumes exactly `count` bytes without keeping them, showing each
+    // piece to `see` as it passes (at most a buffer's worth at a time); the
+    // input ending first is an UnexpectedEof error.
+    IoResult<void> skip(std::uint64_t count, const std::function<void(std::string_view)>& see);
 
 private:
     // Refills the empty buffer; false at the end of input.

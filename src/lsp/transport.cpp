@@ -13,7 +13,7 @@ namespace {
 constexpr std::string_view kContentLength = "Content-Length:";
 
 IoError invalid_data(std::string message, int rpc_code = 0) {
-    return IoError{IoErrorKind::InvalidData, std::move(message), rpc_code};
+    return IoError{IoErrorKind::InvalidData, std::move(message), rpc_code, {}};
 }
 
 // The byte offset of the first byte that does not start a well-formed UTF-8
@@ -32,9 +32,173 @@ std::optional<std::size_t> first_invalid_utf8(std::string_view text) {
     return std::nullopt;
 }
 
+bool is_json_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// What a body too large to keep tells of itself as it passes: whether it is
+// a request (its first "method" member a string, an "id" member present) and
+// the request's id. Only the members of a top-level object count, and only
+// their outline is followed (strings, brackets, member separators); a body
+// that breaks that outline tells nothing. Holds a few bytes, never the body.
+class PassingBody {
+public:
+    void see(std::string_view bytes) {
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (place_ == Place::Broken) return;
+            if (place_ == Place::InValue && in_string_ && !escaped_ && !capturing_) {
+                // The long run inside a document's text: straight to the
+                // next quote or backslash.
+                while (i < bytes.size() && bytes[i] != '"' && bytes[i] != '\\') ++i;
+                if (i == bytes.size()) return;
+            }
+            step(bytes[i]);
+        }
+    }
+
+    // The id to answer with an error, null when the id is too long to have
+    // been kept; nothing when the body is not a request.
+    std::optional<JsonValue> request_id() const {
+        if (place_ != Place::End || !method_is_text_ || !id_seen_) return std::nullopt;
+        if (!id_kept_) return JsonValue::null();
+        Result<JsonValue> id = JsonValue::parse(id_text_);
+        if (!id) return std::nullopt;
+        return std::move(id).value();
+    }
+
+private:
+    static constexpr std::size_t kKeptBytes = 1024;
+
+    enum class Place { Start, ExpectKey, InKey, ExpectColon, ExpectValue, InValue, End, Broken };
+    enum class Member { Id, Method, Other };
+
+    void step(char c) {
+        switch (place_) {
+            case Place::Start:
+                if (is_json_space(c)) return;
+                place_ = c == '{' ? Place::ExpectKey : Place::Broken;
+                return;
+            case Place::ExpectKey:
+                if (is_json_space(c)) return;
+                if (c == '}') {
+                    place_ = Place::End;
+                } else if (c == '"') {
+                    place_ = Place::InKey;
+                    kept_.assign(1, c);
+                    kept_whole_ = true;
+                } else {
+                    place_ = Place::Broken;
+                }
+                return;
+            case Place::InKey:
+                keep(c);
+                if (escaped_) {
+                    escaped_ = false;
+                } else if (c == '\\') {
+                    escaped_ = true;
+                } else if (c == '"') {
+                    member_ = Member::Other;
+                    if (kept_whole_) {
+                        Result<JsonValue> key = JsonValue::parse(kept_);
+                        const std::string* text = key ? key->as_string() : nullptr;
+                        if (text && *text == "id") member_ = Member::Id;
+                        if (text && *text == "method") member_ = Member::Method;
+                    }
+                    place_ = Place::ExpectColon;
+                }
+                return;
+            case Place::ExpectColon:
+                if (is_json_space(c)) return;
+                place_ = c == ':' ? Place::ExpectValue : Place::Broken;
+                return;
+            case Place::ExpectValue:
+                if (is_json_space(c)) return;
+                // The first member of a name counts; later ones are passed over.
+                capturing_ = (member_ == Member::Id && !id_seen_) || (member_ == Member::Method && !method_seen_);
+                if (member_ == Member::Id) id_seen_ = true;
+                if (member_ == Member::Method) method_seen_ = true;
+                kept_.clear();
+                kept_whole_ = true;
+                depth_ = 0;
+                place_ = Place::InValue;
+                [[fallthrough]];
+            case Place::InValue:
+                in_value(c);
+                return;
+            case Place::End:
+                if (!is_json_space(c)) place_ = Place::Broken;
+                return;
+            case Place::Broken:
+                return;
+        }
+    }
+
+    void in_value(char c) {
+        if (in_string_) {
+            if (escaped_) {
+                escaped_ = false;
+            } else if (c == '\\') {
+                escaped_ = true;
+            } else if (c == '"') {
+                in_string_ = false;
+            }
+            if (capturing_) keep(c);
+            return;
+        }
+        if (depth_ == 0 && (c == ',' || c == '}')) {
+            end_member();
+            place_ = c == ',' ? Place::ExpectKey : Place::End;
+            return;
+        }
+        if (c == '"') {
+            in_string_ = true;
+        } else if (c == '{' || c == '[') {
+            ++depth_;
+        } else if (c == '}' || c == ']') {
+            if (depth_ == 0) {
+                place_ = Place::Broken;
+                return;
+            }
+            --depth_;
+        }
+        if (capturing_) keep(c);
+    }
+
+    void end_member() {
+        if (!capturing_) return;
+        capturing_ = false;
+        if (member_ == Member::Method) {
+            method_is_text_ = !kept_.empty() && kept_[0] == '"';
+        } else {
+            id_kept_ = kept_whole_;
+            id_text_ = std::move(kept_);
+        }
+    }
+
+    void keep(char c) {
+        if (kept_.size() < kKeptBytes) {
+            kept_ += c;
+        } else {
+            kept_whole_ = false;
+        }
+    }
+
+    Place place_ = Place::Start;
+    Member member_ = Member::Other;
+    bool in_string_ = false;
+    bool escaped_ = false;
+    std::uint64_t depth_ = 0;
+    bool capturing_ = false;
+    std::string kept_;
+    bool kept_whole_ = true;
+    bool id_seen_ = false;
+    bool method_seen_ = false;
+    bool method_is_text_ = false;
+    bool id_kept_ = false;
+    std::string id_text_;
+};
+
 }  // namespace
 
-IoResult<std::optional<LspMessage>> LspTransport::read_message(BufferedReader& in) {
+IoResult<std::optional<LspMessage>> LspTransport::read_message(BufferedReader& in, std::uint64_t max_body) {
     std::optional<std::uint64_t> length;
     std::string line;
     for (;;) {
@@ -56,9 +220,21 @@ IoResult<std::optional<LspMessage>> LspTransport::read_message(BufferedReader& i
         }
     }
     if (!length) return err(invalid_data("Missing Content-Length in LSP message header"));
-    if (*length > kMaxBody) {
-        return err(invalid_data("Content-Length " + std::to_string(*length) + " exceeds the limit of " +
-                                std::to_string(kMaxBody) + " bytes"));
+    if (*length > max_body) {
+        // Passed over unstored, so the next message is read from its start;
+        // a request among such bodies is still answered.
+        PassingBody passing;
+        if (IoResult<void> skipped = in.skip(*length, [&](std::string_view bytes) { passing.see(bytes); });
+            !skipped) {
+            return err(std::move(skipped).error());
+        }
+        IoError error = invalid_data("Content-Length " + std::to_string(*length) + " exceeds the limit of " +
+                                     std::to_string(max_body) + " bytes");
+        if (std::optional<JsonValue> id = passing.request_id()) {
+            error.rpc_code = kInvalidRequestCode;
+            error.id = std::move(*id);
+        }
+        return err(std::move(error));
     }
 
     std::string body;

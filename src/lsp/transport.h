@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "json/json_value.h"
@@ -18,7 +19,7 @@ namespace orlith::lsp {
 class LspTransport {
 public:
     // Bounds on what one frame may make the reader hold: a longer header line
-    // is consumed without being stored, a larger body is not read at all.
+    // or a larger body is consumed without being stored.
     static constexpr std::size_t kMaxHeaderLine = 8 * 1024;
     static constexpr std::size_t kMaxBody = 64 * 1024 * 1024;
 
@@ -28,8 +29,11 @@ public:
 
     // Reads one framed message. Nothing is returned at the end of input, also
     // in the middle of a header block. Every error consumes what was read up
-    // to it, so the next call starts at the next line.
-    static IoResult<std::optional<LspMessage>> read_message(BufferedReader& in);
+    // to it, so the next call starts at the next line; a body over
+    // `max_body` bytes is consumed whole, and when it is a request the error
+    // carries its id and a JSON-RPC code to answer it with.
+    static IoResult<std::optional<LspMessage>> read_message(BufferedReader& in,
+                                                            std::uint64_t max_body = kMaxBody);
 
     // Writes "Content-Length: N\r\n\r\n" and the compact body in one write,
     // then flushes.

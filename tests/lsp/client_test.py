@@ -129,7 +129,6 @@ class LspClient(unittest.TestCase):
         s.send_raw(frame(b'{"method":"\xff"}'))
         s.send_raw(b"Content-Length: 12\r\nContent-Length: 1x\r\n\r\n")
         s.send_raw(b"X-Long: " + b"a" * 10000 + b"\r\n\r\n")
-        s.send_raw(b"Content-Length: 67108865\r\n\r\n")
         s.send_raw(b"Content-Length: 0\r\n\r\n")
         self.assertEqual(s.next(), {"jsonrpc": "2.0", "id": None, "error": {
             "code": -32700, "message": "Failed to parse JSON in LSP message: Unterminated object"}})
@@ -161,9 +160,46 @@ class LspClient(unittest.TestCase):
             prefix + "Missing Content-Length in LSP message header",
             prefix + "LSP header line longer than 8192 bytes",
             prefix + "Missing Content-Length in LSP message header",
-            prefix + "Content-Length 67108865 exceeds the limit of 67108864 bytes",
             prefix + "Failed to parse JSON in LSP message: Unexpected end of JSON input",
         ])
+
+    def send_oversized(self, prefix, suffix):
+        """A frame whose body is `prefix`, 65 MiB of "x" and `suffix`, written
+        in pieces of 1 MiB; the body's length."""
+        piece = b"x" * (1 << 20)
+        length = len(prefix) + 65 * len(piece) + len(suffix)
+        self.server.send_raw(b"Content-Length: %d\r\n\r\n" % length + prefix)
+        for _ in range(65):
+            self.server.send_raw(piece)
+        self.server.send_raw(suffix)
+        return length
+
+    def test_oversized_messages_are_passed_over(self):
+        # Bodies over the 64 MiB bound are read past without being kept: a
+        # request among them is answered with its id, and every later
+        # message is served from its start.
+        s = self.server
+        huge = file_uri(os.path.join(self.root, "huge.ol"))
+        opened = self.send_oversized(
+            b'{"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"' +
+            huge.encode() + b'","languageId":"orlith","version":1,"text":"', b'"}}}')
+        # The id after the large member.
+        asked = self.send_oversized(b'{"jsonrpc":"2.0","method":"textDocument/hover","params":{"pad":"',
+                                    b'"},"id":41}')
+        limit = " exceeds the limit of 67108864 bytes"
+        self.assertEqual(s.next(), {"jsonrpc": "2.0", "id": 41, "error": {
+            "code": -32600, "message": "Content-Length %d%s" % (asked, limit)}})
+        s.request(2, "textDocument/hover", {"textDocument": {"uri": huge}, "position": {"line": 0, "character": 0}})
+        self.assertEqual(s.next(), {"jsonrpc": "2.0", "id": 2, "result": None})
+        small = self.open("small.ol", 'fn twice(n: Int) -> Int:\n    return n * 2\nlet x: Int = "no"\n')
+        diagnostics = self.diagnostics(small)
+        self.assertEqual([(d["range"]["start"]["line"], d["message"]) for d in diagnostics],
+                         [(2, "Type mismatch: variable 'x' declared as Int, but initialized with String")])
+        s.request(3, "textDocument/documentSymbol", {"textDocument": {"uri": small}})
+        self.assertEqual([d["name"] for d in s.next()["result"]], ["twice"])
+        self.shutdown()
+        prefix = "[Orlith LSP] Read error: Content-Length "
+        self.assertEqual(s.stderr_text().splitlines(), [prefix + str(opened) + limit, prefix + str(asked) + limit])
 
     def test_deep_nesting_gets_a_diagnostic(self):
         depth = 1000000

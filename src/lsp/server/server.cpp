@@ -164,8 +164,7 @@ bool serve(LspServer& server, BufferedReader& in, ByteSink& out, ByteSink& error
             // A stream that fails is done: reading it again would fail again.
             if (e.kind == IoErrorKind::Other) return false;
             if (e.rpc_code != 0) {
-                written =
-                    session.answer(JsonValue::null(), std::nullopt, error_object(e.rpc_code, e.message));
+                written = session.answer(std::move(e.id), std::nullopt, error_object(e.rpc_code, e.message));
             }
         } else if (!read.value()) {
             return false;

@@ -23,7 +23,7 @@ public:
             offset_ = 0;
         }
         if (index_ == chunks_.size()) {
-            if (fail_at_end_) return err(IoError{IoErrorKind::Other, "device gone", 0});
+            if (fail_at_end_) return err(IoError{IoErrorKind::Other, "device gone", 0, {}});
             return std::size_t{0};
         }
         const std::string& chunk = chunks_[index_];
@@ -47,7 +47,7 @@ private:
 class StringSink final : public ByteSink {
 public:
     IoResult<void> write(std::string_view bytes) override {
-        if (fail) return err(IoError{IoErrorKind::Other, "Broken pipe", 0});
+        if (fail) return err(IoError{IoErrorKind::Other, "Broken pipe", 0, {}});
         text.append(bytes);
         ++writes;
         return Ok{};

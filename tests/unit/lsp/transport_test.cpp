@@ -25,6 +25,7 @@ std::string describe(const IoResult<std::optional<LspMessage>>& read) {
                                                                   : "other";
         std::string out = std::string(kind) + " error";
         if (e.rpc_code != 0) out += " " + std::to_string(e.rpc_code);
+        if (!e.id.is_null()) out += " id " + e.id.to_json_string();
         return out + ": " + e.message;
     }
     if (!read.value()) return "end";
@@ -33,11 +34,12 @@ std::string describe(const IoResult<std::optional<LspMessage>>& read) {
 
 // Every result of reading `input` until the end or an end-of-input error.
 std::vector<std::string> read_all(ByteSource& source,
-                                  std::size_t capacity = BufferedReader::kDefaultCapacity) {
+                                  std::size_t capacity = BufferedReader::kDefaultCapacity,
+                                  std::uint64_t max_body = LspTransport::kMaxBody) {
     BufferedReader in(source, capacity);
     std::vector<std::string> out;
     for (int i = 0; i < 20; ++i) {
-        auto read = LspTransport::read_message(in);
+        auto read = LspTransport::read_message(in, max_body);
         out.push_back(describe(read));
         if ((read && !read.value()) || (!read && read.error().kind != IoErrorKind::InvalidData)) break;
     }
@@ -48,6 +50,30 @@ std::vector<std::string> read_all(const std::string& input) {
     ChunkSource source(input);
     return read_all(source);
 }
+
+// `head`, then `count` bytes "x" made as they are read, then `tail`.
+class PaddedSource final : public ByteSource {
+public:
+    PaddedSource(std::string head, std::uint64_t count, std::string tail)
+        : head_(std::move(head)), tail_(std::move(tail)), count_(count) {}
+
+    IoResult<std::size_t> read_some(char* buffer, std::size_t capacity) override {
+        const std::uint64_t total = head_.size() + count_ + tail_.size();
+        std::size_t n = 0;
+        for (; n < capacity && at_ < total; ++n, ++at_) {
+            buffer[n] = at_ < head_.size()            ? head_[at_]
+                        : at_ < head_.size() + count_ ? 'x'
+                                                      : tail_[at_ - head_.size() - count_];
+        }
+        return n;
+    }
+
+private:
+    std::string head_;
+    std::string tail_;
+    std::uint64_t count_;
+    std::uint64_t at_ = 0;
+};
 
 const std::string kNote = R"({"jsonrpc":"2.0","method":"initialized"})";
 const std::string kNoteRead = R"(message {"jsonrpc":"2.0","method":"initialized"})";
@@ -161,14 +187,65 @@ TEST(LspTransport, Bounds) {
     const std::string at_bound = "X-A: " + std::string(LspTransport::kMaxHeaderLine - 7, 'a') + "\r\n";
     ASSERT_EQ(at_bound.size(), LspTransport::kMaxHeaderLine);
     EXPECT_EQ(read_all(at_bound + frame(kNote)), (std::vector<std::string>{kNoteRead, "end"}));
-    // A body over the bound is not read: what follows is read as header lines.
-    EXPECT_EQ(read_all("Content-Length: 67108865\r\n\r\n" + frame(kNote)),
-              (std::vector<std::string>{
-                  "invalid error: Content-Length 67108865 exceeds the limit of " + limit + " bytes",
-                  kNoteRead, "end"}));
+    // A body over the bound is consumed unstored; the next frame reads.
+    const std::string head = R"({"id":1,"method":"m","params":")";
+    const std::string tail = R"("})";
+    const std::uint64_t over = head.size() + LspTransport::kMaxBody + tail.size();
+    PaddedSource padded("Content-Length: " + std::to_string(over) + "\r\n\r\n" + head,
+                        LspTransport::kMaxBody, tail + frame(kNote));
+    EXPECT_EQ(read_all(padded), (std::vector<std::string>{"invalid error -32600 id 1: Content-Length " +
+                                                               std::to_string(over) + " exceeds the limit of " +
+                                                               limit + " bytes",
+                                                           kNoteRead, "end"}));
     // Exactly the bound is announced fine (here the input then ends inside the body).
     EXPECT_EQ(read_all("Content-Length: " + limit + "\r\n\r\n{}"),
               (std::vector<std::string>{"eof error: Input ended inside a message body"}));
+}
+
+// A body over the bound (here 40 bytes) is passed over; a request among such
+// bodies is known by its outline and its id kept for the error answer.
+TEST(LspTransport, BodiesOverTheBound) {
+    const std::string pad = std::string(60, 'x');
+    const std::string limit = "exceeds the limit of 40 bytes";
+    struct Case {
+        std::string body;
+        std::string expected;  // the error before "Content-Length N exceeds ..."
+    };
+    const std::vector<Case> cases = {
+        {R"({"jsonrpc":"2.0","id":7,"method":"textDocument/hover","params":")" + pad + R"("})",
+         "invalid error -32600 id 7"},
+        // The id after the large member, a string id with escapes, spaces around everything.
+        {R"( { "method" : "m" , "params" : [")" + pad + R"(", {"id": 1}] , "id" : "a\"}," } )",
+         R"(invalid error -32600 id "a\"},")"},
+        {R"({"id":null,"method":"m","params":")" + pad + R"("})", "invalid error -32600"},
+        {R"({"id":[1,{"x":"]"}],"method":"m","params":")" + pad + R"("})",
+         R"(invalid error -32600 id [1,{"x":"]"}])"},
+        // An escaped key names the member it decodes to; the first of a name counts.
+        {R"({"id":3,"id":4,"method":"m","method":5,"params":")" + pad + R"("})",
+         "invalid error -32600 id 3"},
+        // An id too long to keep is answered with a null id.
+        {R"({"method":"m","id":")" + std::string(2000, 'i') + R"("})", "invalid error -32600"},
+        // No answer: a notification, a response, a method that is no text, no object, a broken outline.
+        {R"({"method":"textDocument/didOpen","params":{"text":")" + pad + R"("}})", "invalid error"},
+        {R"({"id":1,"result":")" + pad + R"("})", "invalid error"},
+        {R"({"id":1,"method":2,"params":")" + pad + R"("})", "invalid error"},
+        {"[" + pad + "]", "invalid error"},
+        {R"({"id":1,"method":"m","params":")" + pad + R"(")", "invalid error"},
+        {R"({"id":1,"method":"m","params":")" + pad + R"("}})", "invalid error"},
+        {R"({"id":1 "method":"m","params":")" + pad + R"("})", "invalid error"},
+    };
+    for (const Case& c : cases) {
+        // Read in pieces of 16 bytes, so every member crosses pieces.
+        ChunkSource source(frame(c.body) + frame(kNote));
+        EXPECT_EQ(read_all(source, 16, 40),
+                  (std::vector<std::string>{
+                      c.expected + ": Content-Length " + std::to_string(c.body.size()) + " " + limit, kNoteRead,
+                      "end"}))
+            << c.body;
+    }
+    // Input ending inside a passing body.
+    ChunkSource cut("Content-Length: 50\r\n\r\n{\"id\":1,\"method\":\"m\"");
+    EXPECT_EQ(read_all(cut, 16, 40), (std::vector<std::string>{"eof error: Input ended inside a message body"}));
 }
 
 TEST(LspTransport, ReaderFailureIsPassedOn) {
