@@ -110,6 +110,13 @@ void Formatter::closing_comments(Pos end, std::uint64_t header_column) {
 std::string Formatter::format_program(const Program& program) {
     for (std::size_t i = 0; i < program.items.size(); ++i) {
         if (i > 0) output += '\n';
+        // A comment block that a blank line parts from the item below it (a
+        // file's heading) keeps that line, so the layout `init` writes stays
+        // as it is.
+        const Span& span = program.items[i].span();
+        const std::size_t first_comment = next_comment_;
+        comments_before(start_of(span));
+        if (next_comment_ > first_comment && comments_[next_comment_ - 1].span.line + 1 < span.line) output += '\n';
         format_item(program.items[i]);
     }
     if (next_comment_ < comments_.size()) {

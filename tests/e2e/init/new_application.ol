@@ -1,8 +1,10 @@
-# A new application project runs on its first `orlith run`, and builds.
+# A new application project runs on its first `orlith run`, builds, and is
+# already formatted.
 # command: init demo
 # command in demo: run
 # command in demo: check
 # command in demo: build
+# command in demo: fmt --check
 #> Initialized binary Orlith package 'demo' in 'demo'
 #> Hello from Orlith!
 #> Check passed: syntax and types valid for './src/main.ol'

@@ -1,6 +1,8 @@
-# --lib writes the library template; a --name is kept as given.
+# --lib writes the library template, already formatted; a --name is kept as
+# given.
 # command: init lib --lib --name Foo-Bar
 # command in lib: check
+# command in lib: fmt --check
 #> Initialized library Orlith package 'Foo-Bar' in 'lib'
 #> Check passed: syntax and types valid for './src/lib.ol'
 # file: lib/orlith.toml

@@ -115,6 +115,9 @@ TEST(FormatComments, EveryPositionIsKept) {
     const Case cases[] = {
         {"only comments", "# one\n  # two\n", "# one\n# two\n"},
         {"before the first item", "# header\nx = 1\n", "# header\nx = 1\n"},
+        {"a blank line after a comment block stays one", "# header\n\n\nfn main():\n    a()\n",
+         "# header\n\nfn main():\n    a()\n"},
+        {"between items, parted from the next", "x = 1\n# about x\n\ny = 2\n", "x = 1\n\n# about x\n\ny = 2\n"},
         {"between items", "x = 1\n# about y\ny = 2\n", "x = 1\n\n# about y\ny = 2\n"},
         {"at the end of the file", "x = 1\n\n# the end\n", "x = 1\n\n# the end\n"},
         {"end of line, two spaces after the code", "x = 1 # one\ny = 2      #two\n",
