@@ -45,7 +45,16 @@ std::string NativeCompiler::compile_program(const Program& program) {
     (void)checker_.check_program(program);
     for (const Item& item : program.items) {
         if (const auto* ext = item.as<ExternFunctionDecl>()) externs_.insert_or_assign(ext->name, ext->clone());
-        if (const auto* fn = item.as<FunctionDecl>()) program_functions_.insert(fn->name);
+        if (const auto* fn = item.as<FunctionDecl>()) {
+            program_functions_.insert(fn->name);
+            // A method call `x.m()` may run a program function named m or ending in "_m".
+            method_names_.insert(fn->name);
+            for (std::size_t at = fn->name.find('_'); at != std::string::npos; at = fn->name.find('_', at + 1))
+                method_names_.insert(fn->name.substr(at + 1));
+        }
+        if (const auto* st = item.as<StructDecl>()) struct_decls_.insert_or_assign(st->name, st);
+        if (const auto* stmt = item.as<Stmt>())
+            if (const auto* let = stmt->as<LetStmt>()) globals_.insert(let->name);
     }
 
     // 2. Runtime header.
@@ -54,6 +63,7 @@ std::string NativeCompiler::compile_program(const Program& program) {
     // 3-5. Structs and the default Color type.
     rename_clashing_structs(program);
     emit_structs(program);
+    printers_at_ = output_.size();  // the printers of the structs printed go here, once known
     output_ += "\n";
 
     // 6-8.
@@ -89,6 +99,7 @@ std::string NativeCompiler::compile_program(const Program& program) {
 
     // 12. Entry point.
     emit_entry_point(top_level);
+    emit_struct_printers();
     return std::move(output_);
 }
 

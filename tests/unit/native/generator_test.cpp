@@ -366,8 +366,8 @@ fn main() -> Int:
     EXPECT_EQ(r.out,
               "-9223372036854775808 3.5 3 -1\n"
               "Division by zero\n"
-              "2 caught Index 5 out of bounds (len 3)\n"
-              "-1\n"
+              "caught Index 5 out of bounds (len 3)\n"
+              "2 -1\n"
               "é 3\n"
               "a\né\n"
               "adacy [ada, cy]\n"
