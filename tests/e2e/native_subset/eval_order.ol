@@ -2,6 +2,12 @@
 # machine: the issue's programs, each line one case.
 #< 10
 #< 3
+#> eval 1
+#> eval 2
+#> 12 -1 1
+#> eval 3
+#> eval 4
+#> [10, 1, 20]
 #> -1
 #> 7
 #> eval 1
@@ -26,9 +32,9 @@
 #> eval 1
 #> eval 4
 #> 6
-#> 1 11
-#> 10 1 22
-#> 2 32 33
+#> 21 31
+#> 30 1 42
+#> 2 52 53
 #> eval 1
 #> eval 2
 #> [1, 2] {3: 4}
@@ -101,6 +107,13 @@ fn failing(n: Int) -> Int:
     if n > 2:
         throw "failed at " + str_trim(" " + json_stringify_int(n))
     return n
+
+# Top-level code too.
+let first = next() * 10 + next()
+print(first, noisy(1) - noisy(2), g + bump())
+if noisy(3) < noisy(4):
+    let local = [g, bump(), g]
+    print(local)
 
 fn main():
     print(next() - next())
