@@ -306,30 +306,30 @@ void NativeCompiler::emit_index_assign(const IndexAssignStmt& assign) {
     const bool map = is_kind(object, Type::Kind::Map);
     write_indent();
     emit_in_order({{&assign.object, map || !hosted()}, {&assign.index}, {&assign.value}}, [&] {
-    if (map) {
-        output_ += "ol_map_set(&";
-        emit_expr(assign.object);
-        output_ += ", ";
-        emit_slot(assign.index, false);
-        output_ += ", ";
-        emit_slot(assign.value, false);
-        output_ += ")";
-    } else if (hosted()) {
-        output_ += "ol_array_set(";
-        emit_expr(assign.object);
-        output_ += ", ";
-        emit_expr(assign.index);
-        output_ += ", ";
-        emit_slot(assign.value, true);
-        output_ += ")";
-    } else {
-        emit_expr(assign.object);
-        output_ += ".data[";
-        emit_expr(assign.index);
-        output_ += "] = (int64_t)(";
-        emit_expr(assign.value);
-        output_ += ")";
-    }
+        if (map) {
+            output_ += "ol_map_set(&";
+            emit_expr(assign.object);
+            output_ += ", ";
+            emit_slot(assign.index, false);
+            output_ += ", ";
+            emit_slot(assign.value, false);
+            output_ += ")";
+        } else if (hosted()) {
+            output_ += "ol_array_set(";
+            emit_expr(assign.object);
+            output_ += ", ";
+            emit_expr(assign.index);
+            output_ += ", ";
+            emit_slot(assign.value, true);
+            output_ += ")";
+        } else {
+            emit_expr(assign.object);
+            output_ += ".data[";
+            emit_expr(assign.index);
+            output_ += "] = (int64_t)(";
+            emit_expr(assign.value);
+            output_ += ")";
+        }
     });
     output_ += ";\n";
 }
@@ -593,12 +593,14 @@ void NativeCompiler::emit_struct_printers() {
             definitions += "    ol_print_str(ol_str_lit(\"" + escape_c_string(text) + "\"));\n";
             text.clear();
             Type type = Type::Int();
-            if (auto resolved = semantics::resolve_type_annotation(f.type_annotation)) type = std::move(resolved).value();
+            if (auto resolved = semantics::resolve_type_annotation(f.type_annotation))
+                type = std::move(resolved).value();
             const std::size_t before = printed_structs_.size();
             const auto [open, close] = printer_for(type, nullptr);
-            if (printed_structs_.size() != before || type.is(Type::Kind::Struct)) todo.push_back(type.struct_name());
-            definitions += "    " + open + "v." + (all_digits(f.name) ? "_f" + f.name : c_field_name(f.name)) + close +
-                           ";\n";
+            if (printed_structs_.size() != before || type.is(Type::Kind::Struct))
+                todo.push_back(type.struct_name());
+            definitions += "    " + open + "v." +
+                           (all_digits(f.name) ? "_f" + f.name : c_field_name(f.name)) + close + ";\n";
         }
         definitions += "    ol_print_str(ol_str_lit(\"" + escape_c_string(text + " }") + "\"));\n}\n\n";
     }

@@ -87,6 +87,10 @@ std::string NativeCompiler::compile_program(const Program& program) {
                 if (auto resolved = semantics::resolve_type_annotation(*let->type_annotation)) type = resolved.value();
             } else if (auto t = type_of(let->value)) {
                 type = *t;
+                // A list of Any made of a map's Bool values or keys prints as Bools.
+                if (type.is(Type::Kind::List) && type.element().is(Type::Kind::Any))
+                    if (std::optional<Type> refined = refined_list(let->value))
+                        checker_.define_variable(let->name, std::move(*refined));
             }
             output_ += "static " + map_semantic_type(type, &renamed_structs_) + " ol_var_" + let->name + ";\n";
         }
