@@ -595,12 +595,9 @@ void NativeCompiler::emit_struct_printers() {
             Type type = Type::Int();
             if (auto resolved = semantics::resolve_type_annotation(f.type_annotation))
                 type = std::move(resolved).value();
-            const std::size_t before = printed_structs_.size();
             const auto [open, close] = printer_for(type, nullptr);
-            if (printed_structs_.size() != before || type.is(Type::Kind::Struct))
-                todo.push_back(type.struct_name());
-            definitions += "    " + open + "v." +
-                           (all_digits(f.name) ? "_f" + f.name : c_field_name(f.name)) + close + ";\n";
+            if (type.is(Type::Kind::Struct)) todo.push_back(type.struct_name());
+            definitions += "    " + open + "v." + c_field_name(f.name) + close + ";\n";
         }
         definitions += "    ol_print_str(ol_str_lit(\"" + escape_c_string(text + " }") + "\"));\n}\n\n";
     }
