@@ -79,6 +79,87 @@ std::string escape_c_string(std::string_view text) {
     return out;
 }
 
+void children(const Expr& e, std::vector<const Expr*>& out) {
+    out.clear();
+    switch (e.kind()) {
+        case ExprKind::Binary:
+            out.push_back(e.as<BinaryExpr>()->left.get());
+            out.push_back(e.as<BinaryExpr>()->right.get());
+            return;
+        case ExprKind::Unary:
+            out.push_back(e.as<UnaryExpr>()->operand.get());
+            return;
+        case ExprKind::Call:
+            out.push_back(e.as<CallExpr>()->callee.get());
+            for (const Expr& a : e.as<CallExpr>()->args) out.push_back(&a);
+            return;
+        case ExprKind::Member:
+            out.push_back(e.as<MemberExpr>()->object.get());
+            return;
+        case ExprKind::List:
+            for (const Expr& v : e.as<ListExpr>()->elements) out.push_back(&v);
+            return;
+        case ExprKind::Tuple:
+            for (const Expr& v : e.as<TupleExpr>()->elements) out.push_back(&v);
+            return;
+        case ExprKind::Map:
+            for (const MapEntry& entry : e.as<MapExpr>()->entries) {
+                out.push_back(&entry.key);
+                out.push_back(&entry.value);
+            }
+            return;
+        case ExprKind::Index:
+            out.push_back(e.as<IndexExpr>()->object.get());
+            out.push_back(e.as<IndexExpr>()->index.get());
+            return;
+        case ExprKind::Grouping:
+            out.push_back(e.as<GroupingExpr>()->inner.get());
+            return;
+        case ExprKind::Literal:
+        case ExprKind::Identifier:
+            return;
+    }
+}
+
+// Built-ins that only compute their result from their arguments.
+constexpr std::string_view kPureBuiltins[] = {
+    "len", "range", "array_new", "to_int", "to_float", "sin", "cos", "tan", "sqrt", "math_floor", "math_ceil",
+    "math_round", "math_atan2", "str_contains", "str_ends_with", "str_index_of", "str_replace", "str_split",
+    "str_starts_with", "str_substring", "str_to_lower", "str_to_upper", "str_trim", "map_get", "map_has",
+    "map_keys", "map_values", "json_get_bool", "json_get_float", "json_get_int", "json_get_str", "json_get_type",
+    "json_is_valid", "json_stringify_bool", "json_stringify_float", "json_stringify_int", "json_stringify_str",
+    "net_url_encode", "net_url_decode", "line_sep", "path_sep", "os_name", "os_arch", "os_family"};
+
+// Methods of strings and maps that only compute their result.
+constexpr std::string_view kPureMethods[] = {"len",      "length",     "trim",        "split", "replace",
+                                             "to_upper", "to_lower",   "contains",    "index_of", "ends_with",
+                                             "substring", "starts_with", "get",       "has",   "keys",
+                                             "values",   "size"};
+
+template <std::size_t N>
+bool listed(const std::string_view (&names)[N], std::string_view name) {
+    for (std::string_view n : names)
+        if (n == name) return true;
+    return false;
+}
+
+const Expr* without_grouping(const Expr& e) {
+    const Expr* x = &e;
+    while (const auto* g = x->as<GroupingExpr>()) x = g->inner.get();
+    return x;
+}
+
+// A name or a field of one: reading it neither fails nor has an effect.
+bool plain_path(const Expr& e) {
+    for (const Expr* x = without_grouping(e);;) {
+        if (x->is<IdentifierExpr>()) return true;
+        const auto* m = x->as<MemberExpr>();
+        if (m == nullptr) return false;
+        x = without_grouping(*m->object);
+    }
+}
+
+
 }  // namespace
 
 std::optional<Type> NativeCompiler::type_of(const Expr& expression) const {
@@ -207,6 +288,8 @@ Type let_type(const LetStmt& let, const TypeChecker& checker) {
 
 void NativeCompiler::emit_let(const LetStmt& let) {
     Type type = let_type(let, checker_);
+    if (!let.type_annotation && type.is(Type::Kind::List) && type.element().is(Type::Kind::Any))
+        if (std::optional<Type> refined = refined_list(let.value)) type = std::move(*refined);
     const std::string c_type = map_semantic_type(type, &renamed_structs_);
     checker_.define_variable(let.name, std::move(type));
     // The entry point writes the top-level `let`s as globals; a `let` in a
@@ -220,31 +303,35 @@ void NativeCompiler::emit_let(const LetStmt& let) {
 
 void NativeCompiler::emit_index_assign(const IndexAssignStmt& assign) {
     const std::optional<Type> object = type_of(assign.object);
+    const bool map = is_kind(object, Type::Kind::Map);
     write_indent();
-    if (is_kind(object, Type::Kind::Map)) {
-        output_ += "ol_map_set(&";
-        emit_expr(assign.object);
-        output_ += ", ";
-        emit_slot(assign.index, false);
-        output_ += ", ";
-        emit_slot(assign.value, false);
-        output_ += ");\n";
-    } else if (hosted()) {
-        output_ += "ol_array_set(";
-        emit_expr(assign.object);
-        output_ += ", ";
-        emit_expr(assign.index);
-        output_ += ", ";
-        emit_slot(assign.value, true);
-        output_ += ");\n";
-    } else {
-        emit_expr(assign.object);
-        output_ += ".data[";
-        emit_expr(assign.index);
-        output_ += "] = (int64_t)(";
-        emit_expr(assign.value);
-        output_ += ");\n";
-    }
+    emit_in_order({{&assign.object, map || !hosted()}, {&assign.index}, {&assign.value}}, [&] {
+        if (map) {
+            output_ += "ol_map_set(&";
+            emit_expr(assign.object);
+            output_ += ", ";
+            emit_slot(assign.index, false);
+            output_ += ", ";
+            emit_slot(assign.value, false);
+            output_ += ")";
+        } else if (hosted()) {
+            output_ += "ol_array_set(";
+            emit_expr(assign.object);
+            output_ += ", ";
+            emit_expr(assign.index);
+            output_ += ", ";
+            emit_slot(assign.value, true);
+            output_ += ")";
+        } else {
+            emit_expr(assign.object);
+            output_ += ".data[";
+            emit_expr(assign.index);
+            output_ += "] = (int64_t)(";
+            emit_expr(assign.value);
+            output_ += ")";
+        }
+    });
+    output_ += ";\n";
 }
 
 void NativeCompiler::emit_for(const ForStmt& loop) {
@@ -386,35 +473,140 @@ void NativeCompiler::emit_throw(const ThrowStmt& statement) {
     }
 }
 
+// `print` computes all its arguments before it writes anything, as the
+// machine does: when an argument after the first may fail or have an effect,
+// every argument up to it that may (and every global read before the last
+// effect) is computed first into a temporary, in order.
 void NativeCompiler::emit_show_call(const std::vector<Expr>& arguments) {
+    const auto inert = [&](const Expr& e) { return is_held(e) || without_grouping(e)->is<Literal>() || plain_path(e); };
+    std::size_t last_risky = 0;
+    std::size_t last_effect = 0;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (!inert(arguments[i])) last_risky = i + 1;
+        if (has_effect(arguments[i])) last_effect = i + 1;
+    }
+    std::vector<const Expr*> hold;
+    if (last_risky > 1) {
+        for (std::size_t i = 0; i < last_risky; ++i) {
+            const Expr& a = arguments[i];
+            if (!inert(a) || (i + 1 < last_effect && !stable(a) && !read_late(a))) hold.push_back(&a);
+        }
+    }
+    const std::size_t mark = held_.size();
+    if (!hold.empty()) {
+        line("{");
+        ++indent_;
+        for (const Expr* e : hold) {
+            std::string name = hold_name();
+            write_indent();
+            output_ += "__auto_type " + name + " = ";
+            emit_expr(*e);
+            output_ += ";\n";
+            held_.emplace_back(e, std::move(name));
+        }
+    }
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (i > 0) line("ol_print_space();");
-        const Type t = type_or_int(arguments[i]);
-        const char* printer = "ol_print_int(";
-        switch (t.kind()) {
-            case Type::Kind::Float: printer = "ol_print_float("; break;
-            case Type::Kind::Bool: printer = "ol_print_bool("; break;
-            case Type::Kind::String: printer = "ol_print_str("; break;
-            case Type::Kind::List:
-                printer = t.element().is(Type::Kind::String) ? "ol_print_string_array("
-                          : t.element().is(Type::Kind::Bool) ? "ol_print_bool_array("
-                                                              : "ol_print_array(";
-                break;
-            case Type::Kind::Map: printer = "ol_print_map("; break;
-            default: break;
-        }
-        std::string trailing;
-        if (t.is(Type::Kind::Map) && (t.key().is(Type::Kind::Bool) || t.value().is(Type::Kind::Bool))) {
-            printer = "ol_print_bool_map(";
-            trailing = std::string(", ") + (t.key().is(Type::Kind::Bool) ? "true" : "false") + ", " +
-                       (t.value().is(Type::Kind::Bool) ? "true" : "false");
-        }
+        const auto [open, close] = printer_for(type_or_int(arguments[i]), &arguments[i]);
         write_indent();
-        output_ += printer;
+        output_ += open;
         emit_expr(arguments[i]);
-        output_ += trailing + ");\n";
+        output_ += close + ";\n";
     }
     line("ol_print_newline();");
+    if (!hold.empty()) {
+        --indent_;
+        line("}");
+    }
+    held_.resize(mark);
+}
+
+std::optional<Type> NativeCompiler::refined_list(const Expr& value) const {
+    const auto* call = without_grouping(value)->as<CallExpr>();
+    if (call == nullptr) return std::nullopt;
+    const Expr* map = nullptr;
+    std::string_view what;
+    if (const auto* id = call->callee->as<IdentifierExpr>();
+        id != nullptr && !call->args.empty() && !program_functions_.contains(id->name)) {
+        map = &call->args[0];
+        what = id->name == "map_values" ? "values" : id->name == "map_keys" ? "keys" : "";
+    } else if (const auto* member = call->callee->as<MemberExpr>()) {
+        map = member->object.get();
+        what = member->field;
+    }
+    if (map == nullptr || (what != "values" && what != "keys")) return std::nullopt;
+    const std::optional<Type> t = type_of(*map);
+    if (!is_kind(t, Type::Kind::Map)) return std::nullopt;
+    const Type& part = what == "values" ? t->value() : t->key();
+    if (!part.is(Type::Kind::Bool)) return std::nullopt;
+    return Type::List(Type::Bool());
+}
+
+std::pair<std::string, std::string> NativeCompiler::printer_for(const Type& t, const Expr* value) {
+    switch (t.kind()) {
+        case Type::Kind::Float: return {"ol_print_float(", ")"};
+        case Type::Kind::Bool: return {"ol_print_bool(", ")"};
+        case Type::Kind::String: return {"ol_print_str(", ")"};
+        case Type::Kind::Null: return {"(void)(", "), ol_print_str(ol_str_lit(\"null\"))"};
+        case Type::Kind::List: {
+            const Type& e = t.element();
+            if (e.is(Type::Kind::String)) return {"ol_print_string_array(", ")"};
+            // A list of Any from a map's Bool values or keys holds Bools.
+            const std::optional<Type> refined = value != nullptr && e.is(Type::Kind::Any) ? refined_list(*value)
+                                                                                          : std::nullopt;
+            if (e.is(Type::Kind::Bool) || refined) return {"ol_print_bool_array(", ")"};
+            return {"ol_print_array(", ")"};
+        }
+        case Type::Kind::Map:
+            if (t.key().is(Type::Kind::Bool) || t.value().is(Type::Kind::Bool))
+                return {"ol_print_bool_map(", std::string(", ") + (t.key().is(Type::Kind::Bool) ? "true" : "false") +
+                                                  ", " + (t.value().is(Type::Kind::Bool) ? "true" : "false") + ")"};
+            return {"ol_print_map(", ")"};
+        case Type::Kind::Struct:
+            printed_structs_.insert(t.struct_name());
+            return {"ol_print_struct_" + c_struct_name(t.struct_name(), &renamed_structs_) + "(", ")"};
+        default:
+            return {"ol_print_int(", ")"};
+    }
+}
+
+// One printer per struct printed (and per struct inside one), showing the
+// value as the machine does: `P { x: 1, inner: Q { s: text } }`.
+void NativeCompiler::emit_struct_printers() {
+    std::vector<std::string> order;
+    std::set<std::string, std::less<>> seen;
+    std::vector<std::string> todo(printed_structs_.begin(), printed_structs_.end());
+    std::string definitions;
+    while (!todo.empty()) {
+        const std::string name = std::move(todo.back());
+        todo.pop_back();
+        auto decl = struct_decls_.find(name);
+        if (decl == struct_decls_.end() || !seen.insert(name).second) continue;
+        const std::string c_name = c_struct_name(name, &renamed_structs_);
+        order.push_back(c_name);
+        definitions += "static void ol_print_struct_" + c_name + "(ol_struct_" + c_name + " v) {\n";
+        std::string text = name + " { ";
+        const std::vector<StructField>& fields = decl->second->fields;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const StructField& f = fields[i];
+            text += (i > 0 ? ", " : "") + f.name + ": ";
+            definitions += "    ol_print_str(ol_str_lit(\"" + escape_c_string(text) + "\"));\n";
+            text.clear();
+            Type type = Type::Int();
+            if (auto resolved = semantics::resolve_type_annotation(f.type_annotation))
+                type = std::move(resolved).value();
+            const auto [open, close] = printer_for(type, nullptr);
+            if (type.is(Type::Kind::Struct)) todo.push_back(type.struct_name());
+            definitions += "    " + open + "v." + c_field_name(f.name) + close + ";\n";
+        }
+        definitions += "    ol_print_str(ol_str_lit(\"" + escape_c_string(text + " }") + "\"));\n}\n\n";
+    }
+    if (order.empty()) return;
+    std::string printers = "\n/* --- Struct Printers --- */\n";
+    for (const std::string& c_name : order)
+        printers += "static void ol_print_struct_" + c_name + "(ol_struct_" + c_name + " v);\n";
+    printers += "\n" + definitions;
+    output_.insert(printers_at_, printers);
 }
 
 // ---------------------------------------------------------------- expressions
@@ -441,13 +633,19 @@ void NativeCompiler::emit_expr(const Expr& expression) {
         output_ += held_text_;
         return;
     }
+    for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
+        if (it->first == &expression) {
+            output_ += it->second;
+            return;
+        }
+    }
     if (!names_place(expression, freestanding) && is_long_chain(expression)) return emit_long_chain(expression);
     emit_operand(expression);
 }
 
 bool NativeCompiler::is_long_chain(const Expr& top) const {
     std::size_t count = 0;
-    for (const Expr* e = TypeChecker::checked_link(top); e != nullptr && e != held_operand_;
+    for (const Expr* e = TypeChecker::checked_link(top); e != nullptr && e != held_operand_ && !is_held(*e);
          e = TypeChecker::checked_link(*e)) {
         if (++count >= kLongChain) return true;
     }
@@ -489,14 +687,18 @@ void NativeCompiler::emit_operand(const Expr& expression) {
         case ExprKind::Identifier:
             output_ += "ol_var_" + expression.as<IdentifierExpr>()->name;
             return;
-        case ExprKind::Binary:
-            emit_binary(*expression.as<BinaryExpr>());
+        case ExprKind::Binary: {
+            const auto& b = *expression.as<BinaryExpr>();
+            // C's && and || already go left to right, the right side only when needed.
+            if (b.op == BinaryOp::And || b.op == BinaryOp::Or) return emit_binary(b);
+            emit_in_order({{b.left.get()}, {b.right.get()}}, [&] { emit_binary(b); });
             return;
+        }
         case ExprKind::Unary:
             emit_unary(*expression.as<UnaryExpr>());
             return;
         case ExprKind::Call:
-            emit_call(*expression.as<CallExpr>());
+            emit_call_in_order(*expression.as<CallExpr>());
             return;
         case ExprKind::Member: {
             const auto& m = *expression.as<MemberExpr>();
@@ -504,18 +706,35 @@ void NativeCompiler::emit_operand(const Expr& expression) {
             output_ += all_digits(m.field) ? "._f" + m.field : "." + c_field_name(m.field);
             return;
         }
-        case ExprKind::List:
-            emit_list(*expression.as<ListExpr>());
+        case ExprKind::List: {
+            const auto& list = *expression.as<ListExpr>();
+            std::vector<Operand> operands;
+            for (const Expr& e : list.elements) operands.push_back({&e});
+            emit_in_order(operands, [&] { emit_list(list); });
             return;
-        case ExprKind::Map:
-            emit_map(*expression.as<MapExpr>());
+        }
+        case ExprKind::Map: {
+            const auto& map = *expression.as<MapExpr>();
+            std::vector<Operand> operands;
+            for (const MapEntry& entry : map.entries) {
+                operands.push_back({&entry.key});
+                operands.push_back({&entry.value});
+            }
+            emit_in_order(operands, [&] { emit_map(map); });
             return;
-        case ExprKind::Tuple:
-            emit_tuple(*expression.as<TupleExpr>());
+        }
+        case ExprKind::Tuple: {
+            const auto& tuple = *expression.as<TupleExpr>();
+            std::vector<Operand> operands;
+            for (const Expr& e : tuple.elements) operands.push_back({&e});
+            emit_in_order(operands, [&] { emit_tuple(tuple); });
             return;
-        case ExprKind::Index:
-            emit_index(*expression.as<IndexExpr>());
+        }
+        case ExprKind::Index: {
+            const auto& index = *expression.as<IndexExpr>();
+            emit_in_order({{index.object.get(), !hosted()}, {index.index.get()}}, [&] { emit_index(index); });
             return;
+        }
         case ExprKind::Grouping:
             output_ += "(";
             emit_expr(*expression.as<GroupingExpr>()->inner);
@@ -629,6 +848,125 @@ void NativeCompiler::emit_arguments(const std::vector<Expr>& arguments, bool lea
         if (i > 0 || leading_comma) output_ += ", ";
         emit_expr(arguments[i]);
     }
+}
+
+// ---------------------------------------------------------------- evaluation order
+
+// C leaves the order of operands and arguments open and gcc often takes them
+// right to left; the machine goes left to right. Only an operand that may
+// have an effect can tell the difference: when a node has one, every operand
+// before it that such an effect could change or overtake (anything but a
+// literal or a local) is computed first into a temporary, in order, inside a
+// statement expression, and so is the last such operand when an operand after
+// it reads something. Nodes without effects stay as they are. A map or struct
+// read through a plain path is left where it is: on the machine it is a shared
+// value, whose changes meanwhile the node sees.
+
+
+bool NativeCompiler::call_has_effect(const CallExpr& call) const {
+    if (const auto* member = call.callee->as<MemberExpr>())
+        return !listed(kPureMethods, member->field) || method_names_.contains(member->field);
+    const auto* id = call.callee->as<IdentifierExpr>();
+    if (id == nullptr || externs_.contains(id->name) || program_functions_.contains(id->name)) return true;
+    if (checker_.struct_signature(id->name) != nullptr) return false;
+    return !listed(kPureBuiltins, id->name);
+}
+
+bool NativeCompiler::has_effect(const Expr& top) {
+    if (auto known = effects_.find(&top); known != effects_.end()) return known->second;
+    // Bottom up with a stack of its own: chains may be far longer than the C++ stack is deep.
+    std::vector<std::pair<const Expr*, bool>> todo{{&top, false}};
+    std::vector<const Expr*> parts;
+    while (!todo.empty()) {
+        auto [e, expanded] = todo.back();
+        if (effects_.contains(e)) {
+            todo.pop_back();
+            continue;
+        }
+        children(*e, parts);
+        if (!expanded) {
+            todo.back().second = true;
+            for (const Expr* part : parts)
+                if (!effects_.contains(part)) todo.push_back({part, false});
+            continue;
+        }
+        todo.pop_back();
+        bool effect = false;
+        if (const auto* call = e->as<CallExpr>()) effect = call_has_effect(*call);
+        for (const Expr* part : parts) effect = effect || effects_.at(part);
+        effects_.emplace(e, effect);
+    }
+    return effects_.at(&top);
+}
+
+bool NativeCompiler::is_held(const Expr& expression) const {
+    if (&expression == held_operand_) return true;
+    for (const auto& [e, text] : held_)
+        if (e == &expression) return true;
+    return false;
+}
+
+bool NativeCompiler::stable(const Expr& expression) const {
+    const Expr* e = without_grouping(expression);
+    if (is_held(*e) || e->is<Literal>()) return true;
+    // A call cannot assign the caller's locals; only the top-level `let`s are globals.
+    const auto* id = e->as<IdentifierExpr>();
+    return id != nullptr && !globals_.contains(id->name);
+}
+
+bool NativeCompiler::read_late(const Expr& expression) const {
+    if (!plain_path(expression)) return false;
+    const std::optional<Type> t = type_of(expression);
+    return is_kind(t, Type::Kind::Map) || is_kind(t, Type::Kind::Struct);
+}
+
+void NativeCompiler::emit_in_order(const std::vector<Operand>& operands, const std::function<void()>& write) {
+    std::size_t last = operands.size();
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        const Operand& o = operands[i];
+        if (!o.place && !is_held(*o.expr) && has_effect(*o.expr)) last = i;
+    }
+    std::vector<const Expr*> hold;
+    if (last < operands.size()) {
+        for (std::size_t i = 0; i < last; ++i) {
+            const Operand& o = operands[i];
+            if (!o.place && !stable(*o.expr) && !read_late(*o.expr)) hold.push_back(o.expr);
+        }
+        for (std::size_t i = last + 1; i < operands.size(); ++i) {
+            if (!operands[i].place && !stable(*operands[i].expr)) {
+                hold.push_back(operands[last].expr);
+                break;
+            }
+        }
+    }
+    // A call that gives no value has nothing to hold.
+    std::erase_if(hold, [&](const Expr* e) { return is_kind(type_of(*e), Type::Kind::Unit); });
+    if (hold.empty()) return write();
+    const std::size_t mark = held_.size();
+    output_ += "({ ";
+    for (const Expr* e : hold) {
+        std::string name = hold_name();
+        output_ += "__auto_type " + name + " = ";
+        emit_expr(*e);
+        output_ += "; ";
+        held_.emplace_back(e, std::move(name));
+    }
+    write();
+    output_ += "; })";
+    held_.resize(mark);
+}
+
+void NativeCompiler::emit_call_in_order(const CallExpr& call) {
+    std::vector<Operand> operands;
+    if (const auto* member = call.callee->as<MemberExpr>()) {
+        // The receiver first; a map's remove works on the map itself.
+        const bool place = member->field == "remove" && is_kind(type_of(*member->object), Type::Kind::Map);
+        operands.push_back({member->object.get(), place});
+    }
+    const auto* id = call.callee->as<IdentifierExpr>();
+    const bool map_remove = id != nullptr && id->name == "map_remove" && !externs_.contains(id->name);
+    for (std::size_t i = 0; i < call.args.size(); ++i) operands.push_back({&call.args[i], map_remove && i == 0});
+    emit_in_order(operands, [&] { emit_call(call); });
 }
 
 void NativeCompiler::emit_call(const CallExpr& call) {

@@ -45,7 +45,16 @@ std::string NativeCompiler::compile_program(const Program& program) {
     (void)checker_.check_program(program);
     for (const Item& item : program.items) {
         if (const auto* ext = item.as<ExternFunctionDecl>()) externs_.insert_or_assign(ext->name, ext->clone());
-        if (const auto* fn = item.as<FunctionDecl>()) program_functions_.insert(fn->name);
+        if (const auto* fn = item.as<FunctionDecl>()) {
+            program_functions_.insert(fn->name);
+            // A method call `x.m()` may run a program function named m or ending in "_m".
+            method_names_.insert(fn->name);
+            for (std::size_t at = fn->name.find('_'); at != std::string::npos; at = fn->name.find('_', at + 1))
+                method_names_.insert(fn->name.substr(at + 1));
+        }
+        if (const auto* st = item.as<StructDecl>()) struct_decls_.insert_or_assign(st->name, st);
+        if (const auto* stmt = item.as<Stmt>())
+            if (const auto* let = stmt->as<LetStmt>()) globals_.insert(let->name);
     }
 
     // 2. Runtime header.
@@ -54,6 +63,7 @@ std::string NativeCompiler::compile_program(const Program& program) {
     // 3-5. Structs and the default Color type.
     rename_clashing_structs(program);
     emit_structs(program);
+    printers_at_ = output_.size();  // the printers of the structs printed go here, once known
     output_ += "\n";
 
     // 6-8.
@@ -77,6 +87,10 @@ std::string NativeCompiler::compile_program(const Program& program) {
                 if (auto resolved = semantics::resolve_type_annotation(*let->type_annotation)) type = resolved.value();
             } else if (auto t = type_of(let->value)) {
                 type = *t;
+                // A list of Any made of a map's Bool values or keys prints as Bools.
+                if (type.is(Type::Kind::List) && type.element().is(Type::Kind::Any))
+                    if (std::optional<Type> refined = refined_list(let->value))
+                        checker_.define_variable(let->name, std::move(*refined));
             }
             output_ += "static " + map_semantic_type(type, &renamed_structs_) + " ol_var_" + let->name + ";\n";
         }
@@ -89,6 +103,7 @@ std::string NativeCompiler::compile_program(const Program& program) {
 
     // 12. Entry point.
     emit_entry_point(top_level);
+    emit_struct_printers();
     return std::move(output_);
 }
 

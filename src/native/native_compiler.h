@@ -7,11 +7,13 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ast/ast.h"
@@ -95,6 +97,37 @@ private:
     void emit_int_cast(const Expr& value);
     void emit_arguments(const std::vector<Expr>& arguments, bool leading_comma);
 
+    // Evaluation order (see emit.cpp). An operand of one node, in the order
+    // the machine evaluates them; a place is written as a place, never held.
+    struct Operand {
+        const Expr* expr;
+        bool place = false;
+    };
+    // Writes a node through `write`, first computing into temporaries, in
+    // order, the operands that a later operand's effect must not overtake.
+    void emit_in_order(const std::vector<Operand>& operands, const std::function<void()>& write);
+    void emit_call_in_order(const CallExpr& call);
+    // Whether an expression holds a call that may have an effect.
+    bool has_effect(const Expr& expression);
+    bool call_has_effect(const CallExpr& call) const;
+    // Whether no call can change the value an operand reads (a literal, a
+    // local, a value already held).
+    bool stable(const Expr& expression) const;
+    // Whether an operand is a map or struct read through a plain path: it is
+    // read where the node uses it, as the machine's shared value would show
+    // changes made meanwhile.
+    bool read_late(const Expr& expression) const;
+    bool is_held(const Expr& expression) const;
+    std::string hold_name() { return "ol_t" + std::to_string(hold_count_++); }
+
+    // Printing: the printer call for a value of type `t` (opening text, and
+    // the text after the value), and the printers of the structs printed.
+    std::pair<std::string, std::string> printer_for(const Type& t, const Expr* value);
+    void emit_struct_printers();
+    // The element type a list of Any really holds, when the value shows it
+    // (map_values / map_keys of a map with Bool values / keys).
+    std::optional<Type> refined_list(const Expr& value) const;
+
     // Name of the try frame opened at nesting depth `depth` of the current function.
     static std::string frame_name(std::size_t depth);
 
@@ -122,6 +155,17 @@ private:
     std::string held_text_;
     std::size_t chain_count_ = 0;  // names the variables of long chains apart
     ChainTypes chain_types_;
+
+    // Operands held in temporaries while the node using them is written.
+    std::vector<std::pair<const Expr*, std::string>> held_;
+    std::size_t hold_count_ = 0;
+    std::unordered_map<const Expr*, bool> effects_;
+    std::set<std::string, std::less<>> globals_;  // names the top-level `let`s bind
+    std::set<std::string, std::less<>> method_names_;  // what a method call may name among the program's functions
+    // Structs whose printer the unit needs, and where the printers go.
+    std::set<std::string, std::less<>> printed_structs_;
+    std::map<std::string, const StructDecl*, std::less<>> struct_decls_;
+    std::size_t printers_at_ = 0;
 };
 
 }  // namespace orlith::native

@@ -429,6 +429,31 @@ private:
         }
     }
 
+    // A struct prints field by field as on the machine; the freestanding
+    // runtime has no printer for a field that holds a list or a map.
+    void refuse_unprintable(const std::string& struct_name, const Span& span) {
+        if (!freestanding_) return;
+        Names seen;
+        std::vector<std::string> todo{struct_name};
+        while (!todo.empty()) {
+            const std::string name = std::move(todo.back());
+            todo.pop_back();
+            auto it = structs_.find(name);
+            if (it == structs_.end() || !seen.insert(name).second) continue;
+            for (const StructField& f : it->second->fields) {
+                auto resolved = semantics::resolve_type_annotation(f.type_annotation);
+                if (!resolved) continue;
+                const Type& t = resolved.value();
+                if (t.is(Type::Kind::Struct)) todo.push_back(t.struct_name());
+                if (t.is(Type::Kind::List) || t.is(Type::Kind::Map)) {
+                    refuse(span, "printing the struct '" + name + "', whose field '" + f.name + "' holds " +
+                                     t.to_string() + ", cannot be compiled natively");
+                    return;
+                }
+            }
+        }
+    }
+
     void refuse_unavailable(const Span& span, std::string_view name) {
         refuse(span, "'" + std::string(name) + "' is not available in native code");
     }
@@ -533,8 +558,10 @@ private:
                         id && (id->name == "show" || id->name == "print")) {
                         for (const Expr& a : call->args) {
                             walk_expr(a);
-                            if (const std::optional<Type> t = type_of(a); t && t->is(Type::Kind::Unit))
+                            const std::optional<Type> t = type_of(a);
+                            if (t && t->is(Type::Kind::Unit))
                                 refuse(a.span, "printing a call that gives no value cannot be compiled natively");
+                            if (t && t->is(Type::Kind::Struct)) refuse_unprintable(t->struct_name(), a.span);
                         }
                         return;
                     }

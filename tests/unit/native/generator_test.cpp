@@ -254,6 +254,79 @@ TEST(GeneratorStatements, Table) {
     }
 }
 
+// Operands that may have an effect, and those before them, are computed in
+// order into temporaries; everything else stays inline.
+TEST(GeneratorOrder, Table) {
+    const char* const head = "let glob = 1\nfn g() -> Int:\n    return 1\n\nfn f():\n";
+    const Fragment cases[] = {
+        {"    let n = g() - g()\n", "({ __auto_type ol_t0 = ol_fn_g(); ol_int_sub(ol_t0, ol_fn_g()); })"},
+        {"    let n = g() + glob\n", "({ __auto_type ol_t0 = ol_fn_g(); ol_int_add(ol_t0, ol_var_glob); })"},
+        {"    let n = glob + g()\n", "({ __auto_type ol_t0 = ol_var_glob; ol_int_add(ol_t0, ol_fn_g()); })"},
+        // A local, a literal or a pure built-in needs no temporary.
+        {"    let k = 2\n    let n = k + g() + k\n",
+         "= ol_int_add(ol_int_add(ol_var_k, ol_fn_g()), ol_var_k);"},
+        {"    let s = \"a\"\n    let n = len(s) * 2 + 1\n",
+         "ol_int_add(ol_int_mul(((int64_t)(ol_var_s.len)), 2LL), 1LL)"},
+        // The right side of and/or stays conditional.
+        {"    let b = g() > 1 and g() > 2\n", "((ol_fn_g() > 1LL) && (ol_fn_g() > 2LL))"},
+        // Index, then value; a map is stored into where it is.
+        {"    let xs = [1]\n    xs[g()] = g()\n",
+         "    ({ __auto_type ol_t0 = ol_fn_g(); ol_array_set(ol_var_xs, ol_t0, (int64_t)(ol_fn_g())); });\n"},
+        {"    let m = {1: 2}\n    m[g()] = g()\n",
+         "({ __auto_type ol_t0 = ol_fn_g(); ol_map_set(&ol_var_m, (int64_t)(ol_t0), (int64_t)(ol_fn_g())); "
+         "});"},
+        {"    let m = {1: 2}\n    let v = m.remove(g())\n",
+         "ol_fn_map_remove(&ol_var_m, (int64_t)(ol_fn_g()))"},
+        {"    let xs = [glob, g()]\n",
+         "({ __auto_type ol_t0 = ol_var_glob; ol_array_create(2, (int64_t[]){ (int64_t)(ol_t0), "
+         "(int64_t)(ol_fn_g()) }); })"},
+        // print computes its arguments before it writes anything.
+        {"    print(\"a\", g(), glob)\n",
+         "    {\n        __auto_type ol_t0 = ol_fn_g();\n        ol_print_str(ol_str_lit(\"a\"));\n"
+         "        ol_print_space();\n        ol_print_int(ol_t0);\n        ol_print_space();\n"
+         "        ol_print_int(ol_var_glob);\n        ol_print_newline();\n    }\n"},
+        {"    let xs = [1]\n    print(glob, xs[0] + 1)\n",
+         "        __auto_type ol_t0 = ol_int_add(ol_array_get(ol_var_xs, 0LL), 1LL);\n"},
+        {"    print(g(), glob)\n",
+         "    ol_print_int(ol_fn_g());\n    ol_print_space();\n    ol_print_int(ol_var_glob);\n"},
+        {"    print(null)\n", "    (void)(NULL), ol_print_str(ol_str_lit(\"null\"));\n"},
+        {"    let m = {1: true}\n    print(map_values(m))\n",
+         "ol_print_bool_array(ol_fn_map_values(ol_var_m));"},
+        {"    let m = {1: true}\n    let vs = map_values(m)\n    print(vs[0])\n",
+         "ol_print_bool(ol_array_get(ol_var_vs, 0LL));"},
+    };
+    for (const Fragment& f : cases) {
+        const std::string source = head + std::string(f.source);
+        const std::string body = body_of(generate(source), "f");
+        EXPECT_NE(body.find(f.expected), std::string::npos) << source << "\n--- expected\n"
+                                                            << f.expected << "\n--- body\n"
+                                                            << body;
+    }
+    // Freestanding: the element store is a C assignment, the index computed first.
+    const std::string bare =
+        body_of(generate(std::string(head) + "    let xs = [1]\n    xs[g()] = g()\n", true), "f");
+    EXPECT_NE(
+        bare.find("({ __auto_type ol_t0 = ol_fn_g(); ol_var_xs.data[ol_t0] = (int64_t)(ol_fn_g()); });"),
+        std::string::npos)
+        << bare;
+}
+
+TEST(GeneratorOrder, OnePrinterPerStructPrinted) {
+    const std::string c = generate(
+        "struct Q:\n    s: String\n\nstruct P:\n    x: Int\n    q: Q\n\nstruct Unprinted:\n    n: Int\n\n"
+        "fn f():\n    let p = P(1, Q(\"a\"))\n    print(p.x, p)\n");
+    EXPECT_NE(body_of(c, "f").find("ol_print_struct_P(ol_var_p);"), std::string::npos) << body_of(c, "f");
+    for (const char* expected :
+         {"static void ol_print_struct_P(ol_struct_P v);\nstatic void ol_print_struct_Q(ol_struct_Q v);\n",
+          "static void ol_print_struct_P(ol_struct_P v) {\n    ol_print_str(ol_str_lit(\"P { x: \"));\n"
+          "    ol_print_int(v.x);\n    ol_print_str(ol_str_lit(\", q: \"));\n    ol_print_struct_Q(v.q);\n"
+          "    ol_print_str(ol_str_lit(\" }\"));\n}\n"})
+        EXPECT_NE(c.find(expected), std::string::npos) << expected;
+    EXPECT_EQ(c.find("ol_print_struct_Unprinted"), std::string::npos);
+    // The printers come before the functions that call them.
+    EXPECT_LT(c.find("/* --- Struct Printers --- */"), c.find("/* --- Function Prototypes --- */"));
+}
+
 TEST(GeneratorStatements, LoopTemporariesAreNumberedAcrossTheUnit) {
     const std::string c = generate(
         "fn a():\n    for x in [1]:\n        print(x)\nfn b():\n    for y in [2]:\n        print(y)\n");
@@ -366,8 +439,8 @@ fn main() -> Int:
     EXPECT_EQ(r.out,
               "-9223372036854775808 3.5 3 -1\n"
               "Division by zero\n"
-              "2 caught Index 5 out of bounds (len 3)\n"
-              "-1\n"
+              "caught Index 5 out of bounds (len 3)\n"
+              "2 -1\n"
               "é 3\n"
               "a\né\n"
               "adacy [ada, cy]\n"

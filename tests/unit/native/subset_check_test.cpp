@@ -212,6 +212,15 @@ TEST(NativeSubset, ConstructsWithoutACFormAreRefused) {
     EXPECT_EQ(refusal("let a = [1]\nlet b = [true]\nlet c = [\"x\"]\nlet m = {1: true}\nprint(a, b, c, m)\n"), "");
 }
 
+TEST(NativeSubset, StructsPrintUnlessAFreestandingFieldHoldsAList) {
+    const std::string source = std::string(kP) + "struct Q:\n    p: P\n    xs: List[Int]\n\nlet q = Q(P(1), [2])\n"
+                                                  "print(q.p, q)\n";
+    EXPECT_EQ(refusal(source), "");
+    EXPECT_EQ(refusal(source, true),
+              "9:12: printing the struct 'Q', whose field 'xs' holds List[Int], cannot be compiled natively");
+    EXPECT_EQ(refusal(std::string(kP) + "print(P(1))\n", true), "");
+}
+
 TEST(NativeSubset, AThreadThatUsesAGlobalIsRefused) {
     EXPECT_EQ(refusal("let g = 5\nfn worker(n: Int) -> Int:\n    return n + g\n\n"
                       "let t = thread_spawn(\"worker\", 1)\n"),
