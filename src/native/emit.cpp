@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/float_text.h"
+#include "native/builtin_forms.h"
 #include "native/c_names.h"
 #include "native/method_names.h"
 #include "native/native_compiler.h"
@@ -307,6 +308,7 @@ void NativeCompiler::emit_try(const TryStmt& statement) {
     line("ol_try_frame_t " + frame + ";");
     line(frame + ".prev = ol_current_try;");
     line("ol_current_try = &" + frame + ";");
+    if (hosted()) line(frame + ".call_depth = ol_call_depth;");
     line(std::string(freestanding ? "if (__builtin_setjmp(" : "if (setjmp(") + frame + ".env) == 0) {");
     ++indent_;
     ++try_depth_;
@@ -735,6 +737,14 @@ void NativeCompiler::emit_call(const CallExpr& call) {
         output_ += "ol_fn_" + c_struct_name(name, &renamed_structs_) + "(";
     } else if (program_functions_.contains(name)) {
         output_ += c_function_name(name) + "(";
+    } else if (has_typed_forms(name)) {
+        std::vector<std::optional<Type>> types;
+        for (const Expr& a : args) types.push_back(type_of(a));
+        const BuiltinForm form = builtin_form(name, types);
+        output_ += "ol_fn_" + form.function + "(";
+        emit_arguments(args, false);
+        output_ += form.no_message ? ", ol_no_text)" : ")";
+        return;
     } else {
         output_ += "ol_fn_" + name + "(";
     }

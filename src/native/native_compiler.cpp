@@ -181,7 +181,7 @@ void NativeCompiler::emit_gui_block() {
 void NativeCompiler::emit_externs() {
     output_ += "/* --- Extern C Declarations --- */\n";
     for (const auto& [name, ext] : externs_) {
-        if (header_declares(name)) continue;
+        if (hosted() && header_declares(name)) continue;  // the bare-metal header declares none
         output_ += "extern " + (ext.return_type ? map_extern_type(ext.return_type->name, &renamed_structs_) : std::string("void")) + " " +
                    name + "(";
         if (ext.params.empty()) output_ += "void";
@@ -216,11 +216,10 @@ void NativeCompiler::emit_thread_trampoline(const Program& program) {
             if (!fn->params.empty() && !one_int) continue;
             const std::string call = c_function_name(fn->name) + (one_int ? "(targs->arg)" : "()");
             const std::string head = "    if (strcmp(targs->func_name, \"" + fn->name + "\") == 0) { ";
+            // Only an Int result is the thread's result, as on the machine.
             const std::string result = fn->return_type ? fn->return_type->name : "";
             if (result == "Int") {
                 out += head + "ret_code = (" + std::string(cast) + ")" + call + "; }\n";
-            } else if (result == "Bool") {
-                out += head + "ret_code = (" + std::string(cast) + ")(" + call + " ? 1 : 0); }\n";
             } else {
                 out += head + call + "; ret_code = 0; }\n";
             }
@@ -231,11 +230,13 @@ void NativeCompiler::emit_thread_trampoline(const Program& program) {
     output_ += "static DWORD WINAPI ol_thread_trampoline(LPVOID lpParam) {\n";
     output_ += "    ol_thread_args_t* targs = (ol_thread_args_t*)lpParam;\n";
     output_ += "    DWORD ret_code = 0;\n";
+    output_ += "    ol_call_depth = -1;\n";  // the thread's function is its first frame (see ol_call_frame)
     output_ += dispatch_lines("DWORD");
     output_ += "    free(targs);\n    return ret_code;\n}\n#else\n";
     output_ += "static void* ol_thread_trampoline(void* arg) {\n";
     output_ += "    ol_thread_args_t* targs = (ol_thread_args_t*)arg;\n";
     output_ += "    intptr_t ret_code = 0;\n";
+    output_ += "    ol_call_depth = -1;\n";
     output_ += dispatch_lines("intptr_t");
     output_ += "    free(targs);\n    return (void*)ret_code;\n}\n#endif\n\n";
 }
@@ -251,6 +252,7 @@ void NativeCompiler::emit_function(const FunctionDecl& function) {
     result_type_ = declared_type(function.return_type);
     output_ += result_type_ + " " + c_function_name(function.name) + "(" + parameter_list(function, true) + ") {\n";
     ++indent_;
+    if (hosted()) line("ol_call_frame();");
     try_depth_ = 0;
     loop_try_depths_.clear();
     checker_.enter_scope();

@@ -296,6 +296,7 @@ typedef struct ol_try_frame {
     jmp_buf env;
     char err_msg[1024];
     struct ol_try_frame* prev;
+    int call_depth; /* the calls open when the try block began */
 } ol_try_frame_t;
 
 #if defined(_MSC_VER)
@@ -305,6 +306,36 @@ static __thread ol_try_frame_t* ol_current_try = NULL;
 #endif
 
 static inline void ol_throw(ol_string_t msg);
+
+/* Calls of the program's functions nest at most as deep as on the virtual
+   machine, where the top level is a frame of its own (a thread's function
+   is its thread's first frame: the trampoline starts the count at -1). The
+   call that would open frame 1024 fails with the machine's message. Every
+   function of the program opens with ol_call_frame(); a throw caught by a
+   try block sets the count back to what it was when the block began. */
+#define OL_MAX_FRAMES 1024
+#if defined(_MSC_VER)
+static __declspec(thread) int ol_call_depth = 0;
+#else
+static __thread int ol_call_depth = 0;
+#endif
+
+static inline int ol_call_enter(void) {
+    if (__builtin_expect(++ol_call_depth >= OL_MAX_FRAMES, 0))
+        ol_throw(ol_str_from_literal("Call stack overflow (max depth 1024 frames)"));
+    return 0;
+}
+
+static inline void ol_call_leave(int* mark) {
+    (void)mark;
+    ol_call_depth--;
+}
+
+#define ol_call_frame() int ol_call_mark __attribute__((cleanup(ol_call_leave))) = ol_call_enter()
+
+/* What an optional text argument the call left out is given: no text at all
+   (data NULL), which the receiving function tells from the empty text. */
+#define ol_no_text ((ol_string_t){NULL, 0})
 
 /* Message of a failed check written with one number or two, thrown. */
 static inline void ol_throw_fmt(const char* fmt, long long a, long long b) {
@@ -403,7 +434,7 @@ static inline ol_array_t ol_fn_array_new(int64_t len, int64_t value) {
 
 static inline ol_array_t ol_fn_range(int64_t start, int64_t end, int64_t step) {
     uint64_t count = 0;
-    if (step == 0) step = 1;
+    if (step == 0) ol_throw(ol_str_from_literal("'range' step cannot be zero"));
     if (step > 0 && start < end) {
         uint64_t span = (uint64_t)end - (uint64_t)start;
         count = span / (uint64_t)step + (span % (uint64_t)step != 0);
@@ -440,6 +471,14 @@ static inline ol_string_t ol_str_unbox(int64_t slot) {
     ol_string_t* p = (ol_string_t*)(uintptr_t)slot;
     if (p == NULL || p->data == NULL) return ol_str_empty();
     return *p;
+}
+
+/* A list of strings: every slot holds the same boxed text (texts never change in place). */
+static inline ol_array_t ol_fn_array_new_str(int64_t len, ol_string_t value) {
+    ol_array_t a = ol_array_create(len > 0 ? (size_t)len : 0, NULL);
+    int64_t slot = a.len > 0 ? ol_str_box(value) : 0;
+    for (size_t i = 0; i < a.len; i++) a.data[i] = slot;
+    return a;
 }
 
 static inline void ol_print_array(ol_array_t a) {
@@ -799,13 +838,15 @@ static inline void ol_print_newline(void) {
 
 static inline double ol_fn_to_float(int64_t x) { return (double)x; }
 
-/* Rounds half away from zero; out-of-range values saturate, NaN gives 0. */
+/* Rounds half away from zero (C's round is exact, where adding 0.5 would
+   carry 0.49999999999999994 up to 1); out-of-range values and the
+   infinities saturate, NaN gives 0. */
 static inline int64_t ol_fn_to_int(double x) {
     double y;
     if (isnan(x)) return 0;
-    y = x >= 0 ? x + 0.5 : x - 0.5;
+    y = round(x);
     if (y >= 9223372036854775808.0) return INT64_MAX;
-    if (y <= -9223372036854775808.0) return INT64_MIN;
+    if (y < -9223372036854775808.0) return INT64_MIN;
     return (int64_t)y;
 }
 

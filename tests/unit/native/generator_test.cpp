@@ -47,7 +47,7 @@ TEST(GeneratorLayout, EmptyUnitsHaveTheirSectionsInOrder) {
         "static const uint8_t ol_font8x8_sans[95][8] = {\n",
         "/* --- Extern C Declarations --- */\n\n/* --- Function Prototypes --- */\n\n",
         "/* --- Thread Trampoline Dispatcher --- */\n#ifdef _WIN32\n",
-        "    DWORD ret_code = 0;\n    free(targs);\n",
+        "    DWORD ret_code = 0;\n    ol_call_depth = -1;\n    free(targs);\n",
         "/* --- Global Variables --- */\n\n/* --- Function Implementations --- */\n",
         "/* --- Native Entrypoint --- */\nint main(int argc, char** argv) {\n    #ifdef _WIN32\n"
         "        WSADATA wsa_data;\n        WSAStartup(MAKEWORD(2, 2), &wsa_data);\n    #endif\n"
@@ -89,8 +89,12 @@ TEST(GeneratorLayout, DeclarationsTable) {
         {"fn main():\n    print(1)\n", "    ol_fn_main();\n    return 0;\n}\n"},
         {"fn work(n: Int) -> Int:\n    return n\n",
          "    if (strcmp(targs->func_name, \"work\") == 0) { ret_code = (intptr_t)ol_fn_work(targs->arg); }\n"},
+        // Only an Int result is the thread's result, as on the machine.
         {"fn ok() -> Bool:\n    return true\n",
-         "    if (strcmp(targs->func_name, \"ok\") == 0) { ret_code = (DWORD)(ol_fn_ok() ? 1 : 0); }\n"},
+         "    if (strcmp(targs->func_name, \"ok\") == 0) { ol_fn_ok(); ret_code = 0; }\n"},
+        // A thread's function is its first frame; every function opens one.
+        {"", "    intptr_t ret_code = 0;\n    ol_call_depth = -1;\n"},
+        {"fn f() -> Int:\n    return 1\n", "int64_t ol_fn_f(void) {\n    ol_call_frame();\n    return 1LL;\n}\n"},
         {"fn tick():\n    print(1)\n",
          "    if (strcmp(targs->func_name, \"tick\") == 0) { ol_fn_tick(); ret_code = 0; }\n"},
         {"fn two(a: Int, b: Int) -> Int:\n    return a\n", "\"two\"", false},
@@ -236,7 +240,8 @@ TEST(GeneratorStatements, Table) {
          "    if (true) {\n        ol_print_int(1LL);\n        ol_print_newline();\n    } else if (false) {\n"},
         {"    try:\n        print(1)\n    catch e:\n        print(e)\n",
          "    {\n        ol_try_frame_t __try_frame;\n        __try_frame.prev = ol_current_try;\n"
-         "        ol_current_try = &__try_frame;\n        if (setjmp(__try_frame.env) == 0) {\n"},
+         "        ol_current_try = &__try_frame;\n        __try_frame.call_depth = ol_call_depth;\n"
+         "        if (setjmp(__try_frame.env) == 0) {\n"},
         {"    try:\n        print(1)\n    catch e:\n        print(e)\n",
          "        } else {\n            ol_current_try = __try_frame.prev;\n"
          "            ol_string_t ol_var_e = ol_str_from_literal(__try_frame.err_msg);\n"},
@@ -244,6 +249,16 @@ TEST(GeneratorStatements, Table) {
          "        catch:\n            print(2)\n",
          "                        ol_current_try = __try_frame.prev;\n                        break;\n"},
         {"    let n = 1\n    try:\n        n = 2\n    catch:\n        print(n)\n", "    volatile int64_t ol_var_n = 1LL;\n"},
+        // One runtime function per kind the assertions compare; a message left out is ol_no_text.
+        {"    assert(true)\n", "    ol_fn_assert(true, ol_no_text);\n"},
+        {"    assert(true, \"m\")\n", "    ol_fn_assert(true, ol_str_lit(\"m\"));\n"},
+        {"    assert_eq(1, 2)\n", "    ol_fn_assert_eq(1LL, 2LL, ol_no_text);\n"},
+        {"    assert_eq(\"a\", \"b\", \"m\")\n",
+         "    ol_fn_assert_eq_str(ol_str_lit(\"a\"), ol_str_lit(\"b\"), ol_str_lit(\"m\"));\n"},
+        {"    assert_ne(1.5, 2.5)\n", "    ol_fn_assert_ne_float(1.5, 2.5, ol_no_text);\n"},
+        {"    assert_ne(true, false)\n", "    ol_fn_assert_ne_bool(true, false, ol_no_text);\n"},
+        {"    let xs = array_new(2, \"\")\n", "ol_fn_array_new_str(2LL, ol_str_lit(\"\"))"},
+        {"    let xs = array_new(2, 0)\n", "ol_fn_array_new(2LL, 0LL)"},
     };
     for (const Fragment& f : cases) {
         const std::string source = std::string("fn f():\n") + f.source;
