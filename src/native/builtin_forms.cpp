@@ -43,4 +43,13 @@ BuiltinForm builtin_form(std::string_view name, const std::vector<std::optional<
     return {std::string(name), false};
 }
 
+std::string_view builtin_of_form(std::string_view function) {
+    if (function == "array_new_str") return "array_new";
+    for (std::string_view pair : {"assert_eq", "assert_ne"})
+        for (std::string_view kind : {"_bool", "_float", "_str"})
+            if (function.size() == pair.size() + kind.size() && function.starts_with(pair) && function.ends_with(kind))
+                return pair;
+    return function;
+}
+
 }  // namespace orlith::native

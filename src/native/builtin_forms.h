@@ -27,4 +27,8 @@ bool has_typed_forms(std::string_view name);
 // is its own function.
 BuiltinForm builtin_form(std::string_view name, const std::vector<std::optional<Type>>& args);
 
+// The built-in a runtime function is a form of ("assert_eq" for
+// "assert_eq_str"); any other name stands for itself.
+std::string_view builtin_of_form(std::string_view function);
+
 }  // namespace orlith::native

@@ -838,13 +838,24 @@ static inline void ol_print_newline(void) {
 
 static inline double ol_fn_to_float(int64_t x) { return (double)x; }
 
-/* Rounds half away from zero (C's round is exact, where adding 0.5 would
-   carry 0.49999999999999994 up to 1); out-of-range values and the
-   infinities saturate, NaN gives 0. */
+/* Rounds half away from zero as the machine does: the whole part, then the
+   fraction beside it (both exact; adding 0.5 would carry 0.49999999999999994
+   up to 1, and some C libraries' round does). */
+static inline double ol_round_half_away(double x) {
+    double whole, fraction;
+    if (!(fabs(x) < 4503599627370496.0)) return x; /* 2^52 and beyond: whole already; NaN, inf */
+    whole = copysign((double)(int64_t)x, x); /* -0.3 keeps its sign: -0 */
+    fraction = x - whole;
+    if (fraction >= 0.5) return whole + 1.0;
+    if (fraction <= -0.5) return whole - 1.0;
+    return whole;
+}
+
+/* Out-of-range values and the infinities saturate, NaN gives 0. */
 static inline int64_t ol_fn_to_int(double x) {
     double y;
     if (isnan(x)) return 0;
-    y = round(x);
+    y = ol_round_half_away(x);
     if (y >= 9223372036854775808.0) return INT64_MAX;
     if (y < -9223372036854775808.0) return INT64_MIN;
     return (int64_t)y;

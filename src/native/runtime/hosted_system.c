@@ -747,7 +747,7 @@ static inline ol_string_t ol_fn_net_url_decode(ol_string_t s) { return s; }
 
 static inline double ol_fn_math_floor(double x) { return floor(x); }
 static inline double ol_fn_math_ceil(double x) { return ceil(x); }
-static inline double ol_fn_math_round(double x) { return round(x); }
+static inline double ol_fn_math_round(double x) { return ol_round_half_away(x); }
 static inline double ol_fn_math_atan2(double y, double x) { return atan2(y, x); }
 
 static inline int64_t ol_fn_math_rand_int(int64_t min, int64_t max) {
