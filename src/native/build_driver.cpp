@@ -99,7 +99,9 @@ Result<fs::path> gcc_build(const fs::path& c_file, const fs::path& artefact, Tar
     argv.insert(argv.end(), {text(c_file), "-o", text(scratch->path())});
     if (!freestanding) {
         if (windows) {
-            argv.insert(argv.end(), {"-lm", "-luser32", "-lgdi32", "-lkernel32", "-lwinmm", "-lws2_32"});
+            // Static: the thread-local storage of mingw-w64 needs libwinpthread,
+            // which a Windows machine does not have as a DLL.
+            argv.insert(argv.end(), {"-lm", "-luser32", "-lgdi32", "-lkernel32", "-lwinmm", "-lws2_32", "-static"});
         } else {
             argv.insert(argv.end(), {"-lm", "-ldl", "-lpthread", "-lrt"});
         }

@@ -320,18 +320,18 @@ static __declspec(thread) int ol_call_depth = 0;
 static __thread int ol_call_depth = 0;
 #endif
 
-static inline int ol_call_enter(void) {
-    if (__builtin_expect(++ol_call_depth >= OL_MAX_FRAMES, 0))
+/* The count's address is taken once per call (where thread-local storage
+   is emulated, as with mingw-w64, each access is a function call). */
+static inline int* ol_call_enter(void) {
+    int* depth = &ol_call_depth;
+    if (__builtin_expect(++*depth >= OL_MAX_FRAMES, 0))
         ol_throw(ol_str_from_literal("Call stack overflow (max depth 1024 frames)"));
-    return 0;
+    return depth;
 }
 
-static inline void ol_call_leave(int* mark) {
-    (void)mark;
-    ol_call_depth--;
-}
+static inline void ol_call_leave(int** depth) { --**depth; }
 
-#define ol_call_frame() int ol_call_mark __attribute__((cleanup(ol_call_leave))) = ol_call_enter()
+#define ol_call_frame() int* ol_call_mark __attribute__((cleanup(ol_call_leave))) = ol_call_enter()
 
 /* What an optional text argument the call left out is given: no text at all
    (data NULL), which the receiving function tells from the empty text. */
