@@ -322,10 +322,13 @@ static __thread int ol_call_depth = 0;
 
 /* The count's address is taken once per call (where thread-local storage
    is emulated, as with mingw-w64, each access is a function call). */
+static __attribute__((noinline, cold, unused)) void ol_call_overflow(void) {
+    ol_throw(ol_str_from_literal("Call stack overflow (max depth 1024 frames)"));
+}
+
 static inline int* ol_call_enter(void) {
     int* depth = &ol_call_depth;
-    if (__builtin_expect(++*depth >= OL_MAX_FRAMES, 0))
-        ol_throw(ol_str_from_literal("Call stack overflow (max depth 1024 frames)"));
+    if (__builtin_expect(++*depth >= OL_MAX_FRAMES, 0)) ol_call_overflow();
     return depth;
 }
 
