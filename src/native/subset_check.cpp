@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "builtins/builtins.h"
 #include "native/builtin_forms.h"
 #include "native/c_names.h"
 #include "native/chain_types.h"
@@ -133,6 +134,7 @@ public:
             global_arguments_.clear();
             global_reads_.clear();
             thread_functions_.clear();
+            spawn_refusals_.clear();
             order_ = 0;
             walk_program();
         } while (facts != returns_shared_.size() + kept_params_.size() + shared_globals_.size());
@@ -152,6 +154,7 @@ public:
             if (shared || store.through_call) refusals_.push_back({store.order, store.at + "'" + store.name + kShared});
         }
         refuse_thread_globals();
+        refuse_reachable_spawns();
         if (refusals_.empty()) return {};
         const Refusal* first = &refusals_.front();
         for (const Refusal& r : refusals_)
@@ -715,7 +718,7 @@ private:
             if (const FunctionSignature* signature = checker_.function(fn->name))
                 for (std::size_t i = 0; i < args.size() && i < signature->params.size(); ++i)
                     refuse_null_struct(*args[i], signature->params[i]);
-            if (body_ != 0) calls_[current_function_].insert(fn->name);
+            calls_[current_function_].insert(fn->name);  // "" for the top level
             for (std::size_t i = 0; i < args.size(); ++i) {
                 if (kept_params_.contains({fn->name, i})) hand_on(*args[i]);
                 // The parameter holds the global's value for the whole call.
@@ -817,15 +820,21 @@ private:
     // The machine answers an extern by its own built-in of that name (or
     // 0); C calls the C library's function of that name, as the runtime
     // header declares it. Any other extern is the program's own C: fine
-    // where the user links the C, refused where orlith links the program.
+    // where the user links the C; where orlith links the program, refused
+    // (one named like a built-in of the machine as that built-in, which C
+    // has under another name).
     void check_extern_call(const Span& span, const ExternFunctionDecl& ext) {
         const std::string& name = ext.name;
         if (freestanding_) return;  // the bare-metal header declares none of them
         if (!header_declares(name)) {
-            if (!own_c_)
+            if (own_c_) return;
+            if (builtins::lookup(name)) {
+                refuse_unavailable(span, name);  // the machine's built-in of that name
+            } else {
                 refuse(span, "the extern function '" + name +
                                  "' is not part of the C runtime, so orlith cannot link a program that calls it; "
                                  "use --emit-c (or --freestanding) and link the C with your own code");
+            }
             return;
         }
         // The Windows functions link only in a Windows build.
@@ -867,29 +876,35 @@ private:
     // or with one Int, found by the literal name; the machine also starts
     // others (missing arguments, and a name it does not find, fail the
     // thread there).
+    // Judged once every call is known (refuse_reachable_spawns): a function
+    // that hands a name on to thread_spawn (std:thread's spawn) is refused
+    // only when the program runs it.
     void check_thread_spawn(const Expr& e) {
         const auto& call = *e.as<CallExpr>();
         const Expr& named = call.args[0];
+        const auto refuse_spawn = [&](const Span& span, const std::string& message) {
+            spawn_refusals_.push_back({current_function_, {order_++, at(span) + message}});
+        };
         const auto* lit = named.as<Literal>();
         if (lit == nullptr || lit->kind() != LiteralKind::String) {
-            refuse(named.span, "'thread_spawn' of a function not named by a text literal cannot be compiled natively");
+            refuse_spawn(named.span, "'thread_spawn' of a function not named by a text literal cannot be compiled natively");
             return;
         }
         const std::string& name = lit->as_string();
         thread_functions_.insert(name);
         auto fn = functions_.find(name);
         if (fn == functions_.end()) {
-            refuse(named.span, "'thread_spawn' of '" + name +
+            refuse_spawn(named.span, "'thread_spawn' of '" + name +
                                    "', which is no function of the program, cannot be compiled natively");
             return;
         }
         const std::vector<Param>& params = fn->second->params;
         if (params.empty()) return;
         if (params.size() > 1 || params[0].type_annotation.name != "Int" || !params[0].type_annotation.args.empty()) {
-            refuse(named.span, "'thread_spawn' of '" + name +
+            refuse_spawn(named.span, "'thread_spawn' of '" + name +
                                    "', which takes other parameters than one Int, cannot be compiled natively");
         } else if (call.args.size() < 2) {
-            refuse(e.span, "'thread_spawn' of '" + name + "' without the argument it takes cannot be compiled natively");
+            refuse_spawn(e.span, "'thread_spawn' of '" + name + "' without the argument it takes cannot be compiled natively");
         }
     }
 
@@ -928,6 +943,22 @@ private:
                 if (seen.insert(callee).second) todo.push_back(callee);
         }
         return false;
+    }
+
+    // The thread_spawn refusals of the functions the program runs: from its
+    // top level, main, kernel_main and the threads it starts.
+    void refuse_reachable_spawns() {
+        if (spawn_refusals_.empty()) return;
+        std::vector<std::string> roots{"", "main", "kernel_main"};
+        roots.insert(roots.end(), thread_functions_.begin(), thread_functions_.end());
+        Names runs;
+        for (const std::string& root : roots)
+            reached_from(root, [&](const std::string& f) {
+                runs.insert(f);
+                return false;
+            });
+        for (const auto& [function, refusal] : spawn_refusals_)
+            if (runs.contains(function)) refusals_.push_back(refusal);
     }
 
     // On the machine a thread starts without the program's globals; native
@@ -979,6 +1010,7 @@ private:
     std::set<std::pair<std::string, std::string>> global_arguments_;  // (function, global handed to it)
     std::map<std::string, std::vector<GlobalRead>, std::less<>> global_reads_;  // function -> its first global
     Names thread_functions_;
+    std::vector<std::pair<std::string, Refusal>> spawn_refusals_;  // (function, refusal): see check_thread_spawn
     std::size_t order_ = 0;
     const bool windows_;
     const bool own_c_;  // the user compiles and links the C: externs are theirs to define

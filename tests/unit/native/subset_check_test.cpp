@@ -249,6 +249,16 @@ TEST(NativeSubset, ThreadsTheTrampolineCannotStartAreRefused) {
         {"let t = thread_spawn(\"two\", 1)\n",
          "10:22: 'thread_spawn' of 'two', which takes other parameters than one Int, cannot be compiled natively"},
         {"let t = thread_spawn(\"worker\", 2)\nlet u = thread_spawn(\"zero\")\nlet v = thread_spawn(\"zero\", 1)\n", ""},
+        // A function that hands a name on counts where the program runs it: from
+        // the top level, main or a thread; std:thread's spawn is such a function.
+        {"fn spawn(f: String) -> Int:\n    return thread_spawn(f, 1)\n\nfn main():\n    let t = spawn(\"worker\")\n",
+         "11:25: 'thread_spawn' of a function not named by a text literal cannot be compiled natively"},
+        {"fn spawn(f: String) -> Int:\n    return thread_spawn(f, 1)\n\nfn helper() -> Int:\n    return spawn(\"x\")\n\n"
+         "fn zero_thread() -> Int:\n    return helper()\n\nlet t = thread_spawn(\"zero_thread\")\n",
+         "11:25: 'thread_spawn' of a function not named by a text literal cannot be compiled natively"},
+        {"fn spawn(f: String) -> Int:\n    return thread_spawn(f, 1)\n\nfn unused() -> Int:\n    return spawn(\"x\")\n"
+         "print(1)\n",
+         ""},
     };
     for (const auto& c : cases) EXPECT_EQ(refusal(std::string(functions) + c.spawn), c.expected) << c.spawn;
 }
@@ -282,6 +292,8 @@ TEST(NativeSubset, ExternsAgainstTheCLibraryAndTheUsersOwnC) {
          "calls it; use --emit-c (or --freestanding) and link the C with your own code"},
         // Declared but never called, it needs no definition.
         {"extern fn my_add(a: Int, b: Int) -> Int\nprint(1)\n", ""},
+        // Named like a built-in of the machine: that built-in, which C has under another name.
+        {"extern fn os_exit(code: Int)\nos_exit(1)\n", "2:1: 'os_exit' is not available in native code"},
     };
     for (const auto& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
     // Where the user links the C, their own functions are theirs to define.

@@ -436,6 +436,35 @@ def test_real_freestanding_object():
     check("freestanding object", status == 0 and os.path.exists(os.path.join(d, "k.o")), o + e)
 
 
+def test_users_own_c_functions():
+    """An extern that is no C library function is the user's own C: --emit-c
+    writes its declaration and the user links it; a build orlith links
+    itself refuses it before writing any C."""
+    d = fresh("own_c")
+    with open(os.path.join(d, "app.ol"), "w") as f:
+        f.write("extern fn scale(x: Int, by: Int) -> Int\nextern fn label(s: String) -> String\n"
+                "print(scale(4, 3), label(\"x\"))\n")
+    with open(os.path.join(d, "own.c"), "w") as f:
+        f.write("#include <stdint.h>\nint64_t scale(int64_t x, int64_t by) { return x * by; }\n"
+                "const char* label(const char* s) { (void)s; return \"own\"; }\n")
+    status, o, e = run(["compile", "app.ol", "--emit-c", "-o", "app.c"], d)
+    check("own C: --emit-c writes the declarations", status == 0 and "extern int64_t scale(int64_t x, int64_t by);"
+          in open(os.path.join(d, "app.c")).read(), o + e)
+    built = subprocess.run(["gcc", "-O2", "app.c", "own.c", "-o", "app", "-lm", "-lpthread"], cwd=d,
+                           capture_output=True, timeout=300)
+    check("own C: linked by hand", built.returncode == 0, built.stderr[-400:])
+    ran = subprocess.run([os.path.join(d, "app")], cwd=d, capture_output=True, timeout=60)
+    check("own C: runs", ran.stdout == b"12 own\n", ran)
+    status, o, e = run(["compile", "app.ol", "--freestanding", "--emit-c", "-o", "bare.c"], d)
+    check("own C: freestanding", status == 0, o + e)
+    os.remove(os.path.join(d, "app.c"))
+    status, o, e = run(["compile", "app.ol", "-o", "linked"], d)
+    check("own C: refused where orlith links", status == 1 and e == (
+        "AOT Native compilation error: 3:7: the extern function 'scale' is not part of the C "
+        "runtime, so orlith cannot link a program that calls it; use --emit-c (or --freestanding) and link the C "
+        "with your own code\n") and not os.path.exists(os.path.join(d, "app.c")), e)
+
+
 def test_windows_target_under_wine():
     """On Linux the Windows target uses the mingw-w64 cross compiler; the
     program runs under wine and prints what the Linux build prints."""
@@ -563,7 +592,8 @@ def test_output_files():
 
 for test in (test_windows_target_under_wine, test_gcc_argument_lists, test_font_asset_written_once, test_gcc_failures, test_web,
              test_refuses_to_overwrite_the_input, test_run_route, test_cross_compiler_missing,
-             test_never_replaces_user_files, test_package, test_real_freestanding_object, test_output_files):
+             test_never_replaces_user_files, test_package, test_real_freestanding_object, test_output_files,
+             test_users_own_c_functions):
     test()
 for f in FAILURES:
     print("FAIL", f[:2000])
