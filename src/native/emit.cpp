@@ -733,6 +733,7 @@ void NativeCompiler::emit_call(const CallExpr& call) {
         return;
     }
     // A struct's constructor carries the struct's C name.
+    const char* trailing = "";  // an argument the call leaves out
     if (checker_.struct_signature(name) != nullptr) {
         output_ += "ol_fn_" + c_struct_name(name, &renamed_structs_) + "(";
     } else if (program_functions_.contains(name)) {
@@ -742,13 +743,12 @@ void NativeCompiler::emit_call(const CallExpr& call) {
         for (const Expr& a : args) types.push_back(type_of(a));
         const BuiltinForm form = builtin_form(name, types);
         output_ += "ol_fn_" + form.function + "(";
-        emit_arguments(args, false);
-        output_ += form.no_message ? ", ol_no_text)" : ")";
-        return;
+        if (form.no_message) trailing = ", ol_no_text";
     } else {
         output_ += "ol_fn_" + name + "(";
     }
     emit_arguments(args, false);
+    output_ += trailing;
     output_ += ")";
 }
 
