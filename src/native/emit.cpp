@@ -308,7 +308,6 @@ void NativeCompiler::emit_try(const TryStmt& statement) {
     line("ol_try_frame_t " + frame + ";");
     line(frame + ".prev = ol_current_try;");
     line("ol_current_try = &" + frame + ";");
-    if (hosted()) line(frame + ".call_depth = ol_call_depth;");
     line(std::string(freestanding ? "if (__builtin_setjmp(" : "if (setjmp(") + frame + ".env) == 0) {");
     ++indent_;
     ++try_depth_;
@@ -733,22 +732,26 @@ void NativeCompiler::emit_call(const CallExpr& call) {
         return;
     }
     // A struct's constructor carries the struct's C name.
-    const char* trailing = "";  // an argument the call leaves out
+    const char* extra = nullptr;  // an argument after the call's own
     if (checker_.struct_signature(name) != nullptr) {
         output_ += "ol_fn_" + c_struct_name(name, &renamed_structs_) + "(";
     } else if (program_functions_.contains(name)) {
         output_ += c_function_name(name) + "(";
+        extra = frames_argument();
     } else if (has_typed_forms(name)) {
         std::vector<std::optional<Type>> types;
         for (const Expr& a : args) types.push_back(type_of(a));
         const BuiltinForm form = builtin_form(name, types);
         output_ += "ol_fn_" + form.function + "(";
-        if (form.no_message) trailing = ", ol_no_text";
+        if (form.no_message) extra = "ol_no_text";
     } else {
         output_ += "ol_fn_" + name + "(";
     }
     emit_arguments(args, false);
-    output_ += trailing;
+    if (extra != nullptr) {
+        if (!args.empty()) output_ += ", ";
+        output_ += extra;
+    }
     output_ += ")";
 }
 
@@ -772,6 +775,10 @@ void NativeCompiler::emit_method_call(const MemberExpr& member, const std::vecto
         output_ += c_function_name(fn) + "(";
         emit_expr(*member.object);
         emit_arguments(arguments, true);
+        if (const char* frames = frames_argument()) {
+            output_ += ", ";
+            output_ += frames;
+        }
         output_ += ")";
     };
     if (is_kind(object, Type::Kind::String)) {

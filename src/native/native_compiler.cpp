@@ -99,14 +99,14 @@ std::string NativeCompiler::declared_type(const std::optional<TypeAnnotation>& a
 }
 
 std::string NativeCompiler::parameter_list(const FunctionDecl& function, bool with_volatile) const {
-    if (function.params.empty()) return "void";
     std::string out;
     for (const Param& p : function.params) {
         if (!out.empty()) out += ", ";
         if (with_volatile && volatile_names_.contains(p.name)) out += "volatile ";
         out += declared_type(p.type_annotation) + " ol_var_" + p.name;
     }
-    return out;
+    if (hosted()) out += out.empty() ? "int ol_frames" : ", int ol_frames";  // see ol_check_frames
+    return out.empty() ? "void" : out;
 }
 
 namespace {
@@ -214,7 +214,8 @@ void NativeCompiler::emit_thread_trampoline(const Program& program) {
             if (fn == nullptr) continue;
             const bool one_int = fn->params.size() == 1 && fn->params[0].type_annotation.name == "Int";
             if (!fn->params.empty() && !one_int) continue;
-            const std::string call = c_function_name(fn->name) + (one_int ? "(targs->arg)" : "()");
+            // The thread's function is its thread's first frame.
+            const std::string call = c_function_name(fn->name) + (one_int ? "(targs->arg, 1)" : "(1)");
             const std::string head = "    if (strcmp(targs->func_name, \"" + fn->name + "\") == 0) { ";
             // Only an Int result is the thread's result, as on the machine.
             const std::string result = fn->return_type ? fn->return_type->name : "";
@@ -230,13 +231,11 @@ void NativeCompiler::emit_thread_trampoline(const Program& program) {
     output_ += "static DWORD WINAPI ol_thread_trampoline(LPVOID lpParam) {\n";
     output_ += "    ol_thread_args_t* targs = (ol_thread_args_t*)lpParam;\n";
     output_ += "    DWORD ret_code = 0;\n";
-    output_ += "    ol_call_depth = -1;\n";  // the thread's function is its first frame (see ol_call_frame)
     output_ += dispatch_lines("DWORD");
     output_ += "    free(targs);\n    return ret_code;\n}\n#else\n";
     output_ += "static void* ol_thread_trampoline(void* arg) {\n";
     output_ += "    ol_thread_args_t* targs = (ol_thread_args_t*)arg;\n";
     output_ += "    intptr_t ret_code = 0;\n";
-    output_ += "    ol_call_depth = -1;\n";
     output_ += dispatch_lines("intptr_t");
     output_ += "    free(targs);\n    return (void*)ret_code;\n}\n#endif\n\n";
 }
@@ -252,7 +251,7 @@ void NativeCompiler::emit_function(const FunctionDecl& function) {
     result_type_ = declared_type(function.return_type);
     output_ += result_type_ + " " + c_function_name(function.name) + "(" + parameter_list(function, true) + ") {\n";
     ++indent_;
-    if (hosted()) line("ol_call_frame();");
+    if (hosted()) line("ol_check_frames(ol_frames);");
     try_depth_ = 0;
     loop_try_depths_.clear();
     checker_.enter_scope();
@@ -286,6 +285,7 @@ void NativeCompiler::emit_entry_point(const std::vector<const Stmt*>& top_level)
         line("#endif");
         line("ol_saved_argc = argc;");
         line("ol_saved_argv = argv;");
+        line("const int ol_frames = 1; /* the top level's own */");
     }
     for (const Stmt* stmt : top_level) {
         if (const auto* let = stmt->as<LetStmt>()) {
@@ -305,9 +305,9 @@ void NativeCompiler::emit_entry_point(const std::vector<const Stmt*>& top_level)
         }
         line("for (;;) { ol_fn_cpu_halt(); }");
     } else if (entry_main_ && entry_main_returns_) {
-        line("return (int)ol_fn_main();");
+        line("return (int)ol_fn_main(ol_frames + 1);");
     } else if (entry_main_) {
-        line("ol_fn_main();");
+        line("ol_fn_main(ol_frames + 1);");
         line("return 0;");
     } else {
         line("return 0;");

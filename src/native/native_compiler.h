@@ -95,6 +95,10 @@ private:
     void emit_int_cast(const Expr& value);
     void emit_arguments(const std::vector<Expr>& arguments, bool leading_comma);
 
+    // The frame count a call of a program function passes on (see
+    // ol_check_frames in the runtime); none in bare-metal code.
+    const char* frames_argument() const { return hosted() ? "ol_frames + 1" : nullptr; }
+
     // Name of the try frame opened at nesting depth `depth` of the current function.
     static std::string frame_name(std::size_t depth);
 

@@ -296,7 +296,6 @@ typedef struct ol_try_frame {
     jmp_buf env;
     char err_msg[1024];
     struct ol_try_frame* prev;
-    int call_depth; /* the calls open when the try block began */
 } ol_try_frame_t;
 
 #if defined(_MSC_VER)
@@ -308,33 +307,21 @@ static __thread ol_try_frame_t* ol_current_try = NULL;
 static inline void ol_throw(ol_string_t msg);
 
 /* Calls of the program's functions nest at most as deep as on the virtual
-   machine, where the top level is a frame of its own (a thread's function
-   is its thread's first frame: the trampoline starts the count at -1). The
-   call that would open frame 1024 fails with the machine's message. Every
-   function of the program opens with ol_call_frame(); a throw caught by a
-   try block sets the count back to what it was when the block began. */
+   machine. Every function of the program takes, as its last parameter
+   `ol_frames`, the frames open with its own (the top level is the first,
+   so main is the second; a thread's function is its thread's first) and
+   opens with ol_check_frames(ol_frames): the call that would open frame
+   1025 fails with the machine's message. A count passed along, not kept in
+   a variable, is right again after a throw, at no cost. */
 #define OL_MAX_FRAMES 1024
-#if defined(_MSC_VER)
-static __declspec(thread) int ol_call_depth = 0;
-#else
-static __thread int ol_call_depth = 0;
-#endif
 
-/* The count's address is taken once per call (where thread-local storage
-   is emulated, as with mingw-w64, each access is a function call). */
 static __attribute__((noinline, cold, unused)) void ol_call_overflow(void) {
     ol_throw(ol_str_from_literal("Call stack overflow (max depth 1024 frames)"));
 }
 
-static inline int* ol_call_enter(void) {
-    int* depth = &ol_call_depth;
-    if (__builtin_expect(++*depth >= OL_MAX_FRAMES, 0)) ol_call_overflow();
-    return depth;
+static inline void ol_check_frames(int frames) {
+    if (__builtin_expect(frames > OL_MAX_FRAMES, 0)) ol_call_overflow();
 }
-
-static inline void ol_call_leave(int** depth) { --**depth; }
-
-#define ol_call_frame() int* ol_call_mark __attribute__((cleanup(ol_call_leave))) = ol_call_enter()
 
 /* What an optional text argument the call left out is given: no text at all
    (data NULL), which the receiving function tells from the empty text. */

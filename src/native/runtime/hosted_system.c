@@ -799,7 +799,6 @@ static inline void ol_throw(ol_string_t msg) {
         if (len > sizeof ol_current_try->err_msg - 1) len = sizeof ol_current_try->err_msg - 1;
         if (len > 0) memcpy(ol_current_try->err_msg, text, len);
         ol_current_try->err_msg[len] = '\0';
-        ol_call_depth = ol_current_try->call_depth;
         longjmp(ol_current_try->env, 1);
     }
     fflush(stdout);

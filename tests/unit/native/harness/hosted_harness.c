@@ -50,7 +50,6 @@ static void* ol_thread_trampoline(void* arg) {
         ol_try_frame_t __try_frame;                                         \
         __try_frame.prev = ol_current_try;                                  \
         ol_current_try = &__try_frame;                                      \
-        __try_frame.call_depth = ol_call_depth;                             \
         if (setjmp(__try_frame.env) == 0) {                                 \
             stmt;                                                           \
             ol_current_try = __try_frame.prev;                              \
@@ -496,22 +495,6 @@ static void test_assertions(void) {
     snprintf(want, sizeof want, "%s`same`", differ);
     CHECK_THROWS(ol_fn_assert_ne_str(S("same"), S("same"), ol_no_text), want);
     CHECK_NO_THROW(ol_fn_assert_ne_str(S("a"), S("b"), ol_no_text));
-}
-
-/* A function of the program as the generator writes it: one frame per call. */
-static int64_t harness_nest(int64_t n) {
-    ol_call_frame();
-    return n == 0 ? ol_call_depth : harness_nest(n - 1);
-}
-
-static void test_call_depth(void) {
-    /* The top level is the first of 1024 frames: 1023 calls nest, the next fails. */
-    CHECK_INT(harness_nest(1022), 1023);
-    CHECK_INT(ol_call_depth, 0);
-    CHECK_THROWS(harness_nest(1023), "Call stack overflow (max depth 1024 frames)");
-    CHECK_INT(ol_call_depth, 0);
-    CHECK_THROWS(harness_nest(100000), "Call stack overflow (max depth 1024 frames)");
-    CHECK_INT(harness_nest(5), 6);
     CHECK_THROWS(ol_throw(S("")), "");
     ol_string_t no_data = {NULL, 0};
     CHECK_THROWS(ol_throw(no_data), "");
@@ -536,6 +519,22 @@ static void test_call_depth(void) {
             }
         },
         "again: first");
+}
+
+/* A function of the program as the generator writes it: the frames open
+   with its own come last, and a call passes one more. */
+static int64_t harness_nest(int64_t n, int ol_frames) {
+    ol_check_frames(ol_frames);
+    return n == 0 ? ol_frames : harness_nest(n - 1, ol_frames + 1);
+}
+
+static void test_call_depth(void) {
+    /* From the top level (frame 1), 1023 calls nest; the next fails. */
+    const int ol_frames = 1;
+    CHECK_INT(harness_nest(1022, ol_frames + 1), 1024);
+    CHECK_THROWS(harness_nest(1023, ol_frames + 1), "Call stack overflow (max depth 1024 frames)");
+    CHECK_THROWS(harness_nest(100000, ol_frames + 1), "Call stack overflow (max depth 1024 frames)");
+    CHECK_INT(harness_nest(5, ol_frames + 1), 7);
 }
 
 static void test_os_and_files(const char* dir) {
