@@ -120,6 +120,9 @@ TEST(GeneratorLayout, DeclarationsTable) {
     EXPECT_EQ(generate("struct Color:\n    r: Int\n    g: Int\n    b: Int\n    a: Int\n")
                   .find("} ol_struct_Color;\n"),
               generate("struct Color:\n    r: Int\n    g: Int\n    b: Int\n    a: Int\n").rfind("} ol_struct_Color;\n"));
+    // The bare-metal header declares no C library function: the extern does.
+    EXPECT_NE(generate("extern fn sqrt(x: Float) -> Float\n", true).find("extern double sqrt(double x);\n"),
+              std::string::npos);
     // Freestanding: kernel_main wins over main.
     const std::string bare = generate("fn main():\n    print(1)\nfn kernel_main():\n    print(2)\n", true);
     EXPECT_NE(bare.find("    ol_fn_kernel_main();\n    for (;;)"), std::string::npos);
