@@ -8,6 +8,7 @@
 #include "native/build_driver.h"
 #include "packaging/package.h"
 #include "platform/fs.h"
+#include "platform/output_file.h"
 
 namespace orlith::cli {
 
@@ -43,6 +44,9 @@ std::uint8_t run_compile(std::string_view path, std::span<const std::string> arg
     }
     std::optional<std::filesystem::path> output_path;
     if (output) output_path = platform::path_from_utf8(*output);
+    // What goes to our own standard output (-o /dev/stdout) is the output
+    // alone: the status line goes to standard error.
+    const bool output_is_stdout = output_path && platform::is_standard_output(*output_path);
     Result<std::filesystem::path> produced =
         native::compile_to_target(platform::path_from_utf8(path), output_path, target, emit_c, freestanding);
     if (!produced) {
@@ -50,13 +54,19 @@ std::uint8_t run_compile(std::string_view path, std::span<const std::string> arg
         return 1;
     }
     const std::string shown = platform::path_to_utf8(produced.value());
+    std::string status;
     if (emit_c) {
-        write_out("Generated C source: '" + shown + "'\n");
+        status = "Generated C source: '" + shown + "'";
     } else if (freestanding) {
-        write_out("AOT compiled freestanding kernel object '" + std::string(path) + "' -> '" + shown + "'\n");
+        status = "AOT compiled freestanding kernel object '" + std::string(path) + "' -> '" + shown + "'";
     } else {
-        write_out("AOT compiled (" + std::string(packaging::display_text(target)) + ") '" + std::string(path) +
-                  "' -> '" + shown + "'\n");
+        status = "AOT compiled (" + std::string(packaging::display_text(target)) + ") '" + std::string(path) +
+                 "' -> '" + shown + "'";
+    }
+    if (output_is_stdout) {
+        write_err_line(status);
+    } else {
+        write_out_line(status);
     }
     return 0;
 }

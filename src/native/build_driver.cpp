@@ -99,7 +99,9 @@ Result<fs::path> gcc_build(const fs::path& c_file, const fs::path& artefact, Tar
     argv.insert(argv.end(), {text(c_file), "-o", text(scratch->path())});
     if (!freestanding) {
         if (windows) {
-            argv.insert(argv.end(), {"-lm", "-luser32", "-lgdi32", "-lkernel32", "-lwinmm", "-lws2_32"});
+            // Static: the thread-local storage of mingw-w64 needs libwinpthread,
+            // which a Windows machine does not have as a DLL.
+            argv.insert(argv.end(), {"-lm", "-luser32", "-lgdi32", "-lkernel32", "-lwinmm", "-lws2_32", "-static"});
         } else {
             argv.insert(argv.end(), {"-lm", "-ldl", "-lpthread", "-lrt"});
         }
@@ -148,14 +150,19 @@ std::string exit_status_text(int code) {
     return "exit code: " + std::to_string(code);
 }
 
-Result<std::string> compile_file_to_c(const fs::path& path, bool freestanding, bool windows) {
+bool user_links_output(TargetPlatform target, bool emit_c, bool freestanding) {
+    return emit_c || freestanding || target == TargetPlatform::Android || target == TargetPlatform::Web;
+}
+
+Result<std::string> compile_file_to_c(const fs::path& path, bool freestanding, bool windows, bool links_own_c) {
     Result<Program> program = loader::load_program(path);
     if (!program) return err(program.error());
     {
         TypeChecker checker;
         if (auto checked = checker.check_program(program.value()); !checked) return err(checked.error().to_string());
     }
-    if (auto subset = check_native_subset(program.value(), freestanding, windows && !freestanding); !subset) return err(subset.error());
+    const NativeTarget target{freestanding, windows && !freestanding, links_own_c};
+    if (auto subset = check_native_subset(program.value(), target); !subset) return err(subset.error());
     NativeCompiler compiler;
     compiler.freestanding = freestanding;
     return compiler.compile_program(program.value());
@@ -210,7 +217,8 @@ Result<fs::path> compile_to_target(const fs::path& path, const std::optional<fs:
     if (!emit_c) {
         if (auto ready = check_cross_compiler(target, freestanding); !ready) return err(ready.error());
     }
-    Result<std::string> c_text = compile_file_to_c(path, freestanding, target == TargetPlatform::Windows);
+    Result<std::string> c_text = compile_file_to_c(path, freestanding, target == TargetPlatform::Windows,
+                                                   user_links_output(target, emit_c, freestanding));
     if (!c_text) return err(c_text.error());
     const std::string stem = file_stem(path);
     const BuildOutputs outputs = build_outputs(path, output, target, emit_c, freestanding);

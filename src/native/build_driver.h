@@ -13,8 +13,15 @@
 namespace orlith::native {
 
 // Loads and checks the program, then writes it as one C unit, for a Windows
-// build when `windows` is set.
-Result<std::string> compile_file_to_c(const std::filesystem::path& path, bool freestanding, bool windows = false);
+// build when `windows` is set. With `links_own_c` the user compiles and
+// links the C (see NativeTarget); a freestanding unit always is the user's.
+Result<std::string> compile_file_to_c(const std::filesystem::path& path, bool freestanding, bool windows = false,
+                                      bool links_own_c = false);
+
+// Whether the user, not orlith, links what a build for `target` writes: the
+// C file alone, or a project built elsewhere (Android; the web, whose page
+// falls back to a project when emcc fails).
+bool user_links_output(packaging::TargetPlatform target, bool emit_c, bool freestanding);
 
 // Builds for `target`; returns what was produced (C file, executable, object
 // file, page or bundle folder).

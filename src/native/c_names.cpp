@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <iterator>
+#include <utility>
 
 #include "native/runtime_text.h"
 
@@ -71,6 +72,51 @@ bool declared_among(std::string_view name, std::size_t count) {
 }  // namespace
 
 bool header_declares(std::string_view name) { return declared_among(name, std::size(kHeaderDeclaredExterns)); }
+
+const CPrototype* c_prototype(std::string_view name) {
+    using P = std::vector<std::string_view>;
+    const P f{"Float"};
+    const P ff{"Float", "Float"};
+    static const std::pair<std::string_view, CPrototype> kPrototypes[] = {
+        {"puts", {"int puts(const char*)", {"String"}, "Int"}},
+        {"putchar", {"int putchar(int)", {"Int"}, "Int"}},
+        {"printf", {"int printf(const char*, ...)", {"String"}, "Int", true}},
+        {"system", {"int system(const char*)", {"String"}, "Int"}},
+        {"exit", {"void exit(int)", {"Int"}, ""}},
+        {"abs", {"int abs(int)", {"Int"}, "Int"}},
+        {"rand", {"int rand(void)", {}, "Int"}},
+        {"srand", {"void srand(unsigned int)", {"Int"}, ""}},
+        {"sqrt", {"double sqrt(double)", f, "Float"}},
+        {"sin", {"double sin(double)", f, "Float"}},
+        {"cos", {"double cos(double)", f, "Float"}},
+        {"tan", {"double tan(double)", f, "Float"}},
+        {"asin", {"double asin(double)", f, "Float"}},
+        {"acos", {"double acos(double)", f, "Float"}},
+        {"atan", {"double atan(double)", f, "Float"}},
+        {"atan2", {"double atan2(double, double)", ff, "Float"}},
+        {"sinh", {"double sinh(double)", f, "Float"}},
+        {"cosh", {"double cosh(double)", f, "Float"}},
+        {"tanh", {"double tanh(double)", f, "Float"}},
+        {"exp", {"double exp(double)", f, "Float"}},
+        {"log", {"double log(double)", f, "Float"}},
+        {"log10", {"double log10(double)", f, "Float"}},
+        {"pow", {"double pow(double, double)", ff, "Float"}},
+        {"ceil", {"double ceil(double)", f, "Float"}},
+        {"floor", {"double floor(double)", f, "Float"}},
+        {"fabs", {"double fabs(double)", f, "Float"}},
+        {"round", {"double round(double)", f, "Float"}},
+        {"sleep", {"unsigned int sleep(unsigned int)", {"Int"}, "Int"}},
+        {"usleep", {"int usleep(useconds_t)", {"Int"}, "Int"}},
+        {"MessageBoxA", {"int MessageBoxA(HWND, LPCSTR, LPCSTR, UINT)", {"Int", "String", "String", "Int"}, "Int"}},
+        {"MessageBoxW", {"int MessageBoxW(HWND, LPCWSTR, LPCWSTR, UINT)", {"Int", "String", "String", "Int"}, "Int"}},
+        {"Beep", {"BOOL Beep(DWORD, DWORD)", {"Int", "Int"}, "Int"}},
+        {"Sleep", {"void Sleep(DWORD)", {"Int"}, ""}},
+    };
+    static_assert(std::size(kPrototypes) == std::size(kHeaderDeclaredExterns));
+    for (const auto& [n, prototype] : kPrototypes)
+        if (n == name) return &prototype;
+    return nullptr;
+}
 
 bool c_library_function(std::string_view name) { return declared_among(name, kCLibraryExterns); }
 

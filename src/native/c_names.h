@@ -13,6 +13,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orlith::native {
 
@@ -37,5 +38,20 @@ bool header_declares(std::string_view name);
 // The C library functions among those: what an extern may call on every
 // target (the Windows ones link only in a Windows build).
 bool c_library_function(std::string_view name);
+
+// How the runtime header declares one of those functions, and the Orlith
+// types of an extern that calls it as declared: a parameter list of type
+// names (further arguments of Int, Float, String or Bool after them when the
+// C function takes "..."), and the result ("" for void; an extern may also
+// leave the result out or name Unit, dropping it).
+struct CPrototype {
+    std::string_view c_text;  // e.g. "int abs(int)"
+    std::vector<std::string_view> params;
+    std::string_view result;
+    bool variadic = false;
+};
+
+// Nothing for a name that is not header-declared.
+const CPrototype* c_prototype(std::string_view name);
 
 }  // namespace orlith::native

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/float_text.h"
+#include "native/builtin_forms.h"
 #include "native/c_names.h"
 #include "native/method_names.h"
 #include "native/native_compiler.h"
@@ -1069,14 +1070,26 @@ void NativeCompiler::emit_call(const CallExpr& call) {
         return;
     }
     // A struct's constructor carries the struct's C name.
+    const char* extra = nullptr;  // an argument after the call's own
     if (checker_.struct_signature(name) != nullptr) {
         output_ += "ol_fn_" + c_struct_name(name, &renamed_structs_) + "(";
     } else if (program_functions_.contains(name)) {
         output_ += c_function_name(name) + "(";
+        extra = frames_argument();
+    } else if (has_typed_forms(name)) {
+        std::vector<std::optional<Type>> types;
+        for (const Expr& a : args) types.push_back(type_of(a));
+        const BuiltinForm form = builtin_form(name, types);
+        output_ += "ol_fn_" + form.function + "(";
+        if (form.no_message) extra = "ol_no_text";
     } else {
         output_ += "ol_fn_" + name + "(";
     }
     emit_arguments(args, false);
+    if (extra != nullptr) {
+        if (!args.empty()) output_ += ", ";
+        output_ += extra;
+    }
     output_ += ")";
 }
 
@@ -1100,6 +1113,10 @@ void NativeCompiler::emit_method_call(const MemberExpr& member, const std::vecto
         output_ += c_function_name(fn) + "(";
         emit_expr(*member.object);
         emit_arguments(arguments, true);
+        if (const char* frames = frames_argument()) {
+            output_ += ", ";
+            output_ += frames;
+        }
         output_ += ")";
     };
     if (is_kind(object, Type::Kind::String)) {

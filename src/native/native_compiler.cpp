@@ -114,14 +114,14 @@ std::string NativeCompiler::declared_type(const std::optional<TypeAnnotation>& a
 }
 
 std::string NativeCompiler::parameter_list(const FunctionDecl& function, bool with_volatile) const {
-    if (function.params.empty()) return "void";
     std::string out;
     for (const Param& p : function.params) {
         if (!out.empty()) out += ", ";
         if (with_volatile && volatile_names_.contains(p.name)) out += "volatile ";
         out += declared_type(p.type_annotation) + " ol_var_" + p.name;
     }
-    return out;
+    if (hosted()) out += out.empty() ? "int ol_frames" : ", int ol_frames";  // see ol_check_frames
+    return out.empty() ? "void" : out;
 }
 
 namespace {
@@ -196,7 +196,7 @@ void NativeCompiler::emit_gui_block() {
 void NativeCompiler::emit_externs() {
     output_ += "/* --- Extern C Declarations --- */\n";
     for (const auto& [name, ext] : externs_) {
-        if (header_declares(name)) continue;
+        if (hosted() && header_declares(name)) continue;  // the bare-metal header declares none
         output_ += "extern " + (ext.return_type ? map_extern_type(ext.return_type->name, &renamed_structs_) : std::string("void")) + " " +
                    name + "(";
         if (ext.params.empty()) output_ += "void";
@@ -229,13 +229,13 @@ void NativeCompiler::emit_thread_trampoline(const Program& program) {
             if (fn == nullptr) continue;
             const bool one_int = fn->params.size() == 1 && fn->params[0].type_annotation.name == "Int";
             if (!fn->params.empty() && !one_int) continue;
-            const std::string call = c_function_name(fn->name) + (one_int ? "(targs->arg)" : "()");
+            // The thread's function is its thread's first frame.
+            const std::string call = c_function_name(fn->name) + (one_int ? "(targs->arg, 1)" : "(1)");
             const std::string head = "    if (strcmp(targs->func_name, \"" + fn->name + "\") == 0) { ";
+            // Only an Int result is the thread's result, as on the machine.
             const std::string result = fn->return_type ? fn->return_type->name : "";
             if (result == "Int") {
                 out += head + "ret_code = (" + std::string(cast) + ")" + call + "; }\n";
-            } else if (result == "Bool") {
-                out += head + "ret_code = (" + std::string(cast) + ")(" + call + " ? 1 : 0); }\n";
             } else {
                 out += head + call + "; ret_code = 0; }\n";
             }
@@ -266,6 +266,7 @@ void NativeCompiler::emit_function(const FunctionDecl& function) {
     result_type_ = declared_type(function.return_type);
     output_ += result_type_ + " " + c_function_name(function.name) + "(" + parameter_list(function, true) + ") {\n";
     ++indent_;
+    if (hosted()) line("ol_check_frames(ol_frames);");
     try_depth_ = 0;
     loop_try_depths_.clear();
     checker_.enter_scope();
@@ -299,6 +300,7 @@ void NativeCompiler::emit_entry_point(const std::vector<const Stmt*>& top_level)
         line("#endif");
         line("ol_saved_argc = argc;");
         line("ol_saved_argv = argv;");
+        line("const int ol_frames = 1; /* the top level's own */");
     }
     for (const Stmt* stmt : top_level) {
         if (const auto* let = stmt->as<LetStmt>()) {
@@ -318,9 +320,9 @@ void NativeCompiler::emit_entry_point(const std::vector<const Stmt*>& top_level)
         }
         line("for (;;) { ol_fn_cpu_halt(); }");
     } else if (entry_main_ && entry_main_returns_) {
-        line("return (int)ol_fn_main();");
+        line("return (int)ol_fn_main(ol_frames + 1);");
     } else if (entry_main_) {
-        line("ol_fn_main();");
+        line("ol_fn_main(ol_frames + 1);");
         line("return 0;");
     } else {
         line("return 0;");

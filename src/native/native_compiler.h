@@ -128,6 +128,10 @@ private:
     // (map_values / map_keys of a map with Bool values / keys).
     std::optional<Type> refined_list(const Expr& value) const;
 
+    // The frame count a call of a program function passes on (see
+    // ol_check_frames in the runtime); none in bare-metal code.
+    const char* frames_argument() const { return hosted() ? "ol_frames + 1" : nullptr; }
+
     // Name of the try frame opened at nesting depth `depth` of the current function.
     static std::string frame_name(std::size_t depth);
 

@@ -10,7 +10,7 @@ namespace {
 // One row per section of each text, in the order the text defines them.
 // clang-format off
 constexpr std::string_view kHosted[] = {
-    "io_read_line", "io_read_char", "io_read_int", "len", "array_new", "range", "map_has", "map_remove",
+    "io_read_line", "io_read_char", "io_read_int", "len", "array_new", "range", "array_new_str", "map_has", "map_remove",
     "map_keys", "map_values", "map_get", "str_split", "str_trim", "str_replace", "str_starts_with",
     "str_ends_with", "str_to_upper", "str_to_lower", "str_contains", "str_index_of", "str_substring",
     "to_float", "to_int", "sin", "cos", "tan", "sqrt",
@@ -23,7 +23,8 @@ constexpr std::string_view kHosted[] = {
     "net_http_post", "net_url_encode", "net_url_decode", "math_floor", "math_ceil", "math_round",
     "math_atan2", "math_rand_int", "math_rand_float", "os_sleep_ms", "os_time_ms", "time_now_ms",
     "time_now_sec",
-    "panic", "assert", "assert_eq", "assert_ne",
+    "panic", "assert", "assert_eq", "assert_ne", "assert_eq_bool", "assert_ne_bool", "assert_eq_float",
+    "assert_ne_float", "assert_eq_str", "assert_ne_str",
     "thread_spawn_impl", "thread_join", "channel_new", "channel_send_int", "channel_send_string",
     "channel_send_bool", "channel_recv_int", "channel_recv_string", "channel_recv_bool", "channel_close",
     "net_tcp_connect", "net_tcp_listen", "net_tcp_accept", "net_send", "net_recv", "net_close",
@@ -34,7 +35,7 @@ constexpr std::string_view kHosted[] = {
 };
 
 constexpr std::string_view kFreestanding[] = {
-    "len", "range", "array_new",
+    "len", "range", "array_new", "array_new_str",
     "mem_read_u8", "mem_read_u16", "mem_read_u32", "mem_read_u64", "mem_write_u8", "mem_write_u16",
     "mem_write_u32", "mem_write_u64",
     "inb", "inw", "inl", "outb", "outw", "outl", "cpu_halt", "cpu_cli", "cpu_sti", "cpu_pause",
@@ -49,7 +50,8 @@ constexpr std::string_view kFreestanding[] = {
     "time_now_ms", "time_now_sec", "os_time_ms", "os_sleep_ms", "thread_spawn_impl", "thread_join",
     "channel_new", "channel_send_int", "channel_send_string", "channel_send_bool", "channel_recv_bool",
     "channel_recv_int", "channel_recv_string", "channel_close",
-    "panic", "assert", "assert_eq", "assert_ne",
+    "panic", "assert", "assert_eq", "assert_ne", "assert_eq_bool", "assert_ne_bool", "assert_eq_float",
+    "assert_ne_float", "assert_eq_str", "assert_ne_str",
 };
 
 constexpr std::string_view kGui[] = {

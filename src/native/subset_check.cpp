@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "builtins/builtins.h"
+#include "native/builtin_forms.h"
 #include "native/c_names.h"
 #include "native/chain_types.h"
 #include "native/method_names.h"
@@ -99,11 +101,12 @@ const char* const kShared =
 
 class SubsetCheck {
 public:
-    SubsetCheck(const Program& program, bool freestanding, bool windows)
-        : program_(program), freestanding_(freestanding), windows_(windows) {
+    SubsetCheck(const Program& program, const NativeTarget& target)
+        : program_(program), freestanding_(target.freestanding), windows_(target.windows),
+          own_c_(target.freestanding || target.links_own_c) {
         (void)checker_.check_program(program);
-        const RuntimeText texts[] = {freestanding ? RuntimeText::Freestanding : RuntimeText::Hosted,
-                                     freestanding ? RuntimeText::Freestanding : RuntimeText::Gui};
+        const RuntimeText texts[] = {freestanding_ ? RuntimeText::Freestanding : RuntimeText::Hosted,
+                                     freestanding_ ? RuntimeText::Freestanding : RuntimeText::Gui};
         for (RuntimeText text : texts) {
             for (std::string_view name : runtime_builtins(text)) available_.insert(std::string(name));
             for (const auto& [name, signature] : runtime_signatures(text)) signatures_.emplace(name, &signature);
@@ -111,7 +114,7 @@ public:
         for (const Item& item : program.items) {
             if (const auto* fn = item.as<FunctionDecl>()) functions_.emplace(fn->name, fn);
             if (const auto* st = item.as<StructDecl>()) structs_.emplace(st->name, st);
-            if (const auto* ext = item.as<ExternFunctionDecl>()) externs_.insert(ext->name);
+            if (const auto* ext = item.as<ExternFunctionDecl>()) externs_.insert_or_assign(ext->name, ext);
             if (const auto* stmt = item.as<Stmt>())
                 if (const auto* let = stmt->as<LetStmt>()) globals_.insert(let->name);
         }
@@ -131,6 +134,7 @@ public:
             global_arguments_.clear();
             global_reads_.clear();
             thread_functions_.clear();
+            spawn_refusals_.clear();
             order_ = 0;
             walk_program();
         } while (facts != returns_shared_.size() + kept_params_.size() + shared_globals_.size());
@@ -150,6 +154,7 @@ public:
             if (shared || store.through_call) refusals_.push_back({store.order, store.at + "'" + store.name + kShared});
         }
         refuse_thread_globals();
+        refuse_reachable_spawns();
         if (refusals_.empty()) return {};
         const Refusal* first = &refusals_.front();
         for (const Refusal& r : refusals_)
@@ -454,6 +459,15 @@ private:
         }
     }
 
+    // A struct is a C value natively: it has no null.
+    void refuse_null_struct(const Expr& value, const std::optional<Type>& expected) {
+        if (!expected || !expected->is(Type::Kind::Struct)) return;
+        const Expr* v = &value;
+        while (const auto* g = v->as<GroupingExpr>()) v = g->inner.get();
+        if (const auto* lit = v->as<Literal>(); lit && lit->kind() == LiteralKind::Null)
+            refuse(value.span, "null in place of a struct cannot be compiled natively");
+    }
+
     void refuse_unavailable(const Span& span, std::string_view name) {
         refuse(span, "'" + std::string(name) + "' is not available in native code");
     }
@@ -481,7 +495,9 @@ private:
             case StmtKind::Let: {
                 const auto& let = *stmt.as<LetStmt>();
                 if (let.type_annotation) refuse_annotation(*let.type_annotation);
-                checker_.define_variable(let.name, let_type(let, checker_));
+                Type type = let_type(let, checker_);
+                refuse_null_struct(let.value, type);
+                checker_.define_variable(let.name, std::move(type));
                 declare(let.name);
                 bind(let.name, let.value);
                 return;
@@ -489,11 +505,15 @@ private:
             case StmtKind::Assign: {
                 const auto& a = *stmt.as<AssignStmt>();
                 note_global(a.name, stmt.span);
+                refuse_null_struct(a.value, checker_.lookup_variable(a.name));
                 bind(a.name, a.value);
                 return;
             }
             case StmtKind::MemberAssign: {
                 const auto& a = *stmt.as<MemberAssignStmt>();
+                if (const std::optional<Type> object = type_of(a.object); object && object->is(Type::Kind::Struct))
+                    if (const StructSignature* st = checker_.struct_signature(object->struct_name()))
+                        if (const StructFieldInfo* field = st->field(a.field)) refuse_null_struct(a.value, field->type);
                 store_with_value(a.object, a.value, stmt.span, true);
                 return;
             }
@@ -722,7 +742,10 @@ private:
             args.push_back(&a);
         }
         if (fn != nullptr) {
-            if (body_ != 0) calls_[current_function_].insert(fn->name);
+            if (const FunctionSignature* signature = checker_.function(fn->name))
+                for (std::size_t i = 0; i < args.size() && i < signature->params.size(); ++i)
+                    refuse_null_struct(*args[i], signature->params[i]);
+            calls_[current_function_].insert(fn->name);  // "" for the top level
             for (std::size_t i = 0; i < args.size(); ++i) {
                 if (kept_params_.contains({fn->name, i})) hand_on(*args[i]);
                 // The parameter holds the global's value for the whole call.
@@ -738,20 +761,18 @@ private:
                 return;
             }
             if (structs_.contains(name)) {
+                if (const StructSignature* st = checker_.struct_signature(name))
+                    for (std::size_t i = 0; i < call.args.size() && i < st->fields.size(); ++i)
+                        refuse_null_struct(call.args[i], st->fields[i].second);
                 for (const Expr& a : call.args) hand_on(a);
                 return;
             }
-            if (externs_.contains(name)) {
-                // The machine answers an extern by its own built-in of that
-                // name (or 0); C calls the C library's function, which only
-                // these have in common with it (and the others need not link).
-                if (!(windows_ ? header_declares(name) : c_library_function(name))) refuse_unavailable(e.span, name);
+            if (auto ext = externs_.find(name); ext != externs_.end()) {
+                check_extern_call(e.span, *ext->second);
                 return;
             }
             if (name == "map_remove" && !call.args.empty()) store(call.args[0], e.span);
-            if (name == "thread_spawn" && !call.args.empty())
-                if (const auto* lit = call.args[0].as<Literal>(); lit && lit->kind() == LiteralKind::String)
-                    thread_functions_.insert(lit->as_string());
+            if (name == "thread_spawn" && !call.args.empty()) check_thread_spawn(e);
             if (written_by_generator(name)) return;
             if (!available_.contains(name)) {
                 refuse_unavailable(e.span, name);
@@ -759,7 +780,18 @@ private:
             }
             std::vector<const Expr*> plain_args;
             for (const Expr& a : call.args) plain_args.push_back(&a);
-            check_runtime_call(e, name, plain_args);
+            if (!has_typed_forms(name)) {
+                check_runtime_call(e, name, name, plain_args);
+                return;
+            }
+            std::vector<std::optional<Type>> types;
+            for (const Expr& a : call.args) types.push_back(type_of(a));
+            const BuiltinForm form = builtin_form(name, types);
+            if (form.function.empty()) {
+                refuse_arguments(e.span, name);
+                return;
+            }
+            check_runtime_call(e, name, form.function, plain_args, form.no_message);
             return;
         }
         if (member == nullptr) return;
@@ -787,21 +819,119 @@ private:
         }
         std::vector<const Expr*> all_args{member->object.get()};
         for (const Expr& a : call.args) all_args.push_back(&a);
-        check_runtime_call(e, runs, all_args);
+        check_runtime_call(e, runs, runs, all_args);
+    }
+
+    void refuse_arguments(const Span& span, std::string_view name) {
+        refuse(span, "'" + std::string(name) + "' is not available in native code with these arguments");
     }
 
     // The machine's built-ins take surplus and missing arguments and values
-    // of any kind; the C runtime's functions take exactly their parameters.
-    void check_runtime_call(const Expr& call, std::string_view name, const std::vector<const Expr*>& args) {
-        auto it = signatures_.find(name);
+    // of any kind; the C runtime's functions take exactly their parameters
+    // (the generator fills in a message the call left out). `name` is the
+    // built-in the program calls, `function` the runtime's function for it.
+    void check_runtime_call(const Expr& call, std::string_view name, std::string_view function,
+                            const std::vector<const Expr*>& args, bool no_message = false) {
+        auto it = signatures_.find(function);
         if (it == signatures_.end()) return;
         const RuntimeSignature& signature = *it->second;
-        bool fits = signature.params.size() == args.size();
+        bool fits = signature.params.size() == args.size() + (no_message ? 1 : 0);
         for (std::size_t i = 0; fits && i < args.size(); ++i) fits = c_type_takes(signature.params[i], type_of(*args[i]));
         if (!fits) {
-            refuse(call.span, "'" + std::string(name) + "' is not available in native code with these arguments");
+            refuse_arguments(call.span, name);
         } else if (signature.result == "void" && statement_call_ != &call) {
             refuse(call.span, "the result of '" + std::string(name) + "' is not available in native code");
+        }
+    }
+
+    // The machine answers an extern by its own built-in of that name (or
+    // 0); C calls the C library's function of that name, as the runtime
+    // header declares it. Any other extern is the program's own C: fine
+    // where the user links the C; where orlith links the program, refused
+    // (one named like a built-in of the machine as that built-in, which C
+    // has under another name).
+    void check_extern_call(const Span& span, const ExternFunctionDecl& ext) {
+        const std::string& name = ext.name;
+        if (freestanding_) return;  // the bare-metal header declares none of them
+        if (!header_declares(name)) {
+            if (own_c_) return;
+            if (builtins::lookup(name)) {
+                refuse_unavailable(span, name);  // the machine's built-in of that name
+            } else {
+                refuse(span, "the extern function '" + name +
+                                 "' is not part of the C runtime, so orlith cannot link a program that calls it; "
+                                 "use --emit-c (or --freestanding) and link the C with your own code");
+            }
+            return;
+        }
+        // The Windows functions link only in a Windows build.
+        if (!windows_ && !c_library_function(name)) {
+            refuse_unavailable(span, name);
+            return;
+        }
+        if (const CPrototype* prototype = c_prototype(name); prototype && !declared_as(ext, *prototype))
+            refuse(span, "'" + extern_text(ext) + "' does not match the C library's '" + std::string(prototype->c_text) +
+                             "', so this program cannot be compiled natively");
+    }
+
+    static bool declared_as(const ExternFunctionDecl& ext, const CPrototype& prototype) {
+        const std::size_t fixed = prototype.params.size();
+        if (ext.params.size() < fixed || (!prototype.variadic && ext.params.size() > fixed)) return false;
+        for (std::size_t i = 0; i < ext.params.size(); ++i) {
+            const TypeAnnotation& t = ext.params[i].type_annotation;
+            if (!t.args.empty()) return false;
+            if (i < fixed ? t.name != prototype.params[i]
+                          : t.name != "Int" && t.name != "Float" && t.name != "String" && t.name != "Bool")
+                return false;
+        }
+        if (!ext.return_type || (ext.return_type->name == "Unit" && ext.return_type->args.empty())) return true;
+        return ext.return_type->args.empty() && !prototype.result.empty() && ext.return_type->name == prototype.result;
+    }
+
+    static std::string extern_text(const ExternFunctionDecl& ext) {
+        std::string out = "extern fn " + ext.name + "(";
+        for (std::size_t i = 0; i < ext.params.size(); ++i) {
+            if (i > 0) out += ", ";
+            out += ext.params[i].name + ": " + ext.params[i].type_annotation.to_string();
+        }
+        out += ")";
+        if (ext.return_type) out += " -> " + ext.return_type->to_string();
+        return out;
+    }
+
+    // The generated trampoline starts a program function with no parameter
+    // or with one Int, found by the literal name; the machine also starts
+    // others (missing arguments, and a name it does not find, fail the
+    // thread there).
+    // Judged once every call is known (refuse_reachable_spawns): a function
+    // that hands a name on to thread_spawn (std:thread's spawn) is refused
+    // only when the program runs it.
+    void check_thread_spawn(const Expr& e) {
+        const auto& call = *e.as<CallExpr>();
+        const Expr& named = call.args[0];
+        const auto refuse_spawn = [&](const Span& span, const std::string& message) {
+            spawn_refusals_.push_back({current_function_, {order_++, at(span) + message}});
+        };
+        const auto* lit = named.as<Literal>();
+        if (lit == nullptr || lit->kind() != LiteralKind::String) {
+            refuse_spawn(named.span, "'thread_spawn' of a function not named by a text literal cannot be compiled natively");
+            return;
+        }
+        const std::string& name = lit->as_string();
+        thread_functions_.insert(name);
+        auto fn = functions_.find(name);
+        if (fn == functions_.end()) {
+            refuse_spawn(named.span, "'thread_spawn' of '" + name +
+                                   "', which is no function of the program, cannot be compiled natively");
+            return;
+        }
+        const std::vector<Param>& params = fn->second->params;
+        if (params.empty()) return;
+        if (params.size() > 1 || params[0].type_annotation.name != "Int" || !params[0].type_annotation.args.empty()) {
+            refuse_spawn(named.span, "'thread_spawn' of '" + name +
+                                   "', which takes other parameters than one Int, cannot be compiled natively");
+        } else if (call.args.size() < 2) {
+            refuse_spawn(e.span, "'thread_spawn' of '" + name + "' without the argument it takes cannot be compiled natively");
         }
     }
 
@@ -842,6 +972,22 @@ private:
         return false;
     }
 
+    // The thread_spawn refusals of the functions the program runs: from its
+    // top level, main, kernel_main and the threads it starts.
+    void refuse_reachable_spawns() {
+        if (spawn_refusals_.empty()) return;
+        std::vector<std::string> roots{"", "main", "kernel_main"};
+        roots.insert(roots.end(), thread_functions_.begin(), thread_functions_.end());
+        Names runs;
+        for (const std::string& root : roots)
+            reached_from(root, [&](const std::string& f) {
+                runs.insert(f);
+                return false;
+            });
+        for (const auto& [function, refusal] : spawn_refusals_)
+            if (runs.contains(function)) refusals_.push_back(refusal);
+    }
+
     // On the machine a thread starts without the program's globals; native
     // threads share them, so a thread that names one is refused.
     void refuse_thread_globals() {
@@ -866,7 +1012,7 @@ private:
     TypeChecker checker_;
     Names available_;
     std::map<std::string, const StructDecl*, std::less<>> structs_;
-    Names externs_;
+    std::map<std::string, const ExternFunctionDecl*, std::less<>> externs_;
     std::map<std::string, const RuntimeSignature*, std::less<>> signatures_;
     const Expr* statement_call_ = nullptr;  // the call an expression statement makes (its result is dropped)
     Names globals_;  // the names top-level `let`s bind
@@ -891,8 +1037,10 @@ private:
     std::set<std::pair<std::string, std::string>> global_arguments_;  // (function, global handed to it)
     std::map<std::string, std::vector<GlobalRead>, std::less<>> global_reads_;  // function -> its first global
     Names thread_functions_;
+    std::vector<std::pair<std::string, Refusal>> spawn_refusals_;  // (function, refusal): see check_thread_spawn
     std::size_t order_ = 0;
-    bool windows_ = false;
+    const bool windows_;
+    const bool own_c_;  // the user compiles and links the C: externs are theirs to define
 
     static constexpr std::size_t kMaxPath = 4096;
     std::size_t path_depth_ = 0;  // of the path runs the walk stands in
@@ -901,8 +1049,8 @@ private:
 
 }  // namespace
 
-Result<void> check_native_subset(const Program& program, bool freestanding, bool windows) {
-    return SubsetCheck(program, freestanding, windows).run();
+Result<void> check_native_subset(const Program& program, const NativeTarget& target) {
+    return SubsetCheck(program, target).run();
 }
 
 }  // namespace orlith::native

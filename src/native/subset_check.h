@@ -16,10 +16,21 @@
 
 namespace orlith::native {
 
+// What the C is built for.
+struct NativeTarget {
+    bool freestanding = false;
+    // A Windows build may also call the Windows functions the runtime header
+    // declares (a real message box where the machine leaves a sink line, the
+    // same on standard output).
+    bool windows = false;
+    // The user compiles and links the C (--emit-c, a project to build
+    // elsewhere): externs the runtime does not declare are the user's own C
+    // functions. Otherwise orlith links the program and refuses them.
+    bool links_own_c = false;
+};
+
 // The first refusal, as "{line}:{column}: ..." at the store or call; the
-// program must have passed the type checker. A Windows build may also call
-// the Windows functions the runtime header declares (a real message box
-// where the machine leaves a sink line, the same on standard output).
-Result<void> check_native_subset(const Program& program, bool freestanding, bool windows = false);
+// program must have passed the type checker.
+Result<void> check_native_subset(const Program& program, const NativeTarget& target);
 
 }  // namespace orlith::native

@@ -64,7 +64,8 @@ Result<fs::path> package_project(const fs::path& input, const PackageOptions& op
                                                                                    std::string(display_text(options.target)) +
                                                                                    "_bundle");
     // 5. The C source.
-    Result<std::string> c_text = native::compile_file_to_c(input, false, options.target == TargetPlatform::Windows);
+    Result<std::string> c_text = native::compile_file_to_c(input, false, options.target == TargetPlatform::Windows,
+                                                           native::user_links_output(options.target, false, false));
     if (!c_text) return err(c_text.error());
 
     // Every file the bundle writes is known, and checked, before the first is written.

@@ -30,6 +30,11 @@ enum class OutputMode {
 // Whether `target` is written through rather than replaced.
 bool writes_through(const std::filesystem::path& target);
 
+// Whether `target` names what this process's standard output is (the same
+// file, device or pipe: /dev/stdout, or the file standard output was sent
+// to), so that what a command writes there lands in that stream.
+bool is_standard_output(const std::filesystem::path& target);
+
 // Creates the folders above `target` that do not exist yet.
 Result<void> create_parent_folders(const std::filesystem::path& target);
 

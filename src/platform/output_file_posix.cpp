@@ -52,6 +52,13 @@ bool writes_through(const fs::path& target) {
     return S_ISREG(info.st_mode) && names_own_descriptor(fs::absolute(target));
 }
 
+bool is_standard_output(const fs::path& target) {
+    struct stat named {};
+    struct stat out {};
+    if (::stat(target.c_str(), &named) != 0 || ::fstat(STDOUT_FILENO, &out) != 0) return false;
+    return named.st_dev == out.st_dev && named.st_ino == out.st_ino;
+}
+
 namespace detail {
 
 Result<void> write_through(const fs::path& target, std::string_view bytes) {

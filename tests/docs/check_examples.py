@@ -76,7 +76,6 @@ def examples(text):
 # differ, by the example's first line: the reason, shown while it differs.
 KNOWN_NATIVE: dict[str, str] = {
     "struct Failure:": "a thrown value that is not a text is caught as 'Error thrown'",
-    "fn depth(n: Int) -> Int:": "recursion goes as deep as the C stack, past the machine's 1,024 calls",
 }
 
 NUMBER = re.compile(r"-?\d+(?:\.\d+)?(?:e[-+]?\d+)?")

@@ -130,7 +130,6 @@ DIFFERENCES.update({
     "native-bytes": ("C strings and console input are read byte by byte", False, "own"),
     "native-input-once": ("a program read from a pipe or FIFO cannot be read again for the native build: not run",
                           False, "hangs"),
-    "native-recursion": ("unbounded recursion overflows the C stack or loops for ever: not run", False, "hangs"),
 })
 
 # The native check's refusals, made before any C is written: a native build
@@ -141,7 +140,10 @@ REFUSAL_RE = re.compile(r"Native compile error: (?:\S+:)?\d+:\d+: (?:'[^']+' is 
                         r"native code(?: with these arguments)?)|the result of '[^']+' is not available in native "
                         r"code|the thread function '[^']+' uses the global '[^']+', which a thread does not see on "
                         r"the virtual machine, so this program cannot be compiled natively|"
-                        r"[^:]+ cannot be compiled natively)$")
+                        r"'extern fn [^']+' does not match the C library's '[^']+', so this program cannot be "
+                        r"compiled natively|the extern function '[^']+' is not part of the C runtime, so orlith "
+                        r"cannot link a program that calls it; use --emit-c \(or --freestanding\) and link the C "
+                        r"with your own code|[^:]+ cannot be compiled natively)$")
 
 # The error forms of the engines, reduced to the message.
 ERROR_PREFIX_RE = re.compile(r"VM runtime error: |Runtime error at \d+:\d+: |Runtime error: |Uncaught Exception: ")

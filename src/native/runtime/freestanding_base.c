@@ -57,6 +57,9 @@ static inline ol_string_t ol_str_from_static(const char* text, size_t len) {
 }
 #define ol_str_lit(text) ol_str_from_static((text), sizeof(text) - 1)
 
+/* What an optional text argument the call left out is given: no text (data NULL). */
+#define ol_no_text ((ol_string_t){NULL, 0})
+
 static inline bool ol_str_eq(ol_string_t a, ol_string_t b) {
     if (a.len != b.len) return false;
     for (size_t i = 0; i < a.len; i++) {
@@ -85,6 +88,13 @@ static inline ol_array_t ol_fn_range(int64_t start, int64_t end, int64_t step) {
 }
 
 static inline ol_array_t ol_fn_array_new(int64_t len, int64_t value) {
+    ol_array_t a = {NULL, 0};
+    (void)len;
+    (void)value;
+    return a;
+}
+
+static inline ol_array_t ol_fn_array_new_str(int64_t len, ol_string_t value) {
     ol_array_t a = {NULL, 0};
     (void)len;
     (void)value;

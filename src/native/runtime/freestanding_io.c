@@ -333,10 +333,48 @@ static inline void ol_fn_assert(bool cond, ol_string_t msg) {
     if (!cond) ol_fatal(ol_str_from_literal("assertion failed"));
 }
 
-static inline void ol_fn_assert_eq(int64_t actual, int64_t expected) {
-    if (actual != expected) ol_fatal(ol_str_from_literal("assertion failed"));
+/* One pair per kind of value; the note (ol_no_text when the call has none)
+   is not shown on the serial line. */
+static inline void ol_assert_holds(bool holds) {
+    if (!holds) ol_fatal(ol_str_from_literal("assertion failed"));
 }
 
-static inline void ol_fn_assert_ne(int64_t actual, int64_t expected) {
-    if (actual == expected) ol_fatal(ol_str_from_literal("assertion failed"));
+static inline void ol_fn_assert_eq(int64_t actual, int64_t expected, ol_string_t note) {
+    (void)note;
+    ol_assert_holds(actual == expected);
+}
+
+static inline void ol_fn_assert_ne(int64_t actual, int64_t expected, ol_string_t note) {
+    (void)note;
+    ol_assert_holds(actual != expected);
+}
+
+static inline void ol_fn_assert_eq_bool(bool actual, bool expected, ol_string_t note) {
+    (void)note;
+    ol_assert_holds(actual == expected);
+}
+
+static inline void ol_fn_assert_ne_bool(bool actual, bool expected, ol_string_t note) {
+    (void)note;
+    ol_assert_holds(actual != expected);
+}
+
+static inline void ol_fn_assert_eq_float(double actual, double expected, ol_string_t note) {
+    (void)note;
+    ol_assert_holds(actual == expected);
+}
+
+static inline void ol_fn_assert_ne_float(double actual, double expected, ol_string_t note) {
+    (void)note;
+    ol_assert_holds(actual != expected);
+}
+
+static inline void ol_fn_assert_eq_str(ol_string_t actual, ol_string_t expected, ol_string_t note) {
+    (void)note;
+    ol_assert_holds(ol_str_eq(actual, expected));
+}
+
+static inline void ol_fn_assert_ne_str(ol_string_t actual, ol_string_t expected, ol_string_t note) {
+    (void)note;
+    ol_assert_holds(!ol_str_eq(actual, expected));
 }

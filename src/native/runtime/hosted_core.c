@@ -306,6 +306,27 @@ static __thread ol_try_frame_t* ol_current_try = NULL;
 
 static inline void ol_throw(ol_string_t msg);
 
+/* Calls of the program's functions nest at most as deep as on the virtual
+   machine. Every function of the program takes, as its last parameter
+   `ol_frames`, the frames open with its own (the top level is the first,
+   so main is the second; a thread's function is its thread's first) and
+   opens with ol_check_frames(ol_frames): the call that would open frame
+   1025 fails with the machine's message. A count passed along, not kept in
+   a variable, is right again after a throw, at no cost. */
+#define OL_MAX_FRAMES 1024
+
+static __attribute__((noinline, cold, unused)) void ol_call_overflow(void) {
+    ol_throw(ol_str_from_literal("Call stack overflow (max depth 1024 frames)"));
+}
+
+static inline void ol_check_frames(int frames) {
+    if (__builtin_expect(frames > OL_MAX_FRAMES, 0)) ol_call_overflow();
+}
+
+/* What an optional text argument the call left out is given: no text at all
+   (data NULL), which the receiving function tells from the empty text. */
+#define ol_no_text ((ol_string_t){NULL, 0})
+
 /* Message of a failed check written with one number or two, thrown. */
 static inline void ol_throw_fmt(const char* fmt, long long a, long long b) {
     char buf[256];
@@ -403,7 +424,7 @@ static inline ol_array_t ol_fn_array_new(int64_t len, int64_t value) {
 
 static inline ol_array_t ol_fn_range(int64_t start, int64_t end, int64_t step) {
     uint64_t count = 0;
-    if (step == 0) step = 1;
+    if (step == 0) ol_throw(ol_str_from_literal("'range' step cannot be zero"));
     if (step > 0 && start < end) {
         uint64_t span = (uint64_t)end - (uint64_t)start;
         count = span / (uint64_t)step + (span % (uint64_t)step != 0);
@@ -440,6 +461,14 @@ static inline ol_string_t ol_str_unbox(int64_t slot) {
     ol_string_t* p = (ol_string_t*)(uintptr_t)slot;
     if (p == NULL || p->data == NULL) return ol_str_empty();
     return *p;
+}
+
+/* A list of strings: every slot holds the same boxed text (texts never change in place). */
+static inline ol_array_t ol_fn_array_new_str(int64_t len, ol_string_t value) {
+    ol_array_t a = ol_array_create(len > 0 ? (size_t)len : 0, NULL);
+    int64_t slot = a.len > 0 ? ol_str_box(value) : 0;
+    for (size_t i = 0; i < a.len; i++) a.data[i] = slot;
+    return a;
 }
 
 static inline void ol_print_array(ol_array_t a) {
@@ -799,13 +828,26 @@ static inline void ol_print_newline(void) {
 
 static inline double ol_fn_to_float(int64_t x) { return (double)x; }
 
-/* Rounds half away from zero; out-of-range values saturate, NaN gives 0. */
+/* Rounds half away from zero as the machine does: the whole part, then the
+   fraction beside it (both exact; adding 0.5 would carry 0.49999999999999994
+   up to 1, and some C libraries' round does). */
+static inline double ol_round_half_away(double x) {
+    double whole, fraction;
+    if (!(fabs(x) < 4503599627370496.0)) return x; /* 2^52 and beyond: whole already; NaN, inf */
+    whole = copysign((double)(int64_t)x, x); /* -0.3 keeps its sign: -0 */
+    fraction = x - whole;
+    if (fraction >= 0.5) return whole + 1.0;
+    if (fraction <= -0.5) return whole - 1.0;
+    return whole;
+}
+
+/* Out-of-range values and the infinities saturate, NaN gives 0. */
 static inline int64_t ol_fn_to_int(double x) {
     double y;
     if (isnan(x)) return 0;
-    y = x >= 0 ? x + 0.5 : x - 0.5;
+    y = ol_round_half_away(x);
     if (y >= 9223372036854775808.0) return INT64_MAX;
-    if (y <= -9223372036854775808.0) return INT64_MIN;
+    if (y < -9223372036854775808.0) return INT64_MIN;
     return (int64_t)y;
 }
 

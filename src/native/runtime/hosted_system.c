@@ -370,51 +370,13 @@ static inline bool ol_json_word(ol_json_in_t* in, const char* word) {
     return true;
 }
 
-/* The compact text of a number: a whole number below 10^15 as an integer, a
-   larger one with all its digits, any other with the fewest digits that read
-   back to the same double, without an exponent. */
-static inline ol_string_t ol_json_number_text(double v) {
+/* A Float as the machine displays it: the fewest digits that read back to
+   the same double, written without an exponent ("-0", "NaN", "inf"). */
+static inline ol_string_t ol_float_text(double v) {
     char buf[64];
     ol_buf_t out = {NULL, 0, 0};
     if (isnan(v)) return ol_str_from_literal("NaN");
     if (isinf(v)) return ol_str_from_literal(v < 0 ? "-inf" : "inf");
-    if (v == trunc(v)) {
-        if (fabs(v) < 1e15 && !(v == 0 && signbit(v))) {
-            snprintf(buf, sizeof buf, "%lld", (long long)v);
-            return ol_str_from_literal(buf);
-        }
-        /* Exactly: the 53-bit mantissa doubled `exp` times in base 10^9 limbs. */
-        uint32_t limbs[40];
-        size_t count = 1;
-        int exp = 0;
-        double m = frexp(fabs(v), &exp);
-        uint64_t whole = (uint64_t)ldexp(m, 53);
-        exp -= 53;
-        while (exp < 0) whole >>= 1, exp++;
-        limbs[0] = (uint32_t)(whole % 1000000000u);
-        whole /= 1000000000u;
-        while (whole > 0) {
-            limbs[count++] = (uint32_t)(whole % 1000000000u);
-            whole /= 1000000000u;
-        }
-        for (; exp > 0; exp--) {
-            uint32_t carry = 0;
-            for (size_t i = 0; i < count; i++) {
-                uint64_t d = (uint64_t)limbs[i] * 2 + carry;
-                limbs[i] = (uint32_t)(d % 1000000000u);
-                carry = (uint32_t)(d / 1000000000u);
-            }
-            if (carry > 0) limbs[count++] = carry;
-        }
-        if (signbit(v)) ol_buf_putc(&out, '-');
-        snprintf(buf, sizeof buf, "%u", (unsigned)limbs[count - 1]);
-        ol_buf_put(&out, buf, strlen(buf));
-        for (size_t i = count - 1; i-- > 0;) {
-            snprintf(buf, sizeof buf, "%09u", (unsigned)limbs[i]);
-            ol_buf_put(&out, buf, 9);
-        }
-        return ol_buf_finish(&out);
-    }
     /* The shortest digits D (value D * 10^e) at the first precision where the
        nearest D, or the one beside it, reads back to v. */
     unsigned long long d = 0;
@@ -456,6 +418,53 @@ static inline ol_string_t ol_json_number_text(double v) {
         ol_buf_put(&out, digits + whole, (size_t)(len - whole));
     }
     return ol_buf_finish(&out);
+}
+
+/* The compact text of a number: a whole number below 10^15 as an integer, a
+   larger one with all its digits, any other with the fewest digits that read
+   back to the same double, without an exponent. */
+static inline ol_string_t ol_json_number_text(double v) {
+    char buf[64];
+    ol_buf_t out = {NULL, 0, 0};
+    if (!isfinite(v)) return ol_float_text(v);
+    if (v == trunc(v)) {
+        if (fabs(v) < 1e15 && !(v == 0 && signbit(v))) {
+            snprintf(buf, sizeof buf, "%lld", (long long)v);
+            return ol_str_from_literal(buf);
+        }
+        /* Exactly: the 53-bit mantissa doubled `exp` times in base 10^9 limbs. */
+        uint32_t limbs[40];
+        size_t count = 1;
+        int exp = 0;
+        double m = frexp(fabs(v), &exp);
+        uint64_t whole = (uint64_t)ldexp(m, 53);
+        exp -= 53;
+        while (exp < 0) whole >>= 1, exp++;
+        limbs[0] = (uint32_t)(whole % 1000000000u);
+        whole /= 1000000000u;
+        while (whole > 0) {
+            limbs[count++] = (uint32_t)(whole % 1000000000u);
+            whole /= 1000000000u;
+        }
+        for (; exp > 0; exp--) {
+            uint32_t carry = 0;
+            for (size_t i = 0; i < count; i++) {
+                uint64_t d = (uint64_t)limbs[i] * 2 + carry;
+                limbs[i] = (uint32_t)(d % 1000000000u);
+                carry = (uint32_t)(d / 1000000000u);
+            }
+            if (carry > 0) limbs[count++] = carry;
+        }
+        if (signbit(v)) ol_buf_putc(&out, '-');
+        snprintf(buf, sizeof buf, "%u", (unsigned)limbs[count - 1]);
+        ol_buf_put(&out, buf, strlen(buf));
+        for (size_t i = count - 1; i-- > 0;) {
+            snprintf(buf, sizeof buf, "%09u", (unsigned)limbs[i]);
+            ol_buf_put(&out, buf, 9);
+        }
+        return ol_buf_finish(&out);
+    }
+    return ol_float_text(v);
 }
 
 /* A string's text in double quotes with the quote, the backslash and every
@@ -738,7 +747,7 @@ static inline ol_string_t ol_fn_net_url_decode(ol_string_t s) { return s; }
 
 static inline double ol_fn_math_floor(double x) { return floor(x); }
 static inline double ol_fn_math_ceil(double x) { return ceil(x); }
-static inline double ol_fn_math_round(double x) { return round(x); }
+static inline double ol_fn_math_round(double x) { return ol_round_half_away(x); }
 static inline double ol_fn_math_atan2(double y, double x) { return atan2(y, x); }
 
 static inline int64_t ol_fn_math_rand_int(int64_t min, int64_t max) {
@@ -797,21 +806,94 @@ static inline void ol_throw(ol_string_t msg) {
     exit(1);
 }
 
-static inline void ol_fn_panic(ol_string_t msg) { ol_throw(msg); }
+/* A failure's message as the machine words it: the text, then " (note)"
+   when the call gave a note. */
+static inline void ol_throw_noted(ol_buf_t* b, ol_string_t note) {
+    if (note.data != NULL) {
+        ol_buf_put(b, " (", 2);
+        ol_buf_put(b, note.data, note.len);
+        ol_buf_putc(b, ')');
+    }
+    ol_throw(ol_buf_finish(b));
+}
 
+static inline void ol_fn_panic(ol_string_t msg) {
+    ol_buf_t b = {NULL, 0, 0};
+    ol_buf_put(&b, "Panic: ", 7);
+    ol_buf_put(&b, msg.data, msg.len);
+    ol_throw(ol_buf_finish(&b));
+}
+
+/* msg is ol_no_text when the call has no message. */
 static inline void ol_fn_assert(bool cond, ol_string_t msg) {
+    ol_buf_t b = {NULL, 0, 0};
     if (cond) return;
-    ol_throw(msg.len > 0 ? msg : ol_str_from_literal("assertion failed"));
+    ol_buf_put(&b, "Assertion failed: ", 18);
+    if (msg.data != NULL) {
+        ol_buf_put(&b, msg.data, msg.len);
+    } else {
+        ol_buf_put(&b, "assertion failed", 16);
+    }
+    ol_throw(ol_buf_finish(&b));
 }
 
-static inline void ol_fn_assert_eq(int64_t actual, int64_t expected) {
-    if (actual != expected) {
-        ol_throw_fmt("Assertion failed: expected %lld, got %lld", (long long)expected, (long long)actual);
+/* The display of each value, in backticks: "expected `E`, got `A`" when
+   equal ones differ, "both were `V`" when different ones are equal. */
+static inline void ol_assert_pair_failed(bool eq, ol_string_t actual, ol_string_t expected, ol_string_t note) {
+    ol_buf_t b = {NULL, 0, 0};
+    if (eq) {
+        ol_buf_put(&b, "Assertion failed: expected `", 28);
+        ol_buf_put(&b, expected.data, expected.len);
+        ol_buf_put(&b, "`, got `", 8);
+        ol_buf_put(&b, actual.data, actual.len);
+    } else {
+        ol_buf_put(&b, "Assertion failed: expected values to differ, but both were `", 60);
+        ol_buf_put(&b, actual.data, actual.len);
     }
+    ol_buf_putc(&b, '`');
+    ol_throw_noted(&b, note);
 }
 
-static inline void ol_fn_assert_ne(int64_t actual, int64_t expected) {
-    if (actual == expected) {
-        ol_throw_fmt("Assertion failed: expected values to differ, but both were %lld", (long long)actual, 0);
-    }
+static inline ol_string_t ol_int_text(int64_t v) {
+    char buf[24];
+    snprintf(buf, sizeof buf, "%lld", (long long)v);
+    return ol_str_from_literal(buf);
+}
+
+static inline ol_string_t ol_bool_text(bool v) { return ol_str_from_literal(v ? "true" : "false"); }
+
+/* One pair per kind of value the two arguments hold; note is ol_no_text
+   when the call has none. */
+static inline void ol_fn_assert_eq(int64_t actual, int64_t expected, ol_string_t note) {
+    if (actual != expected) ol_assert_pair_failed(true, ol_int_text(actual), ol_int_text(expected), note);
+}
+
+static inline void ol_fn_assert_ne(int64_t actual, int64_t expected, ol_string_t note) {
+    if (actual == expected) ol_assert_pair_failed(false, ol_int_text(actual), ol_int_text(expected), note);
+}
+
+static inline void ol_fn_assert_eq_bool(bool actual, bool expected, ol_string_t note) {
+    if (actual != expected) ol_assert_pair_failed(true, ol_bool_text(actual), ol_bool_text(expected), note);
+}
+
+static inline void ol_fn_assert_ne_bool(bool actual, bool expected, ol_string_t note) {
+    if (actual == expected) ol_assert_pair_failed(false, ol_bool_text(actual), ol_bool_text(expected), note);
+}
+
+static inline void ol_fn_assert_eq_float(double actual, double expected, ol_string_t note) {
+    if (actual != expected)
+        ol_assert_pair_failed(true, ol_float_text(actual), ol_float_text(expected), note);
+}
+
+static inline void ol_fn_assert_ne_float(double actual, double expected, ol_string_t note) {
+    if (actual == expected)
+        ol_assert_pair_failed(false, ol_float_text(actual), ol_float_text(expected), note);
+}
+
+static inline void ol_fn_assert_eq_str(ol_string_t actual, ol_string_t expected, ol_string_t note) {
+    if (!ol_str_eq(actual, expected)) ol_assert_pair_failed(true, actual, expected, note);
+}
+
+static inline void ol_fn_assert_ne_str(ol_string_t actual, ol_string_t expected, ol_string_t note) {
+    if (ol_str_eq(actual, expected)) ol_assert_pair_failed(false, actual, expected, note);
 }

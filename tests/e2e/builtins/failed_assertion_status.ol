@@ -1,7 +1,5 @@
 # An uncaught assertion failure ends the run with status 1.
 # exit: 1
-#n! Native compile error: 10:5: 'assert_eq' is not available in native code with these arguments
-# native exit: 1
 #> checking
 #! VM runtime error: Assertion failed: expected `4`, got `5` (2 + 2)
 

@@ -1,9 +1,5 @@
 # A built-in failure that no try block catches ends the run with the
 # machine's error on standard error and status 1; output before it stays.
-# differs: native-runtime
-#n> [0, 1, 2]
-#n> not reached [0, 1, 2, 3, 4, 5, 6, 7, 8, 9]
-# native exit: 0
 
 fn main() -> Int:
     let steps = range(3)

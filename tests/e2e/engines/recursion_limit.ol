@@ -2,7 +2,6 @@
 # block catches it, and uncaught it ends the run with status 1. A chain of
 # 1,021 calls below main still fits (the top level and main are frames too).
 # exit: 1
-# differs: native-recursion
 #> 1021
 #> caught: Call stack overflow (max depth 1024 frames)
 #> still running

@@ -1,6 +1,5 @@
 # Unbounded recursion ends with the call-depth message.
 # exit: 1
-# differs: native-recursion
 #! VM runtime error: Call stack overflow (max depth 1024 frames)
 
 fn down(n: Int) -> Int:

@@ -1,12 +1,6 @@
 # break and continue that leave a try block drop its handler: a later
 # failure is not caught by it.
 # exit: 1
-# differs: native-wording
-#n> left the loop
-#n> continued 1
-#n> continued 2
-#n! Uncaught Exception: uncaught
-# native exit: 1
 #> left the loop
 #> continued 1
 #> continued 2

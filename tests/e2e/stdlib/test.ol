@@ -1,8 +1,6 @@
 # std:test on the virtual machine: passing assertions are silent, failing
 # ones fail with the assertion built-ins' messages (catchable), and an
 # uncaught one ends the run with status 1.
-#n! Native compile error: std:test:10:5: 'assert_eq' is not available in native code with these arguments
-# native exit: 1
 include "std:test"
 
 fn expect_failure(label: String, message: String):

@@ -51,7 +51,8 @@ TEST(GeneratorLayout, EmptyUnitsHaveTheirSectionsInOrder) {
         "/* --- Global Variables --- */\n\n/* --- Function Implementations --- */\n",
         "/* --- Native Entrypoint --- */\nint main(int argc, char** argv) {\n    #ifdef _WIN32\n"
         "        WSADATA wsa_data;\n        WSAStartup(MAKEWORD(2, 2), &wsa_data);\n    #endif\n"
-        "    ol_saved_argc = argc;\n    ol_saved_argv = argv;\n    return 0;\n}\n"};
+        "    ol_saved_argc = argc;\n    ol_saved_argv = argv;\n    const int ol_frames = 1; /* the top level's own */\n"
+        "    return 0;\n}\n"};
     std::size_t at = 0;
     for (const std::string& s : sections) {
         const auto found = hosted.find(s, at);
@@ -85,21 +86,30 @@ TEST(GeneratorLayout, DeclarationsTable) {
         {"extern fn zz(s: String) -> Int\nextern fn my_add(a: Int, b: Int) -> Int\n",
          "extern int64_t my_add(int64_t a, int64_t b);\nextern int64_t zz(const char* s);\n"},
         {"extern fn tick()\n", "extern void tick(void);\n"},
-        {"fn main() -> Int:\n    return 3\n", "    return (int)ol_fn_main();\n}\n"},
-        {"fn main():\n    print(1)\n", "    ol_fn_main();\n    return 0;\n}\n"},
+        {"fn main() -> Int:\n    return 3\n", "    return (int)ol_fn_main(ol_frames + 1);\n}\n"},
+        {"fn main():\n    print(1)\n", "    ol_fn_main(ol_frames + 1);\n    return 0;\n}\n"},
         {"fn work(n: Int) -> Int:\n    return n\n",
-         "    if (strcmp(targs->func_name, \"work\") == 0) { ret_code = (intptr_t)ol_fn_work(targs->arg); }\n"},
+         "    if (strcmp(targs->func_name, \"work\") == 0) { ret_code = (intptr_t)ol_fn_work(targs->arg, 1); }\n"},
+        // Only an Int result is the thread's result, as on the machine.
         {"fn ok() -> Bool:\n    return true\n",
-         "    if (strcmp(targs->func_name, \"ok\") == 0) { ret_code = (DWORD)(ol_fn_ok() ? 1 : 0); }\n"},
+         "    if (strcmp(targs->func_name, \"ok\") == 0) { ol_fn_ok(1); ret_code = 0; }\n"},
+        // Every function takes the frames open with its own and checks them; a
+        // call passes one more, the top level counts one, a thread's function is first.
+        {"fn f() -> Int:\n    return 1\n", "int64_t ol_fn_f(int ol_frames) {\n    ol_check_frames(ol_frames);\n"
+                                             "    return 1LL;\n}\n"},
+        {"fn g(a: Int) -> Int:\n    return g(a)\n", "    return ol_fn_g(ol_var_a, ol_frames + 1);\n"},
+        {"fn f() -> Int:\n    return 1\n\nprint(f())\n", "    ol_print_int(ol_fn_f(ol_frames + 1));\n"},
+        {"struct P:\n    x: Int\n\nfn P_get(p: P) -> Int:\n    return p.x\n\nprint(P(1).get())\n",
+         "ol_fn_P_get(ol_fn_P(1LL), ol_frames + 1)"},
         {"fn tick():\n    print(1)\n",
-         "    if (strcmp(targs->func_name, \"tick\") == 0) { ol_fn_tick(); ret_code = 0; }\n"},
+         "    if (strcmp(targs->func_name, \"tick\") == 0) { ol_fn_tick(1); ret_code = 0; }\n"},
         {"fn two(a: Int, b: Int) -> Int:\n    return a\n", "\"two\"", false},
         {"fn real(a: Float) -> Int:\n    return 1\n", "\"real\"", false},
         {"let count = 3\nlet name: String = \"x\"\n",
          "static int64_t ol_var_count;\nstatic ol_string_t ol_var_name;\n"},
         {"let count = 3\n", "    ol_var_count = 3LL;\n"},
         {"fn f(a: Int, s: String) -> Float:\n    return 1.5\n",
-         "double ol_fn_f(int64_t ol_var_a, ol_string_t ol_var_s);\n"},
+         "double ol_fn_f(int64_t ol_var_a, ol_string_t ol_var_s, int ol_frames);\n"},
     };
     for (const Fragment& f : cases) {
         const std::string whole = program_part(generate(f.source));
@@ -110,6 +120,9 @@ TEST(GeneratorLayout, DeclarationsTable) {
     EXPECT_EQ(generate("struct Color:\n    r: Int\n    g: Int\n    b: Int\n    a: Int\n")
                   .find("} ol_struct_Color;\n"),
               generate("struct Color:\n    r: Int\n    g: Int\n    b: Int\n    a: Int\n").rfind("} ol_struct_Color;\n"));
+    // The bare-metal header declares no C library function: the extern does.
+    EXPECT_NE(generate("extern fn sqrt(x: Float) -> Float\n", true).find("extern double sqrt(double x);\n"),
+              std::string::npos);
     // Freestanding: kernel_main wins over main.
     const std::string bare = generate("fn main():\n    print(1)\nfn kernel_main():\n    print(2)\n", true);
     EXPECT_NE(bare.find("    ol_fn_kernel_main();\n    for (;;)"), std::string::npos);
@@ -172,8 +185,9 @@ TEST(GeneratorNames, FunctionsNamedLikeTheRuntimesGetThePrefix) {
         "fn P_len(p: P) -> Int:\n    return p.x\n\nfn str_trim_all(n: Int) -> Int:\n    return n\n\n"
         "let p = P(1)\nprint(thread_spawn_impl(1), p.len(), str_trim_all(2), len(\"ab\"))\n"));
     for (const char* expected :
-         {"int64_t ol_fn_ol_user_thread_spawn_impl(int64_t ol_var_n);\n", "ol_fn_ol_user_thread_spawn_impl(1LL)",
-          "int64_t ol_fn_P_len(ol_struct_P ol_var_p) {\n", "ol_fn_P_len(ol_var_p)", "ol_fn_str_trim_all(2LL)",
+         {"int64_t ol_fn_ol_user_thread_spawn_impl(int64_t ol_var_n, int ol_frames);\n",
+          "ol_fn_ol_user_thread_spawn_impl(1LL, ol_frames + 1)", "int64_t ol_fn_P_len(ol_struct_P ol_var_p, int ol_frames) {\n",
+          "ol_fn_P_len(ol_var_p, ol_frames + 1)", "ol_fn_str_trim_all(2LL, ol_frames + 1)",
           "(targs->func_name, \"thread_spawn_impl\") == 0) { ret_code = (intptr_t)ol_fn_ol_user_thread_spawn_impl("})
         EXPECT_NE(unit.find(expected), std::string::npos) << expected;
 }
@@ -244,6 +258,16 @@ TEST(GeneratorStatements, Table) {
          "        catch:\n            print(2)\n",
          "                        ol_current_try = __try_frame.prev;\n                        break;\n"},
         {"    let n = 1\n    try:\n        n = 2\n    catch:\n        print(n)\n", "    volatile int64_t ol_var_n = 1LL;\n"},
+        // One runtime function per kind the assertions compare; a message left out is ol_no_text.
+        {"    assert(true)\n", "    ol_fn_assert(true, ol_no_text);\n"},
+        {"    assert(true, \"m\")\n", "    ol_fn_assert(true, ol_str_lit(\"m\"));\n"},
+        {"    assert_eq(1, 2)\n", "    ol_fn_assert_eq(1LL, 2LL, ol_no_text);\n"},
+        {"    assert_eq(\"a\", \"b\", \"m\")\n",
+         "    ol_fn_assert_eq_str(ol_str_lit(\"a\"), ol_str_lit(\"b\"), ol_str_lit(\"m\"));\n"},
+        {"    assert_ne(1.5, 2.5)\n", "    ol_fn_assert_ne_float(1.5, 2.5, ol_no_text);\n"},
+        {"    assert_ne(true, false)\n", "    ol_fn_assert_ne_bool(true, false, ol_no_text);\n"},
+        {"    let xs = array_new(2, \"\")\n", "ol_fn_array_new_str(2LL, ol_str_lit(\"\"))"},
+        {"    let xs = array_new(2, 0)\n", "ol_fn_array_new(2LL, 0LL)"},
     };
     for (const Fragment& f : cases) {
         const std::string source = std::string("fn f():\n") + f.source;
@@ -349,7 +373,7 @@ TEST(GeneratorStatements, MethodCalls) {
     const Fragment cases[] = {
         {"struct Point:\n    x: Int\nfn Point_move(p: Point, d: Int) -> Int:\n    return d\n"
          "fn f():\n    let p = Point(1)\n    let q = p.move(1)\n",
-         "ol_fn_Point_move(ol_var_p, 1LL)"},
+         "ol_fn_Point_move(ol_var_p, 1LL, ol_frames + 1)"},
         {"fn f():\n    let s = \" a \"\n    let t = s.trim()\n", "ol_fn_str_trim(ol_var_s)"},
         {"fn f():\n    let m = {1: 2}\n    let n = m.size()\n", "((int64_t)(ol_var_m.len))"},
         {"fn f():\n    let m = {1: 2}\n    let h = m.has(1)\n", "ol_fn_map_has(ol_var_m, 1LL)"},

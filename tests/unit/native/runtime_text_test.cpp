@@ -7,6 +7,7 @@
 #include <string>
 
 #include "builtins/builtins.h"
+#include "native/builtin_forms.h"
 
 namespace orlith::native {
 namespace {
@@ -30,7 +31,7 @@ TEST(RuntimeText, EveryDefinedFunctionIsABuiltinAndListed) {
         std::set<std::string> listed;
         for (std::string_view name : runtime_builtins(which)) {
             EXPECT_TRUE(listed.insert(std::string(name)).second) << "listed twice: " << name;
-            EXPECT_TRUE(name == "thread_spawn_impl" || builtins::lookup(name).has_value())
+            EXPECT_TRUE(name == "thread_spawn_impl" || builtins::lookup(builtin_of_form(name)).has_value())
                 << "not a built-in: " << name;
         }
         EXPECT_EQ(defined, listed) << "runtime " << static_cast<int>(which);

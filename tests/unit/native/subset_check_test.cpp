@@ -13,10 +13,12 @@ namespace {
 
 constexpr const char* kCounter = "struct Counter:\n    n: Int\n    label: String\n\n";
 
-std::string refusal(const std::string& source, bool freestanding = false) {
-    auto checked = check_native_subset(test::parse(source), freestanding);
+std::string refusal(const std::string& source, const NativeTarget& target = {}) {
+    auto checked = check_native_subset(test::parse(source), target);
     return checked ? std::string() : checked.error();
 }
+
+constexpr NativeTarget kFreestanding{true, false, false};
 
 constexpr const char* kP = "struct P:\n    x: Int\n\n";
 
@@ -64,8 +66,8 @@ TEST(NativeSubset, StoresThatAnotherHolderWouldSeeAreRefused) {
     };
     for (const auto& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
     // Bare-metal code has no window.
-    EXPECT_EQ(refusal("print(gui_get_fps())\n", false), "");
-    EXPECT_EQ(refusal("print(gui_get_fps())\n", true), "1:7: 'gui_get_fps' is not available in native code");
+    EXPECT_EQ(refusal("print(gui_get_fps())\n"), "");
+    EXPECT_EQ(refusal("print(gui_get_fps())\n", kFreestanding), "1:7: 'gui_get_fps' is not available in native code");
 }
 
 TEST(NativeSubset, ValuesAProgramMadeItselfMayChange) {
@@ -96,8 +98,9 @@ TEST(NativeSubset, WindowsExternsOnlyInAWindowsBuild) {
         "extern fn MessageBoxA(w: Int, text: String, caption: String, kind: Int) -> Int\n"
         "extern fn Beep(f: Int, ms: Int) -> Int\nprint(MessageBoxA(0, \"a\", \"b\", 0), Beep(440, 10))\n";
     EXPECT_EQ(refusal(source), "3:7: 'MessageBoxA' is not available in native code");
-    EXPECT_TRUE(check_native_subset(test::parse(source), false, true));
-    EXPECT_FALSE(check_native_subset(test::parse("extern fn os_exit(c: Int)\nos_exit(1)\n"), false, true));
+    const NativeTarget windows{false, true, false};
+    EXPECT_TRUE(check_native_subset(test::parse(source), windows));
+    EXPECT_FALSE(check_native_subset(test::parse("extern fn os_exit(c: Int)\nos_exit(1)\n"), windows));
 }
 
 // A value a parameter holds, changed while the call runs or after a global
@@ -216,9 +219,9 @@ TEST(NativeSubset, StructsPrintUnlessAFreestandingFieldHoldsAList) {
     const std::string source = std::string(kP) + "struct Q:\n    p: P\n    xs: List[Int]\n\nlet q = Q(P(1), [2])\n"
                                                   "print(q.p, q)\n";
     EXPECT_EQ(refusal(source), "");
-    EXPECT_EQ(refusal(source, true),
+    EXPECT_EQ(refusal(source, kFreestanding),
               "9:12: printing the struct 'Q', whose field 'xs' holds List[Int], cannot be compiled natively");
-    EXPECT_EQ(refusal(std::string(kP) + "print(P(1))\n", true), "");
+    EXPECT_EQ(refusal(std::string(kP) + "print(P(1))\n", kFreestanding), "");
 }
 
 TEST(NativeSubset, AThreadThatUsesAGlobalIsRefused) {
@@ -237,10 +240,107 @@ TEST(NativeSubset, AThreadThatUsesAGlobalIsRefused) {
               "");
 }
 
+// The generated trampoline starts a program function without parameters or
+// with one Int, found by its literal name; the machine starts any name.
+TEST(NativeSubset, ThreadsTheTrampolineCannotStartAreRefused) {
+    const char* functions = "fn worker(n: Int) -> Int:\n    return n * 2\n\nfn zero() -> Int:\n    return 7\n\n"
+                            "fn two(a: Int, b: Int) -> Int:\n    return a\n\n";  // 9 lines
+    const struct {
+        const char* spawn;
+        std::string expected;
+    } cases[] = {
+        {"let name = \"work\" + \"er\"\nlet t = thread_spawn(name, 1)\n",
+         "11:22: 'thread_spawn' of a function not named by a text literal cannot be compiled natively"},
+        {"let t = thread_spawn(\"worker\")\n",
+         "10:9: 'thread_spawn' of 'worker' without the argument it takes cannot be compiled natively"},
+        {"let t = thread_spawn(\"nosuch\", 1)\n",
+         "10:22: 'thread_spawn' of 'nosuch', which is no function of the program, cannot be compiled natively"},
+        {"let t = thread_spawn(\"two\", 1)\n",
+         "10:22: 'thread_spawn' of 'two', which takes other parameters than one Int, cannot be compiled natively"},
+        {"let t = thread_spawn(\"worker\", 2)\nlet u = thread_spawn(\"zero\")\nlet v = thread_spawn(\"zero\", 1)\n", ""},
+        // A function that hands a name on counts where the program runs it: from
+        // the top level, main or a thread; std:thread's spawn is such a function.
+        {"fn spawn(f: String) -> Int:\n    return thread_spawn(f, 1)\n\nfn main():\n    let t = spawn(\"worker\")\n",
+         "11:25: 'thread_spawn' of a function not named by a text literal cannot be compiled natively"},
+        {"fn spawn(f: String) -> Int:\n    return thread_spawn(f, 1)\n\nfn helper() -> Int:\n    return spawn(\"x\")\n\n"
+         "fn zero_thread() -> Int:\n    return helper()\n\nlet t = thread_spawn(\"zero_thread\")\n",
+         "11:25: 'thread_spawn' of a function not named by a text literal cannot be compiled natively"},
+        {"fn spawn(f: String) -> Int:\n    return thread_spawn(f, 1)\n\nfn unused() -> Int:\n    return spawn(\"x\")\n"
+         "print(1)\n",
+         ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(refusal(std::string(functions) + c.spawn), c.expected) << c.spawn;
+}
+
+// A C library extern must be declared as the runtime header declares the
+// function; any other extern is the user's own C, which orlith cannot link.
+TEST(NativeSubset, ExternsAgainstTheCLibraryAndTheUsersOwnC) {
+    const struct {
+        std::string source;
+        std::string expected;
+    } cases[] = {
+        {"extern fn abs(x: Float) -> Float\nprint(abs(-2.0))\n",
+         "2:7: 'extern fn abs(x: Float) -> Float' does not match the C library's 'int abs(int)', so this program "
+         "cannot be compiled natively"},
+        {"extern fn exit(code: Int) -> Int\nprint(exit(1))\n",
+         "2:7: 'extern fn exit(code: Int) -> Int' does not match the C library's 'void exit(int)', so this program "
+         "cannot be compiled natively"},
+        {"extern fn pow(a: Float) -> Float\nprint(pow(2.0))\n",
+         "2:7: 'extern fn pow(a: Float) -> Float' does not match the C library's 'double pow(double, double)', so "
+         "this program cannot be compiled natively"},
+        {"extern fn puts(s: List[Int]) -> Int\nprint(puts([1]))\n",
+         "2:7: 'extern fn puts(s: List[Int]) -> Int' does not match the C library's 'int puts(const char*)', so "
+         "this program cannot be compiled natively"},
+        // As declared, a result left out or Unit, further arguments of "...".
+        {"extern fn abs(x: Int) -> Int\nextern fn exit(code: Int)\nextern fn puts(s: String) -> Unit\n"
+         "extern fn printf(f: String, n: Int, x: Float) -> Int\nprint(abs(-2))\nputs(\"a\")\n"
+         "print(printf(\"%d %f\", 1, 2.0))\nexit(0)\n",
+         ""},
+        {"extern fn my_add(a: Int, b: Int) -> Int\nprint(my_add(1, 2))\n",
+         "2:7: the extern function 'my_add' is not part of the C runtime, so orlith cannot link a program that "
+         "calls it; use --emit-c (or --freestanding) and link the C with your own code"},
+        // Declared but never called, it needs no definition.
+        {"extern fn my_add(a: Int, b: Int) -> Int\nprint(1)\n", ""},
+        // Named like a built-in of the machine: that built-in, which C has under another name.
+        {"extern fn os_exit(code: Int)\nos_exit(1)\n", "2:1: 'os_exit' is not available in native code"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
+    // Where the user links the C, their own functions are theirs to define.
+    const std::string own = "extern fn my_add(a: Int, b: Int) -> Int\nprint(my_add(1, 2))\n";
+    EXPECT_EQ(refusal(own, {false, false, true}), "");
+    EXPECT_EQ(refusal(own, kFreestanding), "");
+}
+
+TEST(NativeSubset, NullInPlaceOfAStructIsRefused) {
+    const struct {
+        std::string source;
+        std::string expected;
+    } cases[] = {
+        {std::string(kP) + "let p: P = null\n", "4:12: null in place of a struct cannot be compiled natively"},
+        {std::string(kP) + "let p = P(1)\np = (null)\n", "5:5: null in place of a struct cannot be compiled natively"},
+        {std::string(kP) + "fn f(p: P) -> Int:\n    return 1\n\nprint(f(null))\n",
+         "7:9: null in place of a struct cannot be compiled natively"},
+        {std::string(kP) + "struct Q:\n    p: P\n\nlet q = Q(null)\n",
+         "7:11: null in place of a struct cannot be compiled natively"},
+        {std::string(kP) + "struct Q:\n    p: P\n\nlet q = Q(P(1))\nq.p = null\n",
+         "8:7: null in place of a struct cannot be compiled natively"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
+}
+
+// The assertions have a runtime function per kind of value they compare.
+TEST(NativeSubset, AssertionsAndArrayNewByTheirArguments) {
+    EXPECT_EQ(refusal("assert(true)\nassert(true, \"m\")\nassert_eq(1, 2, \"m\")\nassert_ne(\"a\", \"b\")\n"
+                      "assert_eq(1.5, 2.5)\nassert_ne(true, false, \"m\")\nlet xs = array_new(2, \"\")\n"
+                      "let ys = array_new(2, true)\n"),
+              "");
+    EXPECT_EQ(refusal("assert_eq([1], [1])\n"), "1:1: 'assert_eq' is not available in native code with these arguments");
+}
+
 TEST(NativeSubset, RefusalsInAnIncludedFileNameTheFile) {
     Program program = test::parse("let xs = [1]\nfn add(ys: List[Int]):\n    push(ys, 2)\n\nadd(xs)\n");
     program.items[1].origin = "/pkgs/lib.ol";
-    auto checked = check_native_subset(program, false);
+    auto checked = check_native_subset(program, {});
     ASSERT_FALSE(checked);
     EXPECT_EQ(checked.error(), "/pkgs/lib.ol:3:5: 'push' is not available in native code");
 }

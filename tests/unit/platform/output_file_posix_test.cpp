@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <thread>
 
@@ -214,4 +215,31 @@ TEST_F(OutputScratch, AnInterruptionEndsTheChildsWholeGroup) {
         EXPECT_FALSE(fs::exists(scratch)) << sig;
         if (running(grandchild)) ::kill(grandchild, SIGKILL);
     }
+}
+
+// Standard output sent to a file: that file, /dev/stdout and /dev/fd/1 name
+// standard output; another file and a missing name do not.
+TEST_F(OutputScratch, StandardOutputIsKnownByWhatItIs) {
+    const fs::path sent = dir / "sent";
+    std::ofstream(sent) << "";
+    std::ofstream(dir / "other") << "";
+    std::fflush(stdout);
+    const int saved = ::dup(STDOUT_FILENO);
+    ASSERT_GE(saved, 0);
+    const int fd = ::open(sent.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_GE(::dup2(fd, STDOUT_FILENO), 0);
+    const bool file = platform::is_standard_output(sent);
+    const bool dev_stdout = platform::is_standard_output("/dev/stdout");
+    const bool dev_fd = platform::is_standard_output("/dev/fd/1");
+    const bool other = platform::is_standard_output(dir / "other");
+    const bool missing = platform::is_standard_output(dir / "missing");
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    ::close(fd);
+    EXPECT_TRUE(file);
+    EXPECT_TRUE(dev_stdout);
+    EXPECT_TRUE(dev_fd);
+    EXPECT_FALSE(other);
+    EXPECT_FALSE(missing);
 }

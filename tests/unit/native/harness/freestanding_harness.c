@@ -102,8 +102,13 @@ int main(void) {
     CHECK_STR(ol_fn_channel_recv_string(1), "");
     ol_fn_channel_close(1);
     ol_fn_assert(true, S("never"));
-    ol_fn_assert_eq(3, 3);
-    ol_fn_assert_ne(3, 4);
+    ol_fn_assert(true, ol_no_text);
+    ol_fn_assert_eq(3, 3, ol_no_text);
+    ol_fn_assert_ne(3, 4, S("note"));
+    ol_fn_assert_eq_bool(true, true, ol_no_text);
+    ol_fn_assert_ne_float(1.5, 2.5, ol_no_text);
+    ol_fn_assert_eq_str(S("a"), S("a"), ol_no_text);
+    CHECK_INT(ol_fn_array_new_str(2, S("a")).len, 0);
 
     uint64_t cell = 0;
     int64_t at = (int64_t)(uintptr_t)&cell;

@@ -43,7 +43,7 @@ void kernel_main(void) {
     ol_fn_cpu_sti();
     ol_fn_cpu_pause();
     ol_fn_assert(ol_fn_fs_file_exists(ol_str_from_literal("x")) == false, ol_str_from_literal("fs"));
-    ol_fn_assert_eq(ol_fn_thread_spawn_impl("f", 0, false), -1);
-    ol_fn_assert_ne(ol_fn_channel_new(), 0);
+    ol_fn_assert_eq(ol_fn_thread_spawn_impl("f", 0, false), -1, ol_no_text);
+    ol_fn_assert_ne(ol_fn_channel_new(), 0, ol_no_text);
     for (;;) { ol_fn_cpu_halt(); }
 }

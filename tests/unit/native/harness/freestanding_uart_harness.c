@@ -188,8 +188,9 @@ int main(void) {
     CHECK_INT(interrupts_off, 1);
     CHECK_HALTS(ol_fn_panic(S("bad")), "Uncaught Exception: bad\r\n");
     CHECK_HALTS(ol_fn_assert(false, S("ignored")), "Uncaught Exception: assertion failed\r\n");
-    CHECK_HALTS(ol_fn_assert_eq(1, 2), "Uncaught Exception: assertion failed\r\n");
-    CHECK_HALTS(ol_fn_assert_ne(3, 3), "Uncaught Exception: assertion failed\r\n");
+    CHECK_HALTS(ol_fn_assert_eq(1, 2, ol_no_text), "Uncaught Exception: assertion failed\r\n");
+    CHECK_HALTS(ol_fn_assert_ne(3, 3, ol_no_text), "Uncaught Exception: assertion failed\r\n");
+    CHECK_HALTS(ol_fn_assert_eq_str(S("a"), S("b"), S("n")), "Uncaught Exception: assertion failed\r\n");
 
     /* Inside a try block a panic is caught and nothing is written. */
     feed("");

@@ -229,6 +229,10 @@ static void test_collections(void) {
     ol_array_t a = ol_array_create(0, NULL);
     CHECK(a.data == NULL && a.len == 0);
     CHECK_INT(ol_fn_len(ol_array_create(4, NULL)), 4);
+    a = ol_fn_array_new_str(3, S("x"));
+    CHECK_INT(a.len, 3);
+    CHECK_STR(ol_str_unbox(a.data[2]), "x");
+    CHECK_INT(ol_fn_array_new_str(-1, S("x")).len, 0);
     a = ol_fn_array_new(3, 7);
     CHECK_INT(a.len, 3);
     CHECK_INT(a.data[2], 7);
@@ -240,7 +244,6 @@ static void test_collections(void) {
         int64_t first, last;
     } ranges[] = {
         {10, 0, -3, 4, 10, 1},
-        {0, 3, 0, 3, 0, 2},
         {0, 5, 1, 5, 0, 4},
         {0, 10, 3, 4, 0, 9},
         {5, 5, 1, 0, 0, 0},
@@ -259,6 +262,7 @@ static void test_collections(void) {
             CHECK_INT(r.data[r.len - 1], ranges[i].last);
         }
     }
+    CHECK_THROWS(ol_fn_range(0, 3, 0), "'range' step cannot be zero");
 
     ol_map_t m = ol_map_create(5, (ol_map_entry_t[]){{1, 10}, {2, 20}, {3, 30}, {4, 40}, {5, 50}});
     CHECK_INT(m.len, 5);
@@ -308,7 +312,9 @@ static void test_numbers(void) {
     } to_int[] = {
         {2.5, 3}, {-2.5, -3}, {2.4, 2}, {-2.4, -2}, {0.0, 0}, {1e300, INT64_MAX}, {-1e300, INT64_MIN},
         {9223372036854775807.0, INT64_MAX}, {-9223372036854775808.0, INT64_MIN}, {NAN, 0}, {INFINITY, INT64_MAX},
-        {-INFINITY, INT64_MIN},
+        {-INFINITY, INT64_MIN}, {0.49999999999999994, 0}, {-0.49999999999999994, 0},
+        {4503599627370497.0, 4503599627370497LL}, {-4503599627370497.0, -4503599627370497LL},
+        {-9223372036854777856.0, INT64_MIN}, {9223372036854774784.0, 9223372036854774784LL},
     };
     for (size_t i = 0; i < sizeof to_int / sizeof to_int[0]; i++) CHECK_INT(ol_fn_to_int(to_int[i].in), to_int[i].out);
     CHECK_DOUBLE(ol_fn_sqrt(16.0), 4.0);
@@ -319,6 +325,9 @@ static void test_numbers(void) {
     CHECK_DOUBLE(ol_fn_math_ceil(-1.5), -1.0);
     CHECK_DOUBLE(ol_fn_math_round(2.5), 3.0);
     CHECK_DOUBLE(ol_fn_math_round(-2.5), -3.0);
+    CHECK_DOUBLE(ol_fn_math_round(0.49999999999999994), 0.0);
+    CHECK(signbit(ol_fn_math_round(-0.3)));
+    CHECK_DOUBLE(ol_fn_math_round(4503599627370497.0), 4503599627370497.0);
     CHECK_DOUBLE(ol_fn_math_atan2(1.0, 0.0), atan2(1.0, 0.0));
     CHECK_INT(ol_fn_math_rand_int(5, 5), 5);
     CHECK_INT(ol_fn_math_rand_int(7, 3), 7);
@@ -452,14 +461,40 @@ static void test_json(void) {
 }
 
 static void test_assertions(void) {
-    CHECK_THROWS(ol_fn_panic(S("boom")), "boom");
-    CHECK_THROWS(ol_fn_assert(false, S("custom")), "custom");
-    CHECK_THROWS(ol_fn_assert(false, S("")), "assertion failed");
+    const char* differ = "Assertion failed: expected values to differ, but both were ";
+    char want[128];
+    CHECK_THROWS(ol_fn_panic(S("boom")), "Panic: boom");
+    CHECK_THROWS(ol_fn_assert(false, S("custom")), "Assertion failed: custom");
+    CHECK_THROWS(ol_fn_assert(false, S("")), "Assertion failed: ");
+    CHECK_THROWS(ol_fn_assert(false, ol_no_text), "Assertion failed: assertion failed");
     CHECK_NO_THROW(ol_fn_assert(true, S("x")));
-    CHECK_THROWS(ol_fn_assert_eq(2, 3), "Assertion failed: expected 3, got 2");
-    CHECK_NO_THROW(ol_fn_assert_eq(4, 4));
-    CHECK_THROWS(ol_fn_assert_ne(5, 5), "Assertion failed: expected values to differ, but both were 5");
-    CHECK_NO_THROW(ol_fn_assert_ne(5, 6));
+    CHECK_NO_THROW(ol_fn_assert(true, ol_no_text));
+    CHECK_THROWS(ol_fn_assert_eq(2, 3, ol_no_text), "Assertion failed: expected `3`, got `2`");
+    CHECK_THROWS(ol_fn_assert_eq(2, 3, S("sums")), "Assertion failed: expected `3`, got `2` (sums)");
+    CHECK_THROWS(ol_fn_assert_eq(2, 3, S("")), "Assertion failed: expected `3`, got `2` ()");
+    CHECK_NO_THROW(ol_fn_assert_eq(4, 4, ol_no_text));
+    snprintf(want, sizeof want, "%s`5`", differ);
+    CHECK_THROWS(ol_fn_assert_ne(5, 5, ol_no_text), want);
+    CHECK_NO_THROW(ol_fn_assert_ne(5, 6, ol_no_text));
+    CHECK_THROWS(ol_fn_assert_eq_bool(true, false, ol_no_text), "Assertion failed: expected `false`, got `true`");
+    snprintf(want, sizeof want, "%s`false` (n)", differ);
+    CHECK_THROWS(ol_fn_assert_ne_bool(false, false, S("n")), want);
+    CHECK_NO_THROW(ol_fn_assert_eq_bool(true, true, ol_no_text));
+    /* Floats in the machine's digits: shortest, positional, NaN unequal to itself. */
+    CHECK_THROWS(ol_fn_assert_eq_float(0.1 + 0.2, 0.3, ol_no_text),
+                 "Assertion failed: expected `0.3`, got `0.30000000000000004`");
+    CHECK_THROWS(ol_fn_assert_eq_float(NAN, NAN, ol_no_text), "Assertion failed: expected `NaN`, got `NaN`");
+    CHECK_THROWS(ol_fn_assert_eq_float(1e23, 2.0, ol_no_text),
+                 "Assertion failed: expected `2`, got `100000000000000000000000`");
+    CHECK_THROWS(ol_fn_assert_eq_float(-INFINITY, 1e-7, ol_no_text),
+                 "Assertion failed: expected `0.0000001`, got `-inf`");
+    snprintf(want, sizeof want, "%s`-0`", differ);
+    CHECK_THROWS(ol_fn_assert_ne_float(-0.0, 0.0, ol_no_text), want);
+    CHECK_NO_THROW(ol_fn_assert_eq_float(2.5, 2.5, ol_no_text));
+    CHECK_THROWS(ol_fn_assert_eq_str(S("a"), S("b"), S("note")), "Assertion failed: expected `b`, got `a` (note)");
+    snprintf(want, sizeof want, "%s`same`", differ);
+    CHECK_THROWS(ol_fn_assert_ne_str(S("same"), S("same"), ol_no_text), want);
+    CHECK_NO_THROW(ol_fn_assert_ne_str(S("a"), S("b"), ol_no_text));
     CHECK_THROWS(ol_throw(S("")), "");
     ol_string_t no_data = {NULL, 0};
     CHECK_THROWS(ol_throw(no_data), "");
@@ -484,6 +519,22 @@ static void test_assertions(void) {
             }
         },
         "again: first");
+}
+
+/* A function of the program as the generator writes it: the frames open
+   with its own come last, and a call passes one more. */
+static int64_t harness_nest(int64_t n, int ol_frames) {
+    ol_check_frames(ol_frames);
+    return n == 0 ? ol_frames : harness_nest(n - 1, ol_frames + 1);
+}
+
+static void test_call_depth(void) {
+    /* From the top level (frame 1), 1023 calls nest; the next fails. */
+    const int ol_frames = 1;
+    CHECK_INT(harness_nest(1022, ol_frames + 1), 1024);
+    CHECK_THROWS(harness_nest(1023, ol_frames + 1), "Call stack overflow (max depth 1024 frames)");
+    CHECK_THROWS(harness_nest(100000, ol_frames + 1), "Call stack overflow (max depth 1024 frames)");
+    CHECK_INT(harness_nest(5, ol_frames + 1), 7);
 }
 
 static void test_os_and_files(const char* dir) {
@@ -875,6 +926,7 @@ int main(int argc, char** argv) {
     test_numbers();
     test_json();
     test_assertions();
+    test_call_depth();
     test_os_and_files(argv[1]);
     test_threads_and_channels();
     test_hardware();

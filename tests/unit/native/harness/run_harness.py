@@ -163,7 +163,7 @@ def run_hosted(command, env=None, modes=True):
         fail("printed output differs:\n--- expected\n{}\n--- actual\n{}".format(expected.decode(), actual.decode()))
     if not modes:
         return
-    for mode, status, out, err in [("uncaught", 1, b"before", b"Uncaught Exception: nobody catches this\n"),
+    for mode, status, out, err in [("uncaught", 1, b"before", b"Uncaught Exception: Panic: nobody catches this\n"),
                                    ("oom", 1, b"", b"Out of memory\n"),
                                    ("exit", 7, b"flushed", b"")]:
         r = subprocess.run(command + [mode], capture_output=True, env=env, timeout=120, cwd=WORK)
