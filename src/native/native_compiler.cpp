@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "native/control_flow.h"
 #include "native/runtime_text.h"
 #include "native/c_names.h"
 #include "native/type_map.h"
@@ -274,6 +275,13 @@ void NativeCompiler::emit_function(const FunctionDecl& function) {
         if (auto resolved = semantics::resolve_type_annotation(p.type_annotation))
             checker_.define_variable(p.name, std::move(resolved).value());
     for (const Stmt& s : function.body.statements) emit_stmt(s);
+    // Past the end the machine gives no value: a caller that drops the
+    // result (the native check refuses the others) and `main`, whose status
+    // is then 0, get a zero.
+    if (result_type_ != "void" && falls_through(function.body)) {
+        line("static " + result_type_ + " ol_no_value;");
+        line("return ol_no_value;");
+    }
     checker_.exit_scope();
     --indent_;
     volatile_names_.clear();

@@ -11,6 +11,7 @@
 #include "native/builtin_forms.h"
 #include "native/c_names.h"
 #include "native/chain_types.h"
+#include "native/control_flow.h"
 #include "native/method_names.h"
 #include "native/native_compiler.h"
 #include "native/runtime_text.h"
@@ -742,6 +743,13 @@ private:
             args.push_back(&a);
         }
         if (fn != nullptr) {
+            // The machine gives no value where such a function ends without
+            // a return, and using it fails or prints "()"; C has no such value.
+            if (&e != statement_call_ && fn->return_type && falls_through(fn->body))
+                if (auto result = semantics::resolve_type_annotation(*fn->return_type);
+                    result && !result.value().is(Type::Kind::Unit))
+                    refuse(e.span, "using the result of '" + fn->name +
+                                       "', which can end without returning a value, cannot be compiled natively");
             if (const FunctionSignature* signature = checker_.function(fn->name))
                 for (std::size_t i = 0; i < args.size() && i < signature->params.size(); ++i)
                     refuse_null_struct(*args[i], signature->params[i]);

@@ -283,36 +283,36 @@ TEST(GeneratorStatements, Table) {
 TEST(GeneratorOrder, Table) {
     const char* const head = "let glob = 1\nfn g() -> Int:\n    return 1\n\nfn f():\n";
     const Fragment cases[] = {
-        {"    let n = g() - g()\n", "({ __auto_type ol_t0 = ol_fn_g(); ol_int_sub(ol_t0, ol_fn_g()); })"},
-        {"    let n = g() + glob\n", "({ __auto_type ol_t0 = ol_fn_g(); ol_int_add(ol_t0, ol_var_glob); })"},
-        {"    let n = glob + g()\n", "({ __auto_type ol_t0 = ol_var_glob; ol_int_add(ol_t0, ol_fn_g()); })"},
+        {"    let n = g() - g()\n", "({ __auto_type ol_t0 = ol_fn_g(ol_frames + 1); ol_int_sub(ol_t0, ol_fn_g(ol_frames + 1)); })"},
+        {"    let n = g() + glob\n", "({ __auto_type ol_t0 = ol_fn_g(ol_frames + 1); ol_int_add(ol_t0, ol_var_glob); })"},
+        {"    let n = glob + g()\n", "({ __auto_type ol_t0 = ol_var_glob; ol_int_add(ol_t0, ol_fn_g(ol_frames + 1)); })"},
         // A local, a literal or a pure built-in needs no temporary.
         {"    let k = 2\n    let n = k + g() + k\n",
-         "= ol_int_add(ol_int_add(ol_var_k, ol_fn_g()), ol_var_k);"},
+         "= ol_int_add(ol_int_add(ol_var_k, ol_fn_g(ol_frames + 1)), ol_var_k);"},
         {"    let s = \"a\"\n    let n = len(s) * 2 + 1\n",
          "ol_int_add(ol_int_mul(((int64_t)(ol_var_s.len)), 2LL), 1LL)"},
         // The right side of and/or stays conditional.
-        {"    let b = g() > 1 and g() > 2\n", "((ol_fn_g() > 1LL) && (ol_fn_g() > 2LL))"},
+        {"    let b = g() > 1 and g() > 2\n", "((ol_fn_g(ol_frames + 1) > 1LL) && (ol_fn_g(ol_frames + 1) > 2LL))"},
         // Index, then value; a map is stored into where it is.
         {"    let xs = [1]\n    xs[g()] = g()\n",
-         "    ({ __auto_type ol_t0 = ol_fn_g(); ol_array_set(ol_var_xs, ol_t0, (int64_t)(ol_fn_g())); });\n"},
+         "    ({ __auto_type ol_t0 = ol_fn_g(ol_frames + 1); ol_array_set(ol_var_xs, ol_t0, (int64_t)(ol_fn_g(ol_frames + 1))); });\n"},
         {"    let m = {1: 2}\n    m[g()] = g()\n",
-         "({ __auto_type ol_t0 = ol_fn_g(); ol_map_set(&ol_var_m, (int64_t)(ol_t0), (int64_t)(ol_fn_g())); "
+         "({ __auto_type ol_t0 = ol_fn_g(ol_frames + 1); ol_map_set(&ol_var_m, (int64_t)(ol_t0), (int64_t)(ol_fn_g(ol_frames + 1))); "
          "});"},
         {"    let m = {1: 2}\n    let v = m.remove(g())\n",
-         "ol_fn_map_remove(&ol_var_m, (int64_t)(ol_fn_g()))"},
+         "ol_fn_map_remove(&ol_var_m, (int64_t)(ol_fn_g(ol_frames + 1)))"},
         {"    let xs = [glob, g()]\n",
          "({ __auto_type ol_t0 = ol_var_glob; ol_array_create(2, (int64_t[]){ (int64_t)(ol_t0), "
-         "(int64_t)(ol_fn_g()) }); })"},
+         "(int64_t)(ol_fn_g(ol_frames + 1)) }); })"},
         // print computes its arguments before it writes anything.
         {"    print(\"a\", g(), glob)\n",
-         "    {\n        __auto_type ol_t0 = ol_fn_g();\n        ol_print_str(ol_str_lit(\"a\"));\n"
+         "    {\n        __auto_type ol_t0 = ol_fn_g(ol_frames + 1);\n        ol_print_str(ol_str_lit(\"a\"));\n"
          "        ol_print_space();\n        ol_print_int(ol_t0);\n        ol_print_space();\n"
          "        ol_print_int(ol_var_glob);\n        ol_print_newline();\n    }\n"},
         {"    let xs = [1]\n    print(glob, xs[0] + 1)\n",
          "        __auto_type ol_t0 = ol_int_add(ol_array_get(ol_var_xs, 0LL), 1LL);\n"},
         {"    print(g(), glob)\n",
-         "    ol_print_int(ol_fn_g());\n    ol_print_space();\n    ol_print_int(ol_var_glob);\n"},
+         "    ol_print_int(ol_fn_g(ol_frames + 1));\n    ol_print_space();\n    ol_print_int(ol_var_glob);\n"},
         {"    print(null)\n", "    (void)(NULL), ol_print_str(ol_str_lit(\"null\"));\n"},
         {"    let m = {1: true}\n    print(map_values(m))\n",
          "ol_print_bool_array(ol_fn_map_values(ol_var_m));"},

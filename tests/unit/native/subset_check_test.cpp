@@ -345,5 +345,33 @@ TEST(NativeSubset, RefusalsInAnIncludedFileNameTheFile) {
     EXPECT_EQ(checked.error(), "/pkgs/lib.ol:3:5: 'push' is not available in native code");
 }
 
+// A function with a result that may end without a return gives no value on
+// the machine; its result may be dropped, never used.
+TEST(NativeSubset, AResultThatMayBeMissingIsNeverUsed) {
+    const std::string kMaybe = "fn f(n: Int) -> Int:\n    if n > 0:\n        return 1\n\n";
+    const struct {
+        std::string source;
+        std::string expected;
+    } cases[] = {
+        {kMaybe + "print(f(1))\n", "5:7: using the result of 'f', which can end without returning a value, cannot "
+                                   "be compiled natively"},
+        {kMaybe + "let x = f(1) + 1\n", "5:9: using the result of 'f', which can end without returning a value, "
+                                        "cannot be compiled natively"},
+        {"fn f(n: Int) -> Int:\n    while true:\n        if n > 0:\n            break\n        return 1\n\n"
+         "print(f(1))\n",
+         "7:7: using the result of 'f', which can end without returning a value, cannot be compiled natively"},
+        {kMaybe + "f(1)\n", ""},
+        {"fn f(n: Int) -> Int:\n    if n > 0:\n        return 1\n    elif n < 0:\n        return 2\n    else:\n"
+         "        throw \"zero\"\n\nprint(f(1))\n",
+         ""},
+        {"fn f(n: Int) -> Int:\n    while (true):\n        for i in range(3):\n            break\n        return n\n\n"
+         "print(f(1))\n",
+         ""},
+        {"fn f(n: Int) -> Int:\n    try:\n        return 10 / n\n    catch e:\n        return 0\n\nprint(f(1))\n", ""},
+        {"fn f(n: Int):\n    if n > 0:\n        return\n\nf(1)\n", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
+}
+
 }  // namespace
 }  // namespace orlith::native
