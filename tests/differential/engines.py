@@ -2,6 +2,7 @@
 says where the engines disagree (shared by run_differential.py and shrink.py)."""
 import os
 import re
+import signal
 import subprocess
 import tempfile
 
@@ -13,7 +14,8 @@ GCC_FAILED = "C compilation with gcc failed"
 # A number as the engines print it; a float compares by value (six significant digits).
 NUMBER_RE = re.compile(r"-?\d+(?:\.\d+)?(?:e[+-]?\d+)?|-?nan|-?inf")
 
-TIMEOUT = 60
+TIMEOUT = 30
+OUTPUT_LIMIT = 1 << 20
 
 # Where the interpreter words a fault or shows a struct its own way (the
 # "wording" and "display" differences of the end-to-end driver): read as the
@@ -53,12 +55,25 @@ class Run:
 
 
 def run(argv, cwd):
-    try:
-        proc = subprocess.run(argv, cwd=cwd, capture_output=True, timeout=TIMEOUT, stdin=subprocess.DEVNULL)
-    except subprocess.TimeoutExpired:
-        return Run("timeout", "", "")
-    return Run(proc.returncode, proc.stdout.decode("utf-8", "replace"),
-               ERROR_PREFIX_RE.sub("", proc.stderr.decode("utf-8", "replace")))
+    """Runs one engine in its own process group (a native program it starts
+    goes down with it on a timeout); the output read is cut at OUTPUT_LIMIT."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        proc = subprocess.Popen(argv, cwd=cwd, stdout=out, stderr=err, stdin=subprocess.DEVNULL,
+                                start_new_session=True)
+        try:
+            proc.wait(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            os.killpg(proc.pid, signal.SIGKILL)
+            proc.wait()
+            return Run("timeout", "", "")
+        try:  # a native program may outlive orlith run
+            os.killpg(proc.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        out.seek(0)
+        err.seek(0)
+        return Run(proc.returncode, out.read(OUTPUT_LIMIT).decode("utf-8", "replace"),
+                   ERROR_PREFIX_RE.sub("", err.read(OUTPUT_LIMIT).decode("utf-8", "replace")))
 
 
 def run_all(text, binaries, native=True, launcher=()):

@@ -43,6 +43,7 @@ KINDS = {
 }
 
 INDENT = "    "
+COST_LIMIT = 400  # statements a call inside loops may run, about
 
 
 # ---------------------------------------------------------------------------
@@ -193,6 +194,7 @@ class Fn:
         self.ret = ret  # None: no value
         self.method_of = method_of
         self.effects = False  # prints or changes a global
+        self.cost = 1  # about how many statements a call runs
         self.may_fail = False  # may throw when it runs
 
 
@@ -211,6 +213,8 @@ class Gen:
         self.in_fn = None
         self.in_try = False
         self.loop_depth = 0
+        self.loop_mult = 1  # how often the statement being written runs per call (loops around it)
+        self.cost = 0  # statements the function being written runs, about
         self.has_abs = False
 
     def on(self, kind):
@@ -291,23 +295,23 @@ class Gen:
         return [n for n, (t, where) in scope.all().items() if t == ty and (reading or where != "own")]
 
     def calls_of(self, ty):
-        return [f for f in self.fns if f.ret == ty]
+        return [f for f in self.fns if f.ret == ty and self.affordable(f)]
+
+    def affordable(self, f):
+        # Calls inside loops of functions with loops multiply: keep every
+        # program's run short.
+        return f.cost * self.loop_mult <= COST_LIMIT
 
     def call(self, f, scope, depth):
+        self.cost += f.cost * self.loop_mult
         args = [self.expr(t, scope, depth + 1) for _, t in f.params]
         if f.method_of is not None and args:
             obj = args[0]
             rest = args[1:]
             fmt = "{0}." + f.name.split("_", 1)[1] + "(" + ", ".join("{%d}" % (i + 1) for i in range(len(rest))) + ")"
-            if not self.simple_object(obj):
-                fmt = "(" + fmt.replace("{0}", "{0}", 1) + ")" if False else fmt
             return X(fmt, [obj] + rest, ty=f.ret or "Unit", effect=f.effects or f.may_fail)
         fmt = f.name + "(" + ", ".join("{%d}" % i for i in range(len(args))) + ")"
         return X(fmt, args, ty=f.ret or "Unit", effect=f.effects or f.may_fail)
-
-    @staticmethod
-    def simple_object(x):
-        return not x.kids
 
     def effect_ok(self):
         return self.on("effect-order")
@@ -357,6 +361,13 @@ class Gen:
         vs = self.vars_of(scope, ty)
         return X(self.rng.choice(vs), ty=ty) if vs else self.literal(ty)
 
+    def effectful(self, ty, scope, depth=1):
+        """Often a call with effects, whatever the order of operands is under test."""
+        calls = [f for f in self.calls_of(ty) if f is not self.in_fn and f.effects]
+        if calls and self.chance(self.p("store-order", 0.3)):
+            return self.call(self.rng.choice(calls), scope, depth + 1)
+        return self.pure(ty, scope, depth)
+
     def list_vars(self, scope, ty):
         return self.vars_of(scope, ty, reading=True)
 
@@ -393,8 +404,7 @@ class Gen:
             return X(name + "[{0}]", [k], ty=v)
         if r < 0.6:
             return X(name + "[({0} %% %d + %d) %% %d]" % (MAP_KEYS, MAP_KEYS, MAP_KEYS), [k], ty=v)
-        return X("map_get(%s, ({0} %% %d + %d) %% %d)" % (name, MAP_KEYS, MAP_KEYS, MAP_KEYS), [k], ty=v) \
-            if False else X(name + ".get(({0} %% %d + %d) %% %d)" % (MAP_KEYS, MAP_KEYS, MAP_KEYS), [k], ty=v)
+        return X(name + ".get(({0} %% %d + %d) %% %d)" % (MAP_KEYS, MAP_KEYS, MAP_KEYS), [k], ty=v)
 
     def bin(self, op, a, b, ty):
         return X("({0} %s {1})" % op, [a, b], ty=ty)
@@ -402,7 +412,7 @@ class Gen:
     def expr_Int(self, ty, scope, depth):
         r = self.rng
         e = lambda d=1: self.expr("Int", scope, depth + d)
-        choice = r.choices(["arith", "div", "len", "str", "json", "float", "mulsmall", "neg", "abs"],
+        choice = r.choices(["arith", "div", "len", "str", "json", "float", "mulsmall", "neg", "minus"],
                            [6, 2, 2, 2, 1, 1, 2, 1, 1])[0]
         if choice == "arith":
             return self.bin(r.choice(["+", "-", "+", "-"]), e(), e(), "Int")
@@ -432,7 +442,7 @@ class Gen:
             return X("to_int({0})", [self.expr_Float("Float", scope, depth + 1)], ty="Int")
         if choice == "neg":
             return X("(-{0})", [e()], ty="Int")
-        return X("math_floor_int({0})", [e()], ty="Int") if False else self.bin("-", e(), e(), "Int")
+        return self.bin("-", e(), e(), "Int")
 
     @staticmethod
     def paren(x):
@@ -524,10 +534,12 @@ class Gen:
             v = self.vars_of(scope, "String")
             if v:
                 name = r.choice(v)
-                return X("(%s + \"_\")[{0}]" % name, [X("0", ty="Int")], ty="String") if self.chance(0.3) else \
-                    X("%s[{0}]" % name, [self.safe_index(name, scope, depth)], ty="String") \
-                    if False else X("(%s + \"_\")[{0}]" % name, [self.pure("Int", scope, depth + 1)], ty="String") \
-                    if self.in_try else X("(%s + \"_\")[0]" % name, ty="String")
+                # A character of the text (never empty with "_" after it); inside try any index.
+                if self.chance(0.3):
+                    return X("(%s + \"_\")[{0}]" % name, [X("0", ty="Int")], ty="String")
+                if self.in_try:
+                    return X("(%s + \"_\")[{0}]" % name, [self.pure("Int", scope, depth + 1)], ty="String")
+                return X("(%s + \"_\")[0]" % name, ty="String")
             return s()
         if choice == "join":
             ls = self.vars_of(scope, "List[String]")
@@ -581,6 +593,7 @@ class Gen:
         if self.loop_depth >= 2 or self.in_try:
             weights[5] = weights[6] = 0
         k = r.choices(kinds, weights)[0]
+        self.cost += self.loop_mult
         if k == "let":
             ty = self.pick_type()
             name = self.fresh("v")
@@ -599,7 +612,7 @@ class Gen:
         if k == "print":
             return [self.print_stmt(scope)]
         if k == "call":
-            procs = [f for f in self.fns if f is not self.in_fn]
+            procs = [f for f in self.fns if f is not self.in_fn and self.affordable(f)]
             if procs:
                 return [S("call", [("{0}", [self.call(r.choice(procs), scope, 0)], None)])]
         if k == "if":
@@ -610,10 +623,14 @@ class Gen:
                 parts.append(("else:", [], self.block(scope, r.randint(1, 2), ret)))
             return [S("if", parts)]
         if k == "for":
+            mult = self.loop_mult
             self.loop_depth += 1
             inner = Scope(scope)
             var = self.fresh("i")
-            lists = [v for t in LISTS for v in self.vars_of(scope, t)]
+            # Only a list no function reaches: the interpreter walks a copy of
+            # the list while the machine reads the live one, so element stores
+            # during the loop are kept out of it (frozen).
+            lists = [v for t in LISTS for v in self.vars_of(scope, t) if scope.all()[v][1] == "local"]
             strs = self.vars_of(scope, "String")
             choice = r.random()
             if choice < 0.5 or not (lists or strs):
@@ -622,6 +639,7 @@ class Gen:
                 inner.vars[var] = ("Int", "local")
             elif lists and (choice < 0.85 or not strs):
                 lname = r.choice(lists)
+                inner.frozen.add(lname)
                 it = X(lname, ty=scope.all()[lname][0])
                 inner.vars[var] = (elem(it.ty), "local")
             else:
@@ -629,13 +647,19 @@ class Gen:
                 it = X(sname, ty="String")
                 inner.vars[var] = ("String", "local")
             inner.frozen.add(var)
+            self.loop_mult *= int(it.fmt.split(", ")[1][:-1]) - int(it.fmt[6:].split(",")[0]) \
+                if it.fmt.startswith("range(") else 5 if it.ty.startswith("List") else 12
             body = self.block(inner, r.randint(1, 3), ret)
             if self.chance(0.3):
                 body.insert(r.randint(0, len(body)), S("if", [("if {0}:", [self.expr("Bool", inner)],
                                                                [simple("jump", r.choice(["break", "continue"]))])]))
             self.loop_depth -= 1
+            self.loop_mult = mult
             return [S("for", [("for %s in {0}:" % var, [it], body)])]
         if k == "while":
+            mult = self.loop_mult
+            bound = r.randint(1, 4)
+            self.loop_mult *= bound
             self.loop_depth += 1
             c = self.fresh("w")
             inner = Scope(scope)
@@ -646,25 +670,26 @@ class Gen:
             if self.chance(0.3):
                 body.append(S("if", [("if {0}:", [self.expr("Bool", inner)], [simple("jump", "break")])]))
             self.loop_depth -= 1
+            self.loop_mult = mult
             return [simple("let", "let %s = 0" % c),
-                    S("while", [("while %s < %d:" % (c, r.randint(1, 4)), [], body)])]
+                    S("while", [("while %s < %d:" % (c, bound), [], body)])]
         if k == "try":
             return [self.try_stmt(scope, ret)]
         if k == "store":
-            ls = [(v, t) for t in LISTS for v in self.vars_of(scope, t)] + \
+            ls = [(v, t) for t in LISTS for v in self.vars_of(scope, t) if not scope.is_frozen(v)] + \
                 [(v, t) for t in MAPS for v in self.vars_of(scope, t, reading=True)
                  if self.wide or scope.all()[v][1] == "own"]
             if ls:
                 name, ty = r.choice(ls)
                 effects = self.on("store-order")
-                ix = (self.expr if effects else self.pure)("Int", scope, 1)
+                ix = (self.effectful if effects else self.pure)("Int", scope, 1)
                 if ty.startswith("List"):
                     index = X("({0} % len(N) + len(N)) % len(N)".replace("N", name), [ix], ty="Int") \
                         if not (self.in_try and self.chance(0.3)) else ix
-                    value = (self.expr if effects else self.pure)(elem(ty), scope, 1)
+                    value = (self.effectful if effects else self.pure)(elem(ty), scope, 1)
                 else:
                     index = ix
-                    value = (self.expr if effects else self.pure)(map_value(ty), scope, 1)
+                    value = (self.effectful if effects else self.pure)(map_value(ty), scope, 1)
                 return [S("store", [(name + "[{0}] = {1}", [index, value], None)])]
         if k == "field":
             ss = [(v, t) for t in self.structs for v in self.vars_of(scope, t, reading=True)
@@ -710,7 +735,7 @@ class Gen:
             if ms:
                 args.append(X("map_values(" + r.choice(ms) + ")", ty="List[Any]"))
         if self.on("failing-print") and self.in_try and self.chance(self.p("failing-print", 0.3)):
-            failing = [f for f in self.fns if f.may_fail and f.ret is not None and f is not self.in_fn]
+            failing = [f for f in self.fns if f.may_fail and f.ret is not None and f is not self.in_fn and self.affordable(f)]
             if failing:
                 args.insert(r.randint(0, len(args)), self.call(r.choice(failing), scope, 1))
         return simple("print", "print(" + ", ".join("{%d}" % i for i in range(len(args))) + ")", *args)
@@ -748,13 +773,13 @@ class Gen:
                 return simple("print", "print({0})", X(r.choice(ms) + "[{0}]", [X("99", ty="Int")], ty="Int"))
             return simple("throw", "throw {0}", X('"no map"', ty="String"))
         if k == "call":
-            failing = [f for f in self.fns if f.may_fail and f is not self.in_fn]
+            failing = [f for f in self.fns if f.may_fail and f is not self.in_fn and self.affordable(f)]
             if failing:
                 return S("call", [("{0}", [self.call(r.choice(failing), scope, 0)], None)])
             return simple("throw", "throw {0}", X('"plain"', ty="String"))
         if k == "assert":
             f = r.choice(["assert_eq", "assert_ne"])
-            t = r.choice(["Int", "String", "Bool"])
+            t = r.choice(["Int", "String", "Bool"]) if self.wide else "Int"
             a = self.pure(t, scope)
             b = a.copy() if f == "assert_ne" else self.pure(t, scope)
             return S("call", [(f + "({0}, {1})", [a, b], None)])
@@ -774,9 +799,8 @@ class Gen:
         self.in_try = was
         inner = Scope(scope)
         if self.chance(0.8):
+            # Only printed: the engines word some faults differently.
             e = self.fresh("e")
-            inner.vars[e] = ("String", "local")
-            inner.frozen.add(e)
             catch = [simple("print", "print({0}, {1})", X('"caught"', ty="String"), X(e, ty="String"))]
             head = "catch %s:" % e
         else:
@@ -812,6 +836,7 @@ class Gen:
         ret = None if self.chance(0.2) else self.pick_type(scalar_weight=3)
         fn = Fn(name, params, ret, method_of)
         self.in_fn = fn
+        self.cost = 1
         scope = Scope(self.global_scope)
         for p, t in params:
             scope.vars[p] = (t, "param")
@@ -837,6 +862,7 @@ class Gen:
         body += self.block(scope, r.randint(1, 4), ret)
         if ret is not None:
             body.append(simple("return", "return {0}", self.expr(ret, scope)))
+        fn.cost = self.cost
         fn.effects = fn.effects or self.body_effects(body)
         fn.may_fail = fn.may_fail or self.body_effects(body)
         self.in_fn = None

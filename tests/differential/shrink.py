@@ -198,10 +198,15 @@ def main():
         return 1
     kind = args.kind or kind
     interp_only = kind == "interp"
+    # The machine must go on ending the same way, so that the shrink does
+    # not wander off to another disagreement (one about an error's words).
+    vm = engines.run_all(program.render(), binaries, native=False)["vm"]
 
     def test(p):
         runs = engines.run_all(p.render(), {**binaries, "interp": binaries["interp"] if interp_only else None},
                                native=not interp_only)
+        if runs["vm"].status != vm.status or bool(runs["vm"].err) != bool(vm.err):
+            return False
         return engines.verdict(runs)[0] == kind
 
     shrunk = Shrinker(program, test, defaults_for(program)).run()
