@@ -38,6 +38,7 @@ KINDS = {
     "null-struct": "a struct variable initialised with null",
     "extern-abs-float": "extern fn abs declared with Floats",
     "uncaught": "programs that end with an uncaught failure",
+    "missing-return": "main declared -> Int without a return statement",
     "failing-print": "print with an argument that fails",
     "out-of-subset": "constructs the native check refuses (string-keyed maps, push, tuples, field stores through parameters)",
 }
@@ -330,7 +331,7 @@ class Gen:
             options.append((3, lambda: X(r.choice(vs), ty=ty)))
         calls = [f for f in self.calls_of(ty) if f is not self.in_fn]
         if calls:
-            options.append((3, lambda: self.call(r.choice(calls), scope, depth)))
+            options.append((12 if self.focus == "effect-order" else 3, lambda: self.call(r.choice(calls), scope, depth)))
         options.append((1, lambda: self.literal(ty)))
         fields = [(s, f) for s, fs in self.structs.items() for f, t in fs if t == ty]
         if fields:
@@ -458,7 +459,8 @@ class Gen:
         if choice == "conv":
             return X("to_float({0})", [self.expr("Int", scope, depth + 1)], ty="Float")
         if choice == "half" and self.on("to-int-halves"):
-            return X("(to_float({0}) + %s)" % r.choice(["0.5", "-0.5", "0.5", "0.25"]),
+            # Halves, and the Float just below one half (0.5 added to it rounds up in C).
+            return X("(to_float({0}) + %s)" % r.choice(["0.5", "-0.5", "0.25", "0.49999999999999994"]),
                      [self.expr("Int", scope, depth + 1)], ty="Float")
         if self.has_abs and self.chance(self.p("extern-abs-float", 0.2)):
             return X("abs({0})", [self.expr_Float("Float", scope, depth + 1)], ty="Float")
@@ -589,7 +591,7 @@ class Gen:
     def stmt(self, scope, ret):
         r = self.rng
         kinds = ["let", "assign", "print", "call", "if", "for", "while", "try", "store", "field", "remove"]
-        weights = [5, 4, 5, 2, 2, 1, 1, 2, 2, 2, 1]
+        weights = [5, 4, 5, 2, 2, 1, 1, 2, 10 if self.focus == "store-order" else 2, 2, 1]
         if self.loop_depth >= 2 or self.in_try:
             weights[5] = weights[6] = 0
         k = r.choices(kinds, weights)[0]
@@ -935,7 +937,8 @@ class Gen:
         body = self.block(main_scope, r.randint(4, 10), "Int")
         if self.on("uncaught") and self.chance(self.p("uncaught", 0.1)):
             body.append(self.failing_stmt(main_scope))
-        body.append(simple("return", "return {0}", X(str(r.choice([0, 0, 0, 3])), ty="Int")))
+        if not (self.on("missing-return") and self.chance(self.p("missing-return", 0.05))):
+            body.append(simple("return", "return {0}", X(str(r.choice([0, 0, 0, 3])), ty="Int")))
         self.in_fn = None
         items.append(Item("fn", "main", header="fn main() -> Int:", body=body))
         return Program(items)

@@ -27,8 +27,14 @@ class Shrinker:
         self.test = test  # Program -> bool: still failing the same way
         self.defaults = defaults  # type -> X
         self.tries = 0
+        self.seen = {program.render()}
 
     def check(self):
+        # A text tried before fails now (so no change goes round in a circle).
+        text = self.program.render()
+        if text in self.seen:
+            return False
+        self.seen.add(text)
         self.tries += 1
         ok = self.test(self.program)
         if ok:
@@ -200,13 +206,16 @@ def main():
     interp_only = kind == "interp"
     # The machine must go on ending the same way, so that the shrink does
     # not wander off to another disagreement (one about an error's words).
-    vm = engines.run_all(program.render(), binaries, native=False)["vm"]
+    first = engines.run_all(program.render(), binaries, native=kind == "native")
+    vm = first["vm"]
 
     def test(p):
         runs = engines.run_all(p.render(), {**binaries, "interp": binaries["interp"] if interp_only else None},
                                native=not interp_only)
         if runs["vm"].status != vm.status or bool(runs["vm"].err) != bool(vm.err):
             return False
+        if kind == "native" and runs["native"].status != first["native"].status:
+            return False  # nor to another way of ending natively
         return engines.verdict(runs)[0] == kind
 
     shrunk = Shrinker(program, test, defaults_for(program)).run()
