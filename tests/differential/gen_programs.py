@@ -39,7 +39,7 @@ KINDS = {
     "extern-abs-float": "extern fn abs declared with Floats",
     "uncaught": "programs that end with an uncaught failure",
     "missing-return": "main declared -> Int without a return statement",
-    "failing-print": "print with an argument that fails",
+    "failing-print": "print with an argument that fails (a call, an index, a division)",
     "out-of-subset": "constructs the native check refuses (string-keyed maps, push, tuples, field stores through parameters)",
 }
 
@@ -711,6 +711,15 @@ class Gen:
         return [self.print_stmt(scope)]
 
     def print_stmt(self, scope):
+        # Without failing-print, no argument fails (no raw index or division).
+        was = self.in_try
+        self.in_try = was and self.on("failing-print")
+        try:
+            return self.print_args(scope, was)
+        finally:
+            self.in_try = was
+
+    def print_args(self, scope, in_try):
         r = self.rng
         n = r.randint(1, 4)
         args = []
@@ -736,7 +745,7 @@ class Gen:
             ms = self.vars_of(scope, "Map[Int, Bool]", reading=True)
             if ms:
                 args.append(X("map_values(" + r.choice(ms) + ")", ty="List[Any]"))
-        if self.on("failing-print") and self.in_try and self.chance(self.p("failing-print", 0.3)):
+        if self.on("failing-print") and in_try and self.chance(self.p("failing-print", 0.3)):
             failing = [f for f in self.fns if f.may_fail and f.ret is not None and f is not self.in_fn and self.affordable(f)]
             if failing:
                 args.insert(r.randint(0, len(args)), self.call(r.choice(failing), scope, 1))
