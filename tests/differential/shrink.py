@@ -212,11 +212,12 @@ def main():
     def test(p):
         runs = engines.run_all(p.render(), {**binaries, "interp": binaries["interp"] if interp_only else None},
                                native=not interp_only)
+        if engines.verdict(runs)[0] != kind:
+            return False
         if runs["vm"].status != vm.status or bool(runs["vm"].err) != bool(vm.err):
             return False
-        if kind == "native" and runs["native"].status != first["native"].status:
-            return False  # nor to another way of ending natively
-        return engines.verdict(runs)[0] == kind
+        # nor to another way of ending natively
+        return kind != "native" or runs["native"].status == first["native"].status
 
     shrunk = Shrinker(program, test, defaults_for(program)).run()
     text = shrunk.render()
