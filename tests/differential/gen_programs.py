@@ -585,8 +585,8 @@ class Gen:
         return out
 
     def assignable(self, scope):
-        return [(n, t) for n, (t, where) in scope.all().items()
-                if not scope.is_frozen(n) and not (where == "global" and self.in_fn is None and False)]
+        # An owned map or struct keeps its one holder: never rebound.
+        return [(n, t) for n, (t, where) in scope.all().items() if not scope.is_frozen(n) and where != "own"]
 
     def stmt(self, scope, ret):
         r = self.rng
@@ -600,7 +600,8 @@ class Gen:
             ty = self.pick_type()
             name = self.fresh("v")
             x = self.expr(ty, scope)
-            own = (ty in self.structs or ty.startswith("Map[")) and not x.kids[:0] and \
+            # Made here from a literal or a constructor: only this variable holds it.
+            own = (ty in self.structs or ty.startswith("Map[")) and \
                 (x.fmt.startswith("{{") or x.fmt.startswith(ty + "("))
             scope.vars[name] = (ty, "own" if own else "local")
             if self.chance(0.3):
