@@ -76,7 +76,9 @@ def main():
     native = not args.no_native
     launcher = [args.launcher] if args.launcher else []
     known = read_known()
-    disabled = sorted({k for kinds, _ in known.values() for k in kinds})
+    # The listed faults are the native build's: the machine and the interpreter
+    # alone meet every kind.
+    disabled = sorted({k for kinds, _ in known.values() for k in kinds}) if native else []
     failures = 0
     counts = {"compared": 0, "refused": 0, "not built": 0}
     started = time.monotonic()
