@@ -1,0 +1,3 @@
+fn main() -> Int:
+    print(true, [0], 0, null)
+    return 0

@@ -1,0 +1,1 @@
+let gnull: S0 = null

@@ -1,0 +1,153 @@
+"""Runs one program on the virtual machine, the interpreter and natively, and
+says where the engines disagree (shared by run_differential.py and shrink.py)."""
+import os
+import re
+import signal
+import subprocess
+import tempfile
+
+# The engines' error forms, reduced to the message (as the end-to-end driver does).
+ERROR_PREFIX_RE = re.compile(r"VM runtime error: |Runtime error at \d+:\d+: |Runtime error: |Uncaught Exception: ")
+# A refusal of the native check: positioned, before any C is written.
+REFUSAL_RE = re.compile(r"^Native compile error: (?:\S+:)?\d+:\d+: ")
+GCC_FAILED = "C compilation with gcc failed"
+# A number as the engines print it; a float compares by value (six significant digits).
+NUMBER_RE = re.compile(r"-?\d+(?:\.\d+)?(?:e[+-]?\d+)?|-?nan|-?inf")
+
+TIMEOUT = 30
+OUTPUT_LIMIT = 1 << 20
+
+# Where the interpreter words a fault or shows a struct its own way (the
+# "wording" and "display" differences of the end-to-end driver): read as the
+# machine's words.
+INTERP_WORDING = [
+    (re.compile(r"(Index|Tuple index|String index) (-?\d+) out of bounds for (?:array|tuple|string) of length (\d+)"),
+     r"\1 \2 out of bounds (len \3)"),
+    (re.compile(r"Integer division by zero"), "Division by zero"),
+]
+STRUCT_RE = re.compile(r"\b([A-Z]\w*)\((?=\w+: |\))")
+
+
+def interp_as_vm(text):
+    """The interpreter's output in the machine's words: S(f: 1) reads S { f: 1 }."""
+    for pattern, words in INTERP_WORDING:
+        text = pattern.sub(words, text)
+    while True:
+        m = STRUCT_RE.search(text)
+        if not m:
+            return text
+        depth, i = 1, m.end()
+        while i < len(text) and depth:
+            depth += {"(": 1, "[": 1, "{": 1, ")": -1, "]": -1, "}": -1}.get(text[i], 0)
+            i += 1
+        inner = text[m.end():i - 1]
+        text = text[:m.start()] + m.group(1) + (" { " + inner + " }" if inner else " {}") + text[i:]
+
+
+class Run:
+    def __init__(self, status, out, err):
+        self.status = status
+        self.out = out
+        self.err = err
+
+    def __repr__(self):
+        return f"status {self.status}\n--- stdout\n{self.out}--- stderr\n{self.err}"
+
+
+def run(argv, cwd):
+    """Runs one engine in its own process group (a native program it starts
+    goes down with it on a timeout); the output read is cut at OUTPUT_LIMIT."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        proc = subprocess.Popen(argv, cwd=cwd, stdout=out, stderr=err, stdin=subprocess.DEVNULL,
+                                start_new_session=True)
+        try:
+            proc.wait(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            os.killpg(proc.pid, signal.SIGKILL)
+            proc.wait()
+            return Run("timeout", "", "")
+        try:  # a native program may outlive orlith run
+            os.killpg(proc.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        out.seek(0)
+        err.seek(0)
+        return Run(proc.returncode, out.read(OUTPUT_LIMIT).decode("utf-8", "replace"),
+                   ERROR_PREFIX_RE.sub("", err.read(OUTPUT_LIMIT).decode("utf-8", "replace")))
+
+
+def run_all(text, binaries, native=True, launcher=()):
+    """The runs of the program `text` on each engine: {"vm", "interp", "native"}."""
+    with tempfile.TemporaryDirectory(prefix="orlith-diff-") as folder:
+        path = os.path.join(folder, "prog.ol")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        runs = {"vm": run(list(launcher) + [binaries["orlith"], "run", "prog.ol"], folder)}
+        if ill_typed(runs["vm"]):
+            return runs
+        if binaries.get("interp"):
+            runs["interp"] = run(list(launcher) + [binaries["interp"], "run", "prog.ol"], folder)
+        if native:
+            runs["native"] = run([binaries["orlith"], "run", "--native", "prog.ol"], folder)
+        return runs
+
+
+def ill_typed(vm):
+    return vm.status == 1 and any(w in vm.err for w in ("Type error at ", "Parse error at ", "Lexer error at "))
+
+
+def numbers_agree(a, b):
+    if a == b:
+        return True
+    if "." not in a + b and "e" not in a + b:
+        return False
+    try:
+        x, y = float(a), float(b)
+    except ValueError:
+        return False
+    if x != x or y != y:
+        return x != x and y != y
+    return abs(x - y) <= 1e-5 * max(abs(x), abs(y)) or abs(x - y) < 1e-300
+
+
+def same_text(a, b):
+    """Equal, floats' digits aside."""
+    if a == b:
+        return True
+    la, lb = a.split("\n"), b.split("\n")
+    if len(la) != len(lb):
+        return False
+    for x, y in zip(la, lb):
+        if x == y:
+            continue
+        if NUMBER_RE.sub("#", x) != NUMBER_RE.sub("#", y):
+            return False
+        if not all(numbers_agree(p, q) for p, q in zip(NUMBER_RE.findall(x), NUMBER_RE.findall(y))):
+            return False
+    return True
+
+
+def verdict(runs):
+    """(kind, detail) of the first disagreement, or (None, what happened natively):
+    kinds "ill-typed", "interp", "gcc", "native"; natively "refused" or "compared"."""
+    vm = runs["vm"]
+    if vm.status == "timeout":
+        return "timeout", "the virtual machine did not finish"
+    if ill_typed(vm):
+        return "ill-typed", vm.err
+    ended_normally = not (vm.status == 1 and vm.err)
+    if "interp" in runs:
+        it = runs["interp"]
+        it = Run(it.status, interp_as_vm(it.out), interp_as_vm(it.err))
+        if (it.status, it.out) != (vm.status, vm.out) or it.err != vm.err:
+            return "interp", f"vm: {vm!r}\ninterp: {it!r}"
+    if "native" not in runs:
+        return None, "not built"
+    na = runs["native"]
+    if na.status == 1 and not na.out and REFUSAL_RE.match(na.err):
+        return None, "refused"
+    if GCC_FAILED in na.err:
+        return "gcc", na.err[:3000]
+    if na.status != vm.status or not same_text(vm.out, na.out) or (ended_normally and not same_text(vm.err, na.err)):
+        return "native", f"vm: {vm!r}\nnative: {na!r}"
+    return None, "compared"
