@@ -202,8 +202,31 @@ private:
     }
 
     void refuse_annotation(const TypeAnnotation& annotation) {
-        if (auto resolved = semantics::resolve_type_annotation(annotation))
-            refuse_type(resolved.value(), annotation.span);
+        auto resolved = semantics::resolve_type_annotation(annotation);
+        if (!resolved) return;
+        refuse_type(resolved.value(), annotation.span);
+        // A written name the program declares no struct for is accepted by
+        // the checker (it holds only null); C has no such type.
+        if (const std::string* name = unknown_struct(resolved.value()))
+            refuse(annotation.span, "the type '" + *name + "', which names no struct of the program, cannot be "
+                                    "compiled natively");
+    }
+
+    const std::string* unknown_struct(const Type& t) const {
+        switch (t.kind()) {
+            case Type::Kind::Struct: {
+                const std::string& name = t.struct_name();
+                if (structs_.contains(name) || (name == "Color" && !freestanding_)) return nullptr;
+                return &name;
+            }
+            case Type::Kind::List:
+                return unknown_struct(t.element());
+            case Type::Kind::Map:
+                if (const std::string* key = unknown_struct(t.key())) return key;
+                return unknown_struct(t.value());
+            default:
+                return nullptr;
+        }
     }
 
     void walk_program() {

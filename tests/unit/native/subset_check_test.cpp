@@ -373,5 +373,15 @@ TEST(NativeSubset, AResultThatMayBeMissingIsNeverUsed) {
     for (const auto& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
 }
 
+// A written type name that no struct of the program declares holds only null
+// on the machine; C has no such type.
+TEST(NativeSubset, ATypeNamingNoStructIsRefused) {
+    EXPECT_EQ(refusal("fn f(p: Nope) -> Int:\n    return 1\n"),
+              "1:9: the type 'Nope', which names no struct of the program, cannot be compiled natively");
+    EXPECT_EQ(refusal("struct P:\n    q: Gone\n"),
+              "2:8: the type 'Gone', which names no struct of the program, cannot be compiled natively");
+    EXPECT_EQ(refusal("fn f(c: Color) -> Int:\n    return c.r\n"), "");
+}
+
 }  // namespace
 }  // namespace orlith::native
