@@ -873,7 +873,16 @@ bool NativeCompiler::call_has_effect(const CallExpr& call) const {
     return !listed(kPureBuiltins, id->name);
 }
 
-bool NativeCompiler::has_effect(const Expr& top) {
+namespace {
+constexpr std::uint8_t kEffect = 1;
+constexpr std::uint8_t kFailure = 2;
+}  // namespace
+
+bool NativeCompiler::has_effect(const Expr& expression) { return (events(expression) & kEffect) != 0; }
+
+bool NativeCompiler::may_fail(const Expr& expression) { return (events(expression) & kFailure) != 0; }
+
+std::uint8_t NativeCompiler::events(const Expr& top) {
     if (auto known = effects_.find(&top); known != effects_.end()) return known->second;
     // Bottom up with a stack of its own: chains may be far longer than the C++ stack is deep.
     std::vector<std::pair<const Expr*, bool>> todo{{&top, false}};
@@ -892,10 +901,18 @@ bool NativeCompiler::has_effect(const Expr& top) {
             continue;
         }
         todo.pop_back();
-        bool effect = false;
-        if (const auto* call = e->as<CallExpr>()) effect = call_has_effect(*call);
-        for (const Expr* part : parts) effect = effect || effects_.at(part);
-        effects_.emplace(e, effect);
+        std::uint8_t found = 0;
+        if (const auto* call = e->as<CallExpr>()) {
+            found |= kFailure;
+            if (call_has_effect(*call)) found |= kEffect;
+        } else if (e->is<IndexExpr>()) {
+            found |= kFailure;
+        } else if (const auto* b = e->as<BinaryExpr>(); b && (b->op == BinaryOp::Div || b->op == BinaryOp::Mod)) {
+            found |= kFailure;
+        }
+        if (!hosted()) found &= ~kFailure;  // bare-metal code checks nothing
+        for (const Expr* part : parts) found |= effects_.at(part);
+        effects_.emplace(e, found);
     }
     return effects_.at(&top);
 }
@@ -922,17 +939,31 @@ bool NativeCompiler::read_late(const Expr& expression) const {
 }
 
 void NativeCompiler::emit_in_order(const std::vector<Operand>& operands, const std::function<void()>& write) {
+    const auto counts = [&](const Operand& o) { return !o.place && !is_held(*o.expr); };
     std::size_t last = operands.size();
+    std::size_t last_failure = operands.size();
     for (std::size_t i = 0; i < operands.size(); ++i) {
-        const Operand& o = operands[i];
-        if (!o.place && !is_held(*o.expr) && has_effect(*o.expr)) last = i;
+        if (!counts(operands[i])) continue;
+        if (has_effect(*operands[i].expr)) last = i;
+        if (may_fail(*operands[i].expr)) last_failure = i;
     }
     std::vector<const Expr*> hold;
-    if (last < operands.size()) {
-        for (std::size_t i = 0; i < last; ++i) {
-            const Operand& o = operands[i];
-            if (!o.place && !stable(*o.expr) && !read_late(*o.expr)) hold.push_back(o.expr);
-        }
+    // Before the last operand that has an effect, every read it may change;
+    // before the last that may fail, every operand that may fail or has an
+    // effect of its own: the machine meets those first.
+    const std::size_t end = last == operands.size() ? last_failure
+                            : last_failure == operands.size() ? last
+                                                             : std::max(last, last_failure);
+    for (std::size_t i = 0; i < end && end < operands.size(); ++i) {
+        const Operand& o = operands[i];
+        if (!counts(o)) continue;
+        const bool before_effect = last < operands.size() && i < last;
+        if ((before_effect && !stable(*o.expr) && !read_late(*o.expr)) || (i < last_failure && may_fail(*o.expr)) ||
+            has_effect(*o.expr))
+            hold.push_back(o.expr);
+    }
+    // The last effect goes first too when a later operand reads something.
+    if (last < operands.size() && last == end) {
         for (std::size_t i = last + 1; i < operands.size(); ++i) {
             if (!operands[i].place && !stable(*operands[i].expr)) {
                 hold.push_back(operands[last].expr);

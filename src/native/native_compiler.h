@@ -109,6 +109,13 @@ private:
     void emit_call_in_order(const CallExpr& call);
     // Whether an expression holds a call that may have an effect.
     bool has_effect(const Expr& expression);
+    // Whether an expression may fail in hosted code (an index, an Int
+    // division or remainder, a call): of two such operands the machine
+    // reports the first one's failure.
+    bool may_fail(const Expr& expression);
+    // Both answers at once, bit 1 an effect, bit 2 a failure, computed
+    // bottom up and kept.
+    std::uint8_t events(const Expr& expression);
     bool call_has_effect(const CallExpr& call) const;
     // Whether no call can change the value an operand reads (a literal, a
     // local, a value already held).
@@ -163,7 +170,7 @@ private:
     // Operands held in temporaries while the node using them is written.
     std::vector<std::pair<const Expr*, std::string>> held_;
     std::size_t hold_count_ = 0;
-    std::unordered_map<const Expr*, bool> effects_;
+    std::unordered_map<const Expr*, std::uint8_t> effects_;
     std::set<std::string, std::less<>> globals_;  // names the top-level `let`s bind
     std::set<std::string, std::less<>> method_names_;  // what a method call may name among the program's functions
     // Structs whose printer the unit needs, and where the printers go.

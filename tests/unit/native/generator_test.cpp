@@ -291,6 +291,11 @@ TEST(GeneratorOrder, Table) {
          "= ol_int_add(ol_int_add(ol_var_k, ol_fn_g(ol_frames + 1)), ol_var_k);"},
         {"    let s = \"a\"\n    let n = len(s) * 2 + 1\n",
          "ol_int_add(ol_int_mul(((int64_t)(ol_var_s.len)), 2LL), 1LL)"},
+        // Of two operands that may fail the left one fails first.
+        {"    let xs = [1]\n    let n = xs[1] + xs[2]\n",
+         "({ __auto_type ol_t0 = ol_array_get(ol_var_xs, 1LL); ol_int_add(ol_t0, ol_array_get(ol_var_xs, 2LL)); })"},
+        {"    let xs = [1]\n    let n = xs[1] * 2 + glob\n",
+         "= ol_int_add(ol_int_mul(ol_array_get(ol_var_xs, 1LL), 2LL), ol_var_glob);"},
         // The right side of and/or stays conditional.
         {"    let b = g() > 1 and g() > 2\n", "((ol_fn_g(ol_frames + 1) > 1LL) && (ol_fn_g(ol_frames + 1) > 2LL))"},
         // Index, then value; a map is stored into where it is.
