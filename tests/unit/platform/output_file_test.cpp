@@ -76,7 +76,9 @@ TEST(OutputFile, ANewScratchFileTakesOldOnesOfTheSameOutputAlong) {
         fs::last_write_time(dir / e.name, now - e.age);
     }
     fs::create_directory(dir / ".app.build-folder0123456abc");
-    fs::last_write_time(dir / ".app.build-folder0123456abc", now - std::chrono::hours(10));
+    // wine cannot date a folder back; there the folder is merely young.
+    std::error_code dated;
+    fs::last_write_time(dir / ".app.build-folder0123456abc", now - std::chrono::hours(10), dated);
     {
         auto scratch = platform::ScratchFile::create(dir, "app", "");
         ASSERT_TRUE(scratch.ok()) << scratch.error();
