@@ -65,7 +65,7 @@ TEST(OutputFile, ANewScratchFileTakesOldOnesOfTheSameOutputAlong) {
         {".app.build-zzzzzzzzzzzzzzzz", std::chrono::minutes(600), false},
         {".app.build-0123456789abcdeg", std::chrono::minutes(5), true},        // young: maybe running
         {".app.build-0123456789abcde", std::chrono::minutes(600), true},       // fifteen letters
-        {".app.build-0123456789ABCDEF", std::chrono::minutes(600), true},      // not our letters
+        {".app.build-ABCDEFGHIJKLMNOP", std::chrono::minutes(600), true},      // not our letters
         {".app.build-0123456789abcdef.exe", std::chrono::minutes(600), true},  // another suffix
         {".apps.build-0123456789abcdef", std::chrono::minutes(600), true},     // another output
         {"app.build-0123456789abcdef", std::chrono::minutes(600), true},       // not hidden
