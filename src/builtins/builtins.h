@@ -79,5 +79,13 @@ constexpr std::optional<BuiltinId> lookup(std::string_view text) {
     return std::nullopt;
 }
 
+// Whether a program calls a built-in by this name without declaring it: the
+// compiler makes every such call a CallBuiltin, so the name cannot also be a
+// program's own function or struct.
+constexpr bool called_by_name(std::string_view text) {
+    auto id = lookup(text);
+    return id && !extern_only(*id);
+}
+
 }  // namespace builtins
 }  // namespace orlith

@@ -1,3 +1,5 @@
+#include <string_view>
+
 #include "ast/ast.h"
 #include "semantics/message.h"
 #include "semantics/type_checker.h"
@@ -5,6 +7,9 @@
 namespace orlith::semantics {
 
 namespace {
+
+// The names resolve() turns into built-in types; every other name is a struct.
+constexpr std::string_view kBuiltinTypeNames[] = {"Int", "Float", "Bool", "String", "Unit", "List", "Map", "Tuple"};
 
 TypeResult<Type> resolve(const TypeAnnotation& annotation, std::size_t depth) {
     // A parsed annotation never nests this deeply; a built tree might.
@@ -62,5 +67,12 @@ TypeResult<Type> resolve(const TypeAnnotation& annotation, std::size_t depth) {
 }  // namespace
 
 TypeResult<Type> resolve_type_annotation(const TypeAnnotation& annotation) { return resolve(annotation, 0); }
+
+bool is_builtin_type_name(std::string_view name) {
+    for (std::string_view builtin : kBuiltinTypeNames) {
+        if (name == builtin) return true;
+    }
+    return false;
+}
 
 }  // namespace orlith::semantics

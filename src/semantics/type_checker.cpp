@@ -1,8 +1,10 @@
 // The checker's state, its scope operations and the passes of check_program.
 #include "semantics/type_checker.h"
 
+#include <string_view>
 #include <utility>
 
+#include "builtins/builtins.h"
 #include "semantics/builtin_signatures.h"
 #include "semantics/message.h"
 
@@ -121,7 +123,34 @@ Result<void, TypeError> TypeChecker::check_program(const Program& program) {
     return Ok{};
 }
 
+namespace {
+
+// Every call of a name the compiler knows as a built-in runs the built-in, and
+// an annotation naming a built-in type means that type, so a program's own
+// struct or function of such a name would not be the one reached. A function
+// named like a table row meets that row as a duplicate (an extern may replace
+// the row); the names checked by call rules of their own are refused apart.
+bool call_rule_name(std::string_view name) {
+    auto id = builtins::lookup(name);
+    if (!id) return false;
+    for (BuiltinId special : semantics::specially_checked_builtins()) {
+        if (special == *id) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 Result<void, TypeError> TypeChecker::register_struct(const StructDecl& decl) {
+    if (semantics::is_builtin_type_name(decl.name)) {
+        return type_error(decl.span, message("Cannot declare struct '", decl.name,
+                                             "': the name belongs to a built-in type; choose another name"));
+    }
+    if (const FunctionSignature* builtin = function(decl.name);
+        builtins::called_by_name(decl.name) || (builtin != nullptr && builtin->builtin)) {
+        return type_error(decl.span, message("Cannot declare struct '", decl.name,
+                                             "': the name belongs to a built-in function; choose another name"));
+    }
     if (const StructSignature* earlier = struct_signature(decl.name)) {
         return type_error(decl.span, message("Duplicate struct declaration '", decl.name,
                                              "'; previously declared at ", earlier->span));
@@ -140,8 +169,8 @@ Result<void, TypeError> TypeChecker::register_struct(const StructDecl& decl) {
         sig.fields.emplace_back(field.name, std::move(type).value());
     }
 
-    // The constructor takes the fields in order; it replaces any function of
-    // the struct's name, built-in or not, without complaint.
+    // The constructor takes the fields in order; the refusals above leave no
+    // built-in of the struct's name for it to replace.
     FunctionSignature ctor;
     for (const auto& field : sig.fields) ctor.params.push_back(field.second);
     ctor.return_type = Type::Struct(decl.name);
@@ -191,6 +220,12 @@ Result<void, TypeError> TypeChecker::register_signature(const std::string& name,
         existing != nullptr && !(may_replace_builtin && existing->builtin)) {
         return type_error(span, message("Duplicate function declaration '", name,
                                         "'; previously declared at ", existing->span));
+    }
+    // Past the table rows, what is left of the call rules' names are those
+    // with no row: their calls never reach a function of the program.
+    if (!may_replace_builtin && call_rule_name(name)) {
+        return type_error(span, message("Cannot declare function '", name,
+                                        "': the name belongs to a built-in function; choose another name"));
     }
     auto sig = resolve_signature(params, return_type, span);
     if (!sig) return err(std::move(sig).error());

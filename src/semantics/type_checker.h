@@ -136,5 +136,9 @@ namespace semantics {
 // (declared or not). Reads no checker state.
 TypeResult<Type> resolve_type_annotation(const TypeAnnotation& annotation);
 
+// Whether resolve_type_annotation gives this name a built-in type rather
+// than the struct type of that name.
+bool is_builtin_type_name(std::string_view name);
+
 }  // namespace semantics
 }  // namespace orlith

@@ -16,7 +16,7 @@ std::size_t ProgramState::constant(Constant c) {
 
 bool ProgramState::is_builtin_call(std::string_view callee) const {
     // Extern-only built-ins are reached only through a declaration.
-    if (auto id = builtins::lookup(callee); id && !builtins::extern_only(*id)) return true;
+    if (builtins::called_by_name(callee)) return true;
     return externs.find(callee) != externs.end();
 }
 

@@ -82,6 +82,16 @@ TEST(BuiltinNames, SixNamesAreReachedOnlyThroughExtern) {
               (std::set<std::string_view>{"puts", "abs", "sleep", "usleep", "Beep", "MessageBoxA"}));
 }
 
+TEST(BuiltinNames, CalledByNameAreTheOneHundredNinetySixOthers) {
+    std::size_t count = 0;
+    for (const auto& b : kAll) {
+        EXPECT_EQ(builtins::called_by_name(b.name), b.reach == BuiltinReach::Global) << b.name;
+        count += builtins::called_by_name(b.name) ? 1 : 0;
+    }
+    EXPECT_EQ(count, 196u);
+    for (std::string_view other : {"", "Print", "printx", "Int", "main"}) EXPECT_FALSE(builtins::called_by_name(other));
+}
+
 TEST(BuiltinNames, FamilyPrefixesHaveTheirCounts) {
     auto count_prefix = [](std::string_view prefix) {
         std::size_t n = 0;

@@ -53,6 +53,8 @@ TEST_F(LspDiagnostics, OneDiagnosticForTheFirstFailingStage) {
         {"type after an emoji",
          "fn f(s: String) -> Int:\n    return 0\nlet a = f(\"" + kEmoji + "\") + f(1)\n",
          "2:20-2:21 Type mismatch in argument 1: expected String, found Int"},
+        {"type: a declaration taking a built-in's name", "let a = 1\nstruct Unit:\n    x: Int\n",
+         "1:0-3:1 Cannot declare struct 'Unit': the name belongs to a built-in type; choose another name"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(diagnostic_of(uri("main.ol"), c.text), c.expected) << c.name;

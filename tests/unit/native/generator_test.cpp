@@ -163,10 +163,10 @@ TEST(GeneratorNames, ClashingNamesGetAPrefixOthersStay) {
     // A struct named like a runtime function, or a Color other than the
     // runtime's, is written with the prefix; the runtime's Color stays.
     const std::string unit = program_part(
-        generate("struct len:\n    x: Int\n\nstruct Color:\n    name: String\n\nlet c = Color(\"red\")\n"
-                 "let l = len(1)\n"));
+        generate("struct array_new_str:\n    x: Int\n\nstruct Color:\n    name: String\n\nlet c = Color(\"red\")\n"
+                 "let l = array_new_str(1)\n"));
     for (const char* expected :
-         {"} ol_struct_ol_user_len;\n", "} ol_struct_ol_user_Color;\n",
+         {"} ol_struct_ol_user_array_new_str;\n", "} ol_struct_ol_user_Color;\n",
           "typedef struct { int64_t r; int64_t g; int64_t b; int64_t a; } ol_struct_Color;\n",
           "static ol_struct_ol_user_Color ol_var_c;\n", "ol_var_c = ol_fn_ol_user_Color(ol_str_lit(\"red\"));"})
         EXPECT_NE(unit.find(expected), std::string::npos) << expected;

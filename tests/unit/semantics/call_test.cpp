@@ -119,10 +119,10 @@ TEST(SpecialCalls, ArraysAndThreads) {
 }
 
 TEST(SpecialCalls, TakePrecedenceOverVariablesAndFunctions) {
-    // A user function named print passes the declaration checks, but calls
-    // by that name still follow the print rule.
-    EXPECT_EQ(test::type_of("fn print(x: Int) -> Int:\n    return x\n", "print(\"any\", 2)"), "Unit");
-    EXPECT_EQ(test::type_of("fn print(x: Int) -> Int:\n    return x\n", "print"), "fn(Int) -> Int");
+    // An extern of print's name gives the name as a value its signature, but
+    // calls by that name still follow the print rule.
+    EXPECT_EQ(test::type_of("extern fn print(x: Int) -> Int\n", "print(\"any\", 2)"), "Unit");
+    EXPECT_EQ(test::type_of("extern fn print(x: Int) -> Int\n", "print"), "fn(Int) -> Int");
     EXPECT_EQ(test::type_of("let len = 5\n", "len(\"abc\")"), "Int");
     // The table rows of the five names with rules count only as values.
     EXPECT_EQ(test::type_of("", "assert_eq(\"a\", \"a\")"), "Unit");

@@ -28,10 +28,9 @@ TEST(CheckProgram, Declarations) {
         // The six extern-only built-ins are unknown until declared.
         {"puts(\"x\")\n", "1:1-1:4: Undefined variable 'puts'"},
         {"extern fn puts(s: String) -> Int\nlet n: Int = puts(\"x\")\n", "ok"},
-        // A struct silently takes over a built-in's name; an extern cannot replace a struct.
-        {"struct sin:\n    x: Int\nlet s: sin = sin(1)\n", "ok"},
-        {"struct sin:\n    x: Int\nextern fn sin(x: Float) -> Float\n",
-         "3:1-3:32: Duplicate function declaration 'sin'; previously declared at 1:1-3:1"},
+        // An extern cannot replace a struct.
+        {"struct Vec:\n    x: Int\nextern fn Vec(x: Float) -> Float\n",
+         "3:1-3:32: Duplicate function declaration 'Vec'; previously declared at 1:1-3:1"},
         {"struct P:\n    x: Int\nfn P() -> Int:\n    return 1\n",
          "3:1-5:1: Duplicate function declaration 'P'; previously declared at 1:1-3:1"},
         {"struct P:\n    x: Int\nstruct P:\n    y: Int\n",
@@ -48,6 +47,60 @@ TEST(CheckProgram, Declarations) {
         {"fn f(a: Int, a: String) -> String:\n    return a\n", "ok"},
         // Include items are left to the loader.
         {"include \"std:math\"\nlet x = 1\n", "ok"},
+    });
+}
+
+TEST(CheckProgram, NamesOfBuiltins) {
+    const std::string fn_taken = "': the name belongs to a built-in function; choose another name";
+    const std::string type_taken = "': the name belongs to a built-in type; choose another name";
+    test::expect_outcomes({
+        // The names checked by call rules of their own and with no table row.
+        {"fn print(x: Int):\n    return\n", "1:1-3:1: Cannot declare function 'print" + fn_taken},
+        {"fn show(x: Int):\n    return\n", "1:1-3:1: Cannot declare function 'show" + fn_taken},
+        {"fn len(x: Int) -> Int:\n    return x\n", "1:1-3:1: Cannot declare function 'len" + fn_taken},
+        {"fn range(n: Int) -> Int:\n    return n\n", "1:1-3:1: Cannot declare function 'range" + fn_taken},
+        {"fn input() -> String:\n    return \"\"\n", "1:1-3:1: Cannot declare function 'input" + fn_taken},
+        {"fn enter() -> String:\n    return \"\"\n", "1:1-3:1: Cannot declare function 'enter" + fn_taken},
+        {"fn array_new(n: Int):\n    return\n", "1:1-3:1: Cannot declare function 'array_new" + fn_taken},
+        {"fn push(xs: List[Int], v: Int):\n    return\n", "1:1-3:1: Cannot declare function 'push" + fn_taken},
+        {"fn array_push(xs: List[Int], v: Int):\n    return\n",
+         "1:1-3:1: Cannot declare function 'array_push" + fn_taken},
+        // At the function's own position, after the structs and earlier signatures.
+        {"let a = 1\nfn ok() -> Int:\n    return 1\nfn push(v: Int):\n    return\n",
+         "4:1-6:1: Cannot declare function 'push" + fn_taken},
+        // Names are exact: case and affixes make another name.
+        {"fn Print():\n    return\nfn push_all():\n    return\nfn my_len() -> Int:\n    return 0\n", "ok"},
+        // An extern of such a name keeps its role.
+        {"extern fn print(x: Int)\n", "ok"},
+        // A table row (also one of the five with call rules) stays a duplicate.
+        {"fn sqrt(x: Float) -> Float:\n    return x\n",
+         "1:1-3:1: Duplicate function declaration 'sqrt'; previously declared at 1:1-1:1"},
+        {"fn assert(c: Bool):\n    return\n",
+         "1:1-3:1: Duplicate function declaration 'assert'; previously declared at 1:1-1:1"},
+        // Structs: any name called as a built-in, with or without a table row.
+        {"struct sqrt:\n    x: Float\n", "1:1-3:1: Cannot declare struct 'sqrt" + fn_taken},
+        {"struct sin:\n    x: Int\nlet s: sin = sin(1)\n", "1:1-3:1: Cannot declare struct 'sin" + fn_taken},
+        {"struct print:\n    x: Int\n", "1:1-3:1: Cannot declare struct 'print" + fn_taken},
+        {"struct thread_spawn:\n    x: Int\n", "1:1-3:1: Cannot declare struct 'thread_spawn" + fn_taken},
+        {"struct ui_card:\n    x: Int\n", "1:1-3:1: Cannot declare struct 'ui_card" + fn_taken},
+        // An extern-only built-in is called only once declared, which a struct of its name forbids.
+        {"struct puts:\n    x: Int\nlet p = puts(1)\n", "ok"},
+        {"struct puts:\n    x: Int\nextern fn puts(s: String) -> Int\n",
+         "3:1-3:32: Duplicate function declaration 'puts'; previously declared at 1:1-3:1"},
+        // Structs named like the types an annotation resolves itself; Any stays a struct name.
+        {"struct Unit:\n    name: String\n", "1:1-3:1: Cannot declare struct 'Unit" + type_taken},
+        {"struct Int:\n    x: Int\n", "1:1-3:1: Cannot declare struct 'Int" + type_taken},
+        {"struct Float:\n    x: Int\n", "1:1-3:1: Cannot declare struct 'Float" + type_taken},
+        {"struct Bool:\n    x: Int\n", "1:1-3:1: Cannot declare struct 'Bool" + type_taken},
+        {"struct String:\n    x: Int\n", "1:1-3:1: Cannot declare struct 'String" + type_taken},
+        {"struct List:\n    x: Int\n", "1:1-3:1: Cannot declare struct 'List" + type_taken},
+        {"struct Map:\n    x: Int\n", "1:1-3:1: Cannot declare struct 'Map" + type_taken},
+        {"struct Tuple:\n    x: Int\n", "1:1-3:1: Cannot declare struct 'Tuple" + type_taken},
+        {"struct Any:\n    x: Int\nlet a: Any = Any(1)\n", "ok"},
+        {"struct Units:\n    name: String\nstruct unit:\n    name: String\n", "ok"},
+        // Structs come before functions: the later struct is the error reported.
+        {"fn push(v: Int):\n    return\nstruct P:\n    x: Int\nstruct Unit:\n    x: Int\n",
+         "5:1-7:1: Cannot declare struct 'Unit" + type_taken},
     });
 }
 

@@ -128,6 +128,21 @@ TEST(ResolveTypeAnnotation, BuildsTypes) {
     EXPECT_EQ(semantics::resolve_type_annotation(annotation("int")).value(), Type::Struct("int"));
 }
 
+TEST(ResolveTypeAnnotation, BuiltinTypeNamesAreTheNamesItResolvesItself) {
+    // The names a struct may not take are exactly those no annotation can
+    // give as a struct type.
+    const std::vector<TypeAnnotation> ints{annotation("Int"), annotation("Int")};
+    for (const char* name : {"Int", "Float", "Bool", "String", "Unit", "List", "Map", "Tuple", "Any", "Color",
+                             "Point", "int", "Lists", "Function", "Null"}) {
+        const std::string_view n = name;
+        const std::size_t count = n == "List" ? 1 : n == "Map" ? 2 : 0;
+        auto type = semantics::resolve_type_annotation(
+            annotation(name, std::vector<TypeAnnotation>(ints.begin(), ints.begin() + count)));
+        ASSERT_TRUE(type) << name;
+        EXPECT_EQ(semantics::is_builtin_type_name(name), !type.value().is(Type::Kind::Struct)) << name;
+    }
+}
+
 TEST(ResolveTypeAnnotation, ReportsWrongArgumentCounts) {
     const Span outer{2, 5, 2, 30};
     const Span inner{2, 12, 2, 22};
