@@ -6,27 +6,46 @@ namespace orlith::cli {
 
 namespace {
 
+constexpr std::string_view kEndOfOptions = "--";
+
 bool is_non_flag(const std::string& arg) { return arg.empty() || arg.front() != '-'; }
 
 }  // namespace
 
+SplitArguments split_at_double_dash(std::span<const std::string> rest) {
+    const auto end = std::find(rest.begin(), rest.end(), kEndOfOptions);
+    const auto count = static_cast<std::size_t>(end - rest.begin());
+    if (end == rest.end()) return {rest, {}};
+    return {rest.first(count), rest.subspan(count + 1)};
+}
+
 std::optional<std::string_view> first_non_flag(std::span<const std::string> rest) {
-    auto found = std::find_if(rest.begin(), rest.end(), is_non_flag);
-    if (found == rest.end()) return std::nullopt;
-    return *found;
+    const SplitArguments split = split_at_double_dash(rest);
+    auto found = std::find_if(split.options.begin(), split.options.end(), is_non_flag);
+    if (found != split.options.end()) return *found;
+    if (!split.operands.empty()) return split.operands.front();
+    return std::nullopt;
 }
 
 std::span<const std::string> before_first_non_flag(std::span<const std::string> rest) {
-    return rest.first(static_cast<std::size_t>(std::find_if(rest.begin(), rest.end(), is_non_flag) - rest.begin()));
+    const std::span<const std::string> options = split_at_double_dash(rest).options;
+    return options.first(
+        static_cast<std::size_t>(std::find_if(options.begin(), options.end(), is_non_flag) - options.begin()));
 }
 
 std::optional<std::string_view> first_argument(std::span<const std::string> rest) {
+    if (!rest.empty() && rest.front() == kEndOfOptions) rest = rest.subspan(1);
     if (rest.empty()) return std::nullopt;
     return rest.front();
 }
 
 bool has_argument(std::span<const std::string> rest, std::string_view word) {
     return std::any_of(rest.begin(), rest.end(), [&](const std::string& arg) { return arg == word; });
+}
+
+bool asks_for_usage(std::span<const std::string> rest) {
+    const std::span<const std::string> options = split_at_double_dash(rest).options;
+    return has_argument(options, "-h") || has_argument(options, "--help");
 }
 
 }  // namespace orlith::cli

@@ -8,16 +8,31 @@
 
 namespace orlith::cli {
 
-// run, build, compile, package: the first argument that is empty or does not
-// begin with "-". A flag's value is an argument like any other.
+// A command's arguments split at the first "--". Before it stand flags and
+// operands; after it every word is an operand (a file, a folder, a name),
+// whatever it begins with, so a file may be named "--help".
+struct SplitArguments {
+    std::span<const std::string> options;   // before the first "--"; all of them without one
+    std::span<const std::string> operands;  // after it
+};
+SplitArguments split_at_double_dash(std::span<const std::string> rest);
+
+// run, build, compile, package: the first argument before "--" that is empty
+// or does not begin with "-", else the first one after "--". A flag's value
+// is an argument like any other.
 std::optional<std::string_view> first_non_flag(std::span<const std::string> rest);
-// The arguments before that one (all of them when there is none).
+// The arguments before that one and before "--" (all of them when there is
+// neither).
 std::span<const std::string> before_first_non_flag(std::span<const std::string> rest);
 
-// check: the argument right after the command word, whatever it is.
+// check: the argument right after the command word, whatever it is; after a
+// leading "--", the one after that.
 std::optional<std::string_view> first_argument(std::span<const std::string> rest);
 
 // True when any argument equals `word`.
 bool has_argument(std::span<const std::string> rest, std::string_view word);
+
+// True when "-h" or "--help" stands before any "--".
+bool asks_for_usage(std::span<const std::string> rest);
 
 }  // namespace orlith::cli

@@ -39,7 +39,8 @@ std::uint8_t cmd_version(std::string_view, Rest) {
 }
 
 std::uint8_t cmd_run(std::string_view, Rest rest) {
-    const bool native = has_argument(rest, "-n") || has_argument(rest, "--native");
+    const Rest options = split_at_double_dash(rest).options;
+    const bool native = has_argument(options, "-n") || has_argument(options, "--native");
     return with_input(first_non_flag(rest), [&](const std::string& path) { return execute_file(path, native); });
 }
 
@@ -56,16 +57,21 @@ bool names_native_target(Rest rest) {
 
 std::uint8_t cmd_build(std::string_view, Rest rest) {
     return with_input(first_non_flag(rest), [&](const std::string& path) {
-        return names_native_target(rest) ? run_compile(path, rest) : build_file(path);
+        const Rest options = split_at_double_dash(rest).options;
+        return names_native_target(options) ? run_compile(path, options) : build_file(path);
     });
 }
 
 std::uint8_t cmd_compile(std::string_view, Rest rest) {
-    return with_input(first_non_flag(rest), [&](const std::string& path) { return run_compile(path, rest); });
+    return with_input(first_non_flag(rest), [&](const std::string& path) {
+        return run_compile(path, split_at_double_dash(rest).options);
+    });
 }
 
 std::uint8_t cmd_package(std::string_view, Rest rest) {
-    return with_input(first_non_flag(rest), [&](const std::string& path) { return run_package(path, rest); });
+    return with_input(first_non_flag(rest), [&](const std::string& path) {
+        return run_package(path, split_at_double_dash(rest).options);
+    });
 }
 
 std::uint8_t cmd_init(std::string_view, Rest rest) { return run_init(rest); }
@@ -96,20 +102,27 @@ std::uint8_t cmd_lsp(std::string_view, Rest) { return lsp::run_lsp_server() ? 1 
 // A command with `own_usage` prints its usage text itself when its arguments
 // are the help word alone; for the others the dispatcher prints theirs. Either
 // way "-h" or "--help" never reaches a handler that would build, run or write
-// something.
+// something. A command with `operands` takes files, folders or names, and
+// after "--" every word is one of them.
 struct Command {
     std::string_view word;
     std::string_view name;
     Handler handler;
     bool own_usage = false;
+    bool operands = true;
 };
 
 // Whether the arguments ask for the command's usage: a help word anywhere
-// among them, but for `run` only before the input file, since what follows
-// the file is the program's own.
-bool asks_for_help(std::string_view name, Rest rest) {
-    const Rest own = name == "run" ? before_first_non_flag(rest) : rest;
-    return has_argument(own, "-h") || has_argument(own, "--help");
+// among them, but before any "--" when the command takes operands, and for
+// `run` only before the input file, since what follows the file is the
+// program's own.
+bool asks_for_help(const Command& command, Rest rest) {
+    if (command.name == "run") {
+        rest = before_first_non_flag(rest);
+    } else if (command.operands) {
+        rest = split_at_double_dash(rest).options;
+    }
+    return has_argument(rest, "-h") || has_argument(rest, "--help");
 }
 
 // Prints the command's usage; false when it has none.
@@ -167,22 +180,22 @@ constexpr std::array kCommands = {
     Command{"package", "package", cmd_package},
     Command{"init", "init", cmd_init, true},
     Command{"add", "add", cmd_add, true},
-    Command{"install", "install", cmd_install, true},
-    Command{"get", "install", cmd_install, true},
+    Command{"install", "install", cmd_install, true, false},
+    Command{"get", "install", cmd_install, true, false},
     Command{"remove", "remove", cmd_remove, true},
     Command{"rm", "remove", cmd_remove, true},
     Command{"pack", "pack", cmd_pack, true},
     Command{"unpack", "unpack", cmd_unpack, true},
     Command{"login", "login", cmd_login, true},
-    Command{"logout", "logout", cmd_logout, true},
+    Command{"logout", "logout", cmd_logout, true, false},
     Command{"publish", "publish", cmd_publish, true},
     Command{"search", "search", cmd_search, true},
     Command{"info", "info", cmd_info, true},
-    Command{"cache", "cache", cmd_cache, true},
+    Command{"cache", "cache", cmd_cache, true, false},
     Command{"fmt", "fmt", cmd_fmt},
     Command{"test", "test", cmd_test},
-    Command{"repl", "repl", cmd_repl},
-    Command{"lsp", "lsp", cmd_lsp},
+    Command{"repl", "repl", cmd_repl, false, false},
+    Command{"lsp", "lsp", cmd_lsp, false, false},
 };
 
 }  // namespace
@@ -196,7 +209,7 @@ std::uint8_t run_cli(std::span<const std::string> arguments) {
     const Rest rest = arguments.subspan(1);
     for (const Command& command : kCommands) {
         if (command.word != word) continue;
-        if (asks_for_help(command.name, rest) && print_usage_of(command)) return 0;
+        if (asks_for_help(command, rest) && print_usage_of(command)) return 0;
         return run_command(command, rest);
     }
     write_err_line("Error: Unknown command '" + std::string(word) + "'\nRun 'orlith --help' for usage.");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/arguments.h"
 #include "cli/cli.h"
 #include "cli/console_out.h"
 #include "formatter/formatter.h"
@@ -29,13 +30,15 @@ void collect_ol_files_recursive(const fs::path& folder, std::vector<fs::path>& l
 std::uint8_t run_fmt(std::span<const std::string> arguments) {
     bool check = false;
     std::vector<std::string> paths;
-    for (const std::string& argument : arguments) {
+    const SplitArguments split = split_at_double_dash(arguments);
+    for (const std::string& argument : split.options) {
         if (argument == "--check") {
             check = true;
         } else {
             paths.push_back(argument);
         }
     }
+    paths.insert(paths.end(), split.operands.begin(), split.operands.end());
     if (paths.empty()) paths.emplace_back(".");
 
     // Every path is looked at before any file is touched.

@@ -3,6 +3,7 @@
 #include <string>
 #include <system_error>
 
+#include "cli/arguments.h"
 #include "cli/cli.h"
 #include "cli/console_out.h"
 #include "cli/init_templates.h"
@@ -146,18 +147,20 @@ std::uint8_t run_init(std::span<const std::string> arguments) {
     std::string folder = ".";
     bool library = false;
     std::optional<std::string> name;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& arg = arguments[i];
+    const SplitArguments split = split_at_double_dash(arguments);
+    const std::span<const std::string> options = split.options;
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        const std::string& arg = options[i];
         if (arg == "--lib") {
             library = true;
         } else if (arg == "--bin") {
             library = false;
         } else if (arg == "--name") {
-            if (i + 1 >= arguments.size()) {
+            if (i + 1 >= options.size()) {
                 write_err_line("Error: --name requires a package name");
                 return 1;
             }
-            name = arguments[++i];
+            name = options[++i];
         } else if (arg == "-h" || arg == "--help") {
             for (std::string_view line : init_templates::kUsageLines) write_out_line(line);
             return 0;
@@ -168,6 +171,7 @@ std::uint8_t run_init(std::span<const std::string> arguments) {
             folder = arg;
         }
     }
+    if (!split.operands.empty()) folder = split.operands.back();
     Result<std::string> message = init_project(platform::path_from_utf8(folder), library, std::move(name));
     if (!message) {
         write_err_line("Init error: " + message.error());

@@ -57,8 +57,10 @@ std::uint8_t run_add(Args args) {
     }
     package_manager::AddOptions options;
     std::optional<std::string> dependency;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
+    const SplitArguments split = split_at_double_dash(args);
+    const Args flags = split.options;
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        const std::string& arg = flags[i];
         std::optional<std::string>* value = nullptr;
         if (arg == "--tag") value = &options.tag;
         else if (arg == "--branch") value = &options.branch;
@@ -66,7 +68,7 @@ std::uint8_t run_add(Args args) {
         else if (arg == "-v" || arg == "--version") value = &options.version;
         else if (arg == "--registry") value = &options.registry;
         if (value != nullptr) {
-            if (i + 1 < args.size()) *value = args[++i];
+            if (i + 1 < flags.size()) *value = flags[++i];
         } else if (arg == "--path") {
             options.path = true;
         } else if (!is_flag(arg) && !dependency) {
@@ -75,6 +77,13 @@ std::uint8_t run_add(Args args) {
             write_err_line("Unknown argument '" + arg + "' for 'add'");
             return 1;
         }
+    }
+    for (const std::string& arg : split.operands) {
+        if (dependency) {
+            write_err_line("Unknown argument '" + arg + "' for 'add'");
+            return 1;
+        }
+        dependency = arg;
     }
     if (!dependency) {
         write_err_line("Error: Missing dependency for 'add'.\nUsage: orlith add <url|repo|path>");
@@ -100,7 +109,11 @@ std::uint8_t run_install(Args args) {
 }
 
 std::uint8_t run_remove(Args args) {
-    if (args.empty() || is_help(args.front())) {
+    // The name is the first argument whatever it looks like, or the one
+    // after a leading "--".
+    const bool after_dash = !args.empty() && args.front() == "--";
+    if (after_dash) args = args.subspan(1);
+    if (args.empty() || (!after_dash && is_help(args.front()))) {
         print_usage(package_usage::kRemove);
         return 0;
     }
@@ -111,16 +124,18 @@ std::uint8_t run_remove(Args args) {
 }
 
 std::uint8_t run_pack(Args args) {
-    if (has_argument(args, "-h") || has_argument(args, "--help")) {
+    if (asks_for_usage(args)) {
         print_usage(package_usage::kPack);
         return 0;
     }
     std::string folder = ".";
     bundler::PackOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
+    const SplitArguments split = split_at_double_dash(args);
+    const Args flags = split.options;
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        const std::string& arg = flags[i];
         if (arg == "-o" || arg == "--out") {
-            if (i + 1 < args.size()) options.output = platform::path_from_utf8(args[++i]);
+            if (i + 1 < flags.size()) options.output = platform::path_from_utf8(flags[++i]);
         } else if (arg == "-s" || arg == "--shake" || arg == "--tree-shake") {
             options.tree_shake = true;
         } else if (arg == "--no-verify") {
@@ -134,6 +149,7 @@ std::uint8_t run_pack(Args args) {
             folder = arg;
         }
     }
+    if (!split.operands.empty()) folder = split.operands.back();
     auto packed = bundler::pack_project(platform::path_from_utf8(folder), options);
     if (!packed) return fail("Packaging error: ", packed.error());
     const bundler::PackResult& r = *packed;
@@ -156,20 +172,23 @@ std::uint8_t run_pack(Args args) {
 }
 
 std::uint8_t run_unpack(Args args) {
-    if (args.empty() || has_argument(args, "-h") || has_argument(args, "--help")) {
+    if (args.empty() || asks_for_usage(args)) {
         print_usage(package_usage::kUnpack);
         return 0;
     }
     std::string destination = ".";
     std::optional<std::string> archive;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
+    const SplitArguments split = split_at_double_dash(args);
+    const Args flags = split.options;
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        const std::string& arg = flags[i];
         if (arg == "-o" || arg == "--out") {
-            if (i + 1 < args.size()) destination = args[++i];
+            if (i + 1 < flags.size()) destination = flags[++i];
         } else if (!is_flag(arg) && !archive) {
             archive = arg;
         }
     }
+    if (!archive && !split.operands.empty()) archive = split.operands.front();
     if (!archive) {
         write_err_line("Error: Missing .olpkg archive path.");
         return 1;

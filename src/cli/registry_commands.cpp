@@ -25,7 +25,7 @@ using Args = std::span<const std::string>;
 
 namespace {
 
-bool wants_help(Args args) { return has_argument(args, "-h") || has_argument(args, "--help"); }
+bool wants_help(Args args) { return asks_for_usage(args); }
 bool is_flag(std::string_view arg) { return !arg.empty() && arg.front() == '-'; }
 
 // "--registry" with its value, and the first plain argument.
@@ -36,13 +36,16 @@ struct RegistryArgs {
 
 RegistryArgs read_registry_args(Args args) {
     RegistryArgs out;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--registry") {
-            if (i + 1 < args.size()) out.registry = args[++i];
-        } else if (!is_flag(args[i]) && !out.word) {
-            out.word = args[i];
+    const SplitArguments split = split_at_double_dash(args);
+    const Args flags = split.options;
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        if (flags[i] == "--registry") {
+            if (i + 1 < flags.size()) out.registry = flags[++i];
+        } else if (!is_flag(flags[i]) && !out.word) {
+            out.word = flags[i];
         }
     }
+    if (!out.word && !split.operands.empty()) out.word = split.operands.front();
     return out;
 }
 
@@ -109,12 +112,14 @@ std::uint8_t run_publish(Args args) {
     bundler::PackOptions options;
     std::optional<std::string> token;
     std::optional<std::string> registry;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
+    const SplitArguments split = split_at_double_dash(args);
+    const Args flags = split.options;
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        const std::string& arg = flags[i];
         if (arg == "-s" || arg == "--shake" || arg == "--tree-shake") {
             options.tree_shake = true;
         } else if (arg == "--token" || arg == "--registry") {
-            if (i + 1 < args.size()) (arg == "--token" ? token : registry) = args[++i];
+            if (i + 1 < flags.size()) (arg == "--token" ? token : registry) = flags[++i];
         } else if (arg == "--no-verify") {
             options.no_verify = true;
         } else if (arg == "--no-compress" || arg == "--no-pelloc") {
@@ -126,6 +131,7 @@ std::uint8_t run_publish(Args args) {
             folder = arg;
         }
     }
+    if (!split.operands.empty()) folder = split.operands.back();
     auto manifest_path = OrlithManifest::find_in_dir_or_ancestors(platform::path_from_utf8(folder));
     if (!manifest_path) {
         write_err_line("Error: No 'orlith.toml' manifest found in '" + folder + "' or its parents.");

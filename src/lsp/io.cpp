@@ -10,7 +10,7 @@ namespace orlith::lsp {
 namespace {
 
 IoError ended_inside_body() {
-    return IoError{IoErrorKind::UnexpectedEof, "Input ended inside a message body", 0, {}};
+    return io_error(IoErrorKind::UnexpectedEof, "Input ended inside a message body");
 }
 
 }  // namespace
@@ -94,13 +94,13 @@ IoResult<void> BufferedReader::skip(std::uint64_t count, const std::function<voi
 
 IoResult<std::size_t> StdinSource::read_some(char* buffer, std::size_t capacity) {
     Result<std::size_t> got = platform::read_stdin_some(buffer, capacity);
-    if (!got) return err(IoError{IoErrorKind::Other, std::move(got).error(), 0, {}});
+    if (!got) return err(io_error(IoErrorKind::Other, std::move(got).error()));
     return got.value();
 }
 
 IoResult<void> StdoutSink::write(std::string_view bytes) {
     Result<void> written = platform::write_stdout_all(bytes);
-    if (!written) return err(IoError{IoErrorKind::Other, written.error(), 0, {}});
+    if (!written) return err(io_error(IoErrorKind::Other, written.error()));
     return Ok{};
 }
 

@@ -30,7 +30,20 @@ struct IoError {
     // The id of the request that error answer goes to; null when the
     // message's id is not known.
     JsonValue id;
+    // A notification too large to read that names a document
+    // (params.textDocument.uri): its method and that URI, so that the client
+    // can be told the document was not updated. Empty otherwise.
+    std::string passed_method;
+    std::string passed_document;
 };
+
+// An error of `kind` with `message` and nothing else.
+inline IoError io_error(IoErrorKind kind, std::string message) {
+    IoError error;
+    error.kind = kind;
+    error.message = std::move(message);
+    return error;
+}
 
 template <typename T>
 using IoResult = Result<T, IoError>;

@@ -13,7 +13,9 @@ namespace {
 constexpr std::string_view kContentLength = "Content-Length:";
 
 IoError invalid_data(std::string message, int rpc_code = 0) {
-    return IoError{IoErrorKind::InvalidData, std::move(message), rpc_code, {}};
+    IoError error = io_error(IoErrorKind::InvalidData, std::move(message));
+    error.rpc_code = rpc_code;
+    return error;
 }
 
 // The byte offset of the first byte that does not start a well-formed UTF-8
@@ -36,9 +38,12 @@ bool is_json_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '
 
 // What a body too large to keep tells of itself as it passes: whether it is
 // a request (its first "method" member a string, an "id" member present) and
-// the request's id. Only the members of a top-level object count, and only
-// their outline is followed (strings, brackets, member separators); a body
-// that breaks that outline tells nothing. Holds a few bytes, never the body.
+// the request's id, or a notification with its method and the document its
+// params name ("params" then "textDocument" then "uri"). Only the members of
+// the top-level object, of its "params" object and of that one's
+// "textDocument" object count, and only their outline is followed (strings,
+// brackets, member separators); a body that breaks that outline tells
+// nothing. Holds a few bytes, never the body.
 class PassingBody {
 public:
     void see(std::string_view bytes) {
@@ -64,11 +69,23 @@ public:
         return std::move(id).value();
     }
 
+    // A notification's method and the URI of the document it names; nothing
+    // for a request, or when either is unknown or too long to have been kept.
+    std::optional<std::pair<std::string, std::string>> notification_document() const {
+        if (place_ != Place::End || id_seen_ || !method_ || !uri_) return std::nullopt;
+        return std::pair(*method_, *uri_);
+    }
+
 private:
     static constexpr std::size_t kKeptBytes = 1024;
+    static constexpr std::size_t kKeptUriBytes = 64 * 1024;
 
-    enum class Place { Start, ExpectKey, InKey, ExpectColon, ExpectValue, InValue, End, Broken };
-    enum class Member { Id, Method, Other };
+    enum class Place { Start, ExpectKey, InKey, ExpectColon, ExpectValue, InValue, AfterObject, End, Broken };
+    // The members looked at: "id" and "method" of the body, "params" of the
+    // body, "textDocument" of the params, "uri" of that.
+    enum class Member { Id, Method, Params, TextDocument, Uri, Other };
+    // The objects followed member by member, outermost first.
+    enum Level { kBody = 0, kParams = 1, kTextDocument = 2 };
 
     void step(char c) {
         switch (place_) {
@@ -79,7 +96,7 @@ private:
             case Place::ExpectKey:
                 if (is_json_space(c)) return;
                 if (c == '}') {
-                    place_ = Place::End;
+                    close_object();
                 } else if (c == '"') {
                     place_ = Place::InKey;
                     kept_.assign(1, c);
@@ -89,7 +106,7 @@ private:
                 }
                 return;
             case Place::InKey:
-                keep(c);
+                keep(c, kKeptBytes);
                 if (escaped_) {
                     escaped_ = false;
                 } else if (c == '\\') {
@@ -99,8 +116,7 @@ private:
                     if (kept_whole_) {
                         Result<JsonValue> key = JsonValue::parse(kept_);
                         const std::string* text = key ? key->as_string() : nullptr;
-                        if (text && *text == "id") member_ = Member::Id;
-                        if (text && *text == "method") member_ = Member::Method;
+                        if (text) member_ = member_named(*text);
                     }
                     place_ = Place::ExpectColon;
                 }
@@ -111,17 +127,21 @@ private:
                 return;
             case Place::ExpectValue:
                 if (is_json_space(c)) return;
-                // The first member of a name counts; later ones are passed over.
-                capturing_ = (member_ == Member::Id && !id_seen_) || (member_ == Member::Method && !method_seen_);
-                if (member_ == Member::Id) id_seen_ = true;
-                if (member_ == Member::Method) method_seen_ = true;
-                kept_.clear();
-                kept_whole_ = true;
-                depth_ = 0;
+                if (start_value(c)) return;
                 place_ = Place::InValue;
                 [[fallthrough]];
             case Place::InValue:
                 in_value(c);
+                return;
+            case Place::AfterObject:
+                if (is_json_space(c)) return;
+                if (c == ',') {
+                    place_ = Place::ExpectKey;
+                } else if (c == '}') {
+                    close_object();
+                } else {
+                    place_ = Place::Broken;
+                }
                 return;
             case Place::End:
                 if (!is_json_space(c)) place_ = Place::Broken;
@@ -131,7 +151,70 @@ private:
         }
     }
 
+    // The member a key names at the current level.
+    Member member_named(std::string_view key) const {
+        switch (level_) {
+            case kBody:
+                if (key == "id") return Member::Id;
+                if (key == "method") return Member::Method;
+                if (key == "params") return Member::Params;
+                return Member::Other;
+            case kParams:
+                return key == "textDocument" ? Member::TextDocument : Member::Other;
+            default:
+                return key == "uri" ? Member::Uri : Member::Other;
+        }
+    }
+
+    // Starts a member's value with its first character; true when that
+    // character opens an object followed member by member. The first
+    // member of a name counts; later ones are passed over.
+    bool start_value(char c) {
+        bool* seen = nullptr;
+        switch (member_) {
+            case Member::Id:
+                seen = &id_seen_;
+                break;
+            case Member::Method:
+                seen = &method_seen_;
+                break;
+            case Member::Params:
+                seen = &params_seen_;
+                break;
+            case Member::TextDocument:
+                seen = &text_document_seen_;
+                break;
+            case Member::Uri:
+                seen = &uri_seen_;
+                break;
+            case Member::Other:
+                break;
+        }
+        const bool first = seen != nullptr && !*seen;
+        if (seen != nullptr) *seen = true;
+        if (first && (member_ == Member::Params || member_ == Member::TextDocument) && c == '{') {
+            ++level_;
+            place_ = Place::ExpectKey;
+            return true;
+        }
+        capturing_ = first && (member_ == Member::Id || member_ == Member::Method || member_ == Member::Uri);
+        kept_.clear();
+        kept_whole_ = true;
+        depth_ = 0;
+        return false;
+    }
+
+    void close_object() {
+        if (level_ == kBody) {
+            place_ = Place::End;
+        } else {
+            --level_;
+            place_ = Place::AfterObject;
+        }
+    }
+
     void in_value(char c) {
+        const std::size_t bound = member_ == Member::Uri ? kKeptUriBytes : kKeptBytes;
         if (in_string_) {
             if (escaped_) {
                 escaped_ = false;
@@ -140,12 +223,16 @@ private:
             } else if (c == '"') {
                 in_string_ = false;
             }
-            if (capturing_) keep(c);
+            if (capturing_) keep(c, bound);
             return;
         }
         if (depth_ == 0 && (c == ',' || c == '}')) {
             end_member();
-            place_ = c == ',' ? Place::ExpectKey : Place::End;
+            if (c == ',') {
+                place_ = Place::ExpectKey;
+            } else {
+                close_object();
+            }
             return;
         }
         if (c == '"') {
@@ -159,22 +246,26 @@ private:
             }
             --depth_;
         }
-        if (capturing_) keep(c);
+        if (capturing_) keep(c, bound);
     }
 
     void end_member() {
         if (!capturing_) return;
         capturing_ = false;
-        if (member_ == Member::Method) {
-            method_is_text_ = !kept_.empty() && kept_[0] == '"';
-        } else {
+        if (member_ == Member::Id) {
             id_kept_ = kept_whole_;
             id_text_ = std::move(kept_);
+            return;
         }
+        if (member_ == Member::Method) method_is_text_ = !kept_.empty() && kept_[0] == '"';
+        std::optional<std::string>& text = member_ == Member::Method ? method_ : uri_;
+        if (!kept_whole_) return;
+        Result<JsonValue> value = JsonValue::parse(kept_);
+        if (std::string* string = value ? value->as_string() : nullptr) text = std::move(*string);
     }
 
-    void keep(char c) {
-        if (kept_.size() < kKeptBytes) {
+    void keep(char c, std::size_t bound) {
+        if (kept_.size() < bound) {
             kept_ += c;
         } else {
             kept_whole_ = false;
@@ -182,6 +273,7 @@ private:
     }
 
     Place place_ = Place::Start;
+    int level_ = kBody;
     Member member_ = Member::Other;
     bool in_string_ = false;
     bool escaped_ = false;
@@ -191,9 +283,14 @@ private:
     bool kept_whole_ = true;
     bool id_seen_ = false;
     bool method_seen_ = false;
+    bool params_seen_ = false;
+    bool text_document_seen_ = false;
+    bool uri_seen_ = false;
     bool method_is_text_ = false;
     bool id_kept_ = false;
     std::string id_text_;
+    std::optional<std::string> method_;
+    std::optional<std::string> uri_;
 };
 
 }  // namespace
@@ -233,6 +330,9 @@ IoResult<std::optional<LspMessage>> LspTransport::read_message(BufferedReader& i
         if (std::optional<JsonValue> id = passing.request_id()) {
             error.rpc_code = kInvalidRequestCode;
             error.id = std::move(*id);
+        } else if (auto named = passing.notification_document()) {
+            error.passed_method = std::move(named->first);
+            error.passed_document = std::move(named->second);
         }
         return err(std::move(error));
     }

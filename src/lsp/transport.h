@@ -39,7 +39,8 @@ public:
     // then flushes.
     static IoResult<void> write_message(ByteSink& out, const LspMessage& message);
 
-    // The one notification the server sends: textDocument/publishDiagnostics.
+    // Sends textDocument/publishDiagnostics with `params` (the only other
+    // notification the server sends is window/showMessage).
     static IoResult<void> send_notification(ByteSink& out, JsonValue params);
 };
 

@@ -116,6 +116,8 @@ DIFFERENCES = {
     "threads": ("thread messages, argument kinds, parameter counts, spawning inside a thread", False),
     "compile-route": ("images and compile errors exist only on the compile route", True),
     "program-path": ("os_get_args starts with the running program's own path", False),
+    "for-snapshot": ("a for over a list walks a copy taken at its start on the interpreter, so stores into the "
+                     "list inside the loop are not seen", False),
 }
 
 # Where a native build differs from the virtual machine (what the README

@@ -145,6 +145,9 @@ class LspClient(unittest.TestCase):
         self.assertEqual(s.next_body(), b'{"jsonrpc":"2.0","id":"x","result":[]}')
         s.request(None, "textDocument/hover")
         self.assertEqual(s.next_body(), b'{"jsonrpc":"2.0","id":null,"result":null}')
+        # An id beyond the range of a double has no JSON text of its own: null.
+        s.send_raw(frame(b'{"jsonrpc":"2.0","id":-1e400,"method":"textDocument/hover"}'))
+        self.assertEqual(s.next_body(), b'{"jsonrpc":"2.0","id":null,"result":null}')
         # Both in one write, before the server can end: the second is never read.
         s.send_raw(frame({"jsonrpc": "2.0", "id": 2, "method": "shutdown"}) +
                    frame({"jsonrpc": "2.0", "id": 3, "method": "shutdown"}))
@@ -176,13 +179,17 @@ class LspClient(unittest.TestCase):
 
     def test_oversized_messages_are_passed_over(self):
         # Bodies over the 64 MiB bound are read past without being kept: a
-        # request among them is answered with its id, and every later
+        # request among them is answered with its id, a document that could
+        # not be opened or changed is named in a warning, and every later
         # message is served from its start.
         s = self.server
         huge = file_uri(os.path.join(self.root, "huge.ol"))
         opened = self.send_oversized(
             b'{"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"' +
             huge.encode() + b'","languageId":"orlith","version":1,"text":"', b'"}}}')
+        self.assertEqual(s.next(), {"jsonrpc": "2.0", "method": "window/showMessage", "params": {
+            "type": 2, "message": "'%s' was not opened: the message is larger than the language server's limit "
+                                  "of 64 MiB, so the document gets no diagnostics or answers." % huge}})
         # The id after the large member.
         asked = self.send_oversized(b'{"jsonrpc":"2.0","method":"textDocument/hover","params":{"pad":"',
                                     b'"},"id":41}')
@@ -195,11 +202,20 @@ class LspClient(unittest.TestCase):
         diagnostics = self.diagnostics(small)
         self.assertEqual([(d["range"]["start"]["line"], d["message"]) for d in diagnostics],
                          [(2, "Type mismatch: variable 'x' declared as Int, but initialized with String")])
+        # A change too large to read: the server says so and keeps the text it had.
+        changed = self.send_oversized(
+            b'{"jsonrpc":"2.0","method":"textDocument/didChange","params":{"contentChanges":[{"text":"',
+            b'"}],"textDocument":{"version":2,"uri":"' + small.encode() + b'"}}}')
+        self.assertEqual(s.next(), {"jsonrpc": "2.0", "method": "window/showMessage", "params": {
+            "type": 2, "message": "The change to '%s' was not applied: the message is larger than the language "
+                                  "server's limit of 64 MiB, so its diagnostics and answers stay those of the "
+                                  "text before it." % small}})
         s.request(3, "textDocument/documentSymbol", {"textDocument": {"uri": small}})
         self.assertEqual([d["name"] for d in s.next()["result"]], ["twice"])
         self.shutdown()
         prefix = "[Orlith LSP] Read error: Content-Length "
-        self.assertEqual(s.stderr_text().splitlines(), [prefix + str(opened) + limit, prefix + str(asked) + limit])
+        self.assertEqual(s.stderr_text().splitlines(), [prefix + str(opened) + limit, prefix + str(asked) + limit,
+                                                        prefix + str(changed) + limit])
 
     def test_deep_nesting_gets_a_diagnostic(self):
         depth = 1000000

@@ -31,6 +31,26 @@ void report(ByteSink& errors, std::string_view line) {
     (void)errors.flush();
 }
 
+// window/showMessage's type for a warning.
+constexpr int kWarningMessageType = 2;
+
+// What the client is told when a document notification was too large to
+// read: the server goes on with the text it had. None for other messages.
+std::optional<std::string> passed_document_warning(const IoError& e) {
+    const std::string limit = std::to_string(LspTransport::kMaxBody / (1024 * 1024)) + " MiB";
+    if (e.passed_method == "textDocument/didChange") {
+        return "The change to '" + e.passed_document +
+               "' was not applied: the message is larger than the language server's limit of " + limit +
+               ", so its diagnostics and answers stay those of the text before it.";
+    }
+    if (e.passed_method == "textDocument/didOpen") {
+        return "'" + e.passed_document +
+               "' was not opened: the message is larger than the language server's limit of " + limit +
+               ", so the document gets no diagnostics or answers.";
+    }
+    return std::nullopt;
+}
+
 JsonValue error_object(int code, std::string message) {
     return json::obj({{"code", json::num_val(code)}, {"message", json::str_val(std::move(message))}});
 }
@@ -113,6 +133,13 @@ public:
             out_, LspMessage(LspResponse{std::move(id), std::move(result), std::move(error)}));
     }
 
+    IoResult<void> warn(std::string text) {
+        JsonValue params =
+            json::obj({{"type", json::num_val(kWarningMessageType)}, {"message", json::str_val(text)}});
+        return LspTransport::write_message(
+            out_, LspMessage(LspNotification{"window/showMessage", std::move(params)}));
+    }
+
 private:
     IoResult<void> store_and_publish(std::string uri, std::string text) {
         std::string& stored = server_.documents[uri];
@@ -165,6 +192,8 @@ bool serve(LspServer& server, BufferedReader& in, ByteSink& out, ByteSink& error
             if (e.kind == IoErrorKind::Other) return false;
             if (e.rpc_code != 0) {
                 written = session.answer(std::move(e.id), std::nullopt, error_object(e.rpc_code, e.message));
+            } else if (std::optional<std::string> warning = passed_document_warning(e)) {
+                written = session.warn(std::move(*warning));
             }
         } else if (!read.value()) {
             return false;

@@ -18,9 +18,14 @@
 #> Usage: orlith add <dependency> [flags]
 #>
 #> Arguments:
-#>   <dependency>       Git URL, GitHub repo (e.g. user/repo), or local path
+#>   <dependency>       A registry package: NAME or NAME@REQUIREMENT (e.g. jsonx@^1.0)
+#>                      A package archive: PATH.olpkg (as 'orlith pack' writes it)
+#>                      A Git URL, or a GitHub repo (e.g. user/repo)
+#>                      A local folder: ./PATH, ../PATH, an existing folder, or any path with --path
 #>
 #> Flags:
+#>   --version <req>    Version requirement of a registry package (also -v)
+#>   --registry <url>   Registry to ask (default: ORLITH_REGISTRY_URL, else the central registry)
 #>   --tag <tag>        Pin to a specific Git tag
 #>   --branch <branch>  Pin to a specific Git branch
 #>   --as <name>        Custom dependency alias
@@ -28,9 +33,14 @@
 #> Usage: orlith add <dependency> [flags]
 #>
 #> Arguments:
-#>   <dependency>       Git URL, GitHub repo (e.g. user/repo), or local path
+#>   <dependency>       A registry package: NAME or NAME@REQUIREMENT (e.g. jsonx@^1.0)
+#>                      A package archive: PATH.olpkg (as 'orlith pack' writes it)
+#>                      A Git URL, or a GitHub repo (e.g. user/repo)
+#>                      A local folder: ./PATH, ../PATH, an existing folder, or any path with --path
 #>
 #> Flags:
+#>   --version <req>    Version requirement of a registry package (also -v)
+#>   --registry <url>   Registry to ask (default: ORLITH_REGISTRY_URL, else the central registry)
 #>   --tag <tag>        Pin to a specific Git tag
 #>   --branch <branch>  Pin to a specific Git branch
 #>   --as <name>        Custom dependency alias

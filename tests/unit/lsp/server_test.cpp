@@ -12,6 +12,7 @@ using namespace orlith;
 using namespace orlith::lsp;
 using orlith::lsp::test_support::ChunkSource;
 using orlith::lsp::test_support::frame;
+using orlith::lsp::test_support::PaddedSource;
 using orlith::lsp::test_support::StringSink;
 
 namespace {
@@ -44,6 +45,27 @@ Served serve_frames(const std::vector<std::string>& messages, bool fail_writes =
     BufferedReader in(source);
     StringSink out;
     out.fail = fail_writes;
+    StringSink errors;
+    Served run;
+    run.write_failed = serve(run.server, in, out, errors);
+    run.sent = bodies(out.text);
+    run.errors = errors.text;
+    return run;
+}
+
+// Serves the frames `before`, then one body too large to read (`head`, 64 MiB
+// of "x", `tail`), then the frames `after`.
+Served serve_oversized(const std::vector<std::string>& before, const std::string& head,
+                       const std::string& tail, const std::vector<std::string>& after) {
+    std::string first;
+    for (const std::string& m : before) first += frame(m);
+    const std::uint64_t length = head.size() + LspTransport::kMaxBody + tail.size();
+    first += "Content-Length: " + std::to_string(length) + "\r\n\r\n" + head;
+    std::string last = tail;
+    for (const std::string& m : after) last += frame(m);
+    PaddedSource source(first, LspTransport::kMaxBody, last);
+    BufferedReader in(source);
+    StringSink out;
     StringSink errors;
     Served run;
     run.write_failed = serve(run.server, in, out, errors);
@@ -110,6 +132,64 @@ TEST(LspServerLoop, AnswersEveryRequestWithItsId) {
     EXPECT_EQ(run.sent[2].substr(0, 45), R"({"jsonrpc":"2.0","id":null,"result":[{"label")");
     EXPECT_EQ(run.sent[3], R"({"jsonrpc":"2.0","id":[1],"result":null})");
     EXPECT_EQ(run.sent[4], R"({"jsonrpc":"2.0","id":2.5,"result":[]})");
+
+    // An id beyond the range of a double has no JSON text: it is answered with null.
+    const Served beyond =
+        serve_frames({R"({"id":1e400,"method":"nope"})", R"({"id":-1e999,"method":"shutdown"})"});
+    EXPECT_EQ(beyond.sent,
+              (std::vector<std::string>{
+                  R"({"jsonrpc":"2.0","id":null,"error":{"code":-32601,"message":"Method not found: nope"}})",
+                  R"({"jsonrpc":"2.0","id":null,"result":null})"}));
+}
+
+// A document notification too large to read is passed over, and the client is
+// told that the document was not opened or changed; the server keeps the
+// text it had. A request too large to read is answered with its id, also one
+// beyond the range of a double.
+TEST(LspServerLoop, MessagesOverTheBound) {
+    const std::string limit = " exceeds the limit of " + std::to_string(LspTransport::kMaxBody) + " bytes\n";
+    const std::string shown = "[Orlith LSP] Read error: Content-Length ";
+    const std::string symbols =
+        R"({"id":1,"method":"textDocument/documentSymbol","params":{"textDocument":{"uri":"untitled:a"}}})";
+    const std::string head_change =
+        R"({"method":"textDocument/didChange","params":{"textDocument":{"uri":"untitled:a"},"contentChanges":[{"text":")";
+    const std::string tail_change = R"("}]}})";
+    const Served changed = serve_oversized({open_note("untitled:a", R"("fn f():\n    return\n")")},
+                                           head_change, tail_change, {symbols});
+    ASSERT_EQ(changed.sent.size(), 3u);
+    EXPECT_EQ(changed.sent[0], published("untitled:a"));
+    EXPECT_EQ(
+        changed.sent[1],
+        R"({"jsonrpc":"2.0","method":"window/showMessage","params":{"type":2,"message":)"
+        R"("The change to 'untitled:a' was not applied: the message is larger than the language server's )"
+        R"(limit of 64 MiB, so its diagnostics and answers stay those of the text before it."}})");
+    EXPECT_TRUE(changed.sent[2].starts_with(R"({"jsonrpc":"2.0","id":1,"result":[{"name":"f",)"))
+        << changed.sent[2];
+    EXPECT_EQ(changed.server.documents.at("untitled:a"), "fn f():\n    return\n");
+    const std::uint64_t change_length = head_change.size() + LspTransport::kMaxBody + tail_change.size();
+    EXPECT_EQ(changed.errors, shown + std::to_string(change_length) + limit);
+
+    const std::string head_open = R"({"method":"textDocument/didOpen","params":{"textDocument":{"text":")";
+    const Served opened = serve_oversized({}, head_open, R"(","uri":"file:///big.ol"}}})", {});
+    EXPECT_EQ(
+        opened.sent,
+        (std::vector<std::string>{
+            R"({"jsonrpc":"2.0","method":"window/showMessage","params":{"type":2,"message":)"
+            R"("'file:///big.ol' was not opened: the message is larger than the language server's limit of )"
+            R"(64 MiB, so the document gets no diagnostics or answers."}})"}));
+    EXPECT_TRUE(opened.server.documents.empty());
+
+    // Other notifications pass without a word to the client.
+    const Served other = serve_oversized(
+        {}, R"({"method":"textDocument/didClose","params":{"textDocument":{"uri":"u:1"},"x":")", R"("}})",
+        {});
+    EXPECT_TRUE(other.sent.empty());
+
+    const Served asked =
+        serve_oversized({}, R"({"id":1e400,"method":"textDocument/hover","params":")", R"("})", {});
+    ASSERT_EQ(asked.sent.size(), 1u);
+    EXPECT_TRUE(asked.sent[0].starts_with(R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,)"))
+        << asked.sent[0];
 }
 
 TEST(LspServerLoop, DocumentNotifications) {

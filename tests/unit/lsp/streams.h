@@ -23,7 +23,7 @@ public:
             offset_ = 0;
         }
         if (index_ == chunks_.size()) {
-            if (fail_at_end_) return err(IoError{IoErrorKind::Other, "device gone", 0, {}});
+            if (fail_at_end_) return err(io_error(IoErrorKind::Other, "device gone"));
             return std::size_t{0};
         }
         const std::string& chunk = chunks_[index_];
@@ -47,7 +47,7 @@ private:
 class StringSink final : public ByteSink {
 public:
     IoResult<void> write(std::string_view bytes) override {
-        if (fail) return err(IoError{IoErrorKind::Other, "Broken pipe", 0, {}});
+        if (fail) return err(io_error(IoErrorKind::Other, "Broken pipe"));
         text.append(bytes);
         ++writes;
         return Ok{};
@@ -61,6 +61,30 @@ public:
     int writes = 0;
     int flushes = 0;
     bool fail = false;
+};
+
+// `head`, then `count` bytes "x" made as they are read, then `tail`.
+class PaddedSource final : public ByteSource {
+public:
+    PaddedSource(std::string head, std::uint64_t count, std::string tail)
+        : head_(std::move(head)), tail_(std::move(tail)), count_(count) {}
+
+    IoResult<std::size_t> read_some(char* buffer, std::size_t capacity) override {
+        const std::uint64_t total = head_.size() + count_ + tail_.size();
+        std::size_t n = 0;
+        for (; n < capacity && at_ < total; ++n, ++at_) {
+            buffer[n] = at_ < head_.size()            ? head_[at_]
+                        : at_ < head_.size() + count_ ? 'x'
+                                                      : tail_[at_ - head_.size() - count_];
+        }
+        return n;
+    }
+
+private:
+    std::string head_;
+    std::string tail_;
+    std::uint64_t count_;
+    std::uint64_t at_ = 0;
 };
 
 // "Content-Length: N\r\n\r\n" + body.

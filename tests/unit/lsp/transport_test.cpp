@@ -11,12 +11,13 @@ using namespace orlith;
 using namespace orlith::lsp;
 using orlith::lsp::test_support::ChunkSource;
 using orlith::lsp::test_support::frame;
+using orlith::lsp::test_support::PaddedSource;
 using orlith::lsp::test_support::StringSink;
 
 namespace {
 
 // What one read gives, as text: "message <compact JSON>", "end", or
-// "<kind> error[ rpc]: <message>".
+// "<kind> error[ rpc][ id ID][ passes METHOD URI]: <message>".
 std::string describe(const IoResult<std::optional<LspMessage>>& read) {
     if (!read) {
         const IoError& e = read.error();
@@ -26,6 +27,7 @@ std::string describe(const IoResult<std::optional<LspMessage>>& read) {
         std::string out = std::string(kind) + " error";
         if (e.rpc_code != 0) out += " " + std::to_string(e.rpc_code);
         if (!e.id.is_null()) out += " id " + e.id.to_json_string();
+        if (!e.passed_method.empty()) out += " passes " + e.passed_method + " " + e.passed_document;
         return out + ": " + e.message;
     }
     if (!read.value()) return "end";
@@ -33,8 +35,7 @@ std::string describe(const IoResult<std::optional<LspMessage>>& read) {
 }
 
 // Every result of reading `input` until the end or an end-of-input error.
-std::vector<std::string> read_all(ByteSource& source,
-                                  std::size_t capacity = BufferedReader::kDefaultCapacity,
+std::vector<std::string> read_all(ByteSource& source, std::size_t capacity = BufferedReader::kDefaultCapacity,
                                   std::uint64_t max_body = LspTransport::kMaxBody) {
     BufferedReader in(source, capacity);
     std::vector<std::string> out;
@@ -50,30 +51,6 @@ std::vector<std::string> read_all(const std::string& input) {
     ChunkSource source(input);
     return read_all(source);
 }
-
-// `head`, then `count` bytes "x" made as they are read, then `tail`.
-class PaddedSource final : public ByteSource {
-public:
-    PaddedSource(std::string head, std::uint64_t count, std::string tail)
-        : head_(std::move(head)), tail_(std::move(tail)), count_(count) {}
-
-    IoResult<std::size_t> read_some(char* buffer, std::size_t capacity) override {
-        const std::uint64_t total = head_.size() + count_ + tail_.size();
-        std::size_t n = 0;
-        for (; n < capacity && at_ < total; ++n, ++at_) {
-            buffer[n] = at_ < head_.size()            ? head_[at_]
-                        : at_ < head_.size() + count_ ? 'x'
-                                                      : tail_[at_ - head_.size() - count_];
-        }
-        return n;
-    }
-
-private:
-    std::string head_;
-    std::string tail_;
-    std::uint64_t count_;
-    std::uint64_t at_ = 0;
-};
 
 const std::string kNote = R"({"jsonrpc":"2.0","method":"initialized"})";
 const std::string kNoteRead = R"(message {"jsonrpc":"2.0","method":"initialized"})";
@@ -156,6 +133,9 @@ TEST(LspTransport, MessageKinds) {
         {R"({"id":2,"params":4})", R"(message {"jsonrpc":"2.0","id":2,"result":null})"},
         {R"({"method":"first","method":"second","id":1,"id":2})",
          R"(message {"jsonrpc":"2.0","id":1,"method":"first"})"},
+        // JSON has no text for a number beyond the double range: such an id is written as null.
+        {R"({"id":1e400,"method":"m"})", R"(message {"jsonrpc":"2.0","id":null,"method":"m"})"},
+        {R"({"id":-1e400,"result":1})", R"(message {"jsonrpc":"2.0","id":null,"result":1})"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(read_all(frame(c.body)).front(), c.expected) << c.body;
@@ -191,12 +171,12 @@ TEST(LspTransport, Bounds) {
     const std::string head = R"({"id":1,"method":"m","params":")";
     const std::string tail = R"("})";
     const std::uint64_t over = head.size() + LspTransport::kMaxBody + tail.size();
-    PaddedSource padded("Content-Length: " + std::to_string(over) + "\r\n\r\n" + head,
-                        LspTransport::kMaxBody, tail + frame(kNote));
-    EXPECT_EQ(read_all(padded), (std::vector<std::string>{"invalid error -32600 id 1: Content-Length " +
-                                                               std::to_string(over) + " exceeds the limit of " +
-                                                               limit + " bytes",
-                                                           kNoteRead, "end"}));
+    PaddedSource padded("Content-Length: " + std::to_string(over) + "\r\n\r\n" + head, LspTransport::kMaxBody,
+                        tail + frame(kNote));
+    EXPECT_EQ(read_all(padded),
+              (std::vector<std::string>{"invalid error -32600 id 1: Content-Length " + std::to_string(over) +
+                                            " exceeds the limit of " + limit + " bytes",
+                                        kNoteRead, "end"}));
     // Exactly the bound is announced fine (here the input then ends inside the body).
     EXPECT_EQ(read_all("Content-Length: " + limit + "\r\n\r\n{}"),
               (std::vector<std::string>{"eof error: Input ended inside a message body"}));
@@ -221,12 +201,38 @@ TEST(LspTransport, BodiesOverTheBound) {
         {R"({"id":[1,{"x":"]"}],"method":"m","params":")" + pad + R"("})",
          R"(invalid error -32600 id [1,{"x":"]"}])"},
         // An escaped key names the member it decodes to; the first of a name counts.
-        {R"({"id":3,"id":4,"method":"m","method":5,"params":")" + pad + R"("})",
-         "invalid error -32600 id 3"},
+        {R"({"id":3,"id":4,"method":"m","method":5,"params":")" + pad + R"("})", "invalid error -32600 id 3"},
         // An id too long to keep is answered with a null id.
         {R"({"method":"m","id":")" + std::string(2000, 'i') + R"("})", "invalid error -32600"},
-        // No answer: a notification, a response, a method that is no text, no object, a broken outline.
+        // A notification naming a document: its method and URI, the URI before or after the text,
+        // with escapes, among other members; the first "params", "textDocument" and "uri" count.
+        {R"({"method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///a.ol","text":")" + pad +
+             R"("}}})",
+         "invalid error passes textDocument/didOpen file:///a.ol"},
+        {R"({"params":{"contentChanges":[{"text":")" + pad +
+             R"("}],"textDocument":{"version":2,"uri":"untitled:\"b\u00e9\""}},"method":"textDocument/didChange"})",
+         "invalid error passes textDocument/didChange untitled:\"b\xC3\xA9\""},
+        {R"( { "method" : "x" , "params" : { "textDocument" : { "uri" : "u:1" , "uri" : "u:2" } ,)"
+         R"( "textDocument" : { "uri" : "u:3" } , "pad" : ")" +
+             pad + R"(" } , "params" : { } } )",
+         "invalid error passes x u:1"},
+        {R"({"method":"m","params":{"textDocument":{"uri":")" + std::string(70000, 'u') + R"("}},"pad":")" +
+             pad + R"("})",
+         "invalid error"},
+        // No answer and no document: a notification without a document (the "textDocument" or the
+        // URI elsewhere, a URI that is no text), a response, a method that is no text, no object, a
+        // broken outline.
         {R"({"method":"textDocument/didOpen","params":{"text":")" + pad + R"("}})", "invalid error"},
+        {R"({"method":"m","textDocument":{"uri":"u:1"},"params":{"uri":"u:2","pad":")" + pad + R"("}})",
+         "invalid error"},
+        {R"({"method":"m","params":[{"textDocument":{"uri":"u:1"}}],"pad":")" + pad + R"("})",
+         "invalid error"},
+        {R"({"method":"m","params":{"textDocument":{"uri":5}},"pad":")" + pad + R"("})", "invalid error"},
+        {R"({"method":"m","params":"x","params":{"textDocument":{"uri":"u:1"}},"pad":")" + pad + R"("})",
+         "invalid error"},
+        {R"({"method":"m","params":{"textDocument":{"uri":"u:1"}}},"pad":")" + pad + R"("})",
+         "invalid error"},
+        {R"({"method":"m","params":{"textDocument":{"uri":"u:1"} "pad":")" + pad + R"("}})", "invalid error"},
         {R"({"id":1,"result":")" + pad + R"("})", "invalid error"},
         {R"({"id":1,"method":2,"params":")" + pad + R"("})", "invalid error"},
         {"[" + pad + "]", "invalid error"},
@@ -239,13 +245,14 @@ TEST(LspTransport, BodiesOverTheBound) {
         ChunkSource source(frame(c.body) + frame(kNote));
         EXPECT_EQ(read_all(source, 16, 40),
                   (std::vector<std::string>{
-                      c.expected + ": Content-Length " + std::to_string(c.body.size()) + " " + limit, kNoteRead,
-                      "end"}))
+                      c.expected + ": Content-Length " + std::to_string(c.body.size()) + " " + limit,
+                      kNoteRead, "end"}))
             << c.body;
     }
     // Input ending inside a passing body.
     ChunkSource cut("Content-Length: 50\r\n\r\n{\"id\":1,\"method\":\"m\"");
-    EXPECT_EQ(read_all(cut, 16, 40), (std::vector<std::string>{"eof error: Input ended inside a message body"}));
+    EXPECT_EQ(read_all(cut, 16, 40),
+              (std::vector<std::string>{"eof error: Input ended inside a message body"}));
 }
 
 TEST(LspTransport, ReaderFailureIsPassedOn) {

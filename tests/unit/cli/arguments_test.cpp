@@ -1,0 +1,61 @@
+// How commands read their arguments: "--" ends the flags, and after it every
+// word is a file, a folder or a name, whatever it begins with.
+#include "cli/arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orlith::cli {
+namespace {
+
+std::vector<std::string> words(std::span<const std::string> span) { return {span.begin(), span.end()}; }
+
+struct ArgumentsCase {
+    std::vector<std::string> rest;
+    std::vector<std::string> options;
+    std::vector<std::string> operands;
+    std::optional<std::string> first_non_flag;  // the input of run, build, compile, package
+    std::optional<std::string> first_argument;  // the input of check
+    std::size_t before_input;                   // how many arguments stand before run's input
+    bool usage;                                 // a help word among the flags
+};
+
+TEST(CommandArguments, DoubleDashEndsTheFlags) {
+    const ArgumentsCase cases[] = {
+        {{}, {}, {}, std::nullopt, std::nullopt, 0, false},
+        {{"app.ol"}, {"app.ol"}, {}, "app.ol", "app.ol", 0, false},
+        {{"-n", "app.ol", "--help"}, {"-n", "app.ol", "--help"}, {}, "app.ol", "-n", 1, true},
+        {{"--", "--help"}, {}, {"--help"}, "--help", "--help", 0, false},
+        {{"--", "-h"}, {}, {"-h"}, "-h", "-h", 0, false},
+        {{"-n", "--", "-h", "x"}, {"-n"}, {"-h", "x"}, "-h", "-n", 1, false},
+        {{"-h", "--", "app.ol"}, {"-h"}, {"app.ol"}, "app.ol", "-h", 1, true},
+        // Only the first "--" ends the flags; a later one is an operand.
+        {{"--", "--", "x"}, {}, {"--", "x"}, "--", "--", 0, false},
+        {{"--"}, {}, {}, std::nullopt, std::nullopt, 0, false},
+        // A flag before "--" does not take it as its value.
+        {{"-o", "--", "out"}, {"-o"}, {"out"}, "out", "-o", 1, false},
+        // An input before "--" comes first; the words after it are the program's.
+        {{"app.ol", "--", "--help"}, {"app.ol"}, {"--help"}, "app.ol", "app.ol", 0, false},
+        {{"", "--"}, {""}, {}, "", "", 0, false},
+    };
+    for (const ArgumentsCase& c : cases) {
+        std::string shown;
+        for (const std::string& word : c.rest) shown += "[" + word + "]";
+        SCOPED_TRACE(shown);
+        const SplitArguments split = split_at_double_dash(c.rest);
+        EXPECT_EQ(words(split.options), c.options);
+        EXPECT_EQ(words(split.operands), c.operands);
+        const std::optional<std::string_view> input = first_non_flag(c.rest);
+        EXPECT_EQ(input ? std::optional<std::string>(*input) : std::nullopt, c.first_non_flag);
+        const std::optional<std::string_view> checked = first_argument(c.rest);
+        EXPECT_EQ(checked ? std::optional<std::string>(*checked) : std::nullopt, c.first_argument);
+        EXPECT_EQ(before_first_non_flag(c.rest).size(), c.before_input);
+        EXPECT_EQ(asks_for_usage(c.rest), c.usage);
+    }
+}
+
+}  // namespace
+}  // namespace orlith::cli
