@@ -24,7 +24,8 @@ Directives (each a whole comment line in the .ol file):
   #n! / # native exit: without a native entry in "# differs:", the native check's refusal
                        of a program it cannot run as the machine does: "#n! Native compile
                        error: L:C: ..." with one of the check's texts, and "# native exit: 1"
-  # stdout to: PATH    the commands' standard output goes to PATH (say /dev/full), not compared
+  # stdout to: PATH    the commands' standard output goes to PATH (say /dev/full), not compared;
+                       a relative PATH is in the case's copy (for "# file-hex:")
   # stdout head: N     standard output is a pipe whose reader closes it after N lines
   # server: CMD        a peer started in the case's folder before the commands and stopped
                        after them (several lines start several); when CMD names a {port},
@@ -459,7 +460,7 @@ def run_programs(orlith, case, commands, root, name, ports):
 def run_program(argv, cwd, stdin, case, env):
     """Runs one command; its standard output, standard error and exit status."""
     if case["stdout_to"]:
-        with open(case["stdout_to"], "wb") as sink:
+        with open(os.path.join(cwd, case["stdout_to"]), "wb") as sink:
             proc = subprocess.run(argv, cwd=cwd, input=stdin, stdout=sink, stderr=subprocess.PIPE, timeout=120,
                                   env=env)
         return b"", proc.stderr, proc.returncode
