@@ -135,7 +135,7 @@ DIFFERENCES.update({
 
 # The native check's refusals, made before any C is written: a native build
 # gives the machine's result or one of these (at a position of the program, or
-# of a file it includes).
+# of a file it includes), some followed by what to write instead.
 REFUSAL_RE = re.compile(r"Native compile error: (?:\S+:)?\d+:\d+: (?:'[^']+' is (?:shared on the virtual machine "
                         r"but copied in native code, so this program cannot be compiled natively|not available in "
                         r"native code(?: with these arguments)?)|the result of '[^']+' is not available in native "
@@ -144,7 +144,7 @@ REFUSAL_RE = re.compile(r"Native compile error: (?:\S+:)?\d+:\d+: (?:'[^']+' is 
                         r"'extern fn [^']+' does not match the C library's '[^']+', so this program cannot be "
                         r"compiled natively|the extern function '[^']+' is not part of the C runtime, so orlith "
                         r"cannot link a program that calls it; use --emit-c \(or --freestanding\) and link the C "
-                        r"with your own code|[^:]+ cannot be compiled natively)$")
+                        r"with your own code|[^:]+ cannot be compiled natively)(?:; [^:;]+)?$")
 
 # The error forms of the engines, reduced to the message.
 ERROR_PREFIX_RE = re.compile(r"VM runtime error: |Runtime error at \d+:\d+: |Runtime error: |Uncaught Exception: ")
