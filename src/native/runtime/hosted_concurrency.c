@@ -1,9 +1,11 @@
 
 /* --- Concurrency & Channel Primitives (Phase 15) --- */
+/* The function's name is held whole after the record, so that a name of
+   any length finds its function. */
 typedef struct {
-    char func_name[64];
     int64_t arg;
     bool has_arg;
+    char func_name[];
 } ol_thread_args_t;
 
 #define OL_MAX_NATIVE_IDS 256
@@ -28,14 +30,12 @@ static bool ol_native_thread_used[OL_MAX_NATIVE_IDS];
 static volatile int64_t ol_native_thread_count = 0;
 
 static inline int64_t ol_fn_thread_spawn_impl(const char* name, int64_t arg, bool has_arg) {
-    ol_thread_args_t* targs = (ol_thread_args_t*)malloc(sizeof(ol_thread_args_t));
+    size_t len = name != NULL ? strlen(name) : 0;
+    ol_thread_args_t* targs = (ol_thread_args_t*)malloc(sizeof(ol_thread_args_t) + len + 1);
     if (targs == NULL) return -1;
     memset(targs, 0, sizeof *targs);
-    if (name != NULL) {
-        size_t len = strlen(name);
-        if (len > sizeof targs->func_name - 1) len = sizeof targs->func_name - 1;
-        memcpy(targs->func_name, name, len);
-    }
+    if (len > 0) memcpy(targs->func_name, name, len);
+    targs->func_name[len] = '\0';
     targs->arg = arg;
     targs->has_arg = has_arg;
 #ifdef _WIN32

@@ -10,6 +10,7 @@
 typedef struct { int64_t r; int64_t g; int64_t b; int64_t a; } ol_struct_Color;
 
 static int64_t ol_fn_square(int64_t x) { return x * x; }
+static int64_t ol_fn_a_function_named_with_far_more_than_sixty_three_bytes_finds_its_thread(void) { return 63; }
 static int64_t ol_fn_minus_one(void) { return -1; }
 static bool ol_fn_yes(void) { return true; }
 static int64_t ol_var_side_effect = 0;
@@ -31,6 +32,9 @@ static DWORD WINAPI ol_thread_trampoline(LPVOID lpParam) {
     if (setjmp(ol_thread_frame.env) == 0) {
         if (strcmp(targs->func_name, "square") == 0) { ret_code = (DWORD)ol_fn_square(targs->arg); }
         if (strcmp(targs->func_name, "minus_one") == 0) { ret_code = (DWORD)ol_fn_minus_one(); }
+        if (strcmp(targs->func_name, "a_function_named_with_far_more_than_sixty_three_bytes_finds_its_thread") == 0) {
+            ret_code = (DWORD)ol_fn_a_function_named_with_far_more_than_sixty_three_bytes_finds_its_thread();
+        }
         if (strcmp(targs->func_name, "yes") == 0) { ret_code = (DWORD)(ol_fn_yes() ? 1 : 0); }
         if (strcmp(targs->func_name, "touch") == 0) { ol_fn_touch(targs->arg); ret_code = 0; }
         if (strcmp(targs->func_name, "explode") == 0) { ret_code = (DWORD)ol_fn_explode(targs->arg); }
@@ -52,6 +56,9 @@ static void* ol_thread_trampoline(void* arg) {
     if (setjmp(ol_thread_frame.env) == 0) {
         if (strcmp(targs->func_name, "square") == 0) { ret_code = (intptr_t)ol_fn_square(targs->arg); }
         if (strcmp(targs->func_name, "minus_one") == 0) { ret_code = (intptr_t)ol_fn_minus_one(); }
+        if (strcmp(targs->func_name, "a_function_named_with_far_more_than_sixty_three_bytes_finds_its_thread") == 0) {
+            ret_code = (intptr_t)ol_fn_a_function_named_with_far_more_than_sixty_three_bytes_finds_its_thread();
+        }
         if (strcmp(targs->func_name, "yes") == 0) { ret_code = (intptr_t)(ol_fn_yes() ? 1 : 0); }
         if (strcmp(targs->func_name, "touch") == 0) { ol_fn_touch(targs->arg); ret_code = 0; }
         if (strcmp(targs->func_name, "explode") == 0) { ret_code = (intptr_t)ol_fn_explode(targs->arg); }
@@ -715,8 +722,12 @@ static void test_threads_and_channels(void) {
     CHECK_INT(ol_fn_thread_join(ol_fn_thread_spawn_impl("no_such_function", 1, true)), 0);
     CHECK_INT(ol_fn_thread_join(ol_fn_thread_spawn_impl(NULL, 1, true)), 0);
     CHECK_INT(ol_fn_thread_join(ol_fn_thread_spawn_impl(
-                  "a_name_far_longer_than_sixty_three_bytes_which_is_cut_before_it_is_matched_square", 3, true)),
+                  "a_name_far_longer_than_sixty_three_bytes_that_only_ends_in_the_name_square", 3, true)),
               0);
+    /* A name of any length is matched whole. */
+    CHECK_INT(ol_fn_thread_join(ol_fn_thread_spawn_impl(
+                  "a_function_named_with_far_more_than_sixty_three_bytes_finds_its_thread", 0, false)),
+              63);
     CHECK_INT(ol_fn_thread_join(0), 0);
     CHECK_INT(ol_fn_thread_join(-1), 0);
     CHECK_INT(ol_fn_thread_join(999), 0);
