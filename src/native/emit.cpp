@@ -410,7 +410,7 @@ void NativeCompiler::emit_try(const TryStmt& statement) {
     checker_.enter_scope();
     if (statement.catch_variable) {
         checker_.define_variable(*statement.catch_variable, Type::String());
-        line("ol_string_t ol_var_" + *statement.catch_variable + " = ol_str_from_literal(" + frame + ".err_msg);");
+        line("ol_string_t ol_var_" + *statement.catch_variable + " = " + frame + ".err;");
     }
     for (const Stmt& s : statement.catch_body.statements) emit_stmt(s);
     checker_.exit_scope();

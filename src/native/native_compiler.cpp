@@ -243,16 +243,38 @@ void NativeCompiler::emit_thread_trampoline(const Program& program) {
         }
         return out;
     };
+    // The thread's own try frame catches what its function leaves uncaught:
+    // the failure is reported, the join gives -1, and the program goes on.
+    // The result is volatile since it is set after setjmp.
+    auto body = [&](std::string_view cast) {
+        std::string out;
+        out += "    ol_try_frame_t ol_thread_frame;\n";
+        out += "    ol_thread_frame.prev = NULL;\n";
+        out += "    ol_current_try = &ol_thread_frame;\n";
+        out += "    if (setjmp(ol_thread_frame.env) == 0) {\n";
+        std::string lines = dispatch_lines(cast);
+        for (std::size_t at = 0; at < lines.size();) {
+            const std::size_t end = lines.find('\n', at) + 1;
+            out += "    " + lines.substr(at, end - at);
+            at = end;
+        }
+        out += "    } else {\n";
+        out += "        ol_thread_failed(targs->func_name, ol_thread_frame.err);\n";
+        out += "        ret_code = (" + std::string(cast) + ")-1;\n";
+        out += "    }\n";
+        out += "    ol_current_try = NULL;\n";
+        return out;
+    };
     output_ += "/* --- Thread Trampoline Dispatcher --- */\n#ifdef _WIN32\n";
     output_ += "static DWORD WINAPI ol_thread_trampoline(LPVOID lpParam) {\n";
     output_ += "    ol_thread_args_t* targs = (ol_thread_args_t*)lpParam;\n";
-    output_ += "    DWORD ret_code = 0;\n";
-    output_ += dispatch_lines("DWORD");
+    output_ += "    volatile DWORD ret_code = 0;\n";
+    output_ += body("DWORD");
     output_ += "    free(targs);\n    return ret_code;\n}\n#else\n";
     output_ += "static void* ol_thread_trampoline(void* arg) {\n";
     output_ += "    ol_thread_args_t* targs = (ol_thread_args_t*)arg;\n";
-    output_ += "    intptr_t ret_code = 0;\n";
-    output_ += dispatch_lines("intptr_t");
+    output_ += "    volatile intptr_t ret_code = 0;\n";
+    output_ += body("intptr_t");
     output_ += "    free(targs);\n    return (void*)ret_code;\n}\n#endif\n\n";
 }
 

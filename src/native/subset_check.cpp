@@ -115,7 +115,10 @@ public:
         for (const Item& item : program.items) {
             if (const auto* fn = item.as<FunctionDecl>()) functions_.emplace(fn->name, fn);
             if (const auto* st = item.as<StructDecl>()) structs_.emplace(st->name, st);
-            if (const auto* ext = item.as<ExternFunctionDecl>()) externs_.insert_or_assign(ext->name, ext);
+            if (const auto* ext = item.as<ExternFunctionDecl>()) {
+                externs_.insert_or_assign(ext->name, ext);
+                extern_origins_.insert_or_assign(ext->name, &item.origin);
+            }
             if (const auto* stmt = item.as<Stmt>())
                 if (const auto* let = stmt->as<LetStmt>()) globals_.insert(let->name);
         }
@@ -149,10 +152,13 @@ public:
             });
             if (changes) shared_globals_.insert(global);
         }
+        // A store that puts a value another name holds into the holder makes
+        // that value the one held twice: the refusal names it.
         for (const Store& store : stores_) {
             const bool shared = store.global ? shared_globals_.contains(store.name)
                                              : bodies_[store.body].shared.contains(store.name);
-            if (shared || store.through_call) refusals_.push_back({store.order, store.at + "'" + store.name + kShared});
+            const std::string& named = store.handed.empty() ? store.name : store.handed;
+            if (shared || store.through_call) refusals_.push_back({store.order, store.at + "'" + named + kShared});
         }
         refuse_thread_globals();
         refuse_reachable_spawns();
@@ -177,6 +183,7 @@ private:
         std::string name;
         bool global;
         bool through_call;  // into the result of a call that may be held elsewhere
+        std::string handed;  // the name whose value the store puts in the holder ("": none)
     };
     struct Refusal {
         std::size_t order;
@@ -189,8 +196,10 @@ private:
     };
 
     // "{line}:{column}: ", with the file first when the item came from an include.
-    std::string at(const Span& span) const {
-        std::string out = origin_ == nullptr || origin_->empty() ? std::string() : *origin_ + ":";
+    std::string at(const Span& span) const { return at(span, origin_); }
+
+    static std::string at(const Span& span, const std::string* origin) {
+        std::string out = origin == nullptr || origin->empty() ? std::string() : *origin + ":";
         return out + std::to_string(span.line) + ":" + std::to_string(span.column) + ": ";
     }
 
@@ -444,17 +453,18 @@ private:
     // removal. (List element stores are not among them: every copy of a
     // list's {data, len} reaches the same elements, and natively a list's
     // length never changes, so every holder sees the store as on the machine.)
-    void store(const Expr& object, const Span& span) {
+    void store(const Expr& object, const Span& span, const std::string* handed = nullptr) {
+        const std::string given = handed != nullptr ? *handed : std::string();
         if (const std::string* root = root_name(object)) {
             const bool local = is_local(*root);
-            stores_.push_back({order_++, body_, at(span), *root, !local, false});
+            stores_.push_back({order_++, body_, at(span), *root, !local, false, given});
             if (!local && body_ != 0) global_stores_[current_function_].insert(*root);
             return;
         }
         // A store into a call's result changes the held value only on the machine.
         if (const auto* call = object.as<CallExpr>(); call && !fresh(object)) {
             const FunctionDecl* fn = user_function(*call);
-            stores_.push_back({order_++, body_, at(span), fn ? fn->name : std::string("?"), false, true});
+            stores_.push_back({order_++, body_, at(span), fn ? fn->name : std::string("?"), false, true, given});
         }
     }
 
@@ -493,7 +503,31 @@ private:
     }
 
     void refuse_unavailable(const Span& span, std::string_view name) {
-        refuse(span, "'" + std::string(name) + "' is not available in native code");
+        std::string message = "'" + std::string(name) + "' is not available in native code";
+        // A native list never grows: one made at its full length does the same job.
+        if (name == "push" || name == "array_push")
+            message += "; make the list at its full length with array_new(count, value) and store each element "
+                       "with xs[i] = value";
+        refuse(span, message);
+    }
+
+    // C has no == for structs, lists and maps (on either side). A struct
+    // compared with null gets its own words: natively it never is null.
+    void refuse_comparison(const Span& span, const BinaryExpr& b) {
+        const std::optional<Type> left = type_of(*b.left);
+        const std::optional<Type> right = type_of(*b.right);
+        const std::string op = b.op == BinaryOp::Eq ? "'=='" : "'!='";
+        const auto is = [](const std::optional<Type>& t, Type::Kind kind) { return t && t->is(kind); };
+        if ((is(left, Type::Kind::Struct) && is(right, Type::Kind::Null)) ||
+            (is(left, Type::Kind::Null) && is(right, Type::Kind::Struct))) {
+            refuse(span, "a struct is never null in native code, so " + op +
+                             " with null cannot be compiled natively; keep a Bool beside the struct that says "
+                             "whether it holds a value");
+            return;
+        }
+        const char* kinds = not_comparable(left);
+        if (kinds == nullptr) kinds = not_comparable(right);
+        if (kinds != nullptr) refuse(span, op + " on " + kinds + " cannot be compiled natively");
     }
 
     void bind(const std::string& name, const Expr& value) {
@@ -640,7 +674,7 @@ private:
     void store_with_value(const Expr& object, const Expr& value, const Span& span, bool changes_holder) {
         walk_expr(object);
         walk_expr(value);
-        if (changes_holder) store(object, span);
+        if (changes_holder) store(object, span, fresh(value) ? nullptr : root_name(value));
         // The container now holds a value someone else may hold: both are shared.
         if (!fresh(value)) {
             hand_on(value);
@@ -687,10 +721,7 @@ private:
             const Expr& link = *links[i];
             if (const auto* b = link.as<BinaryExpr>()) {
                 walk_expr(*b->right);
-                if (b->op == BinaryOp::Eq || b->op == BinaryOp::NotEq)
-                    if (const char* kinds = not_comparable(type_of(*b->left)))
-                        refuse(link.span, std::string(b->op == BinaryOp::Eq ? "'=='" : "'!='") + " on " + kinds +
-                                              " cannot be compiled natively");
+                if (b->op == BinaryOp::Eq || b->op == BinaryOp::NotEq) refuse_comparison(link.span, *b);
             } else if (const auto* ix = link.as<IndexExpr>()) {
                 path_depth_ += in_run[i];
                 walk_expr(*ix->index);
@@ -900,9 +931,14 @@ private:
             refuse_unavailable(span, name);
             return;
         }
-        if (const CPrototype* prototype = c_prototype(name); prototype && !declared_as(ext, *prototype))
-            refuse(span, "'" + extern_text(ext) + "' does not match the C library's '" + std::string(prototype->c_text) +
-                             "', so this program cannot be compiled natively");
+        // The fault is the declaration's: the refusal points at it.
+        if (const CPrototype* prototype = c_prototype(name); prototype && !declared_as(ext, *prototype)) {
+            auto origin = extern_origins_.find(name);
+            refusals_.push_back({order_++, at(ext.span, origin != extern_origins_.end() ? origin->second : nullptr) +
+                                               "'" + extern_text(ext) + "' does not match the C library's '" +
+                                               std::string(prototype->c_text) +
+                                               "', so this program cannot be compiled natively"});
+        }
     }
 
     static bool declared_as(const ExternFunctionDecl& ext, const CPrototype& prototype) {
@@ -1044,6 +1080,7 @@ private:
     Names available_;
     std::map<std::string, const StructDecl*, std::less<>> structs_;
     std::map<std::string, const ExternFunctionDecl*, std::less<>> externs_;
+    std::map<std::string, const std::string*, std::less<>> extern_origins_;  // the file each extern is declared in
     std::map<std::string, const RuntimeSignature*, std::less<>> signatures_;
     const Expr* statement_call_ = nullptr;  // the call an expression statement makes (its result is dropped)
     Names globals_;  // the names top-level `let`s bind

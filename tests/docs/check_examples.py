@@ -22,9 +22,10 @@ from pathlib import Path
 
 FENCE = re.compile(r"^```(\S*)(?:\s+(\S+))?\s*$")
 
-# The native check's refusals, at a position of the example or of a file it includes.
+# The native check's refusals, at a position of the example or of a file it
+# includes, some followed by what to write instead.
 REFUSAL = re.compile(r"Native compile error: (?:\S+:)?\d+:\d+: .*(?:cannot be compiled natively|"
-                     r"is not available in native code(?: with these arguments)?)\n$")
+                     r"is not available in native code(?: with these arguments)?)(?:; [^:;\n]+)?\n$")
 
 
 def blocks(text):

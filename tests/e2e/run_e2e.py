@@ -24,7 +24,8 @@ Directives (each a whole comment line in the .ol file):
   #n! / # native exit: without a native entry in "# differs:", the native check's refusal
                        of a program it cannot run as the machine does: "#n! Native compile
                        error: L:C: ..." with one of the check's texts, and "# native exit: 1"
-  # stdout to: PATH    the commands' standard output goes to PATH (say /dev/full), not compared
+  # stdout to: PATH    the commands' standard output goes to PATH (say /dev/full), not compared;
+                       a relative PATH is in the case's copy (for "# file-hex:")
   # stdout head: N     standard output is a pipe whose reader closes it after N lines
   # server: CMD        a peer started in the case's folder before the commands and stopped
                        after them (several lines start several); when CMD names a {port},
@@ -136,7 +137,7 @@ DIFFERENCES.update({
 
 # The native check's refusals, made before any C is written: a native build
 # gives the machine's result or one of these (at a position of the program, or
-# of a file it includes).
+# of a file it includes), some followed by what to write instead.
 REFUSAL_RE = re.compile(r"Native compile error: (?:\S+:)?\d+:\d+: (?:'[^']+' is (?:shared on the virtual machine "
                         r"but copied in native code, so this program cannot be compiled natively|not available in "
                         r"native code(?: with these arguments)?)|the result of '[^']+' is not available in native "
@@ -145,7 +146,7 @@ REFUSAL_RE = re.compile(r"Native compile error: (?:\S+:)?\d+:\d+: (?:'[^']+' is 
                         r"'extern fn [^']+' does not match the C library's '[^']+', so this program cannot be "
                         r"compiled natively|the extern function '[^']+' is not part of the C runtime, so orlith "
                         r"cannot link a program that calls it; use --emit-c \(or --freestanding\) and link the C "
-                        r"with your own code|[^:]+ cannot be compiled natively)$")
+                        r"with your own code|[^:]+ cannot be compiled natively)(?:; [^:;]+)?$")
 
 # The error forms of the engines, reduced to the message.
 ERROR_PREFIX_RE = re.compile(r"VM runtime error: |Runtime error at \d+:\d+: |Runtime error: |Uncaught Exception: ")
@@ -461,7 +462,7 @@ def run_programs(orlith, case, commands, root, name, ports):
 def run_program(argv, cwd, stdin, case, env):
     """Runs one command; its standard output, standard error and exit status."""
     if case["stdout_to"]:
-        with open(case["stdout_to"], "wb") as sink:
+        with open(os.path.join(cwd, case["stdout_to"]), "wb") as sink:
             proc = subprocess.run(argv, cwd=cwd, input=stdin, stdout=sink, stderr=subprocess.PIPE, timeout=120,
                                   env=env)
         return b"", proc.stderr, proc.returncode

@@ -299,9 +299,10 @@ static inline ol_string_t ol_fn_channel_recv_string(int64_t id) {
 static inline void ol_fn_channel_close(int64_t id) { (void)id; }
 
 /* --- Structured Exception Handling (Phase 17 - Freestanding) --- */
+/* A throw leaves its message in `err` as it is: no string is ever freed. */
 typedef struct ol_try_frame {
     void* env[5];
-    char err_msg[256];
+    ol_string_t err;
     struct ol_try_frame* prev;
 } ol_try_frame_t;
 
@@ -319,10 +320,9 @@ static inline void ol_fatal(ol_string_t msg) {
 }
 
 static inline void ol_throw(ol_string_t msg) {
+    if (msg.data == NULL) msg = ol_str_lit("");
     if (ol_current_try == NULL) ol_fatal(msg);
-    size_t len = msg.len < sizeof ol_current_try->err_msg - 1 ? msg.len : sizeof ol_current_try->err_msg - 1;
-    for (size_t i = 0; i < len; i++) ol_current_try->err_msg[i] = msg.data[i];
-    ol_current_try->err_msg[len] = '\0';
+    ol_current_try->err = msg;
     __builtin_longjmp(ol_current_try->env, 1);
 }
 

@@ -1,9 +1,11 @@
 
 /* --- Concurrency & Channel Primitives (Phase 15) --- */
+/* The function's name is held whole after the record, so that a name of
+   any length finds its function. */
 typedef struct {
-    char func_name[64];
     int64_t arg;
     bool has_arg;
+    char func_name[];
 } ol_thread_args_t;
 
 #define OL_MAX_NATIVE_IDS 256
@@ -28,14 +30,12 @@ static bool ol_native_thread_used[OL_MAX_NATIVE_IDS];
 static volatile int64_t ol_native_thread_count = 0;
 
 static inline int64_t ol_fn_thread_spawn_impl(const char* name, int64_t arg, bool has_arg) {
-    ol_thread_args_t* targs = (ol_thread_args_t*)malloc(sizeof(ol_thread_args_t));
+    size_t len = name != NULL ? strlen(name) : 0;
+    ol_thread_args_t* targs = (ol_thread_args_t*)malloc(sizeof(ol_thread_args_t) + len + 1);
     if (targs == NULL) return -1;
     memset(targs, 0, sizeof *targs);
-    if (name != NULL) {
-        size_t len = strlen(name);
-        if (len > sizeof targs->func_name - 1) len = sizeof targs->func_name - 1;
-        memcpy(targs->func_name, name, len);
-    }
+    if (len > 0) memcpy(targs->func_name, name, len);
+    targs->func_name[len] = '\0';
     targs->arg = arg;
     targs->has_arg = has_arg;
 #ifdef _WIN32
@@ -66,6 +66,23 @@ static inline int64_t ol_fn_thread_spawn_impl(const char* name, int64_t arg, boo
     return id;
 }
 
+/* A thread whose function failed: the trampoline caught the failure in the
+   thread's own try frame, and this writes "Thread error in 'NAME': MESSAGE"
+   as one write, so that lines of threads failing at once stay whole. The
+   thread's result is then -1 and the program goes on. */
+static inline void ol_thread_failed(const char* name, ol_string_t msg) {
+    ol_buf_t line = {NULL, 0, 0};
+    ol_buf_put(&line, "Thread error in '", 17);
+    ol_buf_put(&line, name, strlen(name));
+    ol_buf_put(&line, "': ", 3);
+    ol_buf_put(&line, msg.data, msg.len);
+    ol_buf_putc(&line, '\n');
+    fflush(stdout);
+    fwrite(line.data, 1, line.len, stderr);
+    fflush(stderr);
+    free(line.data);
+}
+
 static inline int64_t ol_fn_thread_join(int64_t id) {
     if (id < 1 || id >= OL_MAX_NATIVE_IDS || !ol_native_thread_used[id]) return 0;
     ol_native_thread_used[id] = false;
@@ -90,10 +107,12 @@ typedef enum {
     OL_CHAN_MSG_BOOL = 3
 } ol_chan_msg_type_t;
 
+/* A text travels whole: strings are never freed nor changed in place, so
+   the message holds the sender's string itself. */
 typedef struct {
     ol_chan_msg_type_t type;
     int64_t int_val;
-    char str_val[256];
+    ol_string_t str_val;
     bool bool_val;
 } ol_chan_msg_t;
 
@@ -190,10 +209,7 @@ static inline bool ol_fn_channel_send_string(int64_t id, ol_string_t text) {
     ol_chan_msg_t msg;
     memset(&msg, 0, sizeof msg);
     msg.type = OL_CHAN_MSG_STR;
-    if (text.data != NULL) {
-        size_t len = text.len < sizeof msg.str_val - 1 ? text.len : sizeof msg.str_val - 1;
-        memcpy(msg.str_val, text.data, len);
-    }
+    if (text.data != NULL) msg.str_val = text;
     return ol_channel_send(id, &msg);
 }
 
@@ -229,9 +245,8 @@ static inline int64_t ol_fn_channel_recv_int(int64_t id) {
 
 static inline ol_string_t ol_fn_channel_recv_string(int64_t id) {
     ol_chan_msg_t msg;
-    if (!ol_channel_recv(id, &msg)) return ol_str_empty();
-    msg.str_val[sizeof msg.str_val - 1] = '\0';
-    return ol_str_from_literal(msg.str_val);
+    if (!ol_channel_recv(id, &msg) || msg.str_val.data == NULL) return ol_str_empty();
+    return msg.str_val;
 }
 
 static inline bool ol_fn_channel_recv_bool(int64_t id) {

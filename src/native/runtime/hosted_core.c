@@ -292,9 +292,11 @@ static inline bool ol_unicode_white_space(uint32_t c) {
 }
 
 /* --- Structured Exception Handling (Phase 17) --- */
+/* One open try block. A throw leaves its message in `err` whole (strings
+   are never freed nor changed in place, so the frame holds it as it is). */
 typedef struct ol_try_frame {
     jmp_buf env;
-    char err_msg[1024];
+    ol_string_t err;
     struct ol_try_frame* prev;
 } ol_try_frame_t;
 
@@ -806,8 +808,12 @@ static inline ol_string_t ol_fn_str_substring(ol_string_t s, int64_t start, int6
 /* --- Runtime Output Formatting --- */
 static inline void ol_print_int(int64_t v) { printf("%lld", (long long)v); }
 
+/* Not-a-number prints as the machine shows it; the infinities print as
+   "inf" and "-inf" through %g already. */
 static inline void ol_print_float(double v) {
-    if (isfinite(v) && v >= -9223372036854775808.0 && v < 9223372036854775808.0 && v == (double)(int64_t)v) {
+    if (isnan(v)) {
+        fputs("NaN", stdout);
+    } else if (isfinite(v) && v >= -9223372036854775808.0 && v < 9223372036854775808.0 && v == (double)(int64_t)v) {
         printf("%.1f", v);
     } else {
         printf("%g", v);
@@ -816,8 +822,9 @@ static inline void ol_print_float(double v) {
 
 static inline void ol_print_bool(bool v) { fputs(v ? "true" : "false", stdout); }
 
+/* Every byte of the text, a NUL among them. */
 static inline void ol_print_str(ol_string_t s) {
-    if (s.data != NULL) fputs(s.data, stdout);
+    if (s.data != NULL && s.len > 0) fwrite(s.data, 1, s.len, stdout);
 }
 
 static inline void ol_print_space(void) { putchar(' '); }

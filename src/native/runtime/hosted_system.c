@@ -792,17 +792,18 @@ static inline int64_t ol_fn_time_now_ms(void) { return ol_fn_os_time_ms(); }
 static inline int64_t ol_fn_time_now_sec(void) { return ol_fn_os_time_ms() / 1000; }
 
 /* --- Test & Assertion Builtins (Phase 14) & Exception Throwing (Phase 17) --- */
+/* The message goes to the innermost try frame whole, or with no frame open
+   to standard error, every byte of it. */
 static inline void ol_throw(ol_string_t msg) {
-    const char* text = msg.data != NULL ? msg.data : "";
+    if (msg.data == NULL) msg = ol_str_empty();
     if (ol_current_try != NULL) {
-        size_t len = msg.data != NULL ? msg.len : 0;
-        if (len > sizeof ol_current_try->err_msg - 1) len = sizeof ol_current_try->err_msg - 1;
-        if (len > 0) memcpy(ol_current_try->err_msg, text, len);
-        ol_current_try->err_msg[len] = '\0';
+        ol_current_try->err = msg;
         longjmp(ol_current_try->env, 1);
     }
     fflush(stdout);
-    fprintf(stderr, "Uncaught Exception: %s\n", text);
+    fputs("Uncaught Exception: ", stderr);
+    fwrite(msg.data, 1, msg.len, stderr);
+    fputc('\n', stderr);
     exit(1);
 }
 

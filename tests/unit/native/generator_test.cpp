@@ -47,7 +47,10 @@ TEST(GeneratorLayout, EmptyUnitsHaveTheirSectionsInOrder) {
         "static const uint8_t ol_font8x8_sans[95][8] = {\n",
         "/* --- Extern C Declarations --- */\n\n/* --- Function Prototypes --- */\n\n",
         "/* --- Thread Trampoline Dispatcher --- */\n#ifdef _WIN32\n",
-        "    DWORD ret_code = 0;\n    free(targs);\n",
+        "    volatile DWORD ret_code = 0;\n    ol_try_frame_t ol_thread_frame;\n    ol_thread_frame.prev = NULL;\n"
+        "    ol_current_try = &ol_thread_frame;\n    if (setjmp(ol_thread_frame.env) == 0) {\n    } else {\n"
+        "        ol_thread_failed(targs->func_name, ol_thread_frame.err);\n        ret_code = (DWORD)-1;\n    }\n"
+        "    ol_current_try = NULL;\n    free(targs);\n",
         "/* --- Global Variables --- */\n\n/* --- Function Implementations --- */\n",
         "/* --- Native Entrypoint --- */\nint main(int argc, char** argv) {\n    #ifdef _WIN32\n"
         "        WSADATA wsa_data;\n        WSAStartup(MAKEWORD(2, 2), &wsa_data);\n    #endif\n"
@@ -89,7 +92,10 @@ TEST(GeneratorLayout, DeclarationsTable) {
         {"fn main() -> Int:\n    return 3\n", "    return (int)ol_fn_main(ol_frames + 1);\n}\n"},
         {"fn main():\n    print(1)\n", "    ol_fn_main(ol_frames + 1);\n    return 0;\n}\n"},
         {"fn work(n: Int) -> Int:\n    return n\n",
-         "    if (strcmp(targs->func_name, \"work\") == 0) { ret_code = (intptr_t)ol_fn_work(targs->arg, 1); }\n"},
+         "    if (setjmp(ol_thread_frame.env) == 0) {\n"
+         "        if (strcmp(targs->func_name, \"work\") == 0) { ret_code = (intptr_t)ol_fn_work(targs->arg, 1); }\n"
+         "    } else {\n        ol_thread_failed(targs->func_name, ol_thread_frame.err);\n"
+         "        ret_code = (intptr_t)-1;\n    }\n    ol_current_try = NULL;\n"},
         // Only an Int result is the thread's result, as on the machine.
         {"fn ok() -> Bool:\n    return true\n",
          "    if (strcmp(targs->func_name, \"ok\") == 0) { ol_fn_ok(1); ret_code = 0; }\n"},
@@ -253,7 +259,7 @@ TEST(GeneratorStatements, Table) {
          "        ol_current_try = &__try_frame;\n        if (setjmp(__try_frame.env) == 0) {\n"},
         {"    try:\n        print(1)\n    catch e:\n        print(e)\n",
          "        } else {\n            ol_current_try = __try_frame.prev;\n"
-         "            ol_string_t ol_var_e = ol_str_from_literal(__try_frame.err_msg);\n"},
+         "            ol_string_t ol_var_e = __try_frame.err;\n"},
         {"    while true:\n        try:\n            try:\n                break\n            catch:\n                print(1)\n"
          "        catch:\n            print(2)\n",
          "                        ol_current_try = __try_frame.prev;\n                        break;\n"},

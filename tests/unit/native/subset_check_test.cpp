@@ -22,6 +22,10 @@ constexpr NativeTarget kFreestanding{true, false, false};
 
 constexpr const char* kP = "struct P:\n    x: Int\n\n";
 
+// A native list never grows; the refusal says what does the same job.
+constexpr const char* kPushHint =
+    "; make the list at its full length with array_new(count, value) and store each element with xs[i] = value";
+
 std::string shared(const char* at, const char* name) {
     return std::string(at) + ": '" + name +
            "' is shared on the virtual machine but copied in native code, so this program cannot be compiled natively";
@@ -55,12 +59,21 @@ TEST(NativeSubset, StoresThatAnotherHolderWouldSeeAreRefused) {
                                  "fn wrap(c: Counter) -> Holder:\n    let d = c\n    return Holder(d)\n\n"
                                  "let c = Counter(1, \"x\")\nlet h = wrap(c)\nc.n = 5\n",
          shared("14:1", "c")},
+        // A store that puts another name's value in the holder: that value is
+        // the one held twice, whatever the holder.
+        {std::string(kP) + "struct B:\n    s: P\n\nfn main():\n    let st = P(1)\n    let b = B(P(0))\n"
+                           "    b.s = st\n    st.x = 5\n",
+         shared("10:5", "st")},
+        {std::string(kP) + "struct B:\n    s: P\n\nfn put(b: B, st: P):\n    b.s = st\n", shared("8:5", "st")},
+        {std::string(kP) + "struct B:\n    s: P\n\nfn put(b: B):\n    b.s = P(2)\n", shared("8:5", "b")},
         // The first store in the source is the one reported.
         {std::string(kCounter) + "fn a(c: Counter):\n    c.n = 1\n\nfn b(c: Counter):\n    c.n = 2\n",
          shared("6:5", "c")},
         // Built-ins the C runtime has no function for.
-        {"let xs = [1]\npush(xs, 2)\n", "2:1: 'push' is not available in native code"},
-        {"let xs = [1]\nxs.push(2)\n", "2:1: 'push' is not available in native code"},
+        {"let xs = [1]\npush(xs, 2)\n", std::string("2:1: 'push' is not available in native code") + kPushHint},
+        {"let xs = [1]\nxs.push(2)\n", std::string("2:1: 'push' is not available in native code") + kPushHint},
+        {"let xs = [1]\narray_push(xs, 2)\n",
+         std::string("2:1: 'array_push' is not available in native code") + kPushHint},
         {"fn f() -> Int:\n    return len(str_split(\"a\", \",\")) + abs(1)\n",
          "2:39: 'abs' is not available in native code"},
     };
@@ -207,6 +220,14 @@ TEST(NativeSubset, ConstructsWithoutACFormAreRefused) {
          "4:9: function values cannot be compiled natively"},
         {"fn main():\n    let g = to_float\n    print(g(1))\n", "2:13: function values cannot be compiled natively"},
         {std::string(kP) + "let same = P(1) == P(1)\n", "4:12: '==' on structs cannot be compiled natively"},
+        // On either side.
+        {"let same = null != [1]\n", "1:12: '!=' on lists cannot be compiled natively"},
+        {std::string(kP) + "let p = P(1)\nprint(p == null)\n",
+         "5:7: a struct is never null in native code, so '==' with null cannot be compiled natively; keep a Bool "
+         "beside the struct that says whether it holds a value"},
+        {std::string(kP) + "let p = P(1)\nprint(null != p)\n",
+         "5:7: a struct is never null in native code, so '!=' with null cannot be compiled natively; keep a Bool "
+         "beside the struct that says whether it holds a value"},
         {"fn f():\n    return\n\nprint(f())\n",
          "4:7: printing a call that gives no value cannot be compiled natively"},
     };
@@ -280,16 +301,16 @@ TEST(NativeSubset, ExternsAgainstTheCLibraryAndTheUsersOwnC) {
         std::string expected;
     } cases[] = {
         {"extern fn abs(x: Float) -> Float\nprint(abs(-2.0))\n",
-         "2:7: 'extern fn abs(x: Float) -> Float' does not match the C library's 'int abs(int)', so this program "
+         "1:1: 'extern fn abs(x: Float) -> Float' does not match the C library's 'int abs(int)', so this program "
          "cannot be compiled natively"},
         {"extern fn exit(code: Int) -> Int\nprint(exit(1))\n",
-         "2:7: 'extern fn exit(code: Int) -> Int' does not match the C library's 'void exit(int)', so this program "
+         "1:1: 'extern fn exit(code: Int) -> Int' does not match the C library's 'void exit(int)', so this program "
          "cannot be compiled natively"},
         {"extern fn pow(a: Float) -> Float\nprint(pow(2.0))\n",
-         "2:7: 'extern fn pow(a: Float) -> Float' does not match the C library's 'double pow(double, double)', so "
+         "1:1: 'extern fn pow(a: Float) -> Float' does not match the C library's 'double pow(double, double)', so "
          "this program cannot be compiled natively"},
         {"extern fn puts(s: List[Int]) -> Int\nprint(puts([1]))\n",
-         "2:7: 'extern fn puts(s: List[Int]) -> Int' does not match the C library's 'int puts(const char*)', so "
+         "1:1: 'extern fn puts(s: List[Int]) -> Int' does not match the C library's 'int puts(const char*)', so "
          "this program cannot be compiled natively"},
         // As declared, a result left out or Unit, further arguments of "...".
         {"extern fn abs(x: Int) -> Int\nextern fn exit(code: Int)\nextern fn puts(s: String) -> Unit\n"
@@ -342,7 +363,14 @@ TEST(NativeSubset, RefusalsInAnIncludedFileNameTheFile) {
     program.items[1].origin = "/pkgs/lib.ol";
     auto checked = check_native_subset(program, {});
     ASSERT_FALSE(checked);
-    EXPECT_EQ(checked.error(), "/pkgs/lib.ol:3:5: 'push' is not available in native code");
+    EXPECT_EQ(checked.error(), std::string("/pkgs/lib.ol:3:5: 'push' is not available in native code") + kPushHint);
+    // A refusal of a declaration points at it, in its own file.
+    Program externs = test::parse("print(1)\nextern fn abs(x: Float) -> Float\nprint(abs(2.0))\n");
+    externs.items[1].origin = "/pkgs/c.ol";
+    checked = check_native_subset(externs, {});
+    ASSERT_FALSE(checked);
+    EXPECT_EQ(checked.error(), "/pkgs/c.ol:2:1: 'extern fn abs(x: Float) -> Float' does not match the C library's "
+                               "'int abs(int)', so this program cannot be compiled natively");
 }
 
 // A function with a result that may end without a return gives no value on

@@ -140,8 +140,7 @@ int main(void) {
             } else {
                 ol_current_try = __try_frame.prev;
                 caught = 1;
-                CHECK_INT(strlen(__try_frame.err_msg), i == 2 ? 255 : strlen(messages[i]));
-                CHECK(strncmp(__try_frame.err_msg, messages[i], 255) == 0);
+                CHECK_STR(__try_frame.err, messages[i]);
             }
         }
         CHECK_INT(caught, 1);

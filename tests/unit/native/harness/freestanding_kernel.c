@@ -25,7 +25,7 @@ void kernel_main(void) {
             ol_current_try = __try_frame.prev;
         } else {
             ol_current_try = __try_frame.prev;
-            ol_string_t ol_var_e = ol_str_from_literal(__try_frame.err_msg);
+            ol_string_t ol_var_e = __try_frame.err;
             ol_print_str(ol_var_e);
         }
     }

@@ -204,7 +204,7 @@ int main(void) {
             CHECK(!"no throw");
         } else {
             ol_current_try = __try_frame.prev;
-            CHECK_CSTR(__try_frame.err_msg, "caught");
+            CHECK_STR(__try_frame.err, "caught");
         }
     }
     CHECK_INT(uart_output_len, 0);

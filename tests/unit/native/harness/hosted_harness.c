@@ -2,7 +2,7 @@
    first, then what the generator writes after it (colour type, trampoline),
    then tables of cases. Usage:
      hosted_harness <work dir> <tcp echo port> <udp echo port> <http port> <recorder port> <free port>
-     hosted_harness uncaught | oom | exit
+     hosted_harness uncaught | uncaught_whole | thread_failure | oom | exit
    Printed output goes to standard output (compared by the test driver),
    failed checks to standard error. */
 #include "hosted_runtime.h"
@@ -10,31 +10,63 @@
 typedef struct { int64_t r; int64_t g; int64_t b; int64_t a; } ol_struct_Color;
 
 static int64_t ol_fn_square(int64_t x) { return x * x; }
+static int64_t ol_fn_a_function_named_with_far_more_than_sixty_three_bytes_finds_its_thread(void) { return 63; }
 static int64_t ol_fn_minus_one(void) { return -1; }
 static bool ol_fn_yes(void) { return true; }
 static int64_t ol_var_side_effect = 0;
 static void ol_fn_touch(int64_t x) { ol_var_side_effect = x; }
+/* Fails with a message holding a NUL byte. */
+static int64_t ol_fn_explode(int64_t x) {
+    if (x > 0) ol_fn_panic(ol_str_from_bytes("x\0y", 3));
+    return x;
+}
 
 /* --- Thread Trampoline Dispatcher --- */
 #ifdef _WIN32
 static DWORD WINAPI ol_thread_trampoline(LPVOID lpParam) {
     ol_thread_args_t* targs = (ol_thread_args_t*)lpParam;
-    DWORD ret_code = 0;
-    if (strcmp(targs->func_name, "square") == 0) { ret_code = (DWORD)ol_fn_square(targs->arg); }
-    if (strcmp(targs->func_name, "minus_one") == 0) { ret_code = (DWORD)ol_fn_minus_one(); }
-    if (strcmp(targs->func_name, "yes") == 0) { ret_code = (DWORD)(ol_fn_yes() ? 1 : 0); }
-    if (strcmp(targs->func_name, "touch") == 0) { ol_fn_touch(targs->arg); ret_code = 0; }
+    volatile DWORD ret_code = 0;
+    ol_try_frame_t ol_thread_frame;
+    ol_thread_frame.prev = NULL;
+    ol_current_try = &ol_thread_frame;
+    if (setjmp(ol_thread_frame.env) == 0) {
+        if (strcmp(targs->func_name, "square") == 0) { ret_code = (DWORD)ol_fn_square(targs->arg); }
+        if (strcmp(targs->func_name, "minus_one") == 0) { ret_code = (DWORD)ol_fn_minus_one(); }
+        if (strcmp(targs->func_name, "a_function_named_with_far_more_than_sixty_three_bytes_finds_its_thread") == 0) {
+            ret_code = (DWORD)ol_fn_a_function_named_with_far_more_than_sixty_three_bytes_finds_its_thread();
+        }
+        if (strcmp(targs->func_name, "yes") == 0) { ret_code = (DWORD)(ol_fn_yes() ? 1 : 0); }
+        if (strcmp(targs->func_name, "touch") == 0) { ol_fn_touch(targs->arg); ret_code = 0; }
+        if (strcmp(targs->func_name, "explode") == 0) { ret_code = (DWORD)ol_fn_explode(targs->arg); }
+    } else {
+        ol_thread_failed(targs->func_name, ol_thread_frame.err);
+        ret_code = (DWORD)-1;
+    }
+    ol_current_try = NULL;
     free(targs);
     return ret_code;
 }
 #else
 static void* ol_thread_trampoline(void* arg) {
     ol_thread_args_t* targs = (ol_thread_args_t*)arg;
-    intptr_t ret_code = 0;
-    if (strcmp(targs->func_name, "square") == 0) { ret_code = (intptr_t)ol_fn_square(targs->arg); }
-    if (strcmp(targs->func_name, "minus_one") == 0) { ret_code = (intptr_t)ol_fn_minus_one(); }
-    if (strcmp(targs->func_name, "yes") == 0) { ret_code = (intptr_t)(ol_fn_yes() ? 1 : 0); }
-    if (strcmp(targs->func_name, "touch") == 0) { ol_fn_touch(targs->arg); ret_code = 0; }
+    volatile intptr_t ret_code = 0;
+    ol_try_frame_t ol_thread_frame;
+    ol_thread_frame.prev = NULL;
+    ol_current_try = &ol_thread_frame;
+    if (setjmp(ol_thread_frame.env) == 0) {
+        if (strcmp(targs->func_name, "square") == 0) { ret_code = (intptr_t)ol_fn_square(targs->arg); }
+        if (strcmp(targs->func_name, "minus_one") == 0) { ret_code = (intptr_t)ol_fn_minus_one(); }
+        if (strcmp(targs->func_name, "a_function_named_with_far_more_than_sixty_three_bytes_finds_its_thread") == 0) {
+            ret_code = (intptr_t)ol_fn_a_function_named_with_far_more_than_sixty_three_bytes_finds_its_thread();
+        }
+        if (strcmp(targs->func_name, "yes") == 0) { ret_code = (intptr_t)(ol_fn_yes() ? 1 : 0); }
+        if (strcmp(targs->func_name, "touch") == 0) { ol_fn_touch(targs->arg); ret_code = 0; }
+        if (strcmp(targs->func_name, "explode") == 0) { ret_code = (intptr_t)ol_fn_explode(targs->arg); }
+    } else {
+        ol_thread_failed(targs->func_name, ol_thread_frame.err);
+        ret_code = (intptr_t)-1;
+    }
+    ol_current_try = NULL;
     free(targs);
     return (void*)ret_code;
 }
@@ -44,7 +76,8 @@ static void* ol_thread_trampoline(void* arg) {
 
 #define S(lit) ol_str_from_literal(lit)
 
-/* Runs `stmt` inside a try frame as generated code does and checks the message caught. */
+/* Runs `stmt` inside a try frame as generated code does and checks the message
+   caught, its length included. */
 #define CHECK_THROWS(stmt, expected)                                        \
     do {                                                                    \
         ol_try_frame_t __try_frame;                                         \
@@ -56,7 +89,7 @@ static void* ol_thread_trampoline(void* arg) {
             CHECK(!"expected a throw from " #stmt);                         \
         } else {                                                            \
             ol_current_try = __try_frame.prev;                              \
-            CHECK_CSTR(__try_frame.err_msg, expected);                      \
+            CHECK_STR(__try_frame.err, expected);                           \
         }                                                                   \
     } while (0)
 
@@ -501,10 +534,23 @@ static void test_assertions(void) {
     char big[3000];
     memset(big, 'm', sizeof big - 1);
     big[sizeof big - 1] = '\0';
-    char cut[1024];
-    memset(cut, 'm', 1023);
-    cut[1023] = '\0';
-    CHECK_THROWS(ol_throw(S(big)), cut);
+    CHECK_THROWS(ol_throw(S(big)), big);
+    /* A message is caught whole: every byte of any length, a NUL among them. */
+    {
+        ol_try_frame_t frame;
+        frame.prev = ol_current_try;
+        ol_current_try = &frame;
+        if (setjmp(frame.env) == 0) {
+            ol_fn_panic(ol_str_concat(S(big), ol_str_from_bytes("\0z", 2)));
+            ol_current_try = frame.prev;
+            CHECK(!"expected a throw");
+        } else {
+            ol_current_try = frame.prev;
+            CHECK_INT(frame.err.len, 7 + 2999 + 2);
+            CHECK(memcmp(frame.err.data, "Panic: mmm", 10) == 0);
+            CHECK(memcmp(frame.err.data + 7 + 2999, "\0z", 2) == 0);
+        }
+    }
     /* Nested frames: the inner catch sees its own throw, the outer one the rethrow. */
     CHECK_THROWS(
         {
@@ -515,7 +561,7 @@ static void test_assertions(void) {
                 ol_throw(S("first"));
             } else {
                 ol_current_try = inner.prev;
-                ol_throw(ol_str_concat(S("again: "), S(inner.err_msg)));
+                ol_throw(ol_str_concat(S("again: "), inner.err));
             }
         },
         "again: first");
@@ -676,8 +722,12 @@ static void test_threads_and_channels(void) {
     CHECK_INT(ol_fn_thread_join(ol_fn_thread_spawn_impl("no_such_function", 1, true)), 0);
     CHECK_INT(ol_fn_thread_join(ol_fn_thread_spawn_impl(NULL, 1, true)), 0);
     CHECK_INT(ol_fn_thread_join(ol_fn_thread_spawn_impl(
-                  "a_name_far_longer_than_sixty_three_bytes_which_is_cut_before_it_is_matched_square", 3, true)),
+                  "a_name_far_longer_than_sixty_three_bytes_that_only_ends_in_the_name_square", 3, true)),
               0);
+    /* A name of any length is matched whole. */
+    CHECK_INT(ol_fn_thread_join(ol_fn_thread_spawn_impl(
+                  "a_function_named_with_far_more_than_sixty_three_bytes_finds_its_thread", 0, false)),
+              63);
     CHECK_INT(ol_fn_thread_join(0), 0);
     CHECK_INT(ol_fn_thread_join(-1), 0);
     CHECK_INT(ol_fn_thread_join(999), 0);
@@ -699,7 +749,11 @@ static void test_threads_and_channels(void) {
     memset(long_text, 'z', 300);
     long_text[300] = '\0';
     CHECK(ol_fn_channel_send_string(c, S(long_text)));
-    CHECK_INT(ol_fn_channel_recv_string(c).len, 255);
+    CHECK_STR(ol_fn_channel_recv_string(c), long_text);
+    /* A text travels whole, a NUL byte among it. */
+    CHECK(ol_fn_channel_send_string(c, ol_str_from_bytes("a\0b", 3)));
+    ol_string_t with_nul = ol_fn_channel_recv_string(c);
+    CHECK(with_nul.len == 3 && memcmp(with_nul.data, "a\0b", 3) == 0);
     ol_string_t no_data = {NULL, 0};
     CHECK(ol_fn_channel_send_string(c, no_data));
     CHECK_STR(ol_fn_channel_recv_string(c), "");
@@ -860,7 +914,8 @@ static void print_cases(void) {
     ol_print_bool_map(ol_map_create(2, (ol_map_entry_t[]){{1, 0}, {0, 1}}), true, true);
     ol_print_bool_map(ol_map_create(1, (ol_map_entry_t[]){{7, 1}}), false, true);
     ol_print_newline();
-    const double floats[] = {2.0, 2.5, -3.0, 0.1, 1e20, 1234567.0, 1234567.5, 1e-7, 9.2233720368547758e18};
+    const double floats[] = {2.0,  2.5, -3.0, 0.1, 1e20, 1234567.0, 1234567.5, 1e-7, 9.2233720368547758e18,
+                             NAN, -NAN, INFINITY, -INFINITY};
     for (size_t i = 0; i < sizeof floats / sizeof floats[0]; i++) {
         ol_print_float(floats[i]);
         ol_print_space();
@@ -872,6 +927,12 @@ static void print_cases(void) {
     ol_print_bool(false);
     ol_print_space();
     ol_print_str(S("text"));
+    ol_print_newline();
+    /* Strings print byte by byte, a NUL among them, alone and in a list. */
+    ol_string_t nul = ol_str_from_bytes("x\0y", 3);
+    ol_print_str(nul);
+    ol_print_space();
+    ol_print_string_array(ol_array_create(2, (int64_t[]){ol_str_box(nul), ol_str_box(S("z"))}));
     ol_print_newline();
 }
 
@@ -903,6 +964,21 @@ int main(int argc, char** argv) {
     if (argc == 2 && strcmp(argv[1], "uncaught") == 0) {
         ol_print_str(S("before"));
         ol_fn_panic(S("nobody catches this"));
+        return 0;
+    }
+    if (argc == 2 && strcmp(argv[1], "uncaught_whole") == 0) {
+        char big[2001];
+        memset(big, 'u', 2000);
+        big[2000] = '\0';
+        ol_throw(ol_str_concat(S(big), ol_str_from_bytes("\0!", 2)));
+        return 0;
+    }
+    if (argc == 2 && strcmp(argv[1], "thread_failure") == 0) {
+        /* The failing thread is reported and joins as -1; the program goes on. */
+        ol_print_int(ol_fn_thread_join(ol_fn_thread_spawn_impl("explode", 1, true)));
+        ol_print_space();
+        ol_print_int(ol_fn_thread_join(ol_fn_thread_spawn_impl("explode", 0, true)));
+        ol_print_newline();
         return 0;
     }
     if (argc == 2 && strcmp(argv[1], "oom") == 0) {

@@ -164,10 +164,12 @@ def run_hosted(command, env=None, modes=True):
     if not modes:
         return
     for mode, status, out, err in [("uncaught", 1, b"before", b"Uncaught Exception: Panic: nobody catches this\n"),
+                                   ("uncaught_whole", 1, b"", b"Uncaught Exception: " + b"u" * 2000 + b"\0!\n"),
+                                   ("thread_failure", 0, b"-1 0\n", b"Thread error in 'explode': Panic: x\0y\n"),
                                    ("oom", 1, b"", b"Out of memory\n"),
                                    ("exit", 7, b"flushed", b"")]:
         r = subprocess.run(command + [mode], capture_output=True, env=env, timeout=120, cwd=WORK)
-        if (r.returncode, r.stdout, r.stderr.replace(b"\r\n", b"\n")) != (status, out, err):
+        if (r.returncode, r.stdout.replace(b"\r\n", b"\n"), r.stderr.replace(b"\r\n", b"\n")) != (status, out, err):
             fail("{}: status {} out {!r} err {!r}".format(mode, r.returncode, r.stdout, r.stderr))
 
 
