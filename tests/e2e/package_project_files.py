@@ -4,8 +4,8 @@ orlith.toml in place: what a person wrote (comments, a dependency table with
 an array, two [[bin]] tables, literal strings, quoted keys) comes back byte
 for byte, a path holding a backslash is recorded as written (as a TOML
 literal string, so both files stay TOML), adding an entry again keeps the
-keys of it orlith does not know, an orlith.toml that is a link is edited
-where it points, and `install` still reads the result. Commands that change orlith.toml and orlith.lock run
+keys of it orlith does not know, an orlith.toml or orlith.lock that is a
+link is edited where it points, and `install` still reads the result. Commands that change orlith.toml and orlith.lock run
 one after the other: twenty `orlith add` started at once keep all twenty
 entries in both files, twenty `orlith remove` take every one out, and a
 command that finds the project held waits, says so, and then goes on."""
@@ -107,25 +107,37 @@ def edits_in_place(orlith, root, env):
 
 
 def linked_manifest(orlith, root, env):
-    """An orlith.toml that is a link into a dotfiles folder: add and remove
-    write the file it names, which keeps its permission bits; the link stays."""
+    """An orlith.toml and an orlith.lock that are links into a dotfiles
+    folder: add, remove and install write the files they name, which keep
+    their permission bits; the links stay."""
     dotfiles = os.path.join(root, "dotfiles")
     app = os.path.join(root, "linked")
     manifest = '[package]\nname = "app"\n\n[dependencies]\n'
     write(os.path.join(dotfiles, "app.toml"), manifest)
+    write(os.path.join(dotfiles, "app.lock"), "lockfile_version = 1\n")
     os.chmod(os.path.join(dotfiles, "app.toml"), 0o640)
+    os.chmod(os.path.join(dotfiles, "app.lock"), 0o600)
     os.makedirs(app)
     os.symlink("../dotfiles/app.toml", os.path.join(app, "orlith.toml"))
+    os.symlink("../dotfiles/app.lock", os.path.join(app, "orlith.lock"))
     os.makedirs(os.path.join(root, "linkdep"))
-    for args, expected in ((["add", "../linkdep"], manifest + 'linkdep = { path = "../linkdep" }\n'),
-                           (["remove", "linkdep"], manifest)):
+    locked = 'name = "linkdep"\nsource = "path+../linkdep"\n'
+    for args, expected, lock_holds in (
+            (["add", "../linkdep"], manifest + 'linkdep = { path = "../linkdep" }\n', True),
+            (["install"], manifest + 'linkdep = { path = "../linkdep" }\n', True),
+            (["remove", "linkdep"], manifest, False)):
         done = subprocess.run([orlith] + args, cwd=app, env=env, capture_output=True, timeout=TIMEOUT)
         check(done.returncode == 0, "%s: %r" % (args, done))
-        check(os.readlink(os.path.join(app, "orlith.toml")) == "../dotfiles/app.toml", "%s: the link changed" % args)
+        for name, target, mode in (("orlith.toml", "app.toml", 0o640), ("orlith.lock", "app.lock", 0o600)):
+            link = os.path.join(app, name)
+            check(os.path.islink(link) and os.readlink(link) == "../dotfiles/" + target, "%s: %s changed" % (args, name))
+            check(stat.S_IMODE(os.stat(os.path.join(dotfiles, target)).st_mode) == mode,
+                  "%s: mode of %s changed" % (args, target))
         check(read(os.path.join(dotfiles, "app.toml")) == expected, "%s: the linked file holds %r" % (
             args, read(os.path.join(dotfiles, "app.toml"))))
-        check(stat.S_IMODE(os.stat(os.path.join(dotfiles, "app.toml")).st_mode) == 0o640, "%s: mode changed" % args)
-        check(sorted(os.listdir(dotfiles)) == ["app.toml"], "%s: left %s" % (args, os.listdir(dotfiles)))
+        check((locked in read(os.path.join(dotfiles, "app.lock"))) == lock_holds, "%s: the linked lock holds %r" % (
+            args, read(os.path.join(dotfiles, "app.lock"))))
+        check(sorted(os.listdir(dotfiles)) == ["app.lock", "app.toml"], "%s: left %s" % (args, os.listdir(dotfiles)))
 
 
 def all_at_once(commands, cwd, env):
