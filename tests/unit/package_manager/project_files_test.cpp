@@ -81,9 +81,11 @@ TEST(AddRefuses, NamesAndValuesNotEveryReaderReadsAlike) {
          "Cannot record dependency 't': its path '../tab\\u0009here' holds a control character"},
         {"file:///nowhere/m.git", "m", "a\"b", nullptr,
          "Cannot record dependency 'm': its tag 'a\"b' holds a double quote"},
+        // Windows records the path with "/", but the lock keeps it as typed.
         {"../b\\s'q", "bsq", nullptr, nullptr,
          backslash_kept ? "Cannot record dependency 'bsq': its path '../b\\s'q' holds both a backslash and a single quote"
-                        : "bsq = { path = \"../b/s'q\" }"},
+                        : "Cannot record dependency 'bsq': its source 'path+../b\\s'q' holds both a backslash and a "
+                          "single quote"},
         {"../util.v2", "util_v2", nullptr, nullptr, "util_v2 = { path = \"../util.v2\" }"},
         {"../it's", "its", nullptr, nullptr, "its = { path = \"../it's\" }"},
         {"../b\\s", "bs", nullptr, nullptr, backslash_kept ? "bs = { path = '../b\\s' }" : "bs = { path = \"../b/s\" }"},
