@@ -14,6 +14,7 @@
 #include "platform/file_copy.h"
 #include "platform/fs.h"
 #include "platform/host.h"
+#include "platform/output_file.h"
 #include "platform/utf8.h"
 
 namespace orlith::cache {
@@ -223,6 +224,9 @@ Result<fs::path> save_unpacked_bytes_to_cache(std::string_view name, std::string
     fs::create_directories(package, ec);
     if (ec) return err("Could not create unpacked cache directory: " + ec.message());
     const fs::path staging = staging_folder();
+    // An interrupted copy leaves no staging folder in the cache; the name is
+    // this process's own, so it is registered before it exists.
+    const platform::RemoveOnInterrupt interrupted(staging, platform::RemoveOnInterrupt::What::tree);
     fs::create_directories(staging, ec);
     if (ec) return err("Could not create unpacked cache directory: " + ec.message());
     if (auto unpacked = bundler::unpack_package_bytes(bytes, staging); !unpacked) {

@@ -8,6 +8,7 @@
 #include "common/toml_text.h"
 #include "platform/atomic_write.h"
 #include "platform/fs.h"
+#include "platform/output_file.h"
 #include "platform/utf8.h"
 
 namespace orlith::lockfile {
@@ -105,7 +106,12 @@ Result<OrlithLockfile> OrlithLockfile::from_file(const fs::path& path) {
 }
 
 Result<void> OrlithLockfile::save_to_file(const fs::path& path) const {
-    const auto written = platform::write_file_atomic(path, to_lockfile_string());
+    // A lock file kept elsewhere behind a link is written where it is, as
+    // the manifest is; a new one (or a link to nothing) is made here.
+    std::error_code ec;
+    const bool existing = fs::exists(path, ec);
+    const auto written = existing ? platform::rewrite_output_file(path, to_lockfile_string())
+                                  : platform::write_file_atomic(path, to_lockfile_string());
     if (!written) return err("Could not write lockfile to '" + platform::path_to_utf8(path) + "': " + written.error());
     return Ok{};
 }

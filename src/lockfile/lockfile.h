@@ -37,7 +37,8 @@ struct OrlithLockfile {
     static Result<OrlithLockfile> from_file(const std::filesystem::path& path);
     static Result<OrlithLockfile> parse(std::string_view text);
 
-    // Replaces the file as a whole (a reader sees the old or the new text).
+    // Replaces the file as a whole (a reader sees the old or the new text);
+    // when it is a link, the file it names, whose permission bits stay.
     Result<void> save_to_file(const std::filesystem::path& path) const;
     std::string to_lockfile_string() const;
 

@@ -34,6 +34,9 @@ Result<void> check_early(const Project& project, const std::string& key, const D
     return detail::check_recordable(project.folder, key, entry, locked);
 }
 
+// An archive is recorded under its own package name, whatever --as says.
+constexpr std::string_view kArchiveNamed = ", and an archive is recorded under the package name its orlith.toml gives";
+
 std::string strip_leading_non_numeric(std::string_view text) {
     while (!text.empty() && !(text.front() >= '0' && text.front() <= '9')) text.remove_prefix(1);
     return std::string(text);
@@ -52,6 +55,8 @@ Result<std::string> add_registry(Project& project, std::string_view dependency, 
     }
     const std::string key = options.alias ? *options.alias : key_from_name(package_name);
     if (auto valid = bundler::check_package_name(key); !valid) return err(valid.error());
+    // The registry is asked for the name recorded, so no other name can stand in.
+    if (auto valid = detail::check_dependency_name(key, ""); !valid) return err(valid.error());
     const std::string registry = options.registry ? *options.registry : credentials::get_active_registry_url();
 
     std::error_code ec;
@@ -132,6 +137,7 @@ Result<std::string> add_archive(Project& project, std::string_view dependency, c
     const std::string& digest = *unpacked;
     const std::string name = manifest_name(staging).value_or(normalized.name);
     if (auto valid = bundler::check_package_name(name); !valid) return err(valid.error());
+    if (auto valid = detail::check_dependency_name(name, kArchiveNamed); !valid) return err(valid.error());
     const DependencyConfig entry = DependencyConfig::from_path("orlith_modules/" + name);
     const LockedPackage locked{name, "archive+" + std::string(dependency), digest};
     if (auto recordable = detail::check_recordable(project.folder, name, entry, locked); !recordable) {
@@ -156,6 +162,7 @@ Result<std::string> add_local_path(Project& project, const std::string& key, std
     const DependencyConfig entry = DependencyConfig::from_path(platform::path_from_utf8(path));
     const LockedPackage locked{key, "path+" + path};
     if (auto valid = bundler::check_package_name(key); !valid) return err(valid.error());
+    if (auto valid = detail::check_dependency_name(key, detail::kChooseWithAs); !valid) return err(valid.error());
     if (auto stored = detail::store(project.folder, project.manifest, key, entry, project.lock, locked); !stored) {
         return err(stored.error());
     }
@@ -185,6 +192,11 @@ Result<std::string> add_git(Project& project, const std::string& key, const Norm
     entry.tag = options.tag;
     entry.branch = options.branch;
     LockedPackage locked{key, "git+" + normalized.source, std::nullopt, options.tag, options.branch};
+    // Without an alias the name is known once the repository is there.
+    if (options.alias) {
+        if (auto valid = bundler::check_package_name(key); !valid) return err(valid.error());
+        if (auto valid = detail::check_dependency_name(key, detail::kChooseWithAs); !valid) return err(valid.error());
+    }
     if (auto early = check_early(project, key, entry, locked); !early) return err(early.error());
     // The checkout ends in the folder of the name recorded, which install
     // uses: the alias when given, else the package's own name, known only
@@ -209,6 +221,7 @@ Result<std::string> add_git(Project& project, const std::string& key, const Norm
     if (!hash) return err(std::move(hash).error());
     const std::string name = options.alias ? *options.alias : manifest_name(checkout).value_or(key);
     if (auto valid = bundler::check_package_name(name); !valid) return err(valid.error());
+    if (auto valid = detail::check_dependency_name(name, detail::kChooseWithAs); !valid) return err(valid.error());
     locked.name = name;
     locked.commit = *hash;
     if (auto recordable = detail::check_recordable(project.folder, name, entry, locked); !recordable) {

@@ -16,24 +16,20 @@ namespace orlith::package_manager::detail {
 
 namespace {
 
-bool is_recordable_text(std::string_view text) {
+// A C0 or C1 control character, or DEL.
+bool has_control(std::string_view text) {
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F || c == '"') return false;
+        if (byte < 0x20 || byte == 0x7F) return true;
     }
     // C1 control characters in their UTF-8 form.
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
         if (static_cast<unsigned char>(text[i]) == 0xC2 && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
             static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
-            return false;
+            return true;
         }
     }
-    return true;
-}
-
-bool all_recordable(std::initializer_list<const std::optional<std::string>*> texts) {
-    return std::all_of(texts.begin(), texts.end(),
-                       [](const std::optional<std::string>* t) { return !*t || is_recordable_text(**t); });
+    return false;
 }
 
 // The first part of `reread` that differs from `intended`, as a message
@@ -55,23 +51,52 @@ std::string first_difference(const OrlithManifest& intended, const OrlithManifes
     return shown + "orlith.toml would not read it back";
 }
 
-// Texts the manifest's and lock file's writers cannot hold.
+// What in a value the manifest's and lock file's writers cannot hold, or
+// nothing. Their readers know no escapes, and TOML reads a backslash
+// between double quotes as the start of one, so a value holding a
+// backslash is written between single quotes: one holding a single quote
+// as well has no form that both read alike.
+std::optional<std::string_view> unrecordable(std::string_view text) {
+    if (has_control(text)) return "a control character";
+    if (text.find('"') != std::string_view::npos) return "a double quote";
+    if (text.find('\\') != std::string_view::npos && text.find('\'') != std::string_view::npos) {
+        return "both a backslash and a single quote";
+    }
+    return std::nullopt;
+}
+
+// Values the manifest's and lock file's writers cannot hold, named.
 Result<void> check_texts(const std::string& name, const DependencyConfig& entry,
                          const lockfile::LockedPackage& locked) {
+    const DependencyConfig recorded = manifest::recorded_form(entry);
     const std::optional<std::string> path =
-        entry.path ? std::optional<std::string>(platform::path_to_utf8(*entry.path)) : std::nullopt;
-    const std::optional<std::string> key = name;
-    const std::optional<std::string> lock_name = locked.name;
+        recorded.path ? std::optional<std::string>(platform::path_to_utf8(*recorded.path)) : std::nullopt;
     const std::optional<std::string> source = locked.source;
-    if (!all_recordable({&key, &entry.version, &path, &entry.git, &entry.tag, &entry.branch, &lock_name, &source,
-                         &locked.commit, &locked.tag, &locked.branch})) {
-        return err("Cannot record dependency '" + bundler::escape_controls(name) +
-                   "': it holds a control character or a double quote");
+    const std::pair<std::string_view, const std::optional<std::string>*> values[] = {
+        {"version", &recorded.version}, {"path", &path},      {"Git source", &recorded.git},
+        {"tag", &recorded.tag},         {"branch", &recorded.branch}, {"source", &source},
+        {"commit", &locked.commit},     {"tag", &locked.tag}, {"branch", &locked.branch},
+    };
+    for (const auto& [what, value] : values) {
+        if (!*value) continue;
+        if (const auto fault = unrecordable(**value)) {
+            return err("Cannot record dependency '" + bundler::escape_controls(name) + "': its " + std::string(what) +
+                       " '" + bundler::escape_controls(**value) + "' holds " + std::string(*fault));
+        }
     }
     return Ok{};
 }
 
 }  // namespace
+
+Result<void> check_dependency_name(const std::string& name, std::string_view hint) {
+    const bool bare = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+    if (bare) return Ok{};
+    return err("Cannot record dependency '" + bundler::escape_controls(name) +
+               "': a dependency name holds only ASCII letters, digits, '_' and '-'" + std::string(hint));
+}
 
 Result<platform::FolderLock> lock_project(const fs::path& project, const WaitNotice& on_wait) {
     auto lock = platform::FolderLock::acquire(project, on_wait);
@@ -156,6 +181,7 @@ Result<void> check_recordable(const fs::path& project, const std::string& name, 
 
 Result<void> store(const fs::path& project, OrlithManifest& manifest, const std::string& name,
                    const DependencyConfig& entry, lockfile::OrlithLockfile& lock, lockfile::LockedPackage locked) {
+    if (auto valid = check_dependency_name(name, kChooseWithAs); !valid) return valid;
     auto prepared = prepare_record(project, name, entry, locked);
     if (!prepared) return err(std::move(prepared).error());
     if (auto saved = save_manifest_text(project, prepared->second); !saved) return saved;

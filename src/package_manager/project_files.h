@@ -84,13 +84,23 @@ Result<std::string> edit_manifest(const ManifestFile& file, const std::string& n
 // Replaces "orlith.toml" ("Could not update orlith.toml: {}").
 Result<void> save_manifest_text(const fs::path& project, std::string_view text);
 
-// The dependency entry and lock entry must hold no control character or
-// double quote, and the project's manifest with the entry must read back.
+// A dependency name must be a TOML bare key (ASCII letters, digits, "_"
+// and "-"), which every reader of orlith.toml reads as that one name: "Cannot
+// record dependency '{}': a dependency name holds only ASCII letters,
+// digits, '_' and '-'", with `hint` after it.
+Result<void> check_dependency_name(const std::string& name, std::string_view hint);
+inline constexpr std::string_view kChooseWithAs = "; choose one with --as NAME";
+
+// The values of the dependency entry and lock entry must hold no control
+// character, no double quote, and not both a backslash and a single quote
+// ("Cannot record dependency '{}': its path '{}' holds a double quote"),
+// and the project's manifest with the entry must read back. The name is
+// not checked: it may be a provisional one.
 Result<void> check_recordable(const fs::path& project, const std::string& name, const DependencyConfig& entry,
                               const lockfile::LockedPackage& locked);
 
 // Sets the entry in "orlith.toml" (and in `manifest`), then writes the lock
-// file (its write errors ignored).
+// file (its write errors ignored). The name is checked as well.
 Result<void> store(const fs::path& project, OrlithManifest& manifest, const std::string& name,
                    const DependencyConfig& entry, lockfile::OrlithLockfile& lock, lockfile::LockedPackage locked);
 

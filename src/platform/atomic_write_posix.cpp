@@ -5,12 +5,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 
 #include "platform/atomic_write.h"
 #include "platform/fs.h"
 #include "platform/output_file.h"
+#include "platform/thread.h"
 
 namespace orlith::platform {
 namespace {
@@ -52,13 +54,19 @@ Result<void> write_via_temporary(const std::filesystem::path& target, std::strin
 
     std::filesystem::path temp;
     int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder / path_from_utf8("." + base + ".tmp-" + random_suffix());
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd < 0 && errno != EEXIST) return err(errno_text(errno));
+    std::optional<RemoveOnInterrupt> interrupted;
+    {
+        // An interruption waits until the temporary is known to the handler,
+        // so none can come between its creation and the handler hearing of it.
+        const InterruptsHeld held;
+        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+            temp = folder / path_from_utf8("." + base + ".tmp-" + random_suffix());
+            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            if (fd < 0 && errno != EEXIST) return err(errno_text(errno));
+        }
+        if (fd < 0) return err(errno_text(EEXIST));
+        interrupted.emplace(temp, RemoveOnInterrupt::What::file);
     }
-    if (fd < 0) return err(errno_text(EEXIST));
-    const RemoveOnInterrupt interrupted(temp, RemoveOnInterrupt::What::file);
 
     int failure = 0;
     if (exact_mode && ::fchmod(fd, mode) != 0) failure = errno;

@@ -74,12 +74,13 @@ private:
     void* slot_ = nullptr;
 };
 
-// While it lives, an interruption is passed on to the child process `id`
-// (with `group`, to the process group it leads, which no terminal signals
-// for us, so then the interruption is always caught) and its end awaited
-// (briefly; with `group`, the end of every process of the group) before the
-// temporaries are removed, so that no child can write one again. Windows
-// delivers console events to the children itself: there this does nothing.
+// While it lives, an interruption is caught and passed on to the child
+// process `id` (with `group`, to the process group it leads, which no
+// terminal signals for us) and its end awaited (with `group`, the end of
+// every process of the group; after two seconds they are killed) before the
+// temporaries are removed and the process ends by the signal, so that no
+// child writes on after us. Windows delivers console events to the children
+// itself: there this does nothing.
 class ForwardInterrupt {
 public:
     explicit ForwardInterrupt(std::int64_t id, bool group = false);

@@ -143,11 +143,14 @@ void pause_briefly() {
     ::nanosleep(&pause, nullptr);
 }
 
-// Gives a child a moment to end after the signal was passed on.
+// Waits until the child ends after the signal was passed on (it is reaped
+// here unless its waiter already did); after two seconds it is killed, so
+// that it writes nothing after we are gone.
 void await_child(pid_t child) {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i <= 300; ++i) {
         const pid_t done = ::waitpid(child, nullptr, WNOHANG);
         if (done != 0) return;  // ended (reaped here), or already reaped by its waiter
+        if (i == 200) ::kill(child, SIGKILL);
         pause_briefly();
     }
 }
@@ -307,11 +310,8 @@ RemoveOnInterrupt::RemoveOnInterrupt(const fs::path& path, What what) {
 
 RemoveOnInterrupt::~RemoveOnInterrupt() { release(slot_); }
 
-// A child of our process group hears the terminal's signals itself, so it
-// is only looked at once a temporary made the handler necessary; a group of
-// its own hears them only through us.
 ForwardInterrupt::ForwardInterrupt(std::int64_t id, bool group) {
-    if (group) install_handler();
+    install_handler();
     Slot* s = claim_slot();
     s->kind = group ? kGroup : kChild;
     s->child = static_cast<pid_t>(id);

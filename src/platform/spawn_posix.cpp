@@ -14,6 +14,7 @@
 #include "platform/env.h"
 #include "platform/output_file.h"
 #include "platform/spawn.h"
+#include "platform/thread.h"
 
 extern char** environ;
 
@@ -109,24 +110,6 @@ public:
 private:
     sigset_t pipe_, old_;
     bool was_pending_ = false;
-};
-
-// SIGINT, SIGTERM and SIGHUP held back in this thread while it lives; one
-// that came meanwhile is delivered when it ends.
-class InterruptsHeld {
-public:
-    InterruptsHeld() {
-        sigset_t interrupts;
-        sigemptyset(&interrupts);
-        for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&interrupts, signal_number);
-        pthread_sigmask(SIG_BLOCK, &interrupts, &old_);
-    }
-    ~InterruptsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
-    InterruptsHeld(const InterruptsHeld&) = delete;
-    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
-
-private:
-    sigset_t old_;
 };
 
 int wait_for(pid_t pid) {

@@ -50,12 +50,31 @@ private:
 Result<NativeThread> start_thread(std::function<void()> body,
                                   std::size_t stack_size = kProgramThreadStackSize);
 
+// While it lives, the calling thread takes no interruption (POSIX: SIGINT,
+// SIGTERM and SIGHUP are blocked in it): one sent to the process goes to
+// another thread, one sent to this thread waits until it ends. Threads
+// started meanwhile inherit the block. Windows handles console events on a
+// thread of their own: there it does nothing.
+class InterruptsHeld {
+public:
+    InterruptsHeld();
+    ~InterruptsHeld();
+    InterruptsHeld(const InterruptsHeld&) = delete;
+    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+private:
+    unsigned held_ = 0;  // the signals this one blocked (not blocked before)
+};
+
 // Runs `body` on a new thread with a program-sized stack, waits for it and
 // gives its result; an exception it throws is thrown again here. When no
 // thread can be started, `body` runs on the calling thread. The commands run
 // this way: the tree walks over a program (checking, compiling, formatting)
 // recurse once per level of an expression, and a long operator chain is
-// thousands of levels deep.
+// thousands of levels deep. While the calling thread waits, an interruption
+// goes to the new thread, so that the thread doing the work is the one that
+// stops for it: it neither goes on creating files nor reports a child the
+// interruption ended as failed.
 template <class F>
 auto on_program_stack(F&& body) -> decltype(body()) {
     std::optional<decltype(body())> result;
@@ -68,7 +87,10 @@ auto on_program_stack(F&& body) -> decltype(body()) {
         }
     });
     if (!thread) return body();
-    thread.value().join();
+    {
+        const InterruptsHeld held;
+        thread.value().join();
+    }
     if (failure) std::rethrow_exception(failure);
     return std::move(*result);
 }

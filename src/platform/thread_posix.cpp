@@ -1,9 +1,11 @@
 #include <cxxabi.h>
 #include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <bit>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -55,6 +57,30 @@ Result<NativeThread> start_thread(std::function<void()> body, std::size_t stack_
     if (rc != 0) return err(std::string(std::strerror(rc)));
     owned.release();  // the new thread owns the body now
     return NativeThread(std::bit_cast<std::uintptr_t>(id));
+}
+
+namespace {
+constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
+}  // namespace
+
+InterruptsHeld::InterruptsHeld() {
+    sigset_t interrupts;
+    sigset_t before;
+    sigemptyset(&interrupts);
+    for (int signal_number : kInterrupts) sigaddset(&interrupts, signal_number);
+    if (pthread_sigmask(SIG_BLOCK, &interrupts, &before) != 0) return;
+    for (unsigned i = 0; i < std::size(kInterrupts); ++i) {
+        if (sigismember(&before, kInterrupts[i]) == 0) held_ |= 1u << i;
+    }
+}
+
+InterruptsHeld::~InterruptsHeld() {
+    sigset_t released;
+    sigemptyset(&released);
+    for (unsigned i = 0; i < std::size(kInterrupts); ++i) {
+        if (held_ & (1u << i)) sigaddset(&released, kInterrupts[i]);
+    }
+    pthread_sigmask(SIG_UNBLOCK, &released, nullptr);
 }
 
 std::optional<std::uintptr_t> current_stack_limit() {

@@ -45,6 +45,10 @@ Result<NativeThread> start_thread(std::function<void()> body, std::size_t stack_
     return NativeThread(h);
 }
 
+// Console events come on a thread of their own: nothing to hold back.
+InterruptsHeld::InterruptsHeld() = default;
+InterruptsHeld::~InterruptsHeld() = default;
+
 std::optional<std::uintptr_t> current_stack_limit() {
     ULONG_PTR low = 0;
     ULONG_PTR high = 0;

@@ -270,6 +270,154 @@ def interrupted_downloads(case):
         server.wait()
 
 
+def interrupted_cache_writes(case):
+    """An add interrupted while it fills the global cache (the archive's
+    temporary file, or the staging folder of the unpacked copy) leaves
+    neither there. A package of many files keeps each in place long enough
+    to be seen; a run that never sees its moment still checks the rest."""
+    import signal
+    for i in range(3000):
+        case.write(f"bulk/src/f{i}.ol", "# filler\n" * 40)
+    case.write("bulk/src/main.ol", "fn main() -> Int:\n    return 0\n")
+    case.write("bulk/orlith.toml", '[package]\nname = "bulk"\nversion = "1.0.0"\n')
+    packed = case.run(["pack", "-o", "../registry/bulk/1.0.0.olpkg"], cwd="bulk")
+    check(packed.returncode == 0, f"pack bulk: {packed.stderr!r}")
+    shutil.rmtree(case.path("bulk"))
+    cache = case.path(".orlith_home", "cache")
+    moments = {"archive": lambda: [n for n in listing(os.path.join(cache, "archives")) if ".tmp-" in n],
+               "staging": lambda: [n for n in listing(cache) if n.startswith(".staging-")]}
+    server, url = start_registry(case, "normal")
+    seen = []
+    try:
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            for moment, found in moments.items():
+                shutil.rmtree(cache, ignore_errors=True)
+                app = case.app()
+                proc = subprocess.Popen([case.orlith, "add", "bulk", "--registry", url], cwd=case.path(app),
+                                        env=case.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE)
+                deadline = time.monotonic() + TIMEOUT
+                while proc.poll() is None and time.monotonic() < deadline and not found():
+                    time.sleep(0.001)
+                what = f"add interrupted by {sig.name} at the cache's {moment}"
+                if proc.poll() is None:
+                    proc.send_signal(sig)
+                    seen.append(what)
+                _, err = proc.communicate(timeout=TIMEOUT)
+                check(proc.returncode in (0, -sig), f"{what}: status {proc.returncode}, {err!r}")
+                left = [os.path.join(top, n) for top, folders, files in os.walk(cache)
+                        for n in folders + files if n.startswith(".")]
+                check(not left, f"{what} left {left}")
+    finally:
+        server.kill()
+        server.wait()
+    if not seen:
+        print("note: no add was seen filling the cache; the interrupted cache writes were not exercised")
+
+
+def listing(folder):
+    return os.listdir(folder) if os.path.isdir(folder) else []
+
+
+# A git or curl that stalls once started ("FAKE_STARTED" gets its process
+# id). Told to stop, it takes a moment and then writes into its clone's
+# folder; with FAKE_MODE=deaf it does not stop at all.
+STALLING_TOOL = r"""#!/usr/bin/env python3
+import os, signal, sys, time
+if sys.argv[1:] == ["--version"]:
+    print("curl 8.0.0")
+    sys.exit(0)
+started = os.environ["FAKE_STARTED"]
+dest = sys.argv[-1] if "clone" in sys.argv else None
+def heard(number, frame):
+    if os.environ["FAKE_MODE"] == "deaf":
+        return
+    time.sleep(0.3)
+    if dest:
+        os.makedirs(dest, exist_ok=True)
+        open(os.path.join(dest, "late"), "w").close()
+    open(started + ".done", "w").close()
+    os._exit(1)
+for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+    signal.signal(number, heard)
+if dest:
+    os.makedirs(dest, exist_ok=True)
+with open(started + ".tmp", "w") as f:
+    f.write(str(os.getpid()))
+os.rename(started + ".tmp", started)
+while True:
+    time.sleep(0.05)
+"""
+
+
+def running(pid):
+    """Whether the process runs; one that ended but was not reaped (an
+    orphan where nothing reaps it) does not count."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            text = f.read()
+    except OSError:
+        return False
+    return text[text.rindex(")") + 2] not in "ZX"
+
+
+def interrupted_tools(case):
+    """Interrupted while git or curl runs, a command ends by the signal,
+    reports no failure of the tool, waits for the tool to end (killing one
+    that does not within two seconds) and then leaves nothing of its own."""
+    import signal
+    fake = case.path("fakebin")
+    os.makedirs(fake, exist_ok=True)
+    for tool in ("git", "curl"):
+        with open(os.path.join(fake, tool), "w") as f:
+            f.write(STALLING_TOOL)
+        os.chmod(os.path.join(fake, tool), 0o755)
+    git_entry = 'geom = { git = "file:///nowhere/geom.git" }\n'
+    add_git = (["add", "file:///nowhere/geom.git"], None, {})
+    install_git = (["install"], git_entry, {})
+    add_registry = (["add", "json", "--registry", "http://registry.invalid"], None, {})
+    install_registry = (["install"], 'json = "1.0.0"\n', {"ORLITH_REGISTRY_URL": "http://registry.invalid"})
+    cases = [("git", install_git, signal.SIGINT, "late"), ("git", install_git, signal.SIGTERM, "late"),
+             ("git", add_git, signal.SIGHUP, "late"), ("git", install_git, signal.SIGTERM, "deaf"),
+             ("curl", add_registry, signal.SIGINT, "late"), ("curl", install_registry, signal.SIGTERM, "late"),
+             ("curl", add_registry, signal.SIGHUP, "deaf")]
+    started = case.path("tool_started")
+    for tool, (args, entry, extra), sig, mode in cases:
+        app = case.app()
+        if entry:
+            case.write(app + "/orlith.toml", '[package]\nname = "app"\n\n[dependencies]\n' + entry)
+        before = {f: case.read(app + "/" + f) for f in ("orlith.toml", "orlith.lock")}
+        for name in (started, started + ".done"):
+            if os.path.exists(name):
+                os.remove(name)
+        env = dict(case.env, PATH=fake + os.pathsep + os.environ["PATH"], FAKE_STARTED=started, FAKE_MODE=mode,
+                   **extra)
+        proc = subprocess.Popen([case.orlith] + args, cwd=case.path(app), env=env, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        deadline = time.monotonic() + TIMEOUT
+        while proc.poll() is None and time.monotonic() < deadline and not os.path.exists(started):
+            time.sleep(0.02)
+        what = f"{' '.join(args)} interrupted by {sig.name} while a {mode} {tool} runs"
+        check(proc.poll() is None and os.path.exists(started), f"{what}: {tool} never ran")
+        if not os.path.exists(started):
+            proc.kill()
+            proc.communicate()
+            continue
+        pid = int(open(started).read())
+        proc.send_signal(sig)
+        _, err = proc.communicate(timeout=TIMEOUT)
+        check(proc.returncode == -sig, f"{what}: status {proc.returncode}")
+        check(err == b"", f"{what}: reported {err!r}")
+        if running(pid):
+            os.kill(pid, signal.SIGKILL)
+            check(False, f"{what}: {tool} still runs")
+        check(mode == "deaf" or os.path.exists(started + ".done"), f"{what}: {tool} was not awaited")
+        left = sorted(os.listdir(case.path(app)))
+        check(left == ["orlith.lock", "orlith.toml", "src"], f"{what} left {left}")
+        for name, data in before.items():
+            check(case.read(app + "/" + name) == data, f"{what}: {name} changed")
+
+
 def manifest_round_trip(case):
     app = case.app()
     manifest = ('[package]\nname = "app"\nversion = "0.1.0"\nentrypoint = "src/main.ol"\nauthors = []\n'
@@ -356,7 +504,7 @@ def main():
     try:
         case = Case(os.path.abspath(args.orlith), root)
         steps = [damaged_archives, hostile_names, out_of_memory, registry_failures, interrupted_downloads,
-                 manifest_round_trip, hidden_login]
+                 interrupted_cache_writes, interrupted_tools, manifest_round_trip, hidden_login]
         if os.environ.get("ORLITH_SANITIZED"):
             # A sanitizer reserves far more address space than any limit
             # small enough to matter, so a limited run cannot even start.

@@ -4,8 +4,9 @@ orlith.toml in place: what a person wrote (comments, a dependency table with
 an array, two [[bin]] tables, literal strings, quoted keys) comes back byte
 for byte, a path holding a backslash is recorded as written (as a TOML
 literal string, so both files stay TOML), adding an entry again keeps the
-keys of it orlith does not know, an orlith.toml that is a link is edited
-where it points, and `install` still reads the result. Commands that change orlith.toml and orlith.lock run
+keys of it orlith does not know, a name or value that TOML and orlith
+would read apart is refused, an orlith.toml or orlith.lock that is a link
+is edited where it points, and `install` still reads the result. Commands that change orlith.toml and orlith.lock run
 one after the other: twenty `orlith add` started at once keep all twenty
 entries in both files, twenty `orlith remove` take every one out, and a
 command that finds the project held waits, says so, and then goes on."""
@@ -106,26 +107,85 @@ def edits_in_place(orlith, root, env):
     check(run("install") == "Installed 1 dependencies.\n", "install after remove")
 
 
+def names_stay_toml(orlith, root, env):
+    """Every name and value add records reads the same in TOML (tomllib) as
+    in orlith (install); a name that is no TOML bare key, and a value TOML
+    and orlith would read apart, are refused with both files untouched."""
+    app = os.path.join(root, "names", "app")
+    manifest = '[package]\nname = "app"\n\n[dependencies]\n'
+    write(os.path.join(app, "orlith.toml"), manifest)
+    write(os.path.join(app, "orlith.lock"), "lockfile_version = 1\n")
+    bare = "': a dependency name holds only ASCII letters, digits, '_' and '-'; choose one with --as NAME"
+    refused = [(["../caf\u00e9"], "Cannot record dependency 'caf\u00e9" + bare),
+               (["../my lib"], "Cannot record dependency 'my lib" + bare),
+               (["../libs/.x"], "Cannot record dependency '.x" + bare),
+               (["../util.v2"], "Cannot record dependency 'util.v2" + bare),
+               (["../a#b"], "Cannot record dependency 'a#b" + bare),
+               (["../x[1]"], "Cannot record dependency 'x[1]" + bare),
+               (["../it's"], "Cannot record dependency 'it's" + bare),
+               (['../d"q', "--as", "dq"], "Cannot record dependency 'dq': its path '../d\"q' holds a double quote"),
+               (["../b\\s'q", "--as", "bsq"],
+                "Cannot record dependency 'bsq': its path '../b\\s'q' holds both a backslash and a single quote")]
+    for args, message in refused:
+        done = subprocess.run([orlith, "add", "--path"] + args, cwd=app, env=env, capture_output=True,
+                              timeout=TIMEOUT)
+        check(done.returncode == 1 and done.stderr.decode() == "Add error: " + message + "\n",
+              "add %s: %r" % (args, done))
+        check(read(os.path.join(app, "orlith.toml")) == manifest, "add %s changed orlith.toml" % args)
+        check(read(os.path.join(app, "orlith.lock")) == "lockfile_version = 1\n", "add %s changed orlith.lock" % args)
+    accepted = {"util_v2": "../util.v2", "its": "../it's", "cafe": "../caf\u00e9", "bs": "../b\\s",
+                "my-lib_2": "../my lib"}
+    for name, path in accepted.items():
+        os.makedirs(os.path.join(app, path), exist_ok=True)
+        done = subprocess.run([orlith, "add", "--path", path, "--as", name], cwd=app, env=env, capture_output=True,
+                              timeout=TIMEOUT)
+        check(done.returncode == 0, "add %s: %r" % (path, done))
+    text = read(os.path.join(app, "orlith.toml"))
+    lock = read(os.path.join(app, "orlith.lock"))
+    try:
+        dependencies = tomllib.loads(text)["dependencies"]
+        check(dependencies == {name: {"path": path} for name, path in accepted.items()}, "TOML reads %r" % dependencies)
+        sources = {p["name"]: p["source"] for p in tomllib.loads(lock)["package"]}
+        check(sources == {name: "path+" + path for name, path in accepted.items()}, "TOML reads the lock as %r" % sources)
+    except tomllib.TOMLDecodeError as e:
+        check(False, "not TOML: %s\n%s\n%s" % (e, text, lock))
+    done = subprocess.run([orlith, "install"], cwd=app, env=env, capture_output=True, timeout=TIMEOUT)
+    check(done.stdout == b"Installed %d dependencies.\n" % len(accepted), "install: %r" % done)
+    check(read(os.path.join(app, "orlith.lock")) == lock, "install read another lock")
+
+
 def linked_manifest(orlith, root, env):
-    """An orlith.toml that is a link into a dotfiles folder: add and remove
-    write the file it names, which keeps its permission bits; the link stays."""
+    """An orlith.toml and an orlith.lock that are links into a dotfiles
+    folder: add, remove and install write the files they name, which keep
+    their permission bits; the links stay."""
     dotfiles = os.path.join(root, "dotfiles")
     app = os.path.join(root, "linked")
     manifest = '[package]\nname = "app"\n\n[dependencies]\n'
     write(os.path.join(dotfiles, "app.toml"), manifest)
+    write(os.path.join(dotfiles, "app.lock"), "lockfile_version = 1\n")
     os.chmod(os.path.join(dotfiles, "app.toml"), 0o640)
+    os.chmod(os.path.join(dotfiles, "app.lock"), 0o600)
     os.makedirs(app)
     os.symlink("../dotfiles/app.toml", os.path.join(app, "orlith.toml"))
+    os.symlink("../dotfiles/app.lock", os.path.join(app, "orlith.lock"))
     os.makedirs(os.path.join(root, "linkdep"))
-    for args, expected in ((["add", "../linkdep"], manifest + 'linkdep = { path = "../linkdep" }\n'),
-                           (["remove", "linkdep"], manifest)):
+    locked = 'name = "linkdep"\nsource = "path+../linkdep"\n'
+    for args, expected, lock_holds in (
+            (["add", "../linkdep"], manifest + 'linkdep = { path = "../linkdep" }\n', True),
+            (["install"], manifest + 'linkdep = { path = "../linkdep" }\n', True),
+            (["remove", "linkdep"], manifest, False)):
         done = subprocess.run([orlith] + args, cwd=app, env=env, capture_output=True, timeout=TIMEOUT)
         check(done.returncode == 0, "%s: %r" % (args, done))
-        check(os.readlink(os.path.join(app, "orlith.toml")) == "../dotfiles/app.toml", "%s: the link changed" % args)
+        for name, target, mode in (("orlith.toml", "app.toml", 0o640), ("orlith.lock", "app.lock", 0o600)):
+            link = os.path.join(app, name)
+            check(os.path.islink(link) and os.readlink(link) == "../dotfiles/" + target, "%s: %s changed" % (args, name))
+            check(stat.S_IMODE(os.stat(os.path.join(dotfiles, target)).st_mode) == mode,
+                  "%s: mode of %s changed" % (args, target))
         check(read(os.path.join(dotfiles, "app.toml")) == expected, "%s: the linked file holds %r" % (
             args, read(os.path.join(dotfiles, "app.toml"))))
-        check(stat.S_IMODE(os.stat(os.path.join(dotfiles, "app.toml")).st_mode) == 0o640, "%s: mode changed" % args)
-        check(sorted(os.listdir(dotfiles)) == ["app.toml"], "%s: left %s" % (args, os.listdir(dotfiles)))
+        check((locked in read(os.path.join(dotfiles, "app.lock"))) == lock_holds, "%s: the linked lock holds %r" % (
+            args, read(os.path.join(dotfiles, "app.lock"))))
+        check(sorted(os.listdir(dotfiles)) == ["app.lock", "app.toml"], "%s: left %s" % (args, os.listdir(dotfiles)))
 
 
 def all_at_once(commands, cwd, env):
@@ -195,6 +255,7 @@ def main():
         for name in ("ORLITH_TOKEN", "ORLITH_REGISTRY_URL"):
             env.pop(name, None)
         edits_in_place(orlith, root, env)
+        names_stay_toml(orlith, root, env)
         linked_manifest(orlith, root, env)
         concurrent_commands(orlith, root, env)
         waits_for_the_lock(orlith, root, env)

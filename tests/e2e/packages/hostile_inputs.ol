@@ -27,8 +27,8 @@
 #! Add error: Invalid package name '..'
 #! Add error: Invalid package name '..'
 #! Add error: Invalid package version '../../x'
-#! Add error: Cannot record dependency 'm': it holds a control character or a double quote
-#! Add error: Cannot record dependency '#m': orlith.toml would not read it back
+#! Add error: Cannot record dependency 'm': its tag 'a"b' holds a double quote
+#! Add error: Cannot record dependency '#m': a dependency name holds only ASCII letters, digits, '_' and '-'; choose one with --as NAME
 # listing: victim = orlith.lock orlith.toml src
 # listing: victim/src = main.ol
 # absent: x

@@ -1,13 +1,18 @@
 // What `add` does to an entry that is already there: it is replaced, and the
 // keys of it this version does not know stay, in a [dependencies] line and
-// in a table of its own.
+// in a table of its own. What `add` refuses to record, before it writes
+// anything: a name that is no TOML bare key, and values that orlith.toml
+// cannot hold so that TOML and orlith read them alike.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "package_manager/package_manager.h"
 #include "peers/peer_support.h"
 #include "platform/fs.h"
+#include "platform/host.h"
 
 using namespace orlith;
 namespace pm = orlith::package_manager;
@@ -44,6 +49,69 @@ TEST(AddAgain, KeepsTheKeysThisVersionDoesNotKnow) {
         // The same again changes nothing.
         ASSERT_TRUE(pm::add_dependency(dir.path(), "../geom", options).ok());
         EXPECT_EQ(platform::read_file(dir / "orlith.toml").value(), head + c.after);
+    }
+}
+
+TEST(AddRefuses, NamesAndValuesNotEveryReaderReadsAlike) {
+    struct Case {
+        const char* spec;
+        const char* alias;     // nullptr: none
+        const char* tag;       // nullptr: none
+        const char* registry;  // nullptr: a path or Git spec
+        std::string outcome;   // the error, or the line recorded
+    };
+    const std::string bare = "': a dependency name holds only ASCII letters, digits, '_' and '-'";
+    const std::string hint = "; choose one with --as NAME";
+    // Windows separates path components with "\" and records it as "/".
+    const bool backslash_kept = platform::path_separator() != "\\";
+    const Case cases[] = {
+        {"../caf\xC3\xA9", nullptr, nullptr, nullptr, "Cannot record dependency 'caf\xC3\xA9" + bare + hint},
+        {"../my lib", nullptr, nullptr, nullptr, "Cannot record dependency 'my lib" + bare + hint},
+        {"../libs/.x", nullptr, nullptr, nullptr, "Cannot record dependency '.x" + bare + hint},
+        {"../util.v2", nullptr, nullptr, nullptr, "Cannot record dependency 'util.v2" + bare + hint},
+        {"../it's", nullptr, nullptr, nullptr, "Cannot record dependency 'it's" + bare + hint},
+        {"../a#b", nullptr, nullptr, nullptr, "Cannot record dependency 'a#b" + bare + hint},
+        {"../x[1]", nullptr, nullptr, nullptr, "Cannot record dependency 'x[1]" + bare + hint},
+        {"../ok", "ca fe", nullptr, nullptr, "Cannot record dependency 'ca fe" + bare + hint},
+        {"file:///nowhere/m.git", "a.b", nullptr, nullptr, "Cannot record dependency 'a.b" + bare + hint},
+        // The registry is asked for the name recorded: no other can stand in.
+        {"util.v2", nullptr, nullptr, "http://127.0.0.1:1", "Cannot record dependency 'util.v2" + bare},
+        {"../d\"q", "dq", nullptr, nullptr, "Cannot record dependency 'dq': its path '../d\"q' holds a double quote"},
+        {"../tab\there", "t", nullptr, nullptr,
+         "Cannot record dependency 't': its path '../tab\\u0009here' holds a control character"},
+        {"file:///nowhere/m.git", "m", "a\"b", nullptr,
+         "Cannot record dependency 'm': its tag 'a\"b' holds a double quote"},
+        // Windows records the path with "/", but the lock keeps it as typed.
+        {"../b\\s'q", "bsq", nullptr, nullptr,
+         backslash_kept ? "Cannot record dependency 'bsq': its path '../b\\s'q' holds both a backslash and a single quote"
+                        : "Cannot record dependency 'bsq': its source 'path+../b\\s'q' holds both a backslash and a "
+                          "single quote"},
+        {"../util.v2", "util_v2", nullptr, nullptr, "util_v2 = { path = \"../util.v2\" }"},
+        {"../it's", "its", nullptr, nullptr, "its = { path = \"../it's\" }"},
+        {"../b\\s", "bs", nullptr, nullptr, backslash_kept ? "bs = { path = '../b\\s' }" : "bs = { path = \"../b/s\" }"},
+        {"../ok", "Az_09-x", nullptr, nullptr, "Az_09-x = { path = \"../ok\" }"},
+    };
+    const std::string manifest = "[package]\nname = \"app\"\n\n[dependencies]\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spec);
+        test::ScratchDir dir("add_refuses");
+        ASSERT_TRUE(platform::write_file(dir / "orlith.toml", manifest).ok());
+        pm::AddOptions options;
+        options.path = c.registry == nullptr && !std::string_view(c.spec).starts_with("file:");
+        if (c.alias) options.alias = c.alias;
+        if (c.tag) options.tag = c.tag;
+        if (c.registry) options.registry = c.registry;
+        auto added = pm::add_dependency(dir.path(), c.spec, options);
+        if (c.outcome.starts_with("Cannot")) {
+            ASSERT_FALSE(added.ok());
+            EXPECT_EQ(added.error(), c.outcome);
+            EXPECT_EQ(platform::read_file(dir / "orlith.toml").value(), manifest);
+            EXPECT_EQ(std::filesystem::directory_iterator(dir.path())->path().filename(), "orlith.toml");
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+        } else {
+            ASSERT_TRUE(added.ok()) << added.error();
+            EXPECT_EQ(platform::read_file(dir / "orlith.toml").value(), manifest + c.outcome + "\n");
+        }
     }
 }
 

@@ -608,8 +608,10 @@ def test_output_files():
         check(f"{sig.name}: the build file exists while gcc runs",
               [n for n in os.listdir(d) if n.startswith(".stalled.build-")], os.listdir(d))
         p.send_signal(sig)
-        p.communicate(timeout=120)
+        _, e = p.communicate(timeout=120)
         check(f"{sig.name}: ended by the signal", p.returncode == -sig, p.returncode)
+        # The compiler did not fail: the interruption ended it.
+        check(f"{sig.name}: nothing reported", e == b"", e)
         # The linker heard the signal and is gone too: told to write now, it cannot.
         check(f"{sig.name}: the linker heard it", os.path.exists(started + ".heard"))
         open(started + ".go", "w").close()
