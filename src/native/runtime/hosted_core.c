@@ -369,12 +369,13 @@ static inline ol_string_t ol_str_index(ol_string_t s, int64_t index) {
 }
 
 /* --- Orlith Runtime Input Support --- */
+/* One line of any length, without its line end. */
 static inline ol_string_t ol_input_no_prompt(void) {
-    char buf[1024];
-    if (fgets(buf, sizeof buf, stdin) == NULL) return ol_str_empty();
-    size_t len = strlen(buf);
-    while (len > 0 && (buf[len - 1] == '\n' || buf[len - 1] == '\r')) len--;
-    return ol_str_from_bytes(buf, len);
+    ol_buf_t line = {NULL, 0, 0};
+    int c;
+    while ((c = getchar()) != EOF && c != '\n') ol_buf_putc(&line, (char)c);
+    while (line.len > 0 && line.data[line.len - 1] == '\r') line.len--;
+    return ol_buf_finish(&line);
 }
 
 static inline ol_string_t ol_input_prompt(ol_string_t prompt) {
