@@ -15,6 +15,12 @@ Value GlobalNode::eval(Interpreter& in) const {
     Interpreter::fail(span, "Undefined variable " + quoted(symbol_name(name)));
 }
 
+Value BuiltinCalleeNode::eval(Interpreter& in) const {
+    const Value* v = in.globals().find(name);
+    if (v != nullptr && v->is_function() && v->as_function().name == symbol_name(name)) return *v;
+    return builtin;
+}
+
 Value LogicNode::eval(Interpreter& in) const {
     const char* op = is_and ? "and" : "or";
     const Value l = left->eval(in);

@@ -103,14 +103,17 @@ using runtime::msg::quoted;
 
 using interpreter::Frame;
 
+Value interpreter::builtin_value(std::string_view name) {
+    std::string_view carried = name;
+    for (const auto& alias : interpreter::kAliases) {
+        if (alias.name == name) carried = alias.builtin;
+    }
+    return Value::make_builtin(carried);
+}
+
 Interpreter::Interpreter() : slots_(std::make_unique<interpreter::SlotStack>()) {
     for (const builtins::BuiltinInfo& info : builtins::kAll) {
-        if (info.reach != BuiltinReach::Global) continue;
-        std::string_view carried = info.name;
-        for (const auto& alias : interpreter::kAliases) {
-            if (alias.name == info.name) carried = alias.builtin;
-        }
-        globals_.define(info.name, Value::make_builtin(carried));
+        if (info.reach == BuiltinReach::Global) globals_.define(info.name, interpreter::builtin_value(info.name));
     }
 }
 

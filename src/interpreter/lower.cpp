@@ -7,6 +7,7 @@
 // name is looked up in the global scope when it is used.
 #include <utility>
 
+#include "builtins/builtins.h"
 #include "interpreter/nodes.h"
 
 namespace orlith::interpreter {
@@ -202,6 +203,12 @@ ExprPtr Lowerer::link(const Expr& e, ExprPtr object) {
                 return n;
             }
             auto n = make<CallNode>(e.span);
+            if (const auto* id = c.callee->as<IdentifierExpr>(); id && builtins::called_by_name(id->name)) {
+                auto callee = make<BuiltinCalleeNode>(c.callee->span);
+                callee->name = intern(id->name);
+                callee->builtin = builtin_value(id->name);
+                object = std::move(callee);
+            }
             n->callee = std::move(object);
             n->args = exprs(c.args);
             return n;

@@ -46,6 +46,18 @@ struct GlobalNode final : ExprNode {
     Value eval(Interpreter& in) const override;
 };
 
+// The value a global of a built-in's name starts with.
+Value builtin_value(std::string_view name);
+
+// The callee of a call by a built-in's name: the built-in, as the compiled
+// program calls it whatever variable has that name, unless the program bound
+// the name to its own function of that name.
+struct BuiltinCalleeNode final : ExprNode {
+    Symbol name;
+    Value builtin;
+    Value eval(Interpreter& in) const override;
+};
+
 struct LogicNode final : ExprNode {
     bool is_and;
     ExprPtr left, right;

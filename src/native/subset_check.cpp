@@ -818,7 +818,9 @@ private:
         }
         if (const auto* id = call.callee->as<IdentifierExpr>()) {
             const std::string& name = id->name;
-            if (is_local(name) || globals_.contains(name)) {
+            // A call by a built-in's name calls the built-in, whatever variable has that name.
+            const bool builtin = builtins::called_by_name(name) || externs_.contains(name);
+            if (!builtin && (is_local(name) || globals_.contains(name))) {
                 refuse(call.callee->span, "function values cannot be compiled natively");
                 return;
             }
