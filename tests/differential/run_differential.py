@@ -18,7 +18,7 @@ yet, with the generator kinds that would find it again: a listed entry may
 fail (a note says so when it passes, so its line can go), and its kinds are
 left out of the generated programs meanwhile.
 
-  run_differential.py --orlith ORLITH --interp INTERP --seeds 0:8 [--corpus] [--no-native]
+  run_differential.py --orlith ORLITH --interp INTERP --seeds 0:8 [--corpus [--part K/N]] [--no-native]
   run_differential.py ... --seeds 100:400 --keep DIR     (a longer search: failing programs go to DIR)
 """
 import argparse
@@ -70,6 +70,7 @@ def main():
     ap.add_argument("--interp", help="the test-only interpreter program (left out when not given)")
     ap.add_argument("--seeds", default="", help="FIRST:END, the seeds of the generated programs")
     ap.add_argument("--corpus", action="store_true", help="run the corpus programs")
+    ap.add_argument("--part", default="0/1", help="K/N: run the K-th of N parts of the corpus (every N-th entry)")
     ap.add_argument("--no-native", action="store_true", help="compare the machine and the interpreter only")
     ap.add_argument("--launcher", default="", help="a program that runs orlith (wine)")
     ap.add_argument("--keep", help="write each failing generated program to this folder")
@@ -85,9 +86,9 @@ def main():
     started = time.monotonic()
 
     if args.corpus:
-        for name in sorted(os.listdir(CORPUS)):
-            if not name.endswith(".ol"):
-                continue
+        part, parts = (int(v) for v in args.part.split("/"))
+        entries = sorted(name for name in os.listdir(CORPUS) if name.endswith(".ol"))
+        for name in entries[part::parts]:
             with open(os.path.join(CORPUS, name), encoding="utf-8") as f:
                 text = f.read()
             kind, detail = engines.verdict(engines.run_all(text, binaries, native, launcher), text)
