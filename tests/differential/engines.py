@@ -14,6 +14,17 @@ GCC_FAILED = "C compilation with gcc failed"
 # A number as the engines print it; a float compares by value (six significant digits).
 NUMBER_RE = re.compile(r"-?\d+(?:\.\d+)?(?:e[+-]?\d+)?|-?nan|-?inf")
 
+# Marks a generated program writes at its top (gen_programs.py), read by verdict():
+# a program every route must refuse, each in the same words (a declaration
+# that takes a built-in's name), and the functions native code must not be
+# refused over (they end in a call that never returns).
+REFUSED_MARK = "# Every route refuses this program"
+NEVER_RETURNS_RE = re.compile(r"^# Ends in a call that never returns: (.*)$", re.M)
+# A thread's failure: the machine's prefix, then the message, which native
+# code may word its own way.
+THREAD_ERROR_RE = re.compile(r"^(Thread error in '[^']*': ).*$", re.M)
+POSITIONED_RE = re.compile(r"^[A-Z][a-z]+ error at \d+:\d+: ")
+
 TIMEOUT = 30
 OUTPUT_LIMIT = 1 << 20
 
@@ -83,7 +94,10 @@ def run_all(text, binaries, native=True, launcher=()):
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
         runs = {"vm": run(list(launcher) + [binaries["orlith"], "run", "prog.ol"], folder)}
-        if ill_typed(runs["vm"]):
+        refused = REFUSED_MARK in text
+        if refused:
+            runs["check"] = run(list(launcher) + [binaries["orlith"], "check", "prog.ol"], folder)
+        elif ill_typed(runs["vm"]):
             return runs
         if binaries.get("interp"):
             runs["interp"] = run(list(launcher) + [binaries["interp"], "run", "prog.ol"], folder)
@@ -127,9 +141,30 @@ def same_text(a, b):
     return True
 
 
-def verdict(runs):
+def first_line(text):
+    return text.split("\n", 1)[0]
+
+
+def refusal_verdict(runs):
+    """A program every route must refuse: each one does, at a position, in the same words."""
+    vm = runs["vm"]
+    for name, r in runs.items():
+        if r.status != 1 or r.out or not POSITIONED_RE.match(r.err):
+            return "refusal", f"{name} does not refuse the program:\n" + \
+                "\n".join(f"{n}: {x!r}" for n, x in runs.items())
+    for name, r in runs.items():
+        if first_line(r.err) != first_line(vm.err):
+            return "refusal", "the routes refuse in other words:\n" + \
+                "\n".join(f"{n}: {x!r}" for n, x in runs.items())
+    return None, "refused"
+
+
+def verdict(runs, text=""):
     """(kind, detail) of the first disagreement, or (None, what happened natively):
-    kinds "ill-typed", "interp", "gcc", "native"; natively "refused" or "compared"."""
+    kinds "ill-typed", "interp", "gcc", "native", "refusal"; natively "refused"
+    or "compared". `text`, the program, may hold the marks above."""
+    if "check" in runs:
+        return refusal_verdict(runs)
     vm = runs["vm"]
     if vm.status == "timeout":
         return "timeout", "the virtual machine did not finish"
@@ -145,9 +180,14 @@ def verdict(runs):
         return None, "not built"
     na = runs["native"]
     if na.status == 1 and not na.out and REFUSAL_RE.match(na.err):
+        for m in NEVER_RETURNS_RE.finditer(text):
+            if any(f"'{name.strip()}'" in na.err for name in m.group(1).split(",")):
+                return "native", "refused over a function that ends in a call that never returns\n" \
+                                 f"vm: {vm!r}\nnative: {na!r}"
         return None, "refused"
     if GCC_FAILED in na.err:
         return "gcc", na.err[:3000]
-    if na.status != vm.status or not same_text(vm.out, na.out) or (ended_normally and not same_text(vm.err, na.err)):
+    if na.status != vm.status or not same_text(vm.out, na.out) or \
+            (ended_normally and not same_text(THREAD_ERROR_RE.sub(r"\1", vm.err), THREAD_ERROR_RE.sub(r"\1", na.err))):
         return "native", f"vm: {vm!r}\nnative: {na!r}"
     return None, "compared"

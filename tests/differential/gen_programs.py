@@ -13,7 +13,15 @@ What the programs exercise, each under a kind name that `disabled` can
 switch off (see KINDS): globals, functions taking and returning structs,
 lists and maps, methods, aliasing, loops, calls with effects side by side in
 one expression and in `print`, text, JSON and number built-ins, try/catch
-with throws and failing operations.
+with throws and failing operations; globals assigned anew by a call beside a
+read of them, threads that fail, long caught messages, texts holding NUL,
+NaN and the infinities, functions that end in panic or os_exit.
+
+Most programs are accepted by the checker. A few declare a function or
+struct under a built-in's name and carry a first line saying every route
+refuses them; programs with functions that end in a call that never returns
+name those functions on a first line, and native code must not refuse them
+over those functions (engines.verdict reads both lines).
 
 Run alone, it prints the program of a seed: gen_programs.py SEED.
 """
@@ -41,6 +49,17 @@ KINDS = {
     "missing-return": "main declared -> Int without a return statement",
     "failing-print": "print with an argument that fails (a call, an index, a division)",
     "out-of-subset": "constructs the native check refuses (string-keyed maps, push, tuples, field stores through parameters)",
+    "reassign-before": "a global list, map or struct read before a call that assigns the global a new value: as a "
+                       "call argument, a method receiver, a print argument, an operand, the list of an element store",
+    "reassign-after": "a global list, map or struct read after a call that assigns the global a new value (a call "
+                      "argument, a print argument, an operand)",
+    "thread-failure": "spawned functions that panic, index out of bounds, throw or recurse too deep, joined at once "
+                      "(the spawn and join sometimes inside try)",
+    "long-message": "thrown and panicked texts over 1,024 bytes, caught and compared (length and equality)",
+    "nul-text": "texts holding a NUL character (from json_get_str of \\u0000) printed and compared",
+    "nan-print": "NaN and the infinities printed",
+    "never-returns": "functions with a result that end in a call that never returns (panic, os_exit), their result used",
+    "builtin-name": "a function or struct declared under a built-in's name (every route must refuse it alike)",
 }
 
 INDENT = "    "
@@ -112,7 +131,7 @@ class Item:
         self.lines = lines
 
     def render(self, out):
-        if self.tag in ("struct", "extern"):
+        if self.tag in ("struct", "extern", "mark", "decl"):
             out.extend(self.lines)
         elif self.tag == "fn":
             out.append(self.header)
@@ -155,6 +174,38 @@ MAPS = ["Map[Int, Int]", "Map[Int, Bool]"]
 WORDS = ["a", "b", "ab", "x y", "cat", "dog", "A,b", " pad ", "z", "hello", "o", ""]
 JSON_TEXTS = ['{"a": 1, "b": "two", "c": true, "d": [1, 2, 3]}', '{"a": -7, "b": "x", "c": false, "d": []}',
               '[1, 2', '{"a": 2.5, "n": null}']
+# Texts holding NUL characters (json_get_str of its keys "a", "b", "c").
+NUL_JSON = r'{"a": "x\u0000y", "b": "\u0000", "c": "ab\u0000\u0000 cd"}'
+# A built-in's name given to a declaration, with a use of it: (kind, name, declaration lines, use lines).
+BUILTIN_NAMES = [
+    ("fn", "show", ["fn show(x: Int):", "    print(\"mine\", x)"], ["show(7)"]),
+    ("fn", "print", ["fn print(x: Int):", "    let y = x"], ["print(5)"]),
+    ("fn", "len", ["fn len(xs: List[Int]) -> Int:", "    return 99"], ["print(len([1, 2]))"]),
+    ("fn", "range", ["fn range(a: Int, b: Int) -> List[Int]:", "    return [a, b]"], ["print(range(1, 4))"]),
+    ("fn", "input", ["fn input(p: String) -> String:", "    return \"mine \" + p"], ["print(input(\"q\"))"]),
+    ("fn", "enter", ["fn enter(p: String) -> String:", "    return \"mine \" + p"], ["print(enter(\"q\"))"]),
+    ("fn", "array_new", ["fn array_new(n: Int, v: Int) -> List[Int]:", "    return [v]"],
+     ["print(array_new(3, 1))"]),
+    ("fn", "push", ["fn push(xs: List[Int], v: Int):", "    xs[0] = v"], ["let bx = [1, 2]", "push(bx, 9)", "print(bx)"]),
+    ("fn", "array_push", ["fn array_push(xs: List[Int], v: Int):", "    xs[0] = v"],
+     ["let bx = [1, 2]", "array_push(bx, 9)", "print(bx)"]),
+    ("fn", "sqrt", ["fn sqrt(x: Float) -> Float:", "    return x"], ["print(sqrt(4.0))"]),
+    ("fn", "str_trim", ["fn str_trim(s: String) -> String:", "    return s + \"!\""], ["print(str_trim(\" a \"))"]),
+    ("struct", "sqrt", ["struct sqrt:", "    x: Float"], ["let bs = sqrt(2.0)", "print(bs.x)"]),
+    ("struct", "len", ["struct len:", "    n: Int"], ["let bs = len(3)", "print(bs.n)"]),
+    ("struct", "str_trim", ["struct str_trim:", "    s: String"], ["let bs = str_trim(\" a \")", "print(bs.s)"]),
+    ("struct", "push", ["struct push:", "    n: Int"], ["let bs = push(4)", "print(bs.n)"]),
+    ("struct", "Unit", ["struct Unit:", "    n: Int"], ["let bs = Unit(3)", "print(bs.n)"]),
+    ("struct", "Unit", ["struct Unit:", "    n: Int", "", "fn make_unit() -> Unit:", "    return Unit(3)"],
+     ["print(make_unit().n)"]),
+    ("struct", "Int", ["struct Int:", "    n: Bool"], ["let bs = Int(true)", "print(bs.n)"]),
+    ("struct", "String", ["struct String:", "    n: Int"], ["let bs = String(3)", "print(bs.n)"]),
+    ("struct", "Bool", ["struct Bool:", "    n: Int"], ["let bs = Bool(3)", "print(bs.n)"]),
+    ("struct", "Float", ["struct Float:", "    n: Int"], ["let bs = Float(3)", "print(bs.n)"]),
+]
+REFUSED_MARK = "# Every route refuses this program: a declaration takes a built-in's name."
+NEVER_RETURNS_MARK = "# Ends in a call that never returns: "
+LONG_LENGTHS = [1020, 1023, 1024, 1025, 1100, 1400, 2100]
 MAP_KEYS = 3  # every map holds the keys 0 .. MAP_KEYS-1; removals take only keys above
 
 
@@ -217,6 +268,10 @@ class Gen:
         self.loop_mult = 1  # how often the statement being written runs per call (loops around it)
         self.cost = 0  # statements the function being written runs, about
         self.has_abs = False
+        self.reassigns = []  # (global, its type, the function that assigns it anew, lookers [(form, name)])
+        self.threads = []  # the functions spawned as threads (a parameter n; they fail when n > 2)
+        self.has_longtext = False
+        self.stops = []  # (function, how it stops: "panic" or "exit")
 
     def on(self, kind):
         return kind not in self.disabled
@@ -453,7 +508,9 @@ class Gen:
 
     def expr_Float(self, ty, scope, depth):
         r = self.rng
-        choice = r.choice(["lit", "conv", "arith", "half", "round"])
+        choice = r.choice(["lit", "conv", "arith", "half", "round"] + (["nan"] if self.on("nan-print") else []))
+        if choice == "nan" or (self.focus == "nan-print" and self.chance(0.3)):
+            return self.nan_expr(scope, depth)
         if choice == "lit" or depth >= 3:
             return self.literal("Float")
         if choice == "conv":
@@ -524,6 +581,8 @@ class Gen:
                                                              self.expr("Int", scope, depth + 1)], ty="String")
                 return X("str_substring(%s, 0, len(%s) / 2)" % (name, name), ty="String")
             return s()
+        if choice == "json" and self.on("nul-text") and self.chance(self.p("nul-text", 0.4)):
+            return self.nul_expr()
         if choice == "json":
             return X("json_get_str({0}, {1})", [X(quote(r.choice(JSON_TEXTS)), ty="String"),
                                                  X(quote(r.choice(["b", "a", "d", "c", "zz"])), ty="String")],
@@ -594,8 +653,18 @@ class Gen:
         weights = [5, 4, 5, 2, 2, 1, 1, 2, 10 if self.focus == "store-order" else 2, 2, 1]
         if self.loop_depth >= 2 or self.in_try:
             weights[5] = weights[6] = 0
+        # The forms of the later kinds, each where its declarations exist.
+        extra = {"reassign": (bool(self.reassigns), "reassign-before"), "thread": (bool(self.threads), "thread-failure"),
+                 "long": (self.has_longtext, "long-message"), "nul": (self.on("nul-text"), "nul-text"),
+                 "nan": (self.on("nan-print"), "nan-print"), "stop": (bool(self.stops), "never-returns")}
+        for name, (present, kind) in extra.items():
+            if present and (self.in_fn is None or self.in_fn.name == "main"):
+                kinds.append(name)
+                weights.append(12 if self.focus == kind or name == "reassign" and self.focus == "reassign-after" else 1)
         k = r.choices(kinds, weights)[0]
         self.cost += self.loop_mult
+        if k in extra:
+            return getattr(self, k + "_stmt")(scope)
         if k == "let":
             ty = self.pick_type()
             name = self.fresh("v")
@@ -752,10 +821,207 @@ class Gen:
                 args.insert(r.randint(0, len(args)), self.call(r.choice(failing), scope, 1))
         return simple("print", "print(" + ", ".join("{%d}" % i for i in range(len(args))) + ")", *args)
 
+    # -- the forms of the later kinds ---------------------------------------
+
+    def nan_expr(self, scope, depth):
+        r = self.rng
+        choice = r.choice(["nan", "sqrt", "inf", "-inf", "conv", "floor"])
+        if choice == "nan":
+            return X("(0.0 / 0.0)", ty="Float")
+        if choice == "sqrt":
+            return X("sqrt({0})", [X(r.choice(["-1.0", "-0.5", "-2.25"]), ty="Float")], ty="Float")
+        if choice == "inf":
+            return X("(1.0 / 0.0)", ty="Float")
+        if choice == "-inf":
+            return X("(-1.0 / 0.0)", ty="Float")
+        if choice == "conv":
+            return X("(to_float({0}) / 0.0)", [self.pure("Int", scope, depth + 1)], ty="Float")
+        return X("%s({0})" % r.choice(["math_floor", "math_ceil", "math_round"]), [X("(0.0 / 0.0)", ty="Float")],
+                 ty="Float")
+
+    def nan_stmt(self, scope):
+        args = [self.nan_expr(scope, 1) for _ in range(self.rng.randint(1, 3))]
+        if self.chance(0.4):
+            args.insert(0, X(quote(self.rng.choice(["=", "x:", "f"])), ty="String"))
+        return [simple("print", "print(" + ", ".join("{%d}" % i for i in range(len(args))) + ")", *args)]
+
+    def nul_expr(self):
+        return X("json_get_str({0}, {1})", [X(quote(NUL_JSON), ty="String"),
+                                             X(quote(self.rng.choice(["a", "b", "c"])), ty="String")], ty="String")
+
+    def nul_stmt(self, scope):
+        r = self.rng
+        v = self.fresh("z")
+        scope.vars[v] = ("String", "local")
+        x = X(v, ty="String")
+        shown = r.choice([[X("len({0})", [x], ty="Int"), X('({0} + "|")', [x], ty="String")],
+                          [x], [X("[{0}, {1}]", [x, self.expr("String", scope, 1)], ty="List[String]")],
+                          [X("({0} == {1})", [x, self.nul_expr()], ty="Bool"), X("str_contains({0}, {1})",
+                                                                                  [x, X('"y"', ty="String")], ty="Bool")]])
+        return [simple("let", "let %s = {0}" % v, self.nul_expr()),
+                simple("print", "print(" + ", ".join("{%d}" % i for i in range(len(shown))) + ")", *shown)]
+
+    def long_stmt(self, scope):
+        r = self.rng
+        word = r.choice([w for w in WORDS if w])
+        n = -(-r.choice(LONG_LENGTHS) // len(word))
+        v, e = self.fresh("l"), self.fresh("e")
+        scope.vars[v] = ("String", "local")
+        how = r.choice(["throw", "throw", "panic", "suffix"])
+        text = X(v, ty="String")
+        if how == "panic":
+            fail, expect = "panic({0})", '"Panic: " + ' + v
+        elif how == "suffix":
+            fail, expect = "throw {0} + \"!\"", v + ' + "!"'
+        else:
+            fail, expect = "throw {0}", v
+        catch = [simple("print", "print(len(%s), %s == %s)" % (e, e, expect))]
+        if self.loop_mult == 1 and self.chance(0.3):  # the text itself, where it prints once
+            catch.append(simple("print", "print(%s)" % e))
+        return [simple("let", "let %s = longtext(%s, %d)" % (v, quote(word), n)),
+                S("try", [("try:", [], [S("call", [(fail, [text], None)])]), ("catch %s:" % e, [], catch)])]
+
+    def thread_stmt(self, scope):
+        r = self.rng
+        name = r.choice(self.threads)
+        arg = r.choice([0, 1, 2, 3, 5, 9])
+        spawn = 'thread_spawn("%s", %d)' % (name, arg)
+        if self.chance(0.5):
+            t = self.fresh("t")
+            body = [simple("let", "let %s = %s" % (t, spawn)),
+                    simple("print", 'print("joined", thread_join(%s))' % t)]
+        else:
+            body = [simple("print", 'print("joined", thread_join(%s))' % spawn)]
+        if not self.chance(0.5):
+            return body
+        if self.chance(0.3):
+            body.append(simple("throw", "throw {0}", X('"after the join"', ty="String")))
+        e = self.fresh("e")
+        return [S("try", [("try:", [], body), ("catch %s:" % e, [], [simple("print", 'print("caught", %s)' % e)])])]
+
+    def stop_stmt(self, scope):
+        r = self.rng
+        name, how, ret = r.choice(self.stops)
+        # Outside try only arguments for which the function returns.
+        arg = r.choice([0, 1, 2, 7] + ([3, 5, 9] if self.in_try and how == "panic" else []))
+        call = X("%s(%d)" % (name, arg), ty=ret)
+        if ret == "Int" and self.chance(0.4):
+            call = X("({0} + {1})", [call, self.pure("Int", scope, 1)], ty="Int")
+        return [simple("print", "print({0}, {1})", X(quote(name), ty="String"), call)]
+
+    def reassign_stmt(self, scope):
+        r = self.rng
+        g, ty, re_fn, lookers = r.choice(self.reassigns)
+        call = X(re_fn + "()", ty="Int", effect=True)
+        before, after = self.on("reassign-before"), self.on("reassign-after")
+        form, name, read = r.choice(lookers)
+        if form == "last" and not after or form in ("first", "method", "store") and not before:
+            form, name, read = r.choice([lk for lk in lookers if lk[0] not in ("first", "method", "store", "last")])
+        gx = X(read, ty=ty if read == g else "Int")
+        # The read before the call, or after it.
+        first = r.choice([o for o, on in ((True, before), (False, after)) if on])
+        if form == "first":  # the global read before the call
+            out = [S("call", [("%s({0}, {1})" % name, [gx, call], None)])]
+        elif form == "last":  # the call before the global read
+            out = [S("call", [("%s({0}, {1})" % name, [call, gx], None)])]
+        elif form == "method":
+            out = [S("call", [("{0}.%s({1})" % name, [gx, call], None)])]
+        elif form == "print":
+            args = [gx, call] if first else [call, gx]
+            out = [simple("print", "print({0}, {1})", *args)]
+        elif form == "operand":  # name: a read of the global giving an Int
+            read = X(name.replace("G", g) if name else read, ty="Int")
+            args = [read, call] if first else [call, read]
+            out = [simple("print", "print({0})", X("({0} %s {1})" % r.choice(["+", "-"]), args, ty="Int"))]
+        else:  # "store": an element of the global given the call's result
+            out = [simple("store", g + "[{0}] = {1}", X("0", ty="Int"), call)]
+        if self.chance(0.5):
+            out.append(simple("print", "print({0})", X(g, ty=ty)))
+        return out
+
+    def later_kinds(self):
+        """The declarations of the later kinds' forms (before the program's functions)."""
+        r = self.rng
+        items = []
+        if (self.on("reassign-before") or self.on("reassign-after")) and \
+                self.chance(max(self.p("reassign-before", 0.5), self.p("reassign-after", 0.5))):
+            for i in range(r.randint(1, 2)):
+                ty = r.choice(list(self.structs) + ["List[Int]", "List[String]", "Map[Int, Int]", "Map[Int, Bool]"])
+                g, count = "gr%d" % i, "gn%d" % i  # the global, and how often it was assigned
+                items.append(Item("global", g, stmt=simple("let", "let %s = {0}" % g, self.expr(ty, Scope(), 1))))
+                items.append(Item("global", count, stmt=simple("let", "let %s = 0" % count)))
+                self.globals[g] = ty
+                self.global_scope.vars[g] = (ty, "global")
+                fn = "renew%d" % i
+                items.append(Item("fn", fn, header="fn %s() -> Int:" % fn, body=[
+                    simple("print", "print(%s)" % quote(fn)),
+                    simple("assign", g + " = {0}", self.expr(ty, Scope(), 1)),
+                    simple("assign", "%s = %s + 1" % (count, count)),
+                    simple("return", "return %d" % r.randint(0, 3))]))
+                f = Fn(fn, [], "Int")
+                f.effects = True
+                if self.on("reassign-before"):  # any call of it may come after a read of the global
+                    self.fns.append(f)
+                look, after = "look%d" % i, "look_after%d" % i
+                items.append(Item("fn", look, header="fn %s(a: %s, k: Int):" % (look, ty), body=[
+                    simple("print", 'print("%s", a, k)' % look)]))
+                items.append(Item("fn", after, header="fn %s(k: Int, a: %s):" % (after, ty), body=[
+                    simple("print", 'print("%s", k, a)' % after)]))
+                pair = "pair%d" % i
+                items.append(Item("fn", pair, header="fn %s(a: Int, b: Int):" % pair, body=[
+                    simple("print", 'print("%s", a, b)' % pair)]))
+                lookers = [("first", look, g), ("last", after, g), ("print", "", g), ("first", pair, count),
+                           ("last", pair, count), ("operand", "", count), ("print", "", count)]
+                if ty in self.structs:
+                    m = "%s_peek%d" % (ty, i)
+                    items.append(Item("fn", m, header="fn %s(self: %s, k: Int):" % (m, ty), body=[
+                        simple("print", 'print("peek", self, k)')]))
+                    lookers.append(("method", "peek%d" % i, g))
+                    lookers += [("operand", "G.%s" % f, g) for f, t in self.structs[ty] if t == "Int"]
+                else:
+                    lookers.append(("operand", "len(G)", g))
+                    if ty in ("List[Int]", "Map[Int, Int]"):
+                        lookers += [("operand", "G[0]", g), ("store", "", g)]
+                self.reassigns.append((g, ty, fn, lookers))
+        if self.on("thread-failure") and self.chance(self.p("thread-failure", 0.3)):
+            items.append(Item("fn", "sink", header="fn sink(n: Int) -> Int:", body=[
+                S("if", [("if n <= 0:", [], [simple("return", "return 0")])]),
+                simple("return", "return 1 + sink(n - 1)")]))
+            for i in range(r.randint(1, 2)):
+                name = "th%d" % i
+                how = r.choice(["panic", "index", "throw", "deep"])
+                fail = {"panic": [S("call", [('panic("%s " + json_stringify_int(n))' % name, [], None)])],
+                        "index": [simple("let", "let xs = [1, 2]"), simple("return", "return xs[n]")],
+                        "throw": [simple("throw", 'throw "%s " + json_stringify_int(n)' % name)],
+                        "deep": [simple("return", "return sink(n * 400)")]}[how]
+                body = [simple("print", 'print("%s", n)' % name)] if self.chance(0.5) else []
+                body += [S("if", [("if n > 2:", [], fail)]), simple("return", "return n * 2")]
+                items.append(Item("fn", name, header="fn %s(n: Int) -> Int:" % name, body=body))
+                self.threads.append(name)
+        if self.on("long-message") and self.chance(self.p("long-message", 0.25)):
+            items.append(Item("fn", "longtext", header="fn longtext(w: String, n: Int) -> String:", body=[
+                simple("let", 'let s = ""'), simple("let", "let i = 0"),
+                S("while", [("while i < n:", [], [simple("assign", "s = s + w"), simple("assign", "i = i + 1")])]),
+                simple("return", "return s")]))
+            self.has_longtext = True
+        if self.on("never-returns") and self.chance(self.p("never-returns", 0.3)):
+            for i in range(r.randint(1, 2)):
+                name = "stop%d" % i
+                how = r.choice(["panic", "panic", "exit"])
+                ret = r.choice(["Int", "String"])
+                value = "k + 1" if ret == "Int" else "json_stringify_int(k)"
+                parts = [("if k < 3:", [], [simple("return", "return " + value)]),
+                         ("elif k == 7:", [], [simple("return", "return " + value)])]
+                end = S("call", [('panic("%s " + json_stringify_int(k))' % name, [], None)]) if how == "panic" else \
+                    S("call", [("os_exit(%d)" % r.randint(2, 5), [], None)])
+                items.append(Item("fn", name, header="fn %s(k: Int) -> %s:" % (name, ret), body=[S("if", parts), end]))
+                self.stops.append((name, how, ret))
+        return items
+
     def failing_stmt(self, scope):
         """A statement that fails when it runs (inside try)."""
         r = self.rng
-        options = ["throw", "div", "index", "mapkey", "call"]
+        options = ["throw", "div", "index", "mapkey", "call", "two", "two"]
         if self.on("caught-assert"):
             options.append("assert")
         if self.on("caught-panic"):
@@ -769,6 +1035,16 @@ class Gen:
         k = focused if focused in options and self.chance(0.7) else r.choice(options)
         if k == "throw":
             return simple("throw", "throw {0}", self.expr("String", scope, 1))
+        if k == "two":
+            # Two operands that fail, each its own way: the left one's failure is caught.
+            ls = self.vars_of(scope, "List[Int]")
+            n = r.choice(ls) if ls else None
+            index = X("%s[len(%s) + %d]" % (n, n, r.randint(0, 3)) if n else "[1, 2][%d]" % r.randint(2, 5), ty="Int")
+            fails = [index, X("(%s / 0)" % r.choice(["1", "7"]), ty="Int")]
+            if self.chance(0.25):
+                fails.reverse()
+            how = r.choice(["range({0}, {1})", "[{0}, {1}]", "({0} + {1})"])
+            return simple("print", "print(len(%s))" % how if how != "({0} + {1})" else "print(%s)" % how, *fails)
         if k == "div":
             return simple("print", "print({0})", X("({0} %s 0)" % r.choice(["/", "%"]), [self.pure("Int", scope)],
                                                    ty="Int"))
@@ -929,6 +1205,10 @@ class Gen:
         if self.on("null-struct") and self.chance(self.p("null-struct", 0.05)):
             s = r.choice(list(self.structs))
             items.append(Item("global", "gnull", stmt=simple("let", "let gnull: %s = null" % s)))
+            if self.chance(0.5):  # a written type naming no struct, in a function never called
+                items.append(Item("fn", "unused_none", header="fn unused_none(p: Nope) -> Int:",
+                                  body=[simple("return", "return 1")]))
+        items += self.later_kinds()
         if self.on("deep-recursion") and self.chance(self.p("deep-recursion", 0.3)):
             items.append(Item("fn", "deep", header="fn deep(n: Int) -> Int:", body=[
                 S("if", [("if n <= 0:", [], [simple("return", "return 0")])]),
@@ -937,20 +1217,36 @@ class Gen:
             self.fns.append(fn)
         for i in range(r.randint(3, 7)):
             items.append(self.make_function(i))
+        builtin = None
+        if self.on("builtin-name") and self.chance(self.p("builtin-name", 0.06)):
+            builtin = r.choice(BUILTIN_NAMES)
+            items.append(Item("decl", builtin[1], lines=builtin[2]))
         # The top level, then main.
         top = Scope(self.global_scope)
         for _ in range(r.randint(3, 8)):
             for s in self.stmt(top, None):
                 items.append(Item("top", stmt=s))
+        if builtin is not None:
+            items += [Item("top", stmt=simple("use", line)) for line in builtin[3]]
         main_scope = Scope(self.global_scope)
         self.in_fn = Fn("main", [], "Int")
         body = self.block(main_scope, r.randint(4, 10), "Int")
         if self.on("uncaught") and self.chance(self.p("uncaught", 0.1)):
             body.append(self.failing_stmt(main_scope))
+        if self.stops and self.chance(self.p("never-returns", 0.1)):
+            name, _, ret = r.choice(self.stops)
+            body.append(simple("print", "print({0})", X("%s(5)" % name, ty=ret)))
         if not (self.on("missing-return") and self.chance(self.p("missing-return", 0.05))):
             body.append(simple("return", "return {0}", X(str(r.choice([0, 0, 0, 3])), ty="Int")))
         self.in_fn = None
         items.append(Item("fn", "main", header="fn main() -> Int:", body=body))
+        marks = []
+        if builtin is not None:
+            marks.append(REFUSED_MARK)
+        if self.stops:
+            marks.append(NEVER_RETURNS_MARK + ", ".join(n for n, _, _ in self.stops))
+        if marks:
+            items.insert(0, Item("mark", lines=marks))
         return Program(items)
 
 

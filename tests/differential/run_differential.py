@@ -8,7 +8,9 @@ must print what the machine prints, with the same status and standard
 error; a program the native check accepts must print the machine's standard
 output (floats' digits aside) and end with its status, and its standard
 error too when it ends normally; a refusal of the native check is counted,
-a C compiler failure fails the test.
+a C compiler failure fails the test. A program whose first line says every
+route refuses it must be refused by each (`check`, the machine, the
+interpreter, the native build) at a position, in the same words.
 
 The corpus (corpus/*.ol: shrunk programs that once failed) runs the same way
 every time. known_failures.txt lists corpus entries whose fault is not fixed
@@ -16,7 +18,7 @@ yet, with the generator kinds that would find it again: a listed entry may
 fail (a note says so when it passes, so its line can go), and its kinds are
 left out of the generated programs meanwhile.
 
-  run_differential.py --orlith ORLITH --interp INTERP --seeds 0:8 [--corpus] [--no-native]
+  run_differential.py --orlith ORLITH --interp INTERP --seeds 0:8 [--corpus [--part K/N]] [--no-native]
   run_differential.py ... --seeds 100:400 --keep DIR     (a longer search: failing programs go to DIR)
 """
 import argparse
@@ -68,6 +70,7 @@ def main():
     ap.add_argument("--interp", help="the test-only interpreter program (left out when not given)")
     ap.add_argument("--seeds", default="", help="FIRST:END, the seeds of the generated programs")
     ap.add_argument("--corpus", action="store_true", help="run the corpus programs")
+    ap.add_argument("--part", default="0/1", help="K/N: run the K-th of N parts of the corpus (every N-th entry)")
     ap.add_argument("--no-native", action="store_true", help="compare the machine and the interpreter only")
     ap.add_argument("--launcher", default="", help="a program that runs orlith (wine)")
     ap.add_argument("--keep", help="write each failing generated program to this folder")
@@ -77,26 +80,24 @@ def main():
     native = not args.no_native
     launcher = [args.launcher] if args.launcher else []
     known = read_known()
-    # The listed faults are the native build's: the machine and the interpreter
-    # alone meet every kind.
-    disabled = sorted({k for kinds, _ in known.values() for k in kinds}) if native else []
+    disabled = sorted({k for kinds, _ in known.values() for k in kinds})
     failures = 0
     counts = {"compared": 0, "refused": 0, "not built": 0}
     started = time.monotonic()
 
     if args.corpus:
-        for name in sorted(os.listdir(CORPUS)):
-            if not name.endswith(".ol"):
-                continue
+        part, parts = (int(v) for v in args.part.split("/"))
+        entries = sorted(name for name in os.listdir(CORPUS) if name.endswith(".ol"))
+        for name in entries[part::parts]:
             with open(os.path.join(CORPUS, name), encoding="utf-8") as f:
                 text = f.read()
-            kind, detail = engines.verdict(engines.run_all(text, binaries, native, launcher))
+            kind, detail = engines.verdict(engines.run_all(text, binaries, native, launcher), text)
             if kind is None:
                 counts[detail] += 1
                 if name in known and native:
                     print(f"NOTE corpus/{name} passes now: remove its line from known_failures.txt "
                           f"({known[name][1]})")
-            elif name in known and kind in ("native", "gcc"):
+            elif name in known and kind in ("native", "gcc", "refusal"):
                 print(f"known failure corpus/{name} ({kind}): {known[name][1]}")
             else:
                 failures += 1
@@ -108,7 +109,7 @@ def main():
             print("left out of the generated programs (known_failures.txt): " + ", ".join(disabled))
         for seed in range(first, end):
             text = gen_programs.generate(seed, disabled).render()
-            kind, detail = engines.verdict(engines.run_all(text, binaries, native, launcher))
+            kind, detail = engines.verdict(engines.run_all(text, binaries, native, launcher), text)
             if kind is None:
                 counts[detail] += 1
                 continue

@@ -196,7 +196,7 @@ def main():
     disabled = [k for k in args.disable.split(",") if k]
     for seed in range(args.seed, args.seed + args.search):
         program = gen_programs.generate(seed, disabled, args.focus)
-        kind, detail = engines.verdict(engines.run_all(program.render(), binaries))
+        kind, detail = engines.verdict(engines.run_all(program.render(), binaries), program.render())
         print(f"seed {seed}: {kind or 'the engines agree'} ({detail.splitlines()[0] if detail else ''})",
               file=sys.stderr, flush=True)
         if kind not in (None, "ill-typed") and (args.kind is None or kind == args.kind):
@@ -211,9 +211,9 @@ def main():
     vm = first["vm"]
 
     def test(p):
-        runs = engines.run_all(p.render(), {**binaries, "interp": binaries["interp"] if interp_only else None},
+        runs = engines.run_all(p.render(), {**binaries, "interp": binaries["interp"] if kind in ("interp", "refusal") else None},
                                native=not interp_only)
-        if engines.verdict(runs)[0] != kind:
+        if engines.verdict(runs, p.render())[0] != kind:
             return False
         if runs["vm"].status != vm.status or bool(runs["vm"].err) != bool(vm.err):
             return False
@@ -225,7 +225,7 @@ def main():
     runs = engines.run_all(text, binaries)
     print(f"seed {seed}: {kind}, shrunk to {text.count(chr(10))} lines")
     print(text, end="")
-    print(engines.verdict(runs)[1])
+    print(engines.verdict(runs, text)[1])
     if args.output:
         with open(args.output, "w", encoding="utf-8") as f:
             f.write(text)
