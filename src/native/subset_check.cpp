@@ -119,6 +119,7 @@ public:
             if (const auto* stmt = item.as<Stmt>())
                 if (const auto* let = stmt->as<LetStmt>()) globals_.insert(let->name);
         }
+        never_return_ = never_returning(program);
     }
 
     Result<void> run() {
@@ -768,7 +769,7 @@ private:
         if (fn != nullptr) {
             // The machine gives no value where such a function ends without
             // a return, and using it fails or prints "()"; C has no such value.
-            if (&e != statement_call_ && fn->return_type && falls_through(fn->body))
+            if (&e != statement_call_ && fn->return_type && falls_through(fn->body, &never_return_))
                 if (auto result = semantics::resolve_type_annotation(*fn->return_type);
                     result && !result.value().is(Type::Kind::Unit))
                     refuse(e.span, "using the result of '" + fn->name +
@@ -1048,6 +1049,7 @@ private:
     const Expr* statement_call_ = nullptr;  // the call an expression statement makes (its result is dropped)
     Names globals_;  // the names top-level `let`s bind
     std::map<std::string, const FunctionDecl*, std::less<>> functions_;
+    FunctionNames never_return_;  // functions no call of which comes back
 
     // Facts that grow until they settle.
     Names returns_shared_;                                       // functions whose result another holder may see

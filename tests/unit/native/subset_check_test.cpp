@@ -369,6 +369,20 @@ TEST(NativeSubset, AResultThatMayBeMissingIsNeverUsed) {
          ""},
         {"fn f(n: Int) -> Int:\n    try:\n        return 10 / n\n    catch e:\n        return 0\n\nprint(f(1))\n", ""},
         {"fn f(n: Int):\n    if n > 0:\n        return\n\nf(1)\n", ""},
+        // A call that never comes back ends its path.
+        {kMaybe.substr(0, kMaybe.size() - 1) + "    panic(\"bad\")\n\nprint(f(1))\n", ""},
+        {kMaybe.substr(0, kMaybe.size() - 1) + "    os_exit(3)\n\nprint(f(1))\n", ""},
+        {"fn fail(why: String):\n    throw why\n\nfn stop() -> Int:\n    fail(\"x\")\n\n" +
+             kMaybe.substr(0, kMaybe.size() - 1) + "    stop()\n\nprint(f(1))\n",
+         ""},
+        // ... not one that may come back, nor a call inside another statement.
+        {"fn note():\n    print(1)\n\n" + kMaybe.substr(0, kMaybe.size() - 1) + "    note()\n\nprint(f(1))\n",
+         "9:7: using the result of 'f', which can end without returning a value, cannot be compiled natively"},
+        {"fn fail() -> Int:\n    if true:\n        return 1\n    throw \"x\"\n\n" + kMaybe.substr(0, kMaybe.size() - 1) +
+             "    fail()\n\nprint(f(1))\n",
+         "11:7: using the result of 'f', which can end without returning a value, cannot be compiled natively"},
+        {kMaybe.substr(0, kMaybe.size() - 1) + "    if n < 0:\n        panic(\"bad\")\n\nprint(f(1))\n",
+         "7:7: using the result of 'f', which can end without returning a value, cannot be compiled natively"},
     };
     for (const auto& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
 }
