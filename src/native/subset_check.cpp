@@ -12,6 +12,7 @@
 #include "native/c_names.h"
 #include "native/chain_types.h"
 #include "native/control_flow.h"
+#include "native/global_changes.h"
 #include "native/method_names.h"
 #include "native/native_compiler.h"
 #include "native/runtime_text.h"
@@ -157,6 +158,11 @@ public:
         }
         refuse_thread_globals();
         refuse_reachable_spawns();
+        for (const UnplacedRead& read : GlobalChanges(program_, checker_).unplaced(program_, !freestanding_)) {
+            origin_ = read.origin;
+            refuse(read.span, read.message);
+        }
+        origin_ = nullptr;
         if (refusals_.empty()) return {};
         const Refusal* first = &refusals_.front();
         for (const Refusal& r : refusals_)
