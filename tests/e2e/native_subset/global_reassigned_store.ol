@@ -2,7 +2,9 @@
 # into the struct (or map) the global held before, which is then lost; native
 # code would store into the new one. The build refuses the program.
 #> P { x: 40 } {1: 50}
-#n! Native compile error: 19:1: 'p' is reassigned while a value is stored into it, so this program cannot be compiled natively
+# differs: display
+#i> P(x: 40) {1: 50}
+#n! Native compile error: 21:1: 'p' is reassigned while a value is stored into it, so this program cannot be compiled natively
 # native exit: 1
 
 struct P:
