@@ -1,5 +1,7 @@
 #include "native/control_flow.h"
 
+#include <vector>
+
 namespace orlith::native {
 
 namespace {
@@ -36,20 +38,66 @@ bool always_true(const Expr& condition) {
     return literal != nullptr && literal->kind() == LiteralKind::Bool && literal->as_bool();
 }
 
+// A statement that is a call of `panic`, `os_exit` or a program function
+// that never returns.
+bool never_comes_back(const Stmt& s, const FunctionNames& never_return) {
+    const Expr* e = &s.as<ExprStmt>()->expr;
+    while (const auto* g = e->as<GroupingExpr>()) e = g->inner.get();
+    const auto* call = e->as<CallExpr>();
+    if (call == nullptr) return false;
+    const auto* id = call->callee->as<IdentifierExpr>();
+    return id != nullptr && (id->name == "panic" || id->name == "os_exit" || never_return.contains(id->name));
+}
+
+bool returns_somewhere(const Block& block) {
+    for (const Stmt& s : block.statements) {
+        switch (s.kind()) {
+            case StmtKind::Return:
+                return true;
+            case StmtKind::If: {
+                const auto& i = *s.as<IfStmt>();
+                if (returns_somewhere(i.then_block)) return true;
+                for (const ElifBranch& e : i.elif_branches)
+                    if (returns_somewhere(e.body)) return true;
+                if (i.else_block && returns_somewhere(*i.else_block)) return true;
+                break;
+            }
+            case StmtKind::While:
+                if (returns_somewhere(s.as<WhileStmt>()->body)) return true;
+                break;
+            case StmtKind::For:
+                if (returns_somewhere(s.as<ForStmt>()->body)) return true;
+                break;
+            case StmtKind::Try: {
+                const auto& t = *s.as<TryStmt>();
+                if (returns_somewhere(t.body) || returns_somewhere(t.catch_body)) return true;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
-bool falls_through(const Stmt& s) {
+bool falls_through(const Stmt& s, const FunctionNames* never_return) {
     switch (s.kind()) {
         case StmtKind::Return:
         case StmtKind::Throw:
         case StmtKind::Break:
         case StmtKind::Continue:
             return false;
+        case StmtKind::Expr:
+            return never_return == nullptr || !never_comes_back(s, *never_return);
         case StmtKind::If: {
             const auto& i = *s.as<IfStmt>();
-            if (!i.else_block || falls_through(i.then_block) || falls_through(*i.else_block)) return true;
+            if (!i.else_block || falls_through(i.then_block, never_return) ||
+                falls_through(*i.else_block, never_return))
+                return true;
             for (const ElifBranch& e : i.elif_branches)
-                if (falls_through(e.body)) return true;
+                if (falls_through(e.body, never_return)) return true;
             return false;
         }
         case StmtKind::While: {
@@ -58,17 +106,34 @@ bool falls_through(const Stmt& s) {
         }
         case StmtKind::Try: {
             const auto& t = *s.as<TryStmt>();
-            return falls_through(t.body) || falls_through(t.catch_body);
+            return falls_through(t.body, never_return) || falls_through(t.catch_body, never_return);
         }
         default:
             return true;
     }
 }
 
-bool falls_through(const Block& block) {
+bool falls_through(const Block& block, const FunctionNames* never_return) {
     for (const Stmt& s : block.statements)
-        if (!falls_through(s)) return false;
+        if (!falls_through(s, never_return)) return false;
     return true;
+}
+
+FunctionNames never_returning(const Program& program) {
+    std::vector<const FunctionDecl*> candidates;
+    for (const Item& item : program.items)
+        if (const auto* fn = item.as<FunctionDecl>(); fn && !returns_somewhere(fn->body)) candidates.push_back(fn);
+    // Grows until it settles: a function may end in a call of another.
+    FunctionNames found;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const FunctionDecl* fn : candidates)
+            if (!found.contains(fn->name) && !falls_through(fn->body, &found)) {
+                found.insert(fn->name);
+                grew = true;
+            }
+    }
+    return found;
 }
 
 }  // namespace orlith::native

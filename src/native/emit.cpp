@@ -80,48 +80,6 @@ std::string escape_c_string(std::string_view text) {
     return out;
 }
 
-void children(const Expr& e, std::vector<const Expr*>& out) {
-    out.clear();
-    switch (e.kind()) {
-        case ExprKind::Binary:
-            out.push_back(e.as<BinaryExpr>()->left.get());
-            out.push_back(e.as<BinaryExpr>()->right.get());
-            return;
-        case ExprKind::Unary:
-            out.push_back(e.as<UnaryExpr>()->operand.get());
-            return;
-        case ExprKind::Call:
-            out.push_back(e.as<CallExpr>()->callee.get());
-            for (const Expr& a : e.as<CallExpr>()->args) out.push_back(&a);
-            return;
-        case ExprKind::Member:
-            out.push_back(e.as<MemberExpr>()->object.get());
-            return;
-        case ExprKind::List:
-            for (const Expr& v : e.as<ListExpr>()->elements) out.push_back(&v);
-            return;
-        case ExprKind::Tuple:
-            for (const Expr& v : e.as<TupleExpr>()->elements) out.push_back(&v);
-            return;
-        case ExprKind::Map:
-            for (const MapEntry& entry : e.as<MapExpr>()->entries) {
-                out.push_back(&entry.key);
-                out.push_back(&entry.value);
-            }
-            return;
-        case ExprKind::Index:
-            out.push_back(e.as<IndexExpr>()->object.get());
-            out.push_back(e.as<IndexExpr>()->index.get());
-            return;
-        case ExprKind::Grouping:
-            out.push_back(e.as<GroupingExpr>()->inner.get());
-            return;
-        case ExprKind::Literal:
-        case ExprKind::Identifier:
-            return;
-    }
-}
-
 // Built-ins that only compute their result from their arguments.
 constexpr std::string_view kPureBuiltins[] = {
     "len", "range", "array_new", "to_int", "to_float", "sin", "cos", "tan", "sqrt", "math_floor", "math_ceil",
@@ -490,7 +448,9 @@ void NativeCompiler::emit_show_call(const std::vector<Expr>& arguments) {
     if (last_risky > 1) {
         for (std::size_t i = 0; i < last_risky; ++i) {
             const Expr& a = arguments[i];
-            if (!inert(a) || (i + 1 < last_effect && !stable(a) && !read_late(a))) hold.push_back(&a);
+            std::vector<const Expr*> later;
+            for (std::size_t j = i + 1; j < arguments.size(); ++j) later.push_back(&arguments[j]);
+            if (!inert(a) || (i + 1 < last_effect && !stable(a) && !read_late(a, later))) hold.push_back(&a);
         }
     }
     const std::size_t mark = held_.size();
@@ -893,7 +853,7 @@ std::uint8_t NativeCompiler::events(const Expr& top) {
             todo.pop_back();
             continue;
         }
-        children(*e, parts);
+        expression_children(*e, parts);
         if (!expanded) {
             todo.back().second = true;
             for (const Expr* part : parts)
@@ -932,10 +892,18 @@ bool NativeCompiler::stable(const Expr& expression) const {
     return id != nullptr && !globals_.contains(id->name);
 }
 
-bool NativeCompiler::read_late(const Expr& expression) const {
+bool NativeCompiler::read_late(const Expr& expression, const std::vector<const Expr*>& later) const {
     if (!plain_path(expression)) return false;
     const std::optional<Type> t = type_of(expression);
-    return is_kind(t, Type::Kind::Map) || is_kind(t, Type::Kind::Struct);
+    if (!is_kind(t, Type::Kind::Map) && !is_kind(t, Type::Kind::Struct)) return false;
+    // Later operands that only reassign what it reaches leave the machine's
+    // value as it was read: it is held like other reads. (The native check
+    // refuses a read that later operands both reassign and change in place.)
+    std::vector<GlobalChange> changes;
+    for (const Expr* e : later)
+        global_changes_->collect(*e, [&](std::string_view name) { return globals_.contains(name); }, changes);
+    const std::vector<std::string> path = GlobalChanges::path_of(expression);
+    return !GlobalChanges::replaces(path, changes) || GlobalChanges::changes_inside(path, changes);
 }
 
 void NativeCompiler::emit_in_order(const std::vector<Operand>& operands, const std::function<void()>& write) {
@@ -947,6 +915,11 @@ void NativeCompiler::emit_in_order(const std::vector<Operand>& operands, const s
         if (has_effect(*operands[i].expr)) last = i;
         if (may_fail(*operands[i].expr)) last_failure = i;
     }
+    const auto later_than = [&](std::size_t i) {
+        std::vector<const Expr*> later;
+        for (std::size_t j = i + 1; j < operands.size(); ++j) later.push_back(operands[j].expr);
+        return later;
+    };
     std::vector<const Expr*> hold;
     // Before the last operand that has an effect, every read it may change;
     // before the last that may fail, every operand that may fail or has an
@@ -958,8 +931,8 @@ void NativeCompiler::emit_in_order(const std::vector<Operand>& operands, const s
         const Operand& o = operands[i];
         if (!counts(o)) continue;
         const bool before_effect = last < operands.size() && i < last;
-        if ((before_effect && !stable(*o.expr) && !read_late(*o.expr)) || (i < last_failure && may_fail(*o.expr)) ||
-            has_effect(*o.expr))
+        if ((before_effect && !stable(*o.expr) && !read_late(*o.expr, later_than(i))) ||
+            (i < last_failure && may_fail(*o.expr)) || has_effect(*o.expr))
             hold.push_back(o.expr);
     }
     // The last effect goes first too when a later operand reads something.

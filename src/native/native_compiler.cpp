@@ -57,6 +57,7 @@ std::string NativeCompiler::compile_program(const Program& program) {
         if (const auto* stmt = item.as<Stmt>())
             if (const auto* let = stmt->as<LetStmt>()) globals_.insert(let->name);
     }
+    global_changes_.emplace(program, checker_);
 
     // 2. Runtime header.
     output_ += runtime_text(freestanding ? RuntimeText::Freestanding : RuntimeText::Hosted);

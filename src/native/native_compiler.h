@@ -18,6 +18,7 @@
 
 #include "ast/ast.h"
 #include "native/chain_types.h"
+#include "native/global_changes.h"
 #include "native/type_map.h"
 #include "semantics/type_checker.h"
 
@@ -122,8 +123,8 @@ private:
     bool stable(const Expr& expression) const;
     // Whether an operand is a map or struct read through a plain path: it is
     // read where the node uses it, as the machine's shared value would show
-    // changes made meanwhile.
-    bool read_late(const Expr& expression) const;
+    // changes made meanwhile, unless the `later` operands only reassign it.
+    bool read_late(const Expr& expression, const std::vector<const Expr*>& later) const;
     bool is_held(const Expr& expression) const;
     std::string hold_name() { return "ol_t" + std::to_string(hold_count_++); }
 
@@ -173,6 +174,7 @@ private:
     std::unordered_map<const Expr*, std::uint8_t> effects_;
     std::set<std::string, std::less<>> globals_;  // names the top-level `let`s bind
     std::set<std::string, std::less<>> method_names_;  // what a method call may name among the program's functions
+    std::optional<GlobalChanges> global_changes_;      // what calls of the program's functions change of its globals
     // Structs whose printer the unit needs, and where the printers go.
     std::set<std::string, std::less<>> printed_structs_;
     std::map<std::string, const StructDecl*, std::less<>> struct_decls_;

@@ -12,6 +12,7 @@
 #include "native/c_names.h"
 #include "native/chain_types.h"
 #include "native/control_flow.h"
+#include "native/global_changes.h"
 #include "native/method_names.h"
 #include "native/native_compiler.h"
 #include "native/runtime_text.h"
@@ -122,6 +123,7 @@ public:
             if (const auto* stmt = item.as<Stmt>())
                 if (const auto* let = stmt->as<LetStmt>()) globals_.insert(let->name);
         }
+        never_return_ = never_returning(program);
     }
 
     Result<void> run() {
@@ -162,6 +164,11 @@ public:
         }
         refuse_thread_globals();
         refuse_reachable_spawns();
+        for (const UnplacedRead& read : GlobalChanges(program_, checker_).unplaced(program_, !freestanding_)) {
+            origin_ = read.origin;
+            refuse(read.span, read.message);
+        }
+        origin_ = nullptr;
         if (refusals_.empty()) return {};
         const Refusal* first = &refusals_.front();
         for (const Refusal& r : refusals_)
@@ -799,7 +806,7 @@ private:
         if (fn != nullptr) {
             // The machine gives no value where such a function ends without
             // a return, and using it fails or prints "()"; C has no such value.
-            if (&e != statement_call_ && fn->return_type && falls_through(fn->body))
+            if (&e != statement_call_ && fn->return_type && falls_through(fn->body, &never_return_))
                 if (auto result = semantics::resolve_type_annotation(*fn->return_type);
                     result && !result.value().is(Type::Kind::Unit))
                     refuse(e.span, "using the result of '" + fn->name +
@@ -1087,6 +1094,7 @@ private:
     const Expr* statement_call_ = nullptr;  // the call an expression statement makes (its result is dropped)
     Names globals_;  // the names top-level `let`s bind
     std::map<std::string, const FunctionDecl*, std::less<>> functions_;
+    FunctionNames never_return_;  // functions no call of which comes back
 
     // Facts that grow until they settle.
     Names returns_shared_;                                       // functions whose result another holder may see

@@ -346,6 +346,34 @@ TEST(GeneratorOrder, Table) {
         << bare;
 }
 
+// A global's map or struct read before a later argument: read where the call
+// uses it when the argument may change it in place, held first when the
+// argument only reassigns it (the machine's operand keeps the old value).
+TEST(GeneratorOrder, AGlobalReadBeforeACallThatReassignsIt) {
+    const char* const head =
+        "struct P:\n    x: Int\n\nlet p = P(1)\nlet m = {1: 1}\n\nfn renew() -> Int:\n    p = P(2)\n    m = {}\n"
+        "    return 1\n\nfn bump() -> Int:\n    p.x = 2\n    m[2] = 2\n    return 1\n\nfn later() -> Int:\n"
+        "    return renew()\n\nfn px(a: P, b: Int) -> Int:\n    return b\n\nfn mx(a: Map[Int, Int], b: Int) -> Int:\n"
+        "    return b\n\nfn f():\n";
+    const Fragment cases[] = {
+        {"    let n = px(p, renew())\n",
+         "({ __auto_type ol_t0 = ol_var_p; ol_fn_px(ol_t0, ol_fn_renew(ol_frames + 1), ol_frames + 1); })"},
+        {"    let n = mx(m, later())\n",
+         "({ __auto_type ol_t0 = ol_var_m; ol_fn_mx(ol_t0, ol_fn_later(ol_frames + 1), ol_frames + 1); })"},
+        {"    let n = px(p, bump())\n", "= ol_fn_px(ol_var_p, ol_fn_bump(ol_frames + 1), ol_frames + 1);"},
+        {"    let n = mx(m, bump())\n", "= ol_fn_mx(ol_var_m, ol_fn_bump(ol_frames + 1), ol_frames + 1);"},
+        {"    print(p, renew())\n", "        __auto_type ol_t0 = ol_var_p;\n        __auto_type ol_t1 = ol_fn_renew(ol_frames + 1);\n"},
+        {"    print(p, bump())\n", "        ol_print_struct_P(ol_var_p);\n"},
+    };
+    for (const Fragment& f : cases) {
+        const std::string source = head + std::string(f.source);
+        const std::string body = body_of(generate(source), "f");
+        EXPECT_NE(body.find(f.expected), std::string::npos) << source << "\n--- expected\n"
+                                                            << f.expected << "\n--- body\n"
+                                                            << body;
+    }
+}
+
 TEST(GeneratorOrder, OnePrinterPerStructPrinted) {
     const std::string c = generate(
         "struct Q:\n    s: String\n\nstruct P:\n    x: Int\n    q: Q\n\nstruct Unprinted:\n    n: Int\n\n"

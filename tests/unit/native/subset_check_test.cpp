@@ -397,8 +397,62 @@ TEST(NativeSubset, AResultThatMayBeMissingIsNeverUsed) {
          ""},
         {"fn f(n: Int) -> Int:\n    try:\n        return 10 / n\n    catch e:\n        return 0\n\nprint(f(1))\n", ""},
         {"fn f(n: Int):\n    if n > 0:\n        return\n\nf(1)\n", ""},
+        // A call that never comes back ends its path.
+        {kMaybe.substr(0, kMaybe.size() - 1) + "    panic(\"bad\")\n\nprint(f(1))\n", ""},
+        {kMaybe.substr(0, kMaybe.size() - 1) + "    os_exit(3)\n\nprint(f(1))\n", ""},
+        {"fn fail(why: String):\n    throw why\n\nfn stop() -> Int:\n    fail(\"x\")\n\n" +
+             kMaybe.substr(0, kMaybe.size() - 1) + "    stop()\n\nprint(f(1))\n",
+         ""},
+        // ... not one that may come back, nor a call inside another statement.
+        {"fn note():\n    print(1)\n\n" + kMaybe.substr(0, kMaybe.size() - 1) + "    note()\n\nprint(f(1))\n",
+         "9:7: using the result of 'f', which can end without returning a value, cannot be compiled natively"},
+        {"fn fail() -> Int:\n    if true:\n        return 1\n    throw \"x\"\n\n" + kMaybe.substr(0, kMaybe.size() - 1) +
+             "    fail()\n\nprint(f(1))\n",
+         "11:7: using the result of 'f', which can end without returning a value, cannot be compiled natively"},
+        {kMaybe.substr(0, kMaybe.size() - 1) + "    if n < 0:\n        panic(\"bad\")\n\nprint(f(1))\n",
+         "7:7: using the result of 'f', which can end without returning a value, cannot be compiled natively"},
     };
     for (const auto& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
+}
+
+// A map or struct read before a later argument: read where the call uses it
+// when the argument changes it in place, held before when the argument
+// reassigns it; one that both changes it and reassigns it, and a store into a
+// value the stored value reassigns, are refused.
+TEST(NativeSubset, AGlobalReassignedByALaterArgument) {
+    const std::string head =
+        "struct Q:\n    v: Int\n\nstruct P:\n    q: Q\n    m: Map[Int, Int]\n\nlet p = P(Q(1), {1: 1})\n"
+        "let m = {1: 1}\n\nfn f(a: P, b: Int) -> Int:\n    return b\n\nfn fq(a: Q, b: Int) -> Int:\n    return b\n\n"
+        "fn fm(a: Map[Int, Int], b: Int) -> Int:\n    return b\n\n";
+    const std::string tail = ", so this program cannot be compiled natively";
+    const struct {
+        std::string body;  // of `fn g() -> Int`; h() calls g()
+        std::string use;   // the last line
+        std::string expected;
+    } cases[] = {
+        {"    p = P(Q(2), {})\n", "print(f(p, g()))\n", ""},
+        {"    p.q.v = 2\n", "print(f(p, g()))\n", ""},
+        {"    p.q = Q(2)\n    p.m[2] = 2\n", "print(fq(p.q, g()))\n", ""},
+        {"    p.q.v = 2\n    p = P(Q(2), {})\n", "print(f(p, g()))\n", "28:9: 'p' is both changed in place and reassigned by a later argument" + tail},
+        {"    p.m[2] = 2\n    p = P(Q(2), {})\n", "print(f(p, h()))\n", "28:9: 'p' is both changed in place and reassigned by a later argument" + tail},
+        {"    p.m[2] = 2\n    p.m = {}\n", "print(fm(p.m, g()))\n", "28:10: 'p.m' is both changed in place and reassigned by a later argument" + tail},
+        {"    m[2] = 2\n    m = {}\n", "print(fm(m, h()))\n", "28:10: 'm' is both changed in place and reassigned by a later argument" + tail},
+        {"    m.remove(1)\n    m = {}\n", "print(m, g())\n", "28:7: 'm' is both changed in place and reassigned by a later argument" + tail},
+        {"    map_remove(m, 1)\n    m = {}\n", "print(m[g()])\n", "28:7: 'm' is both changed in place and reassigned by a later argument" + tail},
+        {"    p.q.v = 2\n    p.q = Q(3)\n", "print(p.q.v, fq(p.q, g()))\n", "28:17: 'p.q' is both changed in place and reassigned by a later argument" + tail},
+        {"    p.q.v = 2\n    p = P(Q(2), {})\n", "print(g(), f(p, 0))\n", ""},
+        {"    m = {}\n    m[2] = 2\n", "print(m.remove(g()))\n", "28:7: 'm' is reassigned by a later argument" + tail},
+        {"    p = P(Q(2), {})\n", "p.q = Q(g())\n", "27:1: 'p' is reassigned while a value is stored into it" + tail},
+        {"    m = {}\n", "m[g()] = 1\n", "27:1: 'm' is reassigned while a value is stored into it" + tail},
+        {"    p.q = Q(2)\n", "p.q.v = g()\n", "27:1: 'p.q' is reassigned while a value is stored into it" + tail},
+        {"    p.q.v = 2\n", "p.q.v = g()\n", ""},
+        {"    let p = P(Q(2), {})\n    p.q.v = 3\n    return fq(p.q, 0)\n", "print(f(p, g()))\n", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string source =
+            head + "fn g() -> Int:\n" + c.body + "    return 1\n\nfn h() -> Int:\n    return g()\n\n" + c.use;
+        EXPECT_EQ(refusal(source), c.expected) << source;
+    }
 }
 
 // A written type name that no struct of the program declares holds only null

@@ -1,0 +1,413 @@
+#include "native/global_changes.h"
+
+#include <utility>
+
+namespace orlith::native {
+
+namespace {
+
+using Names = std::set<std::string, std::less<>>;
+using IsGlobal = std::function<bool(std::string_view)>;
+
+const Expr* without_grouping(const Expr& e) {
+    const Expr* x = &e;
+    while (const auto* g = x->as<GroupingExpr>()) x = g->inner.get();
+    return x;
+}
+
+// Walks statements in order, knowing at each which names are globals: at the
+// top level every name, in a function a name not bound (yet) in an enclosing
+// block of the function.
+class ScopedWalk {
+public:
+    using Visit = std::function<void(const Stmt&, const IsGlobal&)>;
+
+    ScopedWalk(const Names& globals, Visit visit) : globals_(globals), visit_(std::move(visit)) {
+        is_global_ = [this](std::string_view name) {
+            for (const Names& scope : scopes_)
+                if (scope.contains(name)) return false;
+            return globals_.contains(name);
+        };
+    }
+
+    void function(const FunctionDecl& fn) {
+        in_function_ = true;
+        scopes_.assign(1, Names{});
+        for (const Param& p : fn.params) scopes_.back().insert(p.name);
+        block(fn.body);
+        scopes_.clear();
+        in_function_ = false;
+    }
+
+    void top_level(const Stmt& s) { stmt(s); }
+
+private:
+    void block(const Block& b, const std::string* bound = nullptr) {
+        if (in_function_) scopes_.emplace_back();
+        if (bound != nullptr) declare(*bound);
+        for (const Stmt& s : b.statements) stmt(s);
+        if (in_function_) scopes_.pop_back();
+    }
+
+    void declare(const std::string& name) {
+        if (in_function_) scopes_.back().insert(name);
+    }
+
+    void stmt(const Stmt& s) {
+        visit_(s, is_global_);
+        switch (s.kind()) {
+            case StmtKind::Let:
+                declare(s.as<LetStmt>()->name);
+                return;
+            case StmtKind::If: {
+                const auto& i = *s.as<IfStmt>();
+                block(i.then_block);
+                for (const ElifBranch& e : i.elif_branches) block(e.body);
+                if (i.else_block) block(*i.else_block);
+                return;
+            }
+            case StmtKind::While:
+                block(s.as<WhileStmt>()->body);
+                return;
+            case StmtKind::For:
+                block(s.as<ForStmt>()->body, &s.as<ForStmt>()->variable);
+                return;
+            case StmtKind::Try: {
+                const auto& t = *s.as<TryStmt>();
+                block(t.body);
+                block(t.catch_body, t.catch_variable ? &*t.catch_variable : nullptr);
+                return;
+            }
+            default:
+                return;
+        }
+    }
+
+    const Names& globals_;
+    Visit visit_;
+    IsGlobal is_global_;
+    bool in_function_ = false;
+    std::vector<Names> scopes_;
+};
+
+// The expressions a statement evaluates itself (not those of its blocks).
+std::vector<const Expr*> own_expressions(const Stmt& s) {
+    switch (s.kind()) {
+        case StmtKind::Let: return {&s.as<LetStmt>()->value};
+        case StmtKind::Assign: return {&s.as<AssignStmt>()->value};
+        case StmtKind::MemberAssign: return {&s.as<MemberAssignStmt>()->object, &s.as<MemberAssignStmt>()->value};
+        case StmtKind::IndexAssign: {
+            const auto& a = *s.as<IndexAssignStmt>();
+            return {&a.object, &a.index, &a.value};
+        }
+        case StmtKind::If: {
+            const auto& i = *s.as<IfStmt>();
+            std::vector<const Expr*> out{&i.condition};
+            for (const ElifBranch& e : i.elif_branches) out.push_back(&e.condition);
+            return out;
+        }
+        case StmtKind::While: return {&s.as<WhileStmt>()->condition};
+        case StmtKind::For: return {&s.as<ForStmt>()->iterable};
+        case StmtKind::Return: {
+            const auto& r = *s.as<ReturnStmt>();
+            if (r.value) return {&*r.value};
+            return {};
+        }
+        case StmtKind::Expr: return {&s.as<ExprStmt>()->expr};
+        case StmtKind::Throw: return {&s.as<ThrowStmt>()->value};
+        default: return {};
+    }
+}
+
+// Every node of `top`, with a stack of its own: chains may be far longer than
+// the C++ stack is deep.
+template <typename Visit>
+void each_node(const Expr& top, Visit visit) {
+    std::vector<const Expr*> todo{&top};
+    std::vector<const Expr*> parts;
+    while (!todo.empty()) {
+        const Expr* e = todo.back();
+        todo.pop_back();
+        visit(*e);
+        expression_children(*e, parts);
+        todo.insert(todo.end(), parts.begin(), parts.end());
+    }
+}
+
+bool is_prefix(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
+    if (part.size() > whole.size()) return false;
+    for (std::size_t i = 0; i < part.size(); ++i)
+        if (part[i] != whole[i]) return false;
+    return true;
+}
+
+std::string path_text(const std::vector<std::string>& path) {
+    std::string out;
+    for (const std::string& part : path) out += (out.empty() ? "" : ".") + part;
+    return out;
+}
+
+void add(std::vector<GlobalChange>& out, const GlobalChange& change) {
+    for (const GlobalChange& c : out)
+        if (c.entries == change.entries && c.path == change.path) return;
+    out.push_back(change);
+}
+
+}  // namespace
+
+void expression_children(const Expr& e, std::vector<const Expr*>& out) {
+    out.clear();
+    switch (e.kind()) {
+        case ExprKind::Binary:
+            out.push_back(e.as<BinaryExpr>()->left.get());
+            out.push_back(e.as<BinaryExpr>()->right.get());
+            return;
+        case ExprKind::Unary:
+            out.push_back(e.as<UnaryExpr>()->operand.get());
+            return;
+        case ExprKind::Call:
+            out.push_back(e.as<CallExpr>()->callee.get());
+            for (const Expr& a : e.as<CallExpr>()->args) out.push_back(&a);
+            return;
+        case ExprKind::Member:
+            out.push_back(e.as<MemberExpr>()->object.get());
+            return;
+        case ExprKind::List:
+            for (const Expr& v : e.as<ListExpr>()->elements) out.push_back(&v);
+            return;
+        case ExprKind::Tuple:
+            for (const Expr& v : e.as<TupleExpr>()->elements) out.push_back(&v);
+            return;
+        case ExprKind::Map:
+            for (const MapEntry& entry : e.as<MapExpr>()->entries) {
+                out.push_back(&entry.key);
+                out.push_back(&entry.value);
+            }
+            return;
+        case ExprKind::Index:
+            out.push_back(e.as<IndexExpr>()->object.get());
+            out.push_back(e.as<IndexExpr>()->index.get());
+            return;
+        case ExprKind::Grouping:
+            out.push_back(e.as<GroupingExpr>()->inner.get());
+            return;
+        case ExprKind::Literal:
+        case ExprKind::Identifier:
+            return;
+    }
+}
+
+std::vector<std::string> GlobalChanges::path_of(const Expr& e) {
+    std::vector<std::string> reversed;
+    for (const Expr* x = without_grouping(e);;) {
+        if (const auto* id = x->as<IdentifierExpr>()) {
+            reversed.push_back(id->name);
+            return {reversed.rbegin(), reversed.rend()};
+        }
+        const auto* m = x->as<MemberExpr>();
+        if (m == nullptr) return {};
+        reversed.push_back(m->field);
+        x = without_grouping(*m->object);
+    }
+}
+
+bool GlobalChanges::replaces(const std::vector<std::string>& path, const std::vector<GlobalChange>& changes) {
+    for (const GlobalChange& c : changes)
+        if (!c.entries && is_prefix(c.path, path)) return true;
+    return false;
+}
+
+bool GlobalChanges::changes_inside(const std::vector<std::string>& path, const std::vector<GlobalChange>& changes) {
+    for (const GlobalChange& c : changes)
+        if (is_prefix(path, c.path) && (c.entries || c.path.size() > path.size())) return true;
+    return false;
+}
+
+GlobalChanges::GlobalChanges(const Program& program, const TypeChecker& checker) : checker_(checker) {
+    Names globals;
+    std::vector<const FunctionDecl*> functions;
+    for (const Item& item : program.items) {
+        if (const auto* fn = item.as<FunctionDecl>()) {
+            functions_.insert(fn->name);
+            functions.push_back(fn);
+        }
+        if (const auto* stmt = item.as<Stmt>())
+            if (const auto* let = stmt->as<LetStmt>()) globals.insert(let->name);
+    }
+    // What each function changes itself, and whom it calls.
+    std::map<std::string, std::vector<GlobalChange>, std::less<>> own;
+    std::map<std::string, Names, std::less<>> calls;
+    for (const FunctionDecl* fn : functions) {
+        std::vector<GlobalChange>& changes = own[fn->name];
+        Names& callees = calls[fn->name];
+        ScopedWalk walk(globals, [&](const Stmt& s, const IsGlobal& is_global) {
+            if (const auto* a = s.as<AssignStmt>(); a && is_global(a->name)) add(changes, {{a->name}, false});
+            if (const auto* a = s.as<MemberAssignStmt>()) {
+                std::vector<std::string> path = path_of(a->object);
+                if (!path.empty() && is_global(path[0])) {
+                    path.push_back(a->field);
+                    add(changes, {std::move(path), false});
+                }
+            }
+            if (const auto* a = s.as<IndexAssignStmt>()) {
+                std::vector<std::string> path = path_of(a->object);
+                // A list element store changes no holder's copy (they share the elements).
+                if (const std::optional<Type> t = path.empty() || !is_global(path[0]) ? std::nullopt : path_type(path);
+                    !path.empty() && is_global(path[0]) && (!t || t->is(Type::Kind::Map)))
+                    add(changes, {std::move(path), true});
+            }
+            for (const Expr* e : own_expressions(s)) direct(*e, is_global, changes, &callees);
+        });
+        walk.function(*fn);
+    }
+    for (const FunctionDecl* fn : functions) {
+        std::vector<GlobalChange>& all = changes_[fn->name];
+        std::vector<std::string> todo{fn->name};
+        Names seen{fn->name};
+        while (!todo.empty()) {
+            const std::string f = std::move(todo.back());
+            todo.pop_back();
+            for (const GlobalChange& c : own[f]) add(all, c);
+            for (const std::string& callee : calls[f])
+                if (seen.insert(callee).second) todo.push_back(callee);
+        }
+    }
+}
+
+std::optional<Type> GlobalChanges::path_type(const std::vector<std::string>& path) const {
+    std::optional<Type> t = checker_.lookup_variable(path[0]);
+    for (std::size_t i = 1; t && i < path.size(); ++i) {
+        if (!t->is(Type::Kind::Struct)) return std::nullopt;
+        const StructSignature* st = checker_.struct_signature(t->struct_name());
+        const StructFieldInfo* field = st == nullptr ? nullptr : st->field(path[i]);
+        if (field == nullptr) return std::nullopt;
+        t = field->type;
+    }
+    return t;
+}
+
+void GlobalChanges::callees_of(const CallExpr& call, Names& out) const {
+    if (const auto* id = call.callee->as<IdentifierExpr>()) {
+        if (functions_.contains(id->name)) out.insert(id->name);
+        return;
+    }
+    // A method call `x.m()` may run a program function named m or ending in "_m".
+    if (const auto* m = call.callee->as<MemberExpr>())
+        for (const std::string& f : functions_)
+            if (f == m->field || (f.size() > m->field.size() && f.ends_with(m->field) &&
+                                  f[f.size() - m->field.size() - 1] == '_'))
+                out.insert(f);
+}
+
+void GlobalChanges::direct(const Expr& top, const IsGlobal& is_global, std::vector<GlobalChange>& out,
+                           Names* callees) const {
+    each_node(top, [&](const Expr& e) {
+        const auto* call = e.as<CallExpr>();
+        if (call == nullptr) return;
+        if (callees != nullptr) callees_of(*call, *callees);
+        const Expr* removed_from = nullptr;
+        if (const auto* id = call->callee->as<IdentifierExpr>();
+            id && id->name == "map_remove" && !functions_.contains(id->name) && !call->args.empty())
+            removed_from = &call->args[0];
+        if (const auto* m = call->callee->as<MemberExpr>(); m && m->field == "remove") removed_from = m->object.get();
+        if (removed_from == nullptr) return;
+        std::vector<std::string> path = path_of(*removed_from);
+        if (!path.empty() && is_global(path[0])) add(out, {std::move(path), true});
+    });
+}
+
+void GlobalChanges::collect(const Expr& top, const IsGlobal& is_global, std::vector<GlobalChange>& out) const {
+    Names callees;
+    direct(top, is_global, out, &callees);
+    for (const std::string& f : callees)
+        if (auto it = changes_.find(f); it != changes_.end())
+            for (const GlobalChange& c : it->second) add(out, c);
+}
+
+std::vector<UnplacedRead> GlobalChanges::unplaced(const Program& program, bool hosted) const {
+    Names globals;
+    for (const Item& item : program.items)
+        if (const auto* stmt = item.as<Stmt>())
+            if (const auto* let = stmt->as<LetStmt>()) globals.insert(let->name);
+    std::vector<UnplacedRead> found;
+    const std::string* origin = nullptr;
+    const auto report = [&](const Span& span, const std::vector<std::string>& path, const char* what) {
+        found.push_back({origin, span, "'" + path_text(path) + "' " + what + ", so this program cannot be compiled natively"});
+    };
+    // Operands in order; a place is written where the node uses it.
+    struct Operand {
+        const Expr* expr;
+        bool place;
+    };
+    const auto judge = [&](const std::vector<Operand>& operands, const IsGlobal& is_global) {
+        for (std::size_t i = 0; i + 1 < operands.size(); ++i) {
+            const std::vector<std::string> path = path_of(*operands[i].expr);
+            if (path.empty() || !is_global(path[0])) continue;
+            const std::optional<Type> t = path_type(path);
+            const bool value = t && (t->is(Type::Kind::Map) || t->is(Type::Kind::Struct));
+            if (!operands[i].place && !value) continue;
+            std::vector<GlobalChange> later;
+            for (std::size_t j = i + 1; j < operands.size(); ++j) collect(*operands[j].expr, is_global, later);
+            if (!replaces(path, later)) continue;
+            if (operands[i].place) {
+                report(operands[i].expr->span, path, "is reassigned by a later argument");
+            } else if (changes_inside(path, later)) {
+                report(operands[i].expr->span, path, "is both changed in place and reassigned by a later argument");
+            }
+        }
+    };
+    const auto is_map = [&](const std::vector<std::string>& path) {
+        const std::optional<Type> t = path.empty() ? std::nullopt : path_type(path);
+        return t && t->is(Type::Kind::Map);
+    };
+    ScopedWalk walk(globals, [&](const Stmt& s, const IsGlobal& is_global) {
+        // A store goes into the value its object held before the value was computed.
+        const Expr* object = nullptr;
+        std::vector<const Expr*> computed;
+        if (const auto* a = s.as<MemberAssignStmt>()) {
+            object = &a->object;
+            computed = {&a->value};
+        } else if (const auto* a = s.as<IndexAssignStmt>()) {
+            const std::vector<std::string> path = path_of(a->object);
+            if (!hosted || is_map(path)) {
+                object = &a->object;
+                computed = {&a->index, &a->value};
+            }
+        }
+        if (object != nullptr) {
+            const std::vector<std::string> path = path_of(*object);
+            if (!path.empty() && is_global(path[0])) {
+                std::vector<GlobalChange> later;
+                for (const Expr* e : computed) collect(*e, is_global, later);
+                if (replaces(path, later)) report(object->span, path, "is reassigned while a value is stored into it");
+            }
+        }
+        for (const Expr* top : own_expressions(s)) {
+            each_node(*top, [&](const Expr& e) {
+                std::vector<Operand> operands;
+                if (const auto* call = e.as<CallExpr>()) {
+                    const auto* member = call->callee->as<MemberExpr>();
+                    if (member != nullptr)
+                        operands.push_back({member->object.get(),
+                                            member->field == "remove" &&
+                                                is_map(path_of(*member->object))});
+                    const auto* id = call->callee->as<IdentifierExpr>();
+                    const bool map_remove = id != nullptr && id->name == "map_remove" && !functions_.contains(id->name);
+                    for (std::size_t i = 0; i < call->args.size(); ++i)
+                        operands.push_back({&call->args[i], map_remove && i == 0});
+                } else if (const auto* index = e.as<IndexExpr>()) {
+                    operands = {{index->object.get(), !hosted}, {index->index.get(), false}};
+                }
+                if (operands.size() > 1) judge(operands, is_global);
+            });
+        }
+    });
+    for (const Item& item : program.items) {
+        origin = &item.origin;
+        if (const auto* fn = item.as<FunctionDecl>()) walk.function(*fn);
+        if (const auto* stmt = item.as<Stmt>()) walk.top_level(*stmt);
+    }
+    return found;
+}
+
+}  // namespace orlith::native
