@@ -943,9 +943,8 @@ static void input_cases(void) {
     CHECK_INT(ol_fn_io_read_int(), -17);
     CHECK_INT(ol_fn_io_read_int(), INT64_MAX);
     CHECK_INT(ol_fn_io_read_int(), 0);
-    ol_string_t first = ol_fn_io_read_line();
-    CHECK_INT(first.len, 1023);
-    CHECK_INT(ol_input_no_prompt().len, 977);
+    /* A line of any length arrives whole. */
+    CHECK_INT(ol_fn_io_read_line().len, 2000);
     CHECK_STR(ol_fn_io_read_char(), "Z");
     CHECK_STR(ol_fn_io_read_char(), "\n");
     CHECK_STR(ol_input_prompt(S("")), "last");
