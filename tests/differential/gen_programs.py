@@ -60,6 +60,8 @@ KINDS = {
     "nan-print": "NaN and the infinities printed",
     "never-returns": "functions with a result that end in a call that never returns (panic, os_exit), their result used",
     "builtin-name": "a function or struct declared under a built-in's name (every route must refuse it alike)",
+    "builtin-variable": "a variable or parameter named like a built-in, read as a value and the built-in called by "
+                        "its name",
 }
 
 INDENT = "    "
@@ -203,6 +205,18 @@ BUILTIN_NAMES = [
     ("struct", "Bool", ["struct Bool:", "    n: Int"], ["let bs = Bool(3)", "print(bs.n)"]),
     ("struct", "Float", ["struct Float:", "    n: Int"], ["let bs = Float(3)", "print(bs.n)"]),
 ]
+# A variable or parameter taking a built-in's name, with uses: its reads see
+# the variable, calls by the name reach the built-in.
+BUILTIN_VARIABLES = [
+    ["let len = 5", "print(len([1, 2, 3]), len)"],
+    ["let len = [7, 8]", "print(len(len), len[0])"],
+    ["let range = \"r\"", "for bi in range(0, 2):", "    print(bi, range)"],
+    ["let show = 3", "show(show, show + 1)"],
+    ["let print = true", "print(print, not print)"],
+    ["let array_new = 2", "print(array_new(array_new, 0))"],
+    ["fn bv_total(len: Int, xs: List[Int]) -> Int:", "    return len + len(xs)", "", "print(bv_total(10, [1, 2]))"],
+    ["fn bv_show(show: String):", "    show(show, len(show))", "", "bv_show(\"ab\")"],
+]
 REFUSED_MARK = "# Every route refuses this program: a declaration takes a built-in's name."
 NEVER_RETURNS_MARK = "# Ends in a call that never returns: "
 LONG_LENGTHS = [1020, 1023, 1024, 1025, 1100, 1400, 2100]
@@ -253,6 +267,9 @@ class Fn:
 class Gen:
     def __init__(self, seed, disabled=(), focus=None):
         self.rng = random.Random(seed)
+        # Kinds added later draw from a stream of their own, so that every
+        # seed keeps the program it made before them.
+        self.late_rng = random.Random(seed * 7919 + 1)
         self.disabled = set(disabled)
         self.focus = focus  # a kind made frequent (to find its faults quickly)
         r = self.rng
@@ -1228,6 +1245,9 @@ class Gen:
                 items.append(Item("top", stmt=s))
         if builtin is not None:
             items += [Item("top", stmt=simple("use", line)) for line in builtin[3]]
+        late = self.late_rng
+        if self.on("builtin-variable") and late.random() < self.p("builtin-variable", 0.12):
+            items.append(Item("decl", "bv", lines=late.choice(BUILTIN_VARIABLES)))
         main_scope = Scope(self.global_scope)
         self.in_fn = Fn("main", [], "Int")
         body = self.block(main_scope, r.randint(4, 10), "Int")
