@@ -43,9 +43,10 @@ bool has_argument(std::span<const std::string> rest, std::string_view word) {
     return std::any_of(rest.begin(), rest.end(), [&](const std::string& arg) { return arg == word; });
 }
 
-bool asks_for_usage(std::span<const std::string> rest) {
-    const std::span<const std::string> options = split_at_double_dash(rest).options;
-    return has_argument(options, "-h") || has_argument(options, "--help");
+bool has_help_word(std::span<const std::string> rest) {
+    return has_argument(rest, "-h") || has_argument(rest, "--help");
 }
+
+bool asks_for_usage(std::span<const std::string> rest) { return has_help_word(split_at_double_dash(rest).options); }
 
 }  // namespace orlith::cli

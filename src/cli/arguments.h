@@ -32,6 +32,9 @@ std::optional<std::string_view> first_argument(std::span<const std::string> rest
 // True when any argument equals `word`.
 bool has_argument(std::span<const std::string> rest, std::string_view word);
 
+// True when "-h" or "--help" is among the arguments.
+bool has_help_word(std::span<const std::string> rest);
+
 // True when "-h" or "--help" stands before any "--".
 bool asks_for_usage(std::span<const std::string> rest);
 

@@ -117,12 +117,8 @@ struct Command {
 // `run` only before the input file, since what follows the file is the
 // program's own.
 bool asks_for_help(const Command& command, Rest rest) {
-    if (command.name == "run") {
-        rest = before_first_non_flag(rest);
-    } else if (command.operands) {
-        rest = split_at_double_dash(rest).options;
-    }
-    return has_argument(rest, "-h") || has_argument(rest, "--help");
+    if (command.name == "run") return has_help_word(before_first_non_flag(rest));
+    return command.operands ? asks_for_usage(rest) : has_help_word(rest);
 }
 
 // Prints the command's usage; false when it has none.

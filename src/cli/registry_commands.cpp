@@ -25,7 +25,6 @@ using Args = std::span<const std::string>;
 
 namespace {
 
-bool wants_help(Args args) { return asks_for_usage(args); }
 bool is_flag(std::string_view arg) { return !arg.empty() && arg.front() == '-'; }
 
 // "--registry" with its value, and the first plain argument.
@@ -61,7 +60,7 @@ std::string or_text(const std::string& text, std::string_view fallback) {
 }  // namespace
 
 std::uint8_t run_login(Args args) {
-    if (wants_help(args)) {
+    if (asks_for_usage(args)) {
         print_usage(std::span(package_usage::kLogin).first(std::size(package_usage::kLogin) - 1));
         write_out_line(std::string(package_usage::kLogin[std::size(package_usage::kLogin) - 1]) +
                        std::string(credentials::kDefaultRegistryUrl) + ")");
@@ -94,7 +93,7 @@ std::uint8_t run_login(Args args) {
 }
 
 std::uint8_t run_logout(Args args) {
-    if (wants_help(args)) {
+    if (asks_for_usage(args)) {
         print_usage(package_usage::kLogout);
         return 0;
     }
@@ -104,7 +103,7 @@ std::uint8_t run_logout(Args args) {
 }
 
 std::uint8_t run_publish(Args args) {
-    if (wants_help(args)) {
+    if (asks_for_usage(args)) {
         print_usage(package_usage::kPublish);
         return 0;
     }
@@ -161,7 +160,7 @@ std::uint8_t run_publish(Args args) {
 }
 
 std::uint8_t run_search(Args args) {
-    if (args.empty() || wants_help(args)) {
+    if (args.empty() || asks_for_usage(args)) {
         print_usage(package_usage::kSearch);
         return 0;
     }
@@ -188,7 +187,7 @@ std::uint8_t run_search(Args args) {
 }
 
 std::uint8_t run_info(Args args) {
-    if (args.empty() || wants_help(args)) {
+    if (args.empty() || asks_for_usage(args)) {
         print_usage(package_usage::kInfo);
         return 0;
     }
@@ -210,7 +209,7 @@ std::uint8_t run_info(Args args) {
 }
 
 std::uint8_t run_cache(Args args) {
-    if (args.empty() || wants_help(args)) {
+    if (args.empty() || asks_for_usage(args)) {
         print_usage(package_usage::kCache);
         return 0;
     }

@@ -1,5 +1,6 @@
 #include "lsp/transport.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -62,7 +63,7 @@ public:
     // The id to answer with an error, null when the id is too long to have
     // been kept; nothing when the body is not a request.
     std::optional<JsonValue> request_id() const {
-        if (place_ != Place::End || !method_is_text_ || !id_seen_) return std::nullopt;
+        if (place_ != Place::End || !method_is_text_ || !seen_[member_index(Member::Id)]) return std::nullopt;
         if (!id_kept_) return JsonValue::null();
         Result<JsonValue> id = JsonValue::parse(id_text_);
         if (!id) return std::nullopt;
@@ -72,7 +73,7 @@ public:
     // A notification's method and the URI of the document it names; nothing
     // for a request, or when either is unknown or too long to have been kept.
     std::optional<std::pair<std::string, std::string>> notification_document() const {
-        if (place_ != Place::End || id_seen_ || !method_ || !uri_) return std::nullopt;
+        if (place_ != Place::End || seen_[member_index(Member::Id)] || !method_ || !uri_) return std::nullopt;
         return std::pair(*method_, *uri_);
     }
 
@@ -84,6 +85,7 @@ private:
     // The members looked at: "id" and "method" of the body, "params" of the
     // body, "textDocument" of the params, "uri" of that.
     enum class Member { Id, Method, Params, TextDocument, Uri, Other };
+    static constexpr std::size_t member_index(Member m) { return static_cast<std::size_t>(m); }
     // The objects followed member by member, outermost first.
     enum Level { kBody = 0, kParams = 1, kTextDocument = 2 };
 
@@ -170,28 +172,8 @@ private:
     // character opens an object followed member by member. The first
     // member of a name counts; later ones are passed over.
     bool start_value(char c) {
-        bool* seen = nullptr;
-        switch (member_) {
-            case Member::Id:
-                seen = &id_seen_;
-                break;
-            case Member::Method:
-                seen = &method_seen_;
-                break;
-            case Member::Params:
-                seen = &params_seen_;
-                break;
-            case Member::TextDocument:
-                seen = &text_document_seen_;
-                break;
-            case Member::Uri:
-                seen = &uri_seen_;
-                break;
-            case Member::Other:
-                break;
-        }
-        const bool first = seen != nullptr && !*seen;
-        if (seen != nullptr) *seen = true;
+        const bool first = member_ != Member::Other && !seen_[member_index(member_)];
+        seen_[member_index(member_)] = true;
         if (first && (member_ == Member::Params || member_ == Member::TextDocument) && c == '{') {
             ++level_;
             place_ = Place::ExpectKey;
@@ -281,11 +263,7 @@ private:
     bool capturing_ = false;
     std::string kept_;
     bool kept_whole_ = true;
-    bool id_seen_ = false;
-    bool method_seen_ = false;
-    bool params_seen_ = false;
-    bool text_document_seen_ = false;
-    bool uri_seen_ = false;
+    std::array<bool, static_cast<std::size_t>(Member::Other) + 1> seen_{};  // the members met so far, by member_index
     bool method_is_text_ = false;
     bool id_kept_ = false;
     std::string id_text_;

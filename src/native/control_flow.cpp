@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "native/expression_walk.h"
+
 namespace orlith::native {
 
 namespace {
@@ -32,18 +34,14 @@ bool breaks_out(const Block& block) {
 }
 
 bool always_true(const Expr& condition) {
-    const Expr* e = &condition;
-    while (const auto* g = e->as<GroupingExpr>()) e = g->inner.get();
-    const auto* literal = e->as<Literal>();
+    const auto* literal = without_grouping(condition)->as<Literal>();
     return literal != nullptr && literal->kind() == LiteralKind::Bool && literal->as_bool();
 }
 
 // A statement that is a call of `panic`, `os_exit` or a program function
 // that never returns.
 bool never_comes_back(const Stmt& s, const FunctionNames& never_return) {
-    const Expr* e = &s.as<ExprStmt>()->expr;
-    while (const auto* g = e->as<GroupingExpr>()) e = g->inner.get();
-    const auto* call = e->as<CallExpr>();
+    const auto* call = without_grouping(s.as<ExprStmt>()->expr)->as<CallExpr>();
     if (call == nullptr) return false;
     const auto* id = call->callee->as<IdentifierExpr>();
     return id != nullptr && (id->name == "panic" || id->name == "os_exit" || never_return.contains(id->name));

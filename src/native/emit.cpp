@@ -12,6 +12,7 @@
 #include "common/float_text.h"
 #include "native/builtin_forms.h"
 #include "native/c_names.h"
+#include "native/expression_walk.h"
 #include "native/method_names.h"
 #include "native/native_compiler.h"
 #include "native/type_map.h"
@@ -100,12 +101,6 @@ bool listed(const std::string_view (&names)[N], std::string_view name) {
     for (std::string_view n : names)
         if (n == name) return true;
     return false;
-}
-
-const Expr* without_grouping(const Expr& e) {
-    const Expr* x = &e;
-    while (const auto* g = x->as<GroupingExpr>()) x = g->inner.get();
-    return x;
 }
 
 // A name or a field of one: reading it neither fails nor has an effect.

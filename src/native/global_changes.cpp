@@ -9,12 +9,6 @@ namespace {
 using Names = std::set<std::string, std::less<>>;
 using IsGlobal = std::function<bool(std::string_view)>;
 
-const Expr* without_grouping(const Expr& e) {
-    const Expr* x = &e;
-    while (const auto* g = x->as<GroupingExpr>()) x = g->inner.get();
-    return x;
-}
-
 // Walks statements in order, knowing at each which names are globals: at the
 // top level every name, in a function a name not bound (yet) in an enclosing
 // block of the function.
@@ -155,48 +149,6 @@ void add(std::vector<GlobalChange>& out, const GlobalChange& change) {
 
 }  // namespace
 
-void expression_children(const Expr& e, std::vector<const Expr*>& out) {
-    out.clear();
-    switch (e.kind()) {
-        case ExprKind::Binary:
-            out.push_back(e.as<BinaryExpr>()->left.get());
-            out.push_back(e.as<BinaryExpr>()->right.get());
-            return;
-        case ExprKind::Unary:
-            out.push_back(e.as<UnaryExpr>()->operand.get());
-            return;
-        case ExprKind::Call:
-            out.push_back(e.as<CallExpr>()->callee.get());
-            for (const Expr& a : e.as<CallExpr>()->args) out.push_back(&a);
-            return;
-        case ExprKind::Member:
-            out.push_back(e.as<MemberExpr>()->object.get());
-            return;
-        case ExprKind::List:
-            for (const Expr& v : e.as<ListExpr>()->elements) out.push_back(&v);
-            return;
-        case ExprKind::Tuple:
-            for (const Expr& v : e.as<TupleExpr>()->elements) out.push_back(&v);
-            return;
-        case ExprKind::Map:
-            for (const MapEntry& entry : e.as<MapExpr>()->entries) {
-                out.push_back(&entry.key);
-                out.push_back(&entry.value);
-            }
-            return;
-        case ExprKind::Index:
-            out.push_back(e.as<IndexExpr>()->object.get());
-            out.push_back(e.as<IndexExpr>()->index.get());
-            return;
-        case ExprKind::Grouping:
-            out.push_back(e.as<GroupingExpr>()->inner.get());
-            return;
-        case ExprKind::Literal:
-        case ExprKind::Identifier:
-            return;
-    }
-}
-
 std::vector<std::string> GlobalChanges::path_of(const Expr& e) {
     std::vector<std::string> reversed;
     for (const Expr* x = without_grouping(e);;) {
@@ -224,7 +176,6 @@ bool GlobalChanges::changes_inside(const std::vector<std::string>& path, const s
 }
 
 GlobalChanges::GlobalChanges(const Program& program, const TypeChecker& checker) : checker_(checker) {
-    Names globals;
     std::vector<const FunctionDecl*> functions;
     for (const Item& item : program.items) {
         if (const auto* fn = item.as<FunctionDecl>()) {
@@ -232,7 +183,7 @@ GlobalChanges::GlobalChanges(const Program& program, const TypeChecker& checker)
             functions.push_back(fn);
         }
         if (const auto* stmt = item.as<Stmt>())
-            if (const auto* let = stmt->as<LetStmt>()) globals.insert(let->name);
+            if (const auto* let = stmt->as<LetStmt>()) globals_.insert(let->name);
     }
     // What each function changes itself, and whom it calls.
     std::map<std::string, std::vector<GlobalChange>, std::less<>> own;
@@ -240,7 +191,7 @@ GlobalChanges::GlobalChanges(const Program& program, const TypeChecker& checker)
     for (const FunctionDecl* fn : functions) {
         std::vector<GlobalChange>& changes = own[fn->name];
         Names& callees = calls[fn->name];
-        ScopedWalk walk(globals, [&](const Stmt& s, const IsGlobal& is_global) {
+        ScopedWalk walk(globals_, [&](const Stmt& s, const IsGlobal& is_global) {
             if (const auto* a = s.as<AssignStmt>(); a && is_global(a->name)) add(changes, {{a->name}, false});
             if (const auto* a = s.as<MemberAssignStmt>()) {
                 std::vector<std::string> path = path_of(a->object);
@@ -325,10 +276,6 @@ void GlobalChanges::collect(const Expr& top, const IsGlobal& is_global, std::vec
 }
 
 std::vector<UnplacedRead> GlobalChanges::unplaced(const Program& program, bool hosted) const {
-    Names globals;
-    for (const Item& item : program.items)
-        if (const auto* stmt = item.as<Stmt>())
-            if (const auto* let = stmt->as<LetStmt>()) globals.insert(let->name);
     std::vector<UnplacedRead> found;
     const std::string* origin = nullptr;
     const auto report = [&](const Span& span, const std::vector<std::string>& path, const char* what) {
@@ -360,7 +307,7 @@ std::vector<UnplacedRead> GlobalChanges::unplaced(const Program& program, bool h
         const std::optional<Type> t = path.empty() ? std::nullopt : path_type(path);
         return t && t->is(Type::Kind::Map);
     };
-    ScopedWalk walk(globals, [&](const Stmt& s, const IsGlobal& is_global) {
+    ScopedWalk walk(globals_, [&](const Stmt& s, const IsGlobal& is_global) {
         // A store goes into the value its object held before the value was computed.
         const Expr* object = nullptr;
         std::vector<const Expr*> computed;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ast/ast.h"
+#include "native/expression_walk.h"
 #include "semantics/type_checker.h"
 
 namespace orlith::native {
@@ -38,9 +39,6 @@ struct UnplacedRead {
     std::string message;
 };
 
-// The operands of a node, as the machine evaluates them.
-void expression_children(const Expr& e, std::vector<const Expr*>& out);
-
 class GlobalChanges {
 public:
     // `checker` has checked the program and is in its global scope.
@@ -51,8 +49,9 @@ public:
     void collect(const Expr& e, const std::function<bool(std::string_view)>& is_global,
                  std::vector<GlobalChange>& out) const;
 
-    // The reads and stores of the program that neither an early nor a late
-    // C read gives the machine's value (see the header comment).
+    // The reads and stores of `program` (the one this was made for) that
+    // neither an early nor a late C read gives the machine's value (see the
+    // header comment).
     std::vector<UnplacedRead> unplaced(const Program& program, bool hosted) const;
 
     // The plain path (a name, then fields) `e` reads; empty for others.
@@ -74,6 +73,7 @@ private:
     void callees_of(const CallExpr& call, Names& out) const;
 
     const TypeChecker& checker_;
+    Names globals_;  // the names the top-level `let`s bind
     Names functions_;
     std::map<std::string, std::vector<GlobalChange>, std::less<>> changes_;  // function -> through its callees too
 };

@@ -12,6 +12,7 @@
 #include "native/c_names.h"
 #include "native/chain_types.h"
 #include "native/control_flow.h"
+#include "native/expression_walk.h"
 #include "native/global_changes.h"
 #include "native/method_names.h"
 #include "native/native_compiler.h"
@@ -503,9 +504,7 @@ private:
     // A struct is a C value natively: it has no null.
     void refuse_null_struct(const Expr& value, const std::optional<Type>& expected) {
         if (!expected || !expected->is(Type::Kind::Struct)) return;
-        const Expr* v = &value;
-        while (const auto* g = v->as<GroupingExpr>()) v = g->inner.get();
-        if (const auto* lit = v->as<Literal>(); lit && lit->kind() == LiteralKind::Null)
+        if (const auto* lit = without_grouping(value)->as<Literal>(); lit && lit->kind() == LiteralKind::Null)
             refuse(value.span, "null in place of a struct cannot be compiled natively");
     }
 

@@ -162,7 +162,6 @@ Result<std::string> add_local_path(Project& project, const std::string& key, std
     const DependencyConfig entry = DependencyConfig::from_path(platform::path_from_utf8(path));
     const LockedPackage locked{key, "path+" + path};
     if (auto valid = bundler::check_package_name(key); !valid) return err(valid.error());
-    if (auto valid = detail::check_dependency_name(key, detail::kChooseWithAs); !valid) return err(valid.error());
     if (auto stored = detail::store(project.folder, project.manifest, key, entry, project.lock, locked); !stored) {
         return err(stored.error());
     }
