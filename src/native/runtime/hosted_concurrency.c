@@ -77,12 +77,13 @@ static inline int ol_highest_bit(uint64_t n) {
 }
 
 /* The slot of an id, or NULL for an id below 1 or one whose block does not
-   exist yet; `grow` makes the block (NULL only when memory runs out). */
+   exist yet; `grow` makes the block (NULL when memory runs out, or for an id
+   past what the platform can address). */
 static inline void* volatile* ol_id_slot(ol_id_table_t* table, int64_t id, bool grow) {
     if (id < 1) return NULL;
     uint64_t n = (uint64_t)id + OL_ID_FIRST_BLOCK;
-    if (n < (uint64_t)id) return NULL;
     int bit = ol_highest_bit(n);
+    if (bit >= (int)(sizeof(size_t) * 8)) return NULL;
     int block = bit - OL_ID_FIRST_BLOCK_BITS;
     void* volatile* slots = (void* volatile*)ol_atomic_load_ptr(&table->blocks[block]);
     if (slots == NULL) {
