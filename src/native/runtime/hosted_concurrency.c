@@ -211,16 +211,25 @@ typedef struct {
     ol_string_t str_val;
 } ol_chan_msg_t;
 
-/* A channel's queue is a ring that doubles when full, so a send is refused
-   only by a closed channel (or when memory runs out). A ring that a receive
-   empties gives its memory back once it has grown past OL_CHAN_KEPT. */
-#define OL_CHAN_FIRST 16
-#define OL_CHAN_KEPT 1024
+/* A channel's queue is a list of blocks of messages that grows by a block
+   when its last is full, so a send is refused only by a closed channel (or
+   when memory runs out), and no message is ever moved. A block the
+   receivers have emptied is kept as the next one to fill, or freed when one
+   is kept already: a queue gives back what it held as it drains, and one
+   that senders and receivers keep short allocates nothing. */
+#define OL_CHAN_BLOCK 256
+
+typedef struct ol_chan_block {
+    struct ol_chan_block* next;
+    ol_chan_msg_t messages[OL_CHAN_BLOCK];
+} ol_chan_block_t;
 
 typedef struct {
-    ol_chan_msg_t* buffer;
-    size_t capacity;
+    ol_chan_block_t* first; /* receives take from here, at `head` */
+    ol_chan_block_t* last;  /* sends put here, at `tail` */
+    ol_chan_block_t* spare;
     size_t head;
+    size_t tail;
     size_t count;
     bool closed;
 #ifdef _WIN32
@@ -272,17 +281,22 @@ static inline ol_native_channel_t* ol_channel_lookup(int64_t id) {
     return (ol_native_channel_t*)ol_id_lookup(&ol_channels, id);
 }
 
-/* Doubles a full ring (the capacity is a power of two); the messages that
-   wrapped round to the front move to just past the old end. */
+/* Adds an empty block after the last one. */
 static inline bool ol_channel_grow(ol_native_channel_t* c) {
-    size_t capacity = c->capacity != 0 ? c->capacity * 2 : OL_CHAN_FIRST;
-    if (capacity > SIZE_MAX / sizeof(ol_chan_msg_t)) return false;
-    ol_chan_msg_t* bigger = (ol_chan_msg_t*)realloc(c->buffer, capacity * sizeof(ol_chan_msg_t));
-    if (bigger == NULL) return false;
-    size_t wrapped = c->head + c->count > c->capacity ? c->head + c->count - c->capacity : 0;
-    if (wrapped > 0) memcpy(bigger + c->capacity, bigger, wrapped * sizeof(ol_chan_msg_t));
-    c->buffer = bigger;
-    c->capacity = capacity;
+    ol_chan_block_t* block = c->spare;
+    if (block != NULL) {
+        c->spare = NULL;
+    } else if ((block = (ol_chan_block_t*)malloc(sizeof(ol_chan_block_t))) == NULL) {
+        return false;
+    }
+    block->next = NULL;
+    if (c->last != NULL) {
+        c->last->next = block;
+    } else {
+        c->first = block;
+    }
+    c->last = block;
+    c->tail = 0;
     return true;
 }
 
@@ -290,11 +304,11 @@ static inline bool ol_channel_send(int64_t id, const ol_chan_msg_t* msg) {
     ol_native_channel_t* c = ol_channel_lookup(id);
     if (c == NULL) return false;
     ol_chan_lock(c);
-    if (c->closed || (c->count == c->capacity && !ol_channel_grow(c))) {
+    if (c->closed || ((c->last == NULL || c->tail == OL_CHAN_BLOCK) && !ol_channel_grow(c))) {
         ol_chan_unlock(c);
         return false;
     }
-    c->buffer[(c->head + c->count) & (c->capacity - 1)] = *msg;
+    c->last->messages[c->tail++] = *msg;
     c->count++;
     ol_chan_wake_one(c);
     ol_chan_unlock(c);
@@ -335,15 +349,20 @@ static inline bool ol_channel_recv(int64_t id, ol_chan_msg_t* out) {
         ol_chan_unlock(c);
         return false;
     }
-    *out = c->buffer[c->head];
-    c->head = (c->head + 1) & (c->capacity - 1);
+    *out = c->first->messages[c->head++];
     c->count--;
     if (c->count == 0) {
+        /* The one block left is empty: fill it again from its start. */
         c->head = 0;
-        if (c->capacity > OL_CHAN_KEPT) {
-            free(c->buffer);
-            c->buffer = NULL;
-            c->capacity = 0;
+        c->tail = 0;
+    } else if (c->head == OL_CHAN_BLOCK) {
+        ol_chan_block_t* done = c->first;
+        c->first = done->next;
+        c->head = 0;
+        if (c->spare == NULL) {
+            c->spare = done;
+        } else {
+            free(done);
         }
     }
     ol_chan_unlock(c);

@@ -781,8 +781,8 @@ static void test_threads_and_channels(void) {
     CHECK_INT(ol_fn_channel_recv_int(c), 0);
     CHECK_STR(ol_fn_channel_recv_string(c), "");
     CHECK(!ol_fn_channel_recv_bool(c));
-    /* A ring that has wrapped round keeps its order when it grows, and again
-       after it has emptied and given its memory back. */
+    /* A queue that runs over several blocks while receivers take from it
+       keeps its order, and again after it has drained. */
     int64_t order = ol_fn_channel_new();
     for (int round = 0; round < 2; round++) {
         int64_t next_in = 0, next_out = 0;
