@@ -1,6 +1,5 @@
 #include "lsp/message.h"
 
-#include <cmath>
 #include <utility>
 
 namespace orlith::lsp {
@@ -15,15 +14,6 @@ std::optional<JsonValue> take_member(JsonValue::Object* members, std::string_vie
         if (name == key) return std::move(value);
     }
     return std::nullopt;
-}
-
-// An id as written back. JSON has no text for a number beyond the double
-// range (an id of 1e400 reads as infinity), so such an id is written as
-// null, as the id of a message that could not be read.
-JsonValue written_id(const JsonValue& id) {
-    const std::optional<double> number = id.as_number();
-    if (number && !std::isfinite(*number)) return JsonValue::null();
-    return id;
 }
 
 }  // namespace
@@ -49,14 +39,14 @@ JsonValue LspMessage::to_json() const {
     JsonValue::Object members;
     members.emplace_back("jsonrpc", json::str_val("2.0"));
     if (const auto* request = as<LspRequest>()) {
-        members.emplace_back("id", written_id(request->id));
+        members.emplace_back("id", request->id);
         members.emplace_back("method", json::str_val(request->method));
         if (request->params) members.emplace_back("params", *request->params);
     } else if (const auto* notification = as<LspNotification>()) {
         members.emplace_back("method", json::str_val(notification->method));
         if (notification->params) members.emplace_back("params", *notification->params);
     } else if (const auto* response = as<LspResponse>()) {
-        members.emplace_back("id", written_id(response->id));
+        members.emplace_back("id", response->id);
         if (response->error) {
             members.emplace_back("error", *response->error);
         } else {

@@ -46,7 +46,7 @@ public:
     // "jsonrpc": "2.0" first, then the members of the kind in their fixed
     // order. A response carries "error" when it has one, else "result" (null
     // when absent), never both. An id that is a number beyond the double
-    // range, which JSON cannot write, is written as null.
+    // range reads as an infinity, which the JSON writer writes as null.
     JsonValue to_json() const;
 
     const Body& body() const { return body_; }

@@ -431,7 +431,7 @@ static void test_json(void) {
         {"esc", "a\"q\" \xc3\xa9\n/", 0, "string"},
         {"ok", "true", 0, "bool"},
         {"nil", "null", 0, "null"},
-        {"big", "inf", INT64_MAX, "number"},
+        {"big", "null", INT64_MAX, "number"}, /* an infinity has no JSON text but null */
         {"f", "2.5", 2, "number"},
         {"missing", "", 0, "undefined"},
     };
@@ -448,11 +448,39 @@ static void test_json(void) {
     }
     CHECK_STR(ol_fn_json_get_str(doc, S("")), "{\"name\":\"Orlith\",\"n\":-42,\"f\":2.5,\"ok\":true,\"no\":false,"
                                             "\"inner\":{\"a\":\"deep\",\"n\":7},\"list\":[1,2.5,{\"k\":[\"x\",\"y\"]}],"
-                                            "\"nil\":null,\"esc\":\"a\\\"q\\\" \xc3\xa9\\n/\",\"big\":inf}");
+                                            "\"nil\":null,\"esc\":\"a\\\"q\\\" \xc3\xa9\\n/\",\"big\":null}");
     CHECK_STR(ol_fn_json_get_str(S("{\"a\": 1, \"a\": 2}"), S("a")), "1");
     CHECK_STR(ol_fn_json_get_str(S("[1, 2"), S("[0]")), "");
     CHECK_STR(ol_fn_json_get_str(S("[\"\\ud800\"]"), S("[0]")), "\xef\xbf\xbd");
     CHECK_INT(ol_fn_json_get_int(S("{\"v\": -1e300}"), S("v")), INT64_MIN);
+    /* An integer literal that fits an Int reads exactly; past the range, or
+       with a point or an exponent, it reads as a float. */
+    ol_string_t ints = S("{\"id\": 1234567890123456789, \"max\": 9223372036854775807, \"min\": -9223372036854775808,"
+                         " \"past\": 9223372036854775808, \"under\": -9223372036854775809, \"nz\": -0,"
+                         " \"e\": 9007199254740993e0, \"p\": 9007199254740993.0, \"exact\": 9007199254740993}");
+    CHECK_INT(ol_fn_json_get_int(ints, S("id")), 1234567890123456789LL);
+    CHECK_STR(ol_fn_json_get_str(ints, S("id")), "1234567890123456789");
+    CHECK_INT(ol_fn_json_get_int(ints, S("max")), INT64_MAX);
+    CHECK_INT(ol_fn_json_get_int(ints, S("min")), INT64_MIN);
+    CHECK_INT(ol_fn_json_get_int(ints, S("past")), INT64_MAX);
+    CHECK_INT(ol_fn_json_get_int(ints, S("under")), INT64_MIN);
+    CHECK_INT(ol_fn_json_get_int(ints, S("e")), 9007199254740992LL);
+    CHECK_INT(ol_fn_json_get_int(ints, S("exact")), 9007199254740993LL);
+    CHECK_DOUBLE(ol_fn_json_get_float(ints, S("exact")), 9007199254740992.0);
+    CHECK_STR(ol_fn_json_get_str(ints, S("")),
+              "{\"id\":1234567890123456789,\"max\":9223372036854775807,\"min\":-9223372036854775808,"
+              "\"past\":9223372036854775808,\"under\":-9223372036854775808,\"nz\":-0,"
+              "\"e\":9007199254740992,\"p\":9007199254740992,\"exact\":9007199254740993}");
+    /* An escaped surrogate pair is its one character; a half alone is U+FFFD. */
+    ol_string_t pairs = S("[\"\\ud83d\\ude00\", \"\\uD83D\\uDE00\", \"\\ud83d\\n\", \"\\ude00\\ud83d\", \"\\ud83dx\","
+                          " \"\\ud83d\\ud83d\\ude00\"]");
+    CHECK_STR(ol_fn_json_get_str(pairs, S("[0]")), "\xf0\x9f\x98\x80");
+    CHECK_STR(ol_fn_json_get_str(pairs, S("[1]")), "\xf0\x9f\x98\x80");
+    CHECK_STR(ol_fn_json_get_str(pairs, S("[2]")), "\xef\xbf\xbd\n");
+    CHECK_STR(ol_fn_json_get_str(pairs, S("[3]")), "\xef\xbf\xbd\xef\xbf\xbd");
+    CHECK_STR(ol_fn_json_get_str(pairs, S("[4]")), "\xef\xbf\xbdx");
+    CHECK_STR(ol_fn_json_get_str(pairs, S("[5]")), "\xef\xbf\xbd\xf0\x9f\x98\x80");
+    CHECK(!ol_fn_json_is_valid(S("\"\\ud83d\\u12\"")));
     CHECK_INT(ol_fn_json_get_int(S("{\"v\": -7.9}"), S("v")), -7);
     CHECK_INT(ol_fn_json_get_int(doc, S("name")), 0);
     CHECK_DOUBLE(ol_fn_json_get_float(doc, S("f")), 2.5);
@@ -466,7 +494,9 @@ static void test_json(void) {
     CHECK_STR(ol_fn_json_stringify_str(S("say \"hi\"\\\n\t\x01\xc3\xa9")), "\"say \\\"hi\\\"\\\\\\n\\t\\u0001\xc3\xa9\"");
     CHECK_STR(ol_fn_json_stringify_str(S("")), "\"\"");
     CHECK_STR(ol_fn_json_stringify_int(-7), "-7");
-    CHECK_STR(ol_fn_json_stringify_int(9007199254740993LL), "9007199254740992");
+    CHECK_STR(ol_fn_json_stringify_int(9007199254740993LL), "9007199254740993");
+    CHECK_STR(ol_fn_json_stringify_int(INT64_MAX), "9223372036854775807");
+    CHECK_STR(ol_fn_json_stringify_int(INT64_MIN), "-9223372036854775808");
     CHECK_STR(ol_fn_json_stringify_bool(true), "true");
     CHECK_STR(ol_fn_json_stringify_bool(false), "false");
     static const struct {
@@ -476,7 +506,7 @@ static void test_json(void) {
         {3.14159265, "3.14159265"}, {2.0, "2"}, {-0.0, "-0"}, {1234567.5, "1234567.5"}, {0.1, "0.1"},
         {1e-7, "0.0000001"}, {-2.5e-5, "-0.000025"}, {1e15, "1000000000000000"}, {1e23, "99999999999999991611392"},
         {123456789012.25, "123456789012.25"}, {5e-324, NULL}, {1.0 / 3.0, "0.3333333333333333"},
-        {2.2250738585072014e-308, NULL}, {NAN, "NaN"}, {INFINITY, "inf"}, {-INFINITY, "-inf"},
+        {2.2250738585072014e-308, NULL}, {NAN, "null"}, {INFINITY, "null"}, {-INFINITY, "null"},
     };
     for (size_t i = 0; i < sizeof floats / sizeof floats[0]; i++) {
         ol_string_t text = ol_fn_json_stringify_float(floats[i].value);
