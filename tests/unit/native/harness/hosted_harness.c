@@ -797,11 +797,17 @@ static void test_threads_and_channels(void) {
     CHECK_INT(ol_fn_thread_join(256), 0);
 }
 
-/* Memory access on the process's own memory; only the unprivileged pause
-   instruction of the processor group can run in a user process. */
+/* The emulated spaces: stored values come back little-endian, a byte never
+   written reads 0, addresses wrap at 2^64 and ports at 2^16, and neither the
+   process's memory nor the machine's ports are touched. */
 static void test_hardware(void) {
-    uint64_t cell[2] = {0, 0};
-    int64_t at = (int64_t)(uintptr_t)cell;
+    CHECK_INT(ol_fn_mem_read_u64(4096), 0);
+    CHECK_INT(ol_fn_inl(0x60), 0);
+    ol_fn_mem_write_u32(4096, 305419896);
+    CHECK_INT(ol_fn_mem_read_u32(4096), 305419896);
+    CHECK_INT(ol_fn_mem_read_u8(4096), 120);
+    CHECK_INT(ol_fn_mem_read_u64(4096), 305419896);
+    int64_t at = (int64_t)0xFFFF800000001000ULL;
     ol_fn_mem_write_u64(at, (int64_t)0x8877665544332211ULL);
     CHECK_INT(ol_fn_mem_read_u8(at), 0x11);
     CHECK_INT(ol_fn_mem_read_u16(at), 0x2211);
@@ -814,6 +820,42 @@ static void test_hardware(void) {
     CHECK_INT(ol_fn_mem_read_u64(at + 8), (int64_t)0x23456789FFFF00FFULL);
     CHECK_INT(ol_fn_mem_read_u32(at + 12), 0x23456789);
     CHECK_INT(ol_fn_mem_read_u16(at + 10), 0xFFFF);
+    /* Across a page boundary, and across the top of the space to address 0. */
+    ol_fn_mem_write_u64(3 * 4096 - 3, 0x0807060504030201LL);
+    CHECK_INT(ol_fn_mem_read_u64(3 * 4096 - 3), 0x0807060504030201LL);
+    CHECK_INT(ol_fn_mem_read_u8(3 * 4096), 4);
+    CHECK_INT(ol_fn_mem_read_u16(3 * 4096 - 1), 0x0403);
+    ol_fn_mem_write_u16(-1, 513);
+    CHECK_INT(ol_fn_mem_read_u8(-1), 1);
+    CHECK_INT(ol_fn_mem_read_u8(0), 2);
+    CHECK_INT(ol_fn_mem_read_u16(-1), 513);
+    CHECK_INT(ol_fn_mem_read_u64(INT64_MIN), 0);
+    /* Pages far apart: the table grows and keeps every one. */
+    int64_t sum = 0;
+    for (int64_t i = 0; i < 300; i++) ol_fn_mem_write_u16(i * 1000003, i);
+    for (int64_t i = 0; i < 300; i++) sum += ol_fn_mem_read_u16(i * 1000003);
+    CHECK_INT(sum, 44850);
+    /* Ports: the status port reads 0x20 whatever was written. */
+    ol_fn_outb(0x3FD, 0);
+    CHECK_INT(ol_fn_inb(0x3FD), 0x20);
+    CHECK_INT(ol_fn_inl(0x3FD), 0x20);
+    ol_fn_outl(100, -1);
+    CHECK_INT(ol_fn_inl(100), 0xFFFFFFFFLL);
+    CHECK_INT(ol_fn_inw(101), 0xFFFF);
+    ol_fn_outw(65535, 513);
+    CHECK_INT(ol_fn_inb(65535), 1);
+    CHECK_INT(ol_fn_inb(0), 2);
+    CHECK_INT(ol_fn_inb(65536), 2);
+    /* The character ports print (hosted_harness.expected): the low byte, from
+       0x80 up as UTF-8, and the byte stays readable. */
+    ol_fn_outb(0x3F8, 'O');
+    ol_fn_outw(0xE9, 0x41E9);
+    ol_fn_outb(0x3F8, '\n');
+    CHECK_INT(ol_fn_inb(0x3F8), '\n');
+    CHECK_INT(ol_fn_inw(0xE9), 0x41E9);
+    ol_fn_cpu_halt();
+    ol_fn_cpu_cli();
+    ol_fn_cpu_sti();
     ol_fn_cpu_pause();
 }
 
