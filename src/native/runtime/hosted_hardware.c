@@ -30,11 +30,7 @@ typedef struct {
     uint8_t* ports;
 } ol_emu_space_t;
 
-#if defined(_MSC_VER)
-static __declspec(thread) ol_emu_space_t* ol_emu_here = NULL;
-#else
-static __thread ol_emu_space_t* ol_emu_here = NULL;
-#endif
+static OL_THREAD_LOCAL ol_emu_space_t* ol_emu_here = NULL;
 
 static void ol_emu_free(void* p) {
     ol_emu_space_t* space = (ol_emu_space_t*)p;

@@ -598,6 +598,27 @@ static void test_os_and_files(const char* dir) {
 #endif
     CHECK_STR(ol_fn_os_arch(), "x86_64");
     CHECK(ol_fn_os_get_cwd().len > 0);
+#ifndef _WIN32
+    {
+        /* A folder whose path is far longer than 1,023 bytes comes back whole. */
+        ol_string_t start = ol_fn_os_get_cwd();
+        char want[4096];
+        size_t want_len = start.len;
+        memcpy(want, start.data, start.len);
+        bool entered = true;
+        for (int depth = 0; depth < 12 && entered; depth++) {
+            static const char level[] = "/deep-folder-of-one-hundred-bytes-deep-folder-of-one-hundred-bytes-deep-folder-of-one-hundred-byte";
+            entered = (mkdir(level + 1, 0777) == 0 || errno == EEXIST) && chdir(level + 1) == 0;
+            memcpy(want + want_len, level, sizeof level - 1);
+            want_len += sizeof level - 1;
+        }
+        want[want_len] = '\0';
+        CHECK(entered);
+        CHECK_INT(ol_fn_os_get_cwd().len, (int64_t)want_len);
+        CHECK_STR(ol_fn_os_get_cwd(), want);
+        CHECK(chdir(start.data) == 0);
+    }
+#endif
     CHECK(ol_fn_os_get_pid() > 0);
     CHECK(ol_fn_os_set_env(S("OL_HARNESS_VAR"), S("v1")));
     CHECK_STR(ol_fn_os_get_env(S("OL_HARNESS_VAR")), "v1");
@@ -608,8 +629,8 @@ static void test_os_and_files(const char* dir) {
     char huge[2100];
     memset(huge, 'v', sizeof huge - 1);
     huge[sizeof huge - 1] = '\0';
-    CHECK(!ol_fn_os_set_env(S("OL_HARNESS_HUGE"), S(huge)));
-    CHECK_STR(ol_fn_os_get_env(S("OL_HARNESS_HUGE")), "");
+    CHECK(ol_fn_os_set_env(S("OL_HARNESS_HUGE"), S(huge)));
+    CHECK_STR(ol_fn_os_get_env(S("OL_HARNESS_HUGE")), huge);
     CHECK_INT(ol_fn_os_exec(S("exit 3")), 3);
 #else
     CHECK_INT(ol_fn_os_exec(S("exit 3")), 3 << 8);
@@ -926,12 +947,22 @@ static void test_network(int tcp_echo, int udp_echo, int http_port, int recorder
     CHECK_STR(ol_fn_net_http_get(S(url)), "");
     snprintf(url, sizeof url, "http://127.0.0.1:%d/", free_port);
     CHECK_STR(ol_fn_net_http_get(S(url)), "");
-    char long_url[2200];
-    snprintf(long_url, sizeof long_url, "http://127.0.0.1:%d/", recorder_port);
+    /* Every byte of the body, a NUL among them. */
+    snprintf(url, sizeof url, "http://127.0.0.1:%d/nul.bin", http_port);
+    ol_string_t nul = ol_fn_net_http_get(S(url));
+    CHECK_INT(nul.len, 8);
+    CHECK(nul.len == 8 && memcmp(nul.data, "abc\0def\n", 8) == 0);
+    /* A path of any length goes out whole. */
+    char long_url[5200], long_request[5400];
+    snprintf(long_url, sizeof long_url, "http://localhost:%d/", recorder_port);
     size_t at = strlen(long_url);
-    memset(long_url + at, 'p', 1100);
-    long_url[at + 1100] = '\0';
-    CHECK_STR(ol_fn_net_http_get(S(long_url)), "");
+    memset(long_url + at, 'p', 5000);
+    long_url[at + 5000] = '\0';
+    snprintf(long_request, sizeof long_request,
+             "GET /%s HTTP/1.1\r\nHost: localhost\r\nUser-Agent: Orlith/0.1\r\nConnection: close\r\n\r\n",
+             long_url + at);
+    CHECK_STR(ol_fn_net_http_get(S(long_url)), long_request);
+    /* A host no name can have (over 255 bytes) is not found. */
     memset(long_url, 'h', 300);
     strcpy(long_url + 300, "/x");
     CHECK_STR(ol_fn_net_http_get(S(long_url)), "");
