@@ -61,10 +61,21 @@ static inline ol_string_t ol_fn_line_sep(void) {
 #endif
 }
 
+/* The folder's whole path, however long: the room doubles until it fits. */
 static inline ol_string_t ol_fn_os_get_cwd(void) {
-    char buf[1024];
-    if (ol_getcwd(buf, sizeof buf) == NULL) return ol_str_empty();
-    return ol_str_from_literal(buf);
+    size_t cap = 1024;
+    for (;;) {
+        char* buf = (char*)malloc(cap);
+        if (buf == NULL) return ol_str_empty();
+        if (ol_getcwd(buf, (int)cap) != NULL) {
+            ol_string_t s = ol_str_from_literal(buf);
+            free(buf);
+            return s;
+        }
+        free(buf);
+        if (errno != ERANGE || cap >= ((size_t)1 << 30)) return ol_str_empty();
+        cap *= 2;
+    }
 }
 
 static inline ol_string_t ol_fn_os_get_env(ol_string_t key) {
@@ -74,10 +85,16 @@ static inline ol_string_t ol_fn_os_get_env(ol_string_t key) {
 
 static inline bool ol_fn_os_set_env(ol_string_t key, ol_string_t value) {
 #ifdef _WIN32
-    char buf[2048];
-    int n = snprintf(buf, sizeof buf, "%s=%s", key.data, value.data);
-    if (n < 0 || (size_t)n >= sizeof buf) return false;
-    return _putenv(buf) == 0;
+    /* "KEY=VALUE" of any length; _putenv keeps a copy of its own. */
+    size_t key_len = strlen(key.data), value_len = strlen(value.data);
+    char* buf = (char*)malloc(key_len + value_len + 2);
+    if (buf == NULL) return false;
+    memcpy(buf, key.data, key_len);
+    buf[key_len] = '=';
+    memcpy(buf + key_len + 1, value.data, value_len + 1);
+    bool ok = _putenv(buf) == 0;
+    free(buf);
+    return ok;
 #else
     return setenv(key.data, value.data, 1) == 0;
 #endif
@@ -177,11 +194,14 @@ static inline bool ol_fn_fs_create_dir(ol_string_t path) {
 static inline ol_array_t ol_fn_fs_list_dir(ol_string_t path) {
     ol_array_t empty = {NULL, 0};
 #ifdef _WIN32
-    char pattern[2048];
     WIN32_FIND_DATAA found;
-    int n = snprintf(pattern, sizeof pattern, "%s\\*", path.data);
-    if (n < 0 || (size_t)n >= sizeof pattern) return empty;
+    size_t path_len = strlen(path.data);
+    char* pattern = (char*)malloc(path_len + 3);
+    if (pattern == NULL) return empty;
+    memcpy(pattern, path.data, path_len);
+    memcpy(pattern + path_len, "\\*", 3);
     HANDLE h = FindFirstFileA(pattern, &found);
+    free(pattern);
     if (h == INVALID_HANDLE_VALUE) return empty;
     ol_str_list_builder_t b = ol_str_list_start(16);
     do {
