@@ -15,6 +15,11 @@ std::optional<double> JsonValue::as_number() const {
     return std::nullopt;
 }
 
+bool JsonValue::is_exact_integer() const {
+    const Number* n = std::get_if<2>(&payload_);
+    return n && n->exact;
+}
+
 std::optional<std::int64_t> JsonValue::as_i64() const {
     const Number* n = std::get_if<2>(&payload_);
     if (!n) return std::nullopt;

@@ -67,6 +67,8 @@ public:
     // A Number as an Int: its exact integer when it has one, else the double
     // by `json::number_to_i64`.
     std::optional<std::int64_t> as_i64() const;
+    // Whether the value is a Number that holds its exact integer.
+    bool is_exact_integer() const;
     const std::string* as_string() const { return std::get_if<3>(&payload_); }
     std::string* as_string() { return std::get_if<3>(&payload_); }
     const Array* as_array() const { return std::get_if<4>(&payload_); }

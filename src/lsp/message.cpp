@@ -1,5 +1,6 @@
 #include "lsp/message.h"
 
+#include <cmath>
 #include <utility>
 
 namespace orlith::lsp {
@@ -26,13 +27,27 @@ Result<LspMessage> LspMessage::parse(JsonValue value) {
     }
     std::optional<JsonValue> id = take_member(members, "id");
     if (method && id)
-        return LspMessage(LspRequest{std::move(*id), std::move(*method), take_member(members, "params")});
+        return LspMessage(
+            LspRequest{answerable_id(std::move(*id)), std::move(*method), take_member(members, "params")});
     if (method) return LspMessage(LspNotification{std::move(*method), take_member(members, "params")});
     if (id) {
         std::optional<JsonValue> result = take_member(members, "result");
         return LspMessage(LspResponse{std::move(*id), std::move(result), take_member(members, "error")});
     }
     return err("LSP Message has neither method nor id");
+}
+
+// An integer beyond Int's range reads as the nearest
+// double, whose digits are not the client's: answering with them would tie
+// the reply to no request, so such an id is answered with null, as an id
+// that cannot be read is.
+JsonValue answerable_id(JsonValue id) {
+    if (id.is_number() && !id.is_exact_integer()) {
+        const double value = *id.as_number();
+        if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) >= 0x1p63)
+            return JsonValue::null();
+    }
+    return id;
 }
 
 JsonValue LspMessage::to_json() const {

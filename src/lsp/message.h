@@ -12,8 +12,12 @@
 
 namespace orlith::lsp {
 
+// The id a request is answered with: the one received, but null for an
+// integer beyond Int's range, whose digits no number here keeps.
+JsonValue answerable_id(JsonValue id);
+
 struct LspRequest {
-    JsonValue id;  // kept exactly as received, null included
+    JsonValue id;  // as answerable_id gives it
     std::string method;
     std::optional<JsonValue> params;
 };
