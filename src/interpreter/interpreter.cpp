@@ -179,9 +179,16 @@ void Interpreter::define_item(const Item& item) {
     if (const auto* fn = item.as<FunctionDecl>()) {
         std::vector<std::string> params;
         for (const Param& p : fn->params) params.push_back(p.name);
+        // A method call on a struct of the name the first parameter's type is
+        // written with takes this function before a field.
+        Symbol receiver = FnValue::kNoReceiver;
+        if (!fn->params.empty() && fn->params[0].type_annotation.args.empty()) {
+            receiver = interpreter::intern(fn->params[0].type_annotation.name);
+        }
         interpreter::Lowerer lower;
-        globals_.define(fn->name, Value::adopt(ValueKind::Function, new FnValue(fn->name, std::move(params),
-                                                                                lower.function(*fn), fn->body.span)));
+        globals_.define(fn->name, Value::adopt(ValueKind::Function,
+                                               new FnValue(fn->name, std::move(params), lower.function(*fn),
+                                                           fn->body.span, receiver)));
     } else if (const auto* ext = item.as<ExternFunctionDecl>()) {
         globals_.define(ext->name, Value::make_builtin(ext->name));
     } else if (const auto* st = item.as<StructDecl>()) {

@@ -287,12 +287,19 @@ struct FunctionCode;
 // which the value keeps alive.
 class FnValue final : public HeapObject {
 public:
-    FnValue(std::string n, std::vector<std::string> p, std::shared_ptr<const interpreter::FunctionCode> c, Span s)
-        : name(std::move(n)), params(std::move(p)), code(std::move(c)), body_span(s) {}
+    // No struct: the first parameter takes no struct, or there is none.
+    static constexpr Symbol kNoReceiver = ~Symbol{0};
+
+    FnValue(std::string n, std::vector<std::string> p, std::shared_ptr<const interpreter::FunctionCode> c, Span s,
+            Symbol r = kNoReceiver)
+        : name(std::move(n)), params(std::move(p)), code(std::move(c)), body_span(s), receiver(r) {}
     const std::string name;
     const std::vector<std::string> params;
     const std::shared_ptr<const interpreter::FunctionCode> code;
     const Span body_span;
+    // The struct the first parameter is declared as, which a method call on
+    // such a struct takes before a field of the method's name.
+    const Symbol receiver;
 };
 
 // A struct definition: its name and field names in declaration order.

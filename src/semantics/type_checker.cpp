@@ -46,6 +46,17 @@ void TypeChecker::define_variable(std::string name, Type type) {
     scopes_.back().insert_or_assign(std::move(name), std::move(type));
 }
 
+Result<void, TypeError> TypeChecker::declare_variable(std::string_view what, const std::string& name, Type type,
+                                                      const Span& span) {
+    if (type.is(Type::Kind::Function) && builtins::called_by_name(name)) {
+        return type_error(span, message("Cannot declare ", what, " '", name,
+                                        "' holding a function: a call by that name calls the built-in "
+                                        "function; choose another name"));
+    }
+    define_variable(name, std::move(type));
+    return Ok{};
+}
+
 const Type* TypeChecker::find_variable(std::string_view name) const {
     for (auto scope = scopes_.rbegin(); scope != scopes_.rend(); ++scope) {
         auto it = scope->find(name);
@@ -251,7 +262,8 @@ Result<void, TypeError> TypeChecker::check_function_body(const FunctionDecl& dec
     enter_scope();
     std::optional<Type> outer_return = std::exchange(current_return_type_, std::move(result));
     for (std::size_t i = 0; i < decl.params.size() && i < params.size(); ++i) {
-        define_variable(decl.params[i].name, std::move(params[i]));
+        const Param& param = decl.params[i];
+        if (auto r = declare_variable("parameter", param.name, std::move(params[i]), param.span); !r) return r;
     }
     for (const Stmt& stmt : decl.body.statements) {
         if (auto r = check_stmt(stmt, 1); !r) return r;

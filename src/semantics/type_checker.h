@@ -115,9 +115,15 @@ private:
                                                unsigned depth);
     Result<void, TypeError> check_if(const IfStmt& stmt, unsigned depth);
     Result<void, TypeError> check_while(const WhileStmt& stmt, unsigned depth);
-    Result<void, TypeError> check_for(const ForStmt& stmt, unsigned depth);
+    Result<void, TypeError> check_for(const Stmt& statement, const ForStmt& stmt, unsigned depth);
     Result<void, TypeError> check_return(const Stmt& statement, const ReturnStmt& ret, unsigned depth);
     Result<void, TypeError> check_try(const TryStmt& stmt, unsigned depth);
+
+    // define_variable for a variable or parameter the program declares (`what`
+    // says which), refusing a function under a name that every engine calls
+    // as a built-in: a call by that name could never reach it.
+    Result<void, TypeError> declare_variable(std::string_view what, const std::string& name, Type type,
+                                             const Span& span);
 
     TypeResult<Type> expr_type(const Expr& expression, unsigned depth) const;
     const Type* find_variable(std::string_view name) const;

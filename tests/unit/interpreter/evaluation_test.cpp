@@ -174,6 +174,14 @@ TEST(Expressions, MembersMethodsAndIndexing) {
          "6\nPoint(x: 2, y: 3)\n<function Point_area>\nerror: Runtime error at 10:7: Struct 'Point' has no field or method 'nothing'"},
         {"a field holding a function is called without the struct",
          "struct Box:\n    cb: Any\nfn twice(n: Int) -> Int:\n    return n * 2\nprint(Box(twice).cb(4))\n", "8"},
+        {"a method taking the struct comes before a field of its name",
+         "struct Box:\n    size: Int\n    cb: Any\nfn Box_size(b: Box) -> Int:\n    return 3\nfn cb(b: Box) -> Int:\n    return 4\n"
+         "let b = Box(0, 1)\nprint(b.size(), b.size, b.cb(), b.cb)\n",
+         "3 0 4 1"},
+        {"a function of the method's name taking another type leaves the field",
+         "struct Box:\n    cb: Any\nfn twice(n: Int) -> Int:\n    return n * 2\nfn Box_cb(n: Int) -> Int:\n    return 0\n"
+         "fn cb(n: Int) -> Int:\n    return 0\nprint(Box(twice).cb(4))\n",
+         "8"},
         {"the object of a method call is evaluated once",
          "struct Box:\n    cb: Any\nfn twice(n: Int) -> Int:\n    return n * 2\nfn make() -> Box:\n    print(\"made\")\n    return "
          "Box(twice)\nprint(make().cb(1))\n",

@@ -55,6 +55,9 @@ TEST_F(LspDiagnostics, OneDiagnosticForTheFirstFailingStage) {
          "2:20-2:21 Type mismatch in argument 1: expected String, found Int"},
         {"type: a declaration taking a built-in's name", "let a = 1\nstruct Unit:\n    x: Int\n",
          "1:0-3:1 Cannot declare struct 'Unit': the name belongs to a built-in type; choose another name"},
+        {"type: a function held under a built-in's name", "let sqrt = sin\n",
+         "0:0-0:13 Cannot declare variable 'sqrt' holding a function: a call by that name calls the built-in "
+         "function; choose another name"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(diagnostic_of(uri("main.ol"), c.text), c.expected) << c.name;
