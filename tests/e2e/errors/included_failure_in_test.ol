@@ -1,3 +1,4 @@
+# platform: linux
 # A test failing inside a function of an included file: the interpreter names
 # the file and the position in it, the machine keeps no positions.
 # command: test {file}

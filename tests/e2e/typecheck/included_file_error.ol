@@ -1,3 +1,4 @@
+# platform: linux
 # A type error in an included file names that file on every command that
 # checks types; the position is the file's own.
 # command: check {file}
