@@ -126,6 +126,9 @@ private:
                                              const Span& span);
 
     TypeResult<Type> expr_type(const Expr& expression, unsigned depth) const;
+    // The display of a declaration's span, with its file when that is not
+    // the file of the item being checked.
+    std::string declared_at(const Span& span, const std::string& origin) const;
     const Type* find_variable(std::string_view name) const;
 
     std::vector<StringMap<Type>> scopes_;
@@ -133,6 +136,8 @@ private:
     StringMap<FunctionSignature> functions_;
     StringMap<StructSignature> structs_;
     std::size_t loop_depth_ = 0;
+    // The origin of the item check_program is at; empty outside it.
+    std::string_view item_origin_;
 };
 
 namespace semantics {
