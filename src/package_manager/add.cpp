@@ -95,6 +95,11 @@ Result<std::string> add_registry(Project& project, std::string_view dependency, 
     LockedPackage locked{key, "registry+" + registry, std::nullopt, "v" + version};
     if (auto early = check_early(project, key, entry, locked); !early) return err(early.error());
 
+    // A folder this add makes goes again unless the add is recorded, also
+    // when it is interrupted while the cache is being filled; one that was
+    // there is replaced only once the new files are in hand.
+    detail::Rollback installed;
+    if (!fs::exists(fs::symlink_status(target, ec))) installed.remove_tree(target);
     std::string checksum;
     std::string from;
     auto from_cache = cache::install_from_cache(
@@ -110,7 +115,6 @@ Result<std::string> add_registry(Project& project, std::string_view dependency, 
         from = "registry";
     }
     locked.commit = checksum;
-    detail::Rollback installed;
     installed.remove_tree(target);
     if (auto stored = detail::store(project.folder, project.manifest, key, entry, project.lock, locked); !stored) {
         return err(stored.error());
@@ -230,9 +234,10 @@ Result<std::string> add_git(Project& project, const std::string& key, const Norm
     if (checkout != target) {
         fs::create_directories(project.modules(), ec);
         fs::remove_all(target, ec);
+        // Registered before the move, so no interruption falls between the two.
+        if (fresh) undo.remove_tree(target);
         fs::rename(checkout, target, ec);
         if (ec) return err("Failed to move the checkout to '" + platform::path_to_utf8(target) + "': " + ec.message());
-        if (fresh) undo.remove_tree(target);
     }
     if (auto stored = detail::store(project.folder, project.manifest, name, entry, project.lock, locked); !stored) {
         return err(stored.error());
