@@ -137,6 +137,18 @@ def damaged_archives(case):
                               "Archive '../nomanifest.tar' holds no orlith.toml: it is not a package")
 
 
+def archive_names(case):
+    """An archive whose manifest names the package with a name that pack
+    refuses (so one made by hand) is refused by add, with nothing recorded
+    and nothing left behind."""
+    recorded = ("Cannot record dependency 'my.lib': a dependency name holds only ASCII letters, digits, '_' and '-', "
+                "and an archive is recorded under the package name its orlith.toml gives")
+    for name, message in ((b"..", "Invalid package name '..'"), (b"my.lib", recorded)):
+        case.write("named.tar", member(b"orlith.toml", b'[package]\nname = "' + name + b'"\nversion = "1.0.0"\n') + END)
+        failed_add_leaves_nothing(case, "../named.tar", message)
+    os.remove(case.path("named.tar"))
+
+
 # Every message that quotes a name or size read from an archive shows its
 # control characters escaped.
 SCREEN = b"\x1b[2J\x1b]0;owned\x07"
@@ -598,7 +610,7 @@ def main():
     root = tempfile.mkdtemp(prefix="orlith_package_faults_")
     try:
         case = Case(os.path.abspath(args.orlith), root)
-        steps = [damaged_archives, hostile_names, out_of_memory, registry_failures, interrupted_downloads,
+        steps = [damaged_archives, archive_names, hostile_names, out_of_memory, registry_failures, interrupted_downloads,
                  interrupted_cache_writes, interrupted_git_adds, interrupted_tools, manifest_round_trip, hidden_login]
         if os.environ.get("ORLITH_SANITIZED"):
             # A sanitizer reserves far more address space than any limit
