@@ -19,6 +19,9 @@ slows all candidates alike instead of one column. Times include starting the
 interpreter and compiling the program, for all of them. The interpreter
 column runs the test-only program orlith_interp_run (built beside orlith) on
 the same source and is compared with Python 3, the interpreter's reference.
+The last table builds fib, loop, strings and the channel programs (which
+have a C twin and no Lua or Python one) natively and times them against
+their hand-written C twins (NAME.c) and the machine.
 Lua and Python are started as the binaries themselves: a command on PATH
 that is a wrapper script (a pyenv shim, say) is resolved to the interpreter
 it runs, so the wrapper's own start-up is not timed. By default a run's time
@@ -63,6 +66,8 @@ TITLES = [
     ("json_query", "5 MB JSON: parse and query (Lua: reader in Lua)"),
     ("trees", "tree build and walk, structs in lists"),
     ("records", "2 MB text read by index, s[i]"),
+    ("channel_pingpong", "channel ping-pong, 20,000 round trips"),
+    ("channel_stream", "channel stream, 100,000 messages"),
 ]
 
 # Programs left out of the second geometric mean: they measure how fast each
@@ -163,7 +168,7 @@ def find_programs(only):
             first = (PROGRAMS_DIR / f"{stem}.ol").read_text(errors="replace").splitlines()[:1]
             title = first[0].lstrip("# ").rstrip(".:") if first and first[0].startswith("#") else stem
         programs.append((stem, title))
-    missing = [name for name in only if name not in stems]
+    missing = [name for name in only if name not in stems and name not in NATIVE_PROGRAMS]
     if missing:
         sys.exit(f"error: no program {', '.join(missing)} in {PROGRAMS_DIR}")
     return programs
@@ -277,6 +282,14 @@ def main():
         print(f"warning: {args.orlith} is a {kind} build; figures are meant for Release", file=sys.stderr)
     interpreters = find_interpreters(args.install)
     programs = find_programs(args.only)
+    if programs:
+        main_table(args, kind, interpreters, programs)
+    if not args.no_native:
+        native_table(args, native_programs(args.only))
+
+
+def main_table(args, kind, interpreters, programs):
+    """The programs under orlith, the interpreter, Lua and Python."""
     interp = args.interp or str(Path(args.orlith).resolve().parent / "orlith_interp_run")
     if not os.access(interp, os.X_OK):
         print(f"note: no interpreter program at {interp}, its column is skipped", file=sys.stderr)
@@ -346,8 +359,6 @@ def main():
     for row in rows:
         print("| " + " | ".join(row) + " |")
     memory_table(timings, programs, candidates, interpreters)
-    if not args.no_native:
-        native_table(args, programs)
 
 
 def memory_table(timings, programs, candidates, interpreters):
@@ -370,17 +381,24 @@ def memory_table(timings, programs, candidates, interpreters):
 
 
 # The programs the native back end translates with the machine's output, each
-# with a hand-written C twin (NAME.c, same algorithm).
-NATIVE_PROGRAMS = ["fib", "loop", "strings"]
+# with a hand-written C twin (NAME.c, same algorithm). The channel programs
+# have no Lua or Python twin and appear in this table only.
+NATIVE_PROGRAMS = ["fib", "loop", "strings", "channel_pingpong", "channel_stream"]
 
 
-def native_table(args, programs):
+def native_programs(only):
+    titles = dict(TITLES)
+    return [(stem, titles[stem]) for stem in NATIVE_PROGRAMS if not only or stem in only]
+
+
+def native_table(args, chosen):
     """The executable `orlith compile` builds against the C twin at gcc -O2,
     both built beforehand, with the machine in the same interleaved rounds."""
+    if not chosen:
+        return
     if shutil.which("gcc") is None:
         print("note: gcc not found, the native table is skipped", file=sys.stderr)
         return
-    chosen = [(stem, d) for stem, d in programs if stem in NATIVE_PROGRAMS]
     with tempfile.TemporaryDirectory(prefix="orlith-native-bench-") as work:
         commands = {}
         for stem, _ in chosen:
@@ -390,7 +408,7 @@ def native_table(args, programs):
             twin = Path(work) / f"{stem}_c"
             subprocess.run([args.orlith, "compile", str(source), "--target", "linux", "-o", str(native)],
                            check=True, stdout=subprocess.DEVNULL)
-            subprocess.run(["gcc", "-O2", str(PROGRAMS_DIR / f"{stem}.c"), "-o", str(twin)], check=True)
+            subprocess.run(["gcc", "-O2", "-pthread", str(PROGRAMS_DIR / f"{stem}.c"), "-o", str(twin)], check=True)
             commands[(stem, "orlith")] = [args.orlith, "run", str(PROGRAMS_DIR / f"{stem}.ol")]
             commands[(stem, "native")] = [str(native)]
             commands[(stem, "hand C")] = [str(twin)]

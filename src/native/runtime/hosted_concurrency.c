@@ -8,9 +8,8 @@ typedef struct {
     char func_name[];
 } ol_thread_args_t;
 
-#define OL_MAX_NATIVE_IDS 256
-
-/* Ids come from counters that several threads may advance at once. */
+/* Ids come from counters that several threads may advance at once; they
+   count from 1 and are never reused. */
 static inline int64_t ol_next_id(volatile int64_t* counter) {
 #if defined(_MSC_VER)
     return (int64_t)InterlockedIncrement64((volatile LONG64*)counter);
@@ -19,50 +18,142 @@ static inline int64_t ol_next_id(volatile int64_t* counter) {
 #endif
 }
 
+/* Pointer slots read and written by several threads at once. */
+static inline void* ol_atomic_load_ptr(void* volatile* at) {
+#if defined(_MSC_VER)
+    return InterlockedCompareExchangePointer(at, NULL, NULL);
+#else
+    return __atomic_load_n(at, __ATOMIC_ACQUIRE);
+#endif
+}
+
+static inline void ol_atomic_store_ptr(void* volatile* at, void* value) {
+#if defined(_MSC_VER)
+    InterlockedExchangePointer(at, value);
+#else
+    __atomic_store_n(at, value, __ATOMIC_RELEASE);
+#endif
+}
+
+static inline void* ol_atomic_swap_ptr(void* volatile* at, void* value) {
+#if defined(_MSC_VER)
+    return InterlockedExchangePointer(at, value);
+#else
+    return __atomic_exchange_n(at, value, __ATOMIC_ACQ_REL);
+#endif
+}
+
+/* True when *at held `expected` and now holds `value`. */
+static inline bool ol_atomic_claim_ptr(void* volatile* at, void* expected, void* value) {
+#if defined(_MSC_VER)
+    return InterlockedCompareExchangePointer(at, value, expected) == expected;
+#else
+    return __atomic_compare_exchange_n(at, &expected, value, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE);
+#endif
+}
+
+/* A table from ids to pointers that grows without ever moving a slot: block
+   k holds OL_ID_FIRST_BLOCK << k slots, so id n lives in the block named by
+   the highest bit of n + OL_ID_FIRST_BLOCK. A lookup reads two pointers and
+   takes no lock, whatever other threads add meanwhile; a new block is
+   published by one compare-and-swap (a thread that loses the race frees its
+   own and takes the winner's). Blocks live as long as the process. */
+#define OL_ID_FIRST_BLOCK_BITS 8
+#define OL_ID_FIRST_BLOCK ((uint64_t)1 << OL_ID_FIRST_BLOCK_BITS)
+#define OL_ID_BLOCKS (64 - OL_ID_FIRST_BLOCK_BITS)
+
+typedef struct {
+    void* volatile blocks[OL_ID_BLOCKS];
+} ol_id_table_t;
+
+static inline int ol_highest_bit(uint64_t n) {
+#if defined(_MSC_VER)
+    unsigned long at;
+    _BitScanReverse64(&at, n);
+    return (int)at;
+#else
+    return 63 - __builtin_clzll(n);
+#endif
+}
+
+/* The slot of an id, or NULL for an id below 1 or one whose block does not
+   exist yet; `grow` makes the block (NULL when memory runs out, or for an id
+   past what the platform can address). */
+static inline void* volatile* ol_id_slot(ol_id_table_t* table, int64_t id, bool grow) {
+    if (id < 1) return NULL;
+    uint64_t n = (uint64_t)id + OL_ID_FIRST_BLOCK;
+    int bit = ol_highest_bit(n);
+    if (bit >= (int)(sizeof(size_t) * 8)) return NULL;
+    int block = bit - OL_ID_FIRST_BLOCK_BITS;
+    void* volatile* slots = (void* volatile*)ol_atomic_load_ptr(&table->blocks[block]);
+    if (slots == NULL) {
+        if (!grow) return NULL;
+        void** fresh = (void**)calloc((size_t)1 << bit, sizeof(void*));
+        if (fresh == NULL) return NULL;
+        if (ol_atomic_claim_ptr(&table->blocks[block], NULL, fresh)) {
+            slots = (void* volatile*)fresh;
+        } else {
+            free(fresh);
+            slots = (void* volatile*)ol_atomic_load_ptr(&table->blocks[block]);
+        }
+    }
+    return &slots[n - ((uint64_t)1 << bit)];
+}
+
+/* What an id's slot holds, or NULL. */
+static inline void* ol_id_lookup(ol_id_table_t* table, int64_t id) {
+    void* volatile* slot = ol_id_slot(table, id, false);
+    return slot != NULL ? ol_atomic_load_ptr(slot) : NULL;
+}
+
+/* A started thread until its join. */
+typedef struct {
+#ifdef _WIN32
+    HANDLE handle;
+#else
+    pthread_t handle;
+#endif
+} ol_native_thread_t;
+
 #ifdef _WIN32
 static DWORD WINAPI ol_thread_trampoline(LPVOID lpParam);
-static HANDLE ol_native_threads[OL_MAX_NATIVE_IDS];
 #else
 static void* ol_thread_trampoline(void* arg);
-static pthread_t ol_native_threads[OL_MAX_NATIVE_IDS];
 #endif
-static bool ol_native_thread_used[OL_MAX_NATIVE_IDS];
+static ol_id_table_t ol_native_threads;
 static volatile int64_t ol_native_thread_count = 0;
 
+/* The id is taken and its slot made before the thread starts, so a started
+   thread always has a place to wait for its join; a thread that cannot be
+   started leaves its id unused. */
 static inline int64_t ol_fn_thread_spawn_impl(const char* name, int64_t arg, bool has_arg) {
     size_t len = name != NULL ? strlen(name) : 0;
     ol_thread_args_t* targs = (ol_thread_args_t*)malloc(sizeof(ol_thread_args_t) + len + 1);
-    if (targs == NULL) return -1;
+    ol_native_thread_t* thread = (ol_native_thread_t*)malloc(sizeof(ol_native_thread_t));
+    int64_t id = ol_next_id(&ol_native_thread_count);
+    void* volatile* slot = ol_id_slot(&ol_native_threads, id, true);
+    if (targs == NULL || thread == NULL || slot == NULL) {
+        free(targs);
+        free(thread);
+        return -1;
+    }
     memset(targs, 0, sizeof *targs);
     if (len > 0) memcpy(targs->func_name, name, len);
     targs->func_name[len] = '\0';
     targs->arg = arg;
     targs->has_arg = has_arg;
 #ifdef _WIN32
-    HANDLE handle = CreateThread(NULL, 0, ol_thread_trampoline, targs, 0, NULL);
-    if (handle == NULL) {
+    thread->handle = CreateThread(NULL, 0, ol_thread_trampoline, targs, 0, NULL);
+    bool started = thread->handle != NULL;
+#else
+    bool started = pthread_create(&thread->handle, NULL, ol_thread_trampoline, targs) == 0;
+#endif
+    if (!started) {
         free(targs);
+        free(thread);
         return -1;
     }
-#else
-    pthread_t handle;
-    if (pthread_create(&handle, NULL, ol_thread_trampoline, targs) != 0) {
-        free(targs);
-        return -1;
-    }
-#endif
-    int64_t id = ol_next_id(&ol_native_thread_count);
-    if (id < OL_MAX_NATIVE_IDS) {
-        ol_native_threads[id] = handle;
-        ol_native_thread_used[id] = true;
-    } else {
-        /* Beyond the table nobody can join it, so it must clean up after itself. */
-#ifdef _WIN32
-        CloseHandle(handle);
-#else
-        pthread_detach(handle);
-#endif
-    }
+    ol_atomic_store_ptr(slot, thread);
     return id;
 }
 
@@ -83,19 +174,23 @@ static inline void ol_thread_failed(const char* name, ol_string_t msg) {
     free(line.data);
 }
 
+/* The join takes the thread out of its slot before waiting, so of two joins
+   of one id one gets the result and the other 0, as does an id never given. */
 static inline int64_t ol_fn_thread_join(int64_t id) {
-    if (id < 1 || id >= OL_MAX_NATIVE_IDS || !ol_native_thread_used[id]) return 0;
-    ol_native_thread_used[id] = false;
+    void* volatile* slot = ol_id_slot(&ol_native_threads, id, false);
+    ol_native_thread_t* thread = slot != NULL ? (ol_native_thread_t*)ol_atomic_swap_ptr(slot, NULL) : NULL;
+    if (thread == NULL) return 0;
 #ifdef _WIN32
-    HANDLE handle = ol_native_threads[id];
     DWORD code = 0;
-    WaitForSingleObject(handle, INFINITE);
-    GetExitCodeThread(handle, &code);
-    CloseHandle(handle);
+    WaitForSingleObject(thread->handle, INFINITE);
+    GetExitCodeThread(thread->handle, &code);
+    CloseHandle(thread->handle);
+    free(thread);
     return (int64_t)(int32_t)code;
 #else
     void* result = NULL;
-    pthread_join(ol_native_threads[id], &result);
+    pthread_join(thread->handle, &result);
+    free(thread);
     return (int64_t)(intptr_t)result;
 #endif
 }
@@ -111,15 +206,28 @@ typedef enum {
    the message holds the sender's string itself. */
 typedef struct {
     ol_chan_msg_type_t type;
+    bool bool_val;
     int64_t int_val;
     ol_string_t str_val;
-    bool bool_val;
 } ol_chan_msg_t;
 
-#define OL_CHAN_CAPACITY 256
+/* A channel's queue is a list of blocks of messages that grows by a block
+   when its last is full, so a send is refused only by a closed channel (or
+   when memory runs out), and no message is ever moved. A block the
+   receivers have emptied is kept as the next one to fill, or freed when one
+   is kept already: a queue gives back what it held as it drains, and one
+   that senders and receivers keep short allocates nothing. */
+#define OL_CHAN_BLOCK 256
+
+typedef struct ol_chan_block {
+    struct ol_chan_block* next;
+    ol_chan_msg_t messages[OL_CHAN_BLOCK];
+} ol_chan_block_t;
 
 typedef struct {
-    ol_chan_msg_t buffer[OL_CHAN_CAPACITY];
+    ol_chan_block_t* first; /* receives take from here, at `head` */
+    ol_chan_block_t* last;  /* sends put here, at `tail` */
+    ol_chan_block_t* spare;
     size_t head;
     size_t tail;
     size_t count;
@@ -133,7 +241,7 @@ typedef struct {
 #endif
 } ol_native_channel_t;
 
-static ol_native_channel_t* ol_channels[OL_MAX_NATIVE_IDS];
+static ol_id_table_t ol_channels;
 static volatile int64_t ol_channel_count = 0;
 
 #ifdef _WIN32
@@ -152,7 +260,12 @@ static volatile int64_t ol_channel_count = 0;
 
 static inline int64_t ol_fn_channel_new(void) {
     ol_native_channel_t* c = (ol_native_channel_t*)calloc(1, sizeof(ol_native_channel_t));
-    if (c == NULL) return -1;
+    int64_t id = ol_next_id(&ol_channel_count);
+    void* volatile* slot = ol_id_slot(&ol_channels, id, true);
+    if (c == NULL || slot == NULL) {
+        free(c);
+        return -1;
+    }
 #ifdef _WIN32
     InitializeCriticalSection(&c->lock);
     InitializeConditionVariable(&c->cond);
@@ -160,37 +273,42 @@ static inline int64_t ol_fn_channel_new(void) {
     pthread_mutex_init(&c->lock, NULL);
     pthread_cond_init(&c->cond, NULL);
 #endif
-    int64_t id = ol_next_id(&ol_channel_count);
-    if (id < OL_MAX_NATIVE_IDS) {
-        ol_channels[id] = c;
-    } else {
-        /* Beyond the table no call can reach it. */
-#ifdef _WIN32
-        DeleteCriticalSection(&c->lock);
-#else
-        pthread_mutex_destroy(&c->lock);
-        pthread_cond_destroy(&c->cond);
-#endif
-        free(c);
-    }
+    ol_atomic_store_ptr(slot, c);
     return id;
 }
 
 static inline ol_native_channel_t* ol_channel_lookup(int64_t id) {
-    if (id < 1 || id >= OL_MAX_NATIVE_IDS) return NULL;
-    return ol_channels[id];
+    return (ol_native_channel_t*)ol_id_lookup(&ol_channels, id);
+}
+
+/* Adds an empty block after the last one. */
+static inline bool ol_channel_grow(ol_native_channel_t* c) {
+    ol_chan_block_t* block = c->spare;
+    if (block != NULL) {
+        c->spare = NULL;
+    } else if ((block = (ol_chan_block_t*)malloc(sizeof(ol_chan_block_t))) == NULL) {
+        return false;
+    }
+    block->next = NULL;
+    if (c->last != NULL) {
+        c->last->next = block;
+    } else {
+        c->first = block;
+    }
+    c->last = block;
+    c->tail = 0;
+    return true;
 }
 
 static inline bool ol_channel_send(int64_t id, const ol_chan_msg_t* msg) {
     ol_native_channel_t* c = ol_channel_lookup(id);
     if (c == NULL) return false;
     ol_chan_lock(c);
-    if (c->closed || c->count >= OL_CHAN_CAPACITY) {
+    if (c->closed || ((c->last == NULL || c->tail == OL_CHAN_BLOCK) && !ol_channel_grow(c))) {
         ol_chan_unlock(c);
         return false;
     }
-    c->buffer[c->tail] = *msg;
-    c->tail = (c->tail + 1) % OL_CHAN_CAPACITY;
+    c->last->messages[c->tail++] = *msg;
     c->count++;
     ol_chan_wake_one(c);
     ol_chan_unlock(c);
@@ -231,9 +349,22 @@ static inline bool ol_channel_recv(int64_t id, ol_chan_msg_t* out) {
         ol_chan_unlock(c);
         return false;
     }
-    *out = c->buffer[c->head];
-    c->head = (c->head + 1) % OL_CHAN_CAPACITY;
+    *out = c->first->messages[c->head++];
     c->count--;
+    if (c->count == 0) {
+        /* The one block left is empty: fill it again from its start. */
+        c->head = 0;
+        c->tail = 0;
+    } else if (c->head == OL_CHAN_BLOCK) {
+        ol_chan_block_t* done = c->first;
+        c->first = done->next;
+        c->head = 0;
+        if (c->spare == NULL) {
+            c->spare = done;
+        } else {
+            free(done);
+        }
+    }
     ol_chan_unlock(c);
     return true;
 }

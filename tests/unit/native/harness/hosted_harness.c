@@ -15,6 +15,18 @@ static int64_t ol_fn_minus_one(void) { return -1; }
 static bool ol_fn_yes(void) { return true; }
 static int64_t ol_var_side_effect = 0;
 static void ol_fn_touch(int64_t x) { ol_var_side_effect = x; }
+/* Makes n channels and n / 4 threads while other threads do the same, and
+   counts those that answer: each channel gives back what was sent on it,
+   each thread its square. */
+static int64_t ol_fn_creates(int64_t n) {
+    int64_t working = 0;
+    for (int64_t i = 0; i < n; i++) {
+        int64_t c = ol_fn_channel_new();
+        if (ol_fn_channel_send_int(c, c) && ol_fn_channel_recv_int(c) == c) working++;
+        if (i % 4 == 0 && ol_fn_thread_join(ol_fn_thread_spawn_impl("square", i, true)) == i * i) working++;
+    }
+    return working;
+}
 /* Fails with a message holding a NUL byte. */
 static int64_t ol_fn_explode(int64_t x) {
     if (x > 0) ol_fn_panic(ol_str_from_bytes("x\0y", 3));
@@ -38,6 +50,7 @@ static DWORD WINAPI ol_thread_trampoline(LPVOID lpParam) {
         if (strcmp(targs->func_name, "yes") == 0) { ret_code = (DWORD)(ol_fn_yes() ? 1 : 0); }
         if (strcmp(targs->func_name, "touch") == 0) { ol_fn_touch(targs->arg); ret_code = 0; }
         if (strcmp(targs->func_name, "explode") == 0) { ret_code = (DWORD)ol_fn_explode(targs->arg); }
+        if (strcmp(targs->func_name, "creates") == 0) { ret_code = (DWORD)ol_fn_creates(targs->arg); }
     } else {
         ol_thread_failed(targs->func_name, ol_thread_frame.err);
         ret_code = (DWORD)-1;
@@ -62,6 +75,7 @@ static void* ol_thread_trampoline(void* arg) {
         if (strcmp(targs->func_name, "yes") == 0) { ret_code = (intptr_t)(ol_fn_yes() ? 1 : 0); }
         if (strcmp(targs->func_name, "touch") == 0) { ol_fn_touch(targs->arg); ret_code = 0; }
         if (strcmp(targs->func_name, "explode") == 0) { ret_code = (intptr_t)ol_fn_explode(targs->arg); }
+        if (strcmp(targs->func_name, "creates") == 0) { ret_code = (intptr_t)ol_fn_creates(targs->arg); }
     } else {
         ol_thread_failed(targs->func_name, ol_thread_frame.err);
         ret_code = (intptr_t)-1;
@@ -808,23 +822,39 @@ static void test_threads_and_channels(void) {
     ol_string_t no_data = {NULL, 0};
     CHECK(ol_fn_channel_send_string(c, no_data));
     CHECK_STR(ol_fn_channel_recv_string(c), "");
-    for (int i = 0; i < 256; i++) CHECK(ol_fn_channel_send_int(c, i));
-    CHECK(!ol_fn_channel_send_int(c, 256));
-    CHECK_INT(ol_fn_channel_recv_int(c), 0);
-    CHECK(ol_fn_channel_send_int(c, 256));
+    /* The queue grows: 300 messages wait for a receiver, and close keeps them. */
+    for (int i = 1; i <= 300; i++) CHECK(ol_fn_channel_send_int(c, i));
     ol_fn_channel_close(c);
     CHECK(!ol_fn_channel_send_int(c, 1));
     int64_t sum = 0;
-    for (int i = 0; i < 256; i++) sum += ol_fn_channel_recv_int(c);
-    CHECK_INT(sum, 256 * 257 / 2);
+    for (int i = 0; i < 300; i++) sum += ol_fn_channel_recv_int(c);
+    CHECK_INT(sum, 300 * 301 / 2);
     CHECK_INT(ol_fn_channel_recv_int(c), 0);
     CHECK_STR(ol_fn_channel_recv_string(c), "");
     CHECK(!ol_fn_channel_recv_bool(c));
+    /* A queue that runs over several blocks while receivers take from it
+       keeps its order, and again after it has drained. */
+    int64_t order = ol_fn_channel_new();
+    for (int round = 0; round < 2; round++) {
+        int64_t next_in = 0, next_out = 0;
+        bool in_order = true;
+        for (int i = 0; i < 10; i++) CHECK(ol_fn_channel_send_int(order, next_in++));
+        for (int i = 0; i < 7; i++) in_order = in_order && ol_fn_channel_recv_int(order) == next_out++;
+        for (int i = 0; i < 2000; i++) CHECK(ol_fn_channel_send_int(order, next_in++));
+        for (int i = 0; i < 1500; i++) in_order = in_order && ol_fn_channel_recv_int(order) == next_out++;
+        for (int i = 0; i < 30; i++) CHECK(ol_fn_channel_send_int(order, next_in++));
+        while (next_out < next_in) in_order = in_order && ol_fn_channel_recv_int(order) == next_out++;
+        CHECK(in_order);
+    }
     CHECK(!ol_fn_channel_send_int(0, 1));
     CHECK(!ol_fn_channel_send_int(-3, 1));
     CHECK(!ol_fn_channel_send_int(300, 1));
+    CHECK(!ol_fn_channel_send_int((int64_t)1 << 40, 1));
+    CHECK(!ol_fn_channel_send_int(INT64_MAX, 1));
     CHECK_INT(ol_fn_channel_recv_int(300), 0);
+    CHECK_INT(ol_fn_channel_recv_int(INT64_MAX), 0);
     ol_fn_channel_close(300);
+    ol_fn_channel_close(INT64_MIN);
 
     /* A receive that waits for a thread's send. */
     int64_t d = ol_fn_channel_new();
@@ -833,19 +863,32 @@ static void test_threads_and_channels(void) {
     CHECK(ol_fn_channel_send_int(d, 42));
     CHECK_INT(ol_fn_channel_recv_int(d), 42);
 
-    /* Ids past the tables: id 256 on, not stored, unusable. */
-    int64_t last = 0;
-    while ((last = ol_fn_channel_new()) < 256) {
-    }
-    CHECK_INT(last, 256);
-    CHECK(!ol_fn_channel_send_int(256, 1));
-    CHECK_INT(ol_fn_channel_new(), 257);
+    /* Ids go on past 255, each one usable, none given twice. */
+    int64_t last = 0, first = ol_fn_channel_new();
+    bool answered = true;
+    while ((last = ol_fn_channel_new()) < 300) answered = answered && ol_fn_channel_send_bool(last, true);
+    CHECK(answered);
+    CHECK_INT(last, 300);
+    CHECK(ol_fn_channel_send_int(first, 7) && ol_fn_channel_send_int(256, 8) && ol_fn_channel_send_int(300, 9));
+    CHECK_INT(ol_fn_channel_recv_int(first) + ol_fn_channel_recv_int(300), 16);
+    CHECK(ol_fn_channel_recv_bool(299));
+    CHECK_INT(ol_fn_channel_new(), 301);
     int64_t thread_id = 0;
-    while ((thread_id = ol_fn_thread_spawn_impl("square", 2, true)) < 256) {
-        CHECK_INT(ol_fn_thread_join(thread_id), 4);
-    }
-    CHECK_INT(thread_id, 256);
-    CHECK_INT(ol_fn_thread_join(256), 0);
+    bool joined = true;
+    while ((thread_id = ol_fn_thread_spawn_impl("square", 2, true)) < 300)
+        joined = joined && ol_fn_thread_join(thread_id) == 4;
+    CHECK(joined);
+    CHECK_INT(thread_id, 300);
+    CHECK_INT(ol_fn_thread_join(300), 4);
+    CHECK_INT(ol_fn_thread_join(300), 0);
+    CHECK_INT(ol_fn_thread_join((int64_t)1 << 40), 0);
+    CHECK_INT(ol_fn_thread_join(INT64_MAX), 0);
+
+    /* Threads that make channels and threads at once, across the points
+       where the tables grow. */
+    int64_t makers[4];
+    for (int i = 0; i < 4; i++) makers[i] = ol_fn_thread_spawn_impl("creates", 400, true);
+    for (int i = 0; i < 4; i++) CHECK_INT(ol_fn_thread_join(makers[i]), 500);
 }
 
 /* The emulated spaces: stored values come back little-endian, a byte never
