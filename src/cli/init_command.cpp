@@ -44,13 +44,16 @@ std::optional<std::string> invalid_name_reason(std::string_view name) {
     return std::nullopt;
 }
 
-// A project may be packed and added to another under its name, so the
-// name follows the rule adding a package checks; `hint` follows that message.
-Result<void> check_name(std::string_view name, std::string_view hint) {
+// A library is made to be packed and added to another project under its
+// name, so its name follows the rule adding a package checks (an
+// application's is checked by `pack`, if it is ever packed); `hint` follows
+// that message.
+Result<void> check_name(std::string_view name, bool library, std::string_view hint) {
     if (auto reason = invalid_name_reason(name)) {
         // The name itself is not repeated: it may hold a line break.
         return err("Invalid package name: " + *reason);
     }
+    if (!library) return Ok{};
     if (auto plain = bundler::check_plain_package_name(name); !plain) return err(plain.error() + std::string(hint));
     return Ok{};
 }
@@ -101,7 +104,7 @@ Result<std::string> init_project(const fs::path& folder, bool library, std::opti
     const fs::path where = folder.empty() ? fs::path(".") : folder;
 
     if (name) {
-        if (auto valid = check_name(*name, ""); !valid) return err(valid.error());
+        if (auto valid = check_name(*name, library, ""); !valid) return err(valid.error());
     }
     if (!path_exists(where)) {
         if (auto created = create_folder(where); !created) {
@@ -113,7 +116,7 @@ Result<std::string> init_project(const fs::path& folder, bool library, std::opti
         return err("Cannot initialize project: 'orlith.toml' already exists in '" + folder_text + "'");
     }
     const std::string package_name = name ? *name : derived_name(folder);
-    if (auto valid = check_name(package_name, name ? "" : "; choose one with --name NAME"); !valid) {
+    if (auto valid = check_name(package_name, library, name ? "" : "; choose one with --name NAME"); !valid) {
         return err(valid.error());
     }
 

@@ -69,6 +69,13 @@ TEST_F(InitProject, NamesFollowTheRuleOfAddingAPackage) {
         EXPECT_EQ(r.error(), c.message);
         EXPECT_FALSE(fs::exists(folder / "orlith.toml")) << c.folder;
     }
+    // An application is not added to other projects: its name only has to
+    // fit the manifest.
+    const fs::path app = root_ / platform::path_from_utf8("Café app");
+    fs::create_directories(app);
+    auto r = init_project(app, false, std::nullopt);
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(OrlithManifest::from_file(app / "orlith.toml")->package.name, "café_app");
 }
 
 TEST_F(InitProject, DerivesTheNameFromTheCanonicalFolderName) {
