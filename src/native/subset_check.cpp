@@ -140,6 +140,9 @@ public:
             global_stores_.clear();
             global_arguments_.clear();
             global_reads_.clear();
+            global_users_.clear();
+            global_types_.clear();
+            retyped_.clear();
             thread_functions_.clear();
             spawn_refusals_.clear();
             order_ = 0;
@@ -164,6 +167,7 @@ public:
             if (shared || store.through_call) refusals_.push_back({store.order, store.at + "'" + named + kShared});
         }
         refuse_thread_globals();
+        refuse_retyped_globals();
         refuse_reachable_spawns();
         for (const UnplacedRead& read : GlobalChanges(program_, checker_).unplaced(program_, !freestanding_)) {
             origin_ = read.origin;
@@ -543,7 +547,9 @@ private:
 
     void walk_block(const Block& block) {
         if (body_ != 0) scopes_.emplace_back();
+        ++block_depth_;
         for (const Stmt& s : block.statements) walk_stmt(s);
+        --block_depth_;
         if (body_ != 0) scopes_.pop_back();
     }
 
@@ -561,9 +567,12 @@ private:
                 if (let.type_annotation) refuse_annotation(*let.type_annotation);
                 Type type = let_type(let, checker_);
                 refuse_null_struct(let.value, type);
+                // The value reads the name it may hide.
+                walk_expr(let.value);
+                if (body_ == 0 && block_depth_ == 0) note_global_type(let, type, stmt.span);
                 checker_.define_variable(let.name, std::move(type));
                 declare(let.name);
-                bind(let.name, let.value);
+                alias(let.name, let.value);
                 return;
             }
             case StmtKind::Assign: {
@@ -688,10 +697,32 @@ private:
         }
     }
 
+    // A top-level `let` of a name declared before with another type: on the
+    // machine the name keeps one slot, which a function reads whatever the
+    // type in force; natively each type has a C global of its own.
+    void note_global_type(const LetStmt& let, const Type& type, const Span& span) {
+        auto [it, first] = global_types_.try_emplace(let.name, type);
+        if (first || it->second == type) return;
+        retyped_.push_back({let.name, {order_++, at(span) + "the global '" + let.name +
+                                                    "' is declared again with another type (" + it->second.to_string() +
+                                                    ", then " + type.to_string() + ")"}});
+        it->second = type;
+    }
+
+    void refuse_retyped_globals() {
+        for (const auto& [name, refusal] : retyped_) {
+            auto user = global_users_.find(name);
+            if (user == global_users_.end()) continue;
+            refusals_.push_back({refusal.order, refusal.message + " while the function '" + user->second +
+                                                    "' uses it, so this program cannot be compiled natively"});
+        }
+    }
+
     // A global named inside a function: a thread running the function would
     // not see it on the machine.
     void note_global(const std::string& name, const Span& span) {
         if (body_ == 0 || is_local(name) || !globals_.contains(name)) return;
+        global_users_.emplace(name, current_function_);
         std::vector<GlobalRead>& reads = global_reads_[current_function_];
         if (reads.empty()) reads.push_back({order_++, at(span), name});
     }
@@ -1113,6 +1144,10 @@ private:
     std::map<std::string, Names, std::less<>> global_stores_;  // function -> globals it changes
     std::set<std::pair<std::string, std::string>> global_arguments_;  // (function, global handed to it)
     std::map<std::string, std::vector<GlobalRead>, std::less<>> global_reads_;  // function -> its first global
+    std::map<std::string, std::string, std::less<>> global_users_;  // global -> the first function that uses it
+    std::map<std::string, Type, std::less<>> global_types_;        // top-level name -> the type in force
+    std::vector<std::pair<std::string, Refusal>> retyped_;  // (name, the start of its refusal): see note_global_type
+    std::size_t block_depth_ = 0;   // blocks around the statement walked
     Names thread_functions_;
     std::vector<std::pair<std::string, Refusal>> spawn_refusals_;  // (function, refusal): see check_thread_spawn
     std::size_t order_ = 0;

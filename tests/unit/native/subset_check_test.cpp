@@ -180,6 +180,31 @@ TEST(NativeSubset, GlobalsAndParametersHoldingTheSameValue) {
               "");
 }
 
+// A name declared again: a global whose type changes is refused only when a
+// function uses it (on the machine the function reads the one slot, whatever
+// the type in force); a `let`'s value is judged before its name is declared.
+TEST(NativeSubset, NamesDeclaredAgain) {
+    const std::string retyped =
+        ": the global 'x' is declared again with another type (Int, then String) while the function 'f' uses it, so "
+        "this program cannot be compiled natively";
+    const struct {
+        std::string source;
+        std::string expected;
+    } cases[] = {
+        {"let x = 5\nfn f():\n    print(x)\n\nlet x = \"s\"\n", "5:1" + retyped},
+        // Declared after both: it still reads the slot the first `let` filled.
+        {"let x = 5\nlet x = \"s\"\nfn f():\n    x = \"t\"\n\n", "2:1" + retyped},
+        // The same type again, no function, or a function's own local: one slot is enough.
+        {"let x = 5\nfn f() -> Int:\n    return x\n\nlet x = 6\n", ""},
+        {"let x = 5\nprint(x)\nlet x = \"s\"\nprint(x)\n", ""},
+        {"let x = 5\nfn f():\n    let x = \"in\"\n    print(x)\n\nlet x = \"s\"\n", ""},
+        {"let x = 5\nif true:\n    let x = \"in\"\nfn f():\n    print(x)\n\n", ""},
+        // The value reads the name it hides, with that name's type.
+        {"fn f(y: Int) -> String:\n    let y = \"v\" + json_stringify_int(y)\n    return y\n", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
+}
+
 // Every holder of a list reaches the same elements natively, and a list's
 // length never changes there: element stores give the machine's result.
 TEST(NativeSubset, ListElementStoresThroughAnyHolder) {
