@@ -257,6 +257,14 @@ Type let_type(const LetStmt& let, const TypeChecker& checker) {
     return Type::Int();
 }
 
+Type loop_variable_type(const TypeChecker& checker, const Expr& iterable) {
+    auto t = checker.check_expr(iterable);
+    if (!t) return Type::Int();
+    if (t.value().is(Type::Kind::String)) return Type::String();
+    if (t.value().is(Type::Kind::List)) return t.value().element();
+    return Type::Int();
+}
+
 void NativeCompiler::emit_let(const LetStmt& let) {
     Type type = let_type(let, checker_);
     if (!let.type_annotation && type.is(Type::Kind::List) && type.element().is(Type::Kind::Any))
@@ -309,14 +317,8 @@ void NativeCompiler::emit_index_assign(const IndexAssignStmt& assign) {
 }
 
 void NativeCompiler::emit_for(const ForStmt& loop) {
-    const std::optional<Type> iterable = type_of(loop.iterable);
-    const bool over_string = is_kind(iterable, Type::Kind::String);
-    Type element = Type::Int();
-    if (over_string) {
-        element = Type::String();
-    } else if (is_kind(iterable, Type::Kind::List)) {
-        element = iterable->element();
-    }
+    const bool over_string = is_kind(type_of(loop.iterable), Type::Kind::String);
+    Type element = loop_variable_type(checker_, loop.iterable);
     const bool string_elements = element.is(Type::Kind::String);
     const std::string c_type = map_semantic_type(element, &renamed_structs_);
     const std::string n = std::to_string(loop_counter_++);
@@ -912,7 +914,7 @@ bool NativeCompiler::read_late(const Expr& expression, const std::vector<const E
     // refuses a read that later operands both reassign and change in place.)
     std::vector<GlobalChange> changes;
     for (const Expr* e : later)
-        global_changes_->collect(*e, [&](std::string_view name) { return globals_.contains(name); }, changes);
+        global_changes_->collect(*e, [&](std::string_view name) { return globals_.contains(name); }, checker_, changes);
     const std::vector<std::string> path = GlobalChanges::path_of(expression);
     return !GlobalChanges::replaces(path, changes) || GlobalChanges::changes_inside(path, changes);
 }

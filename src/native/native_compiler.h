@@ -29,6 +29,10 @@ namespace orlith::native {
 // annotation's when it resolves, else the value's, else Int.
 Type let_type(const LetStmt& let, const TypeChecker& checker);
 
+// The type of a `for` loop's variable over `iterable` in the checker's
+// current scopes: a String's characters, a list's elements, else Int.
+Type loop_variable_type(const TypeChecker& checker, const Expr& iterable);
+
 // Whether the C form of a chain link names a place (can be assigned or have
 // its address taken) rather than being a value.
 bool names_place(const Expr& link, bool freestanding);

@@ -36,12 +36,18 @@ bool written_by_generator(std::string_view name) {
 }
 
 // Values the machine shares between holders (tuples it copies); an unknown
-// type counts too.
+// type counts too. A list of Ints, Bools or Strings does not: nothing is
+// stored into a list in a way one holder sees and another does not (every
+// copy reaches the same elements, and a native list never grows), and no
+// struct or map is reached through it.
 bool may_be_shared(const std::optional<Type>& t) {
     if (!t) return true;
     switch (t->kind()) {
+        case Type::Kind::List: {
+            const Type& e = t->element();
+            return !e.is(Type::Kind::Int) && !e.is(Type::Kind::Bool) && !e.is(Type::Kind::String);
+        }
         case Type::Kind::Struct:
-        case Type::Kind::List:
         case Type::Kind::Map:
         case Type::Kind::Any:
             return true;
@@ -617,13 +623,7 @@ private:
             case StmtKind::For: {
                 const auto& loop = *stmt.as<ForStmt>();
                 walk_expr(loop.iterable);
-                const std::optional<Type> iterable = type_of(loop.iterable);
-                Type element = Type::Int();
-                if (iterable && iterable->is(Type::Kind::String)) {
-                    element = Type::String();
-                } else if (iterable && iterable->is(Type::Kind::List)) {
-                    element = iterable->element();
-                }
+                Type element = loop_variable_type(checker_, loop.iterable);
                 checker_.enter_scope();
                 if (body_ != 0) scopes_.emplace_back();
                 declare(loop.variable);
@@ -649,7 +649,9 @@ private:
                 if (const auto* call = e.as<CallExpr>()) {
                     if (const auto* id = call->callee->as<IdentifierExpr>();
                         id && (id->name == "show" || id->name == "print")) {
-                        for (const Expr& a : call->args) {
+                        for (std::size_t i = 0; i < call->args.size(); ++i) {
+                            const Expr& a = call->args[i];
+                            note_printed_only(a, call->args, i);
                             walk_expr(a);
                             const std::optional<Type> t = type_of(a);
                             if (t && t->is(Type::Kind::Unit))
@@ -683,6 +685,38 @@ private:
             case StmtKind::Break:
             case StmtKind::Continue:
                 return;
+        }
+    }
+
+    // A struct constructed as a print argument, with no call after it in the
+    // print (which could change what it holds before it is printed), is
+    // dropped once printed: no holder sees later stores through it.
+    void note_printed_only(const Expr& argument, const std::vector<Expr>& all, std::size_t at) {
+        printed_only_.clear();
+        std::vector<const Expr*> todo;
+        for (std::size_t j = at + 1; j < all.size(); ++j) todo.push_back(&all[j]);
+        std::vector<const Expr*> parts;
+        while (!todo.empty()) {
+            const Expr* x = todo.back();
+            todo.pop_back();
+            if (x->is<CallExpr>()) return;
+            expression_children(*x, parts);
+            todo.insert(todo.end(), parts.begin(), parts.end());
+        }
+        note_printed_constructor(argument);
+    }
+
+    // ... and so is a struct constructed as a field of such a struct.
+    void note_printed_constructor(const Expr& value) {
+        std::vector<const Expr*> todo{&value};
+        while (!todo.empty()) {
+            const Expr* x = without_grouping(*todo.back());
+            todo.pop_back();
+            const auto* call = x->as<CallExpr>();
+            const auto* id = call == nullptr ? nullptr : call->callee->as<IdentifierExpr>();
+            if (id == nullptr || !structs_.contains(id->name)) continue;
+            printed_only_.insert(x);
+            for (const Expr& a : call->args) todo.push_back(&a);
         }
     }
 
@@ -865,7 +899,9 @@ private:
                 if (const StructSignature* st = checker_.struct_signature(name))
                     for (std::size_t i = 0; i < call.args.size() && i < st->fields.size(); ++i)
                         refuse_null_struct(call.args[i], st->fields[i].second);
-                for (const Expr& a : call.args) hand_on(a);
+                // A struct made only to be printed holds its fields no longer.
+                if (!printed_only_.contains(&e))
+                    for (const Expr& a : call.args) hand_on(a);
                 return;
             }
             if (auto ext = externs_.find(name); ext != externs_.end()) {
@@ -1148,6 +1184,7 @@ private:
     std::map<std::string, Type, std::less<>> global_types_;        // top-level name -> the type in force
     std::vector<std::pair<std::string, Refusal>> retyped_;  // (name, the start of its refusal): see note_global_type
     std::size_t block_depth_ = 0;   // blocks around the statement walked
+    std::set<const Expr*> printed_only_;  // constructor calls whose struct is only printed
     Names thread_functions_;
     std::vector<std::pair<std::string, Refusal>> spawn_refusals_;  // (function, refusal): see check_thread_spawn
     std::size_t order_ = 0;

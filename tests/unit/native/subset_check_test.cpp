@@ -480,6 +480,55 @@ TEST(NativeSubset, AGlobalReassignedByALaterArgument) {
     }
 }
 
+// A method call runs the function the checker resolves by its receiver's
+// struct: only that function's changes count against an earlier read.
+TEST(NativeSubset, AMethodCallRunsTheFunctionOfItsReceiversStruct) {
+    const std::string head =
+        "struct A:\n    n: Int\n\nstruct B:\n    n: Int\n\nlet m = {1: 1}\n\nfn A_step(a: A) -> Int:\n    return 1\n\n"
+        "fn B_step(b: B) -> Int:\n    m[2] = 2\n    m = {}\n    return 1\n\n"
+        "fn fm(a: Map[Int, Int], b: Int) -> Int:\n    return b\n\n";
+    const std::string refused =
+        "'m' is both changed in place and reassigned by a later argument, so this program cannot be compiled natively";
+    const struct {
+        std::string use;
+        std::string expected;
+    } cases[] = {
+        {"print(fm(m, A(1).step()))\n", ""},
+        {"print(fm(m, B(1).step()))\n", "20:10: " + refused},
+        // The receiver's type in the scopes where the call stands.
+        {"fn main():\n    let a = A(1)\n    print(fm(m, a.step()))\n", ""},
+        {"fn main():\n    let a = B(1)\n    if true:\n        let a = A(1)\n        print(fm(m, a.step()))\n", ""},
+        {"fn main():\n    let a = A(1)\n    let a = B(1)\n    print(fm(m, a.step()))\n", "23:14: " + refused},
+        {"fn main(a: A, b: B):\n    print(fm(m, b.step()))\n", "21:14: " + refused},
+    };
+    for (const auto& c : cases) EXPECT_EQ(refusal(head + c.use), c.expected) << head + c.use;
+}
+
+// A value that holds a struct's part only for a moment sees no later store
+// into that struct; one that keeps it, or a later print argument that changes
+// it before the print, still does.
+TEST(NativeSubset, HoldersThatDropAStructsPart) {
+    const std::string head =
+        "struct In:\n    a: Int\n\nstruct S1:\n    k: Int\n    inner: In\n\nstruct G:\n    inner: In\n\n"
+        "struct Row:\n    k: Int\n    v: List[Int]\n\nstruct H:\n    s: S1\n\nlet g = G(In(1))\n\n"
+        "fn bump() -> Int:\n    g.inner.a = 2\n    return 0\n\n";
+    const struct {
+        std::string use;
+        std::string expected;
+    } cases[] = {
+        {"print(S1(1, g.inner))\ng.inner.a = 9\n", ""},
+        {"print(H(S1(1, g.inner)), 3)\ng.inner.a = 9\n", ""},
+        {"fn main():\n    let r = Row(1, [1])\n    let xs = r.v\n    r.k = 5\n    print(xs[0])\n", ""},
+        {"fn make() -> Row:\n    let xs = array_new(2, 0)\n    return Row(1, xs)\n\n"
+         "fn main():\n    let r = make()\n    r.k = 5\n",
+         ""},
+        // (The first store into the value held twice is the one reported.)
+        {"print(S1(1, g.inner), bump())\n", shared("21:5", "g")},
+        {"let s = S1(1, g.inner)\ng.inner.a = 9\n", shared("21:5", "g")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(refusal(head + c.use), c.expected) << head + c.use;
+}
+
 // A written type name that no struct of the program declares holds only null
 // on the machine; C has no such type.
 TEST(NativeSubset, ATypeNamingNoStructIsRefused) {
