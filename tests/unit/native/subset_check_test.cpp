@@ -20,6 +20,12 @@ std::string refusal(const std::string& source, const NativeTarget& target = {}) 
 
 constexpr NativeTarget kFreestanding{true, false, false};
 
+// A program (or the end of one) and the refusal expected ("" for none).
+struct Case {
+    std::string source;
+    std::string expected;
+};
+
 constexpr const char* kP = "struct P:\n    x: Int\n\n";
 
 // A native list never grows; the refusal says what does the same job.
@@ -187,10 +193,7 @@ TEST(NativeSubset, NamesDeclaredAgain) {
     const std::string retyped =
         ": the global 'x' is declared again with another type (Int, then String) while the function 'f' uses it, so "
         "this program cannot be compiled natively";
-    const struct {
-        std::string source;
-        std::string expected;
-    } cases[] = {
+    const Case cases[] = {
         {"let x = 5\nfn f():\n    print(x)\n\nlet x = \"s\"\n", "5:1" + retyped},
         // Declared after both: it still reads the slot the first `let` filled.
         {"let x = 5\nlet x = \"s\"\nfn f():\n    x = \"t\"\n\n", "2:1" + retyped},
@@ -489,10 +492,7 @@ TEST(NativeSubset, AMethodCallRunsTheFunctionOfItsReceiversStruct) {
         "fn fm(a: Map[Int, Int], b: Int) -> Int:\n    return b\n\n";
     const std::string refused =
         "'m' is both changed in place and reassigned by a later argument, so this program cannot be compiled natively";
-    const struct {
-        std::string use;
-        std::string expected;
-    } cases[] = {
+    const Case cases[] = {
         {"print(fm(m, A(1).step()))\n", ""},
         {"print(fm(m, B(1).step()))\n", "20:10: " + refused},
         // The receiver's type in the scopes where the call stands.
@@ -501,7 +501,7 @@ TEST(NativeSubset, AMethodCallRunsTheFunctionOfItsReceiversStruct) {
         {"fn main():\n    let a = A(1)\n    let a = B(1)\n    print(fm(m, a.step()))\n", "23:14: " + refused},
         {"fn main(a: A, b: B):\n    print(fm(m, b.step()))\n", "21:14: " + refused},
     };
-    for (const auto& c : cases) EXPECT_EQ(refusal(head + c.use), c.expected) << head + c.use;
+    for (const auto& c : cases) EXPECT_EQ(refusal(head + c.source), c.expected) << head + c.source;
 }
 
 // A value that holds a struct's part only for a moment sees no later store
@@ -512,10 +512,7 @@ TEST(NativeSubset, HoldersThatDropAStructsPart) {
         "struct In:\n    a: Int\n\nstruct S1:\n    k: Int\n    inner: In\n\nstruct G:\n    inner: In\n\n"
         "struct Row:\n    k: Int\n    v: List[Int]\n\nstruct H:\n    s: S1\n\nlet g = G(In(1))\n\n"
         "fn bump() -> Int:\n    g.inner.a = 2\n    return 0\n\n";
-    const struct {
-        std::string use;
-        std::string expected;
-    } cases[] = {
+    const Case cases[] = {
         {"print(S1(1, g.inner))\ng.inner.a = 9\n", ""},
         {"print(H(S1(1, g.inner)), 3)\ng.inner.a = 9\n", ""},
         {"fn main():\n    let r = Row(1, [1])\n    let xs = r.v\n    r.k = 5\n    print(xs[0])\n", ""},
@@ -526,7 +523,7 @@ TEST(NativeSubset, HoldersThatDropAStructsPart) {
         {"print(S1(1, g.inner), bump())\n", shared("21:5", "g")},
         {"let s = S1(1, g.inner)\ng.inner.a = 9\n", shared("21:5", "g")},
     };
-    for (const auto& c : cases) EXPECT_EQ(refusal(head + c.use), c.expected) << head + c.use;
+    for (const auto& c : cases) EXPECT_EQ(refusal(head + c.source), c.expected) << head + c.source;
 }
 
 // A written type name that no struct of the program declares holds only null
