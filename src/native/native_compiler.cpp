@@ -121,12 +121,24 @@ std::string NativeCompiler::declared_type(const std::optional<TypeAnnotation>& a
     return map_type(annotation->name, &renamed_structs_);
 }
 
+std::vector<std::string> parameter_names(const FunctionDecl& function) {
+    std::vector<std::string> names;
+    std::set<std::string_view> seen;
+    for (std::size_t i = 0; i < function.params.size(); ++i) {
+        const std::string& name = function.params[i].name;
+        names.push_back((seen.insert(name).second ? "ol_var_" : "ol_p" + std::to_string(i) + "_") + name);
+    }
+    return names;
+}
+
 std::string NativeCompiler::parameter_list(const FunctionDecl& function, bool with_volatile) const {
     std::string out;
-    for (const Param& p : function.params) {
+    const std::vector<std::string> names = parameter_names(function);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const Param& p = function.params[i];
         if (!out.empty()) out += ", ";
         if (with_volatile && volatile_names_.contains(p.name)) out += "volatile ";
-        out += declared_type(p.type_annotation) + " ol_var_" + p.name;
+        out += declared_type(p.type_annotation) + " " + names[i];
     }
     if (hosted()) out += out.empty() ? "int ol_frames" : ", int ol_frames";  // see ol_check_frames
     return out.empty() ? "void" : out;
@@ -303,8 +315,9 @@ void NativeCompiler::emit_function(const FunctionDecl& function) {
     for (const Param& p : function.params)
         if (auto resolved = semantics::resolve_type_annotation(p.type_annotation))
             checker_.define_variable(p.name, std::move(resolved).value());
-    // A parameter is the first declaration of its name in the function.
-    for (const Param& p : function.params) names_.declare(p.name, false);
+    // A parameter named again is the later one, as in the checker.
+    const std::vector<std::string> names = parameter_names(function);
+    for (std::size_t i = 0; i < names.size(); ++i) names_.bind(function.params[i].name, names[i]);
     for (const Stmt& s : function.body.statements) emit_stmt(s);
     // Past the end the machine gives no value: a caller that drops the
     // result (the native check refuses the others) and `main`, whose status

@@ -33,6 +33,10 @@ Type let_type(const LetStmt& let, const TypeChecker& checker);
 // current scopes: a String's characters, a list's elements, else Int.
 Type loop_variable_type(const TypeChecker& checker, const Expr& iterable);
 
+// The C names of a function's parameters: "ol_var_{name}", and for a name
+// the list has already, "ol_p{position}_{name}".
+std::vector<std::string> parameter_names(const FunctionDecl& function);
+
 // Whether the C form of a chain link names a place (can be assigned or have
 // its address taken) rather than being a value.
 bool names_place(const Expr& link, bool freestanding);

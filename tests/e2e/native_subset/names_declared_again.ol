@@ -1,7 +1,8 @@
 # A name declared again with `let`: beside a parameter or an earlier `let` of
 # its block, with another type, reading the name it hides, in blocks of every
 # kind and at the top level. A `let` in one branch does not change the name
-# in another (`sqrt` stays the built-in in the else branch). A global declared
+# in another (`sqrt` stays the built-in in the else branch). Of two
+# parameters of one name, the later is the one the body reads. A global declared
 # again with its type is the one the functions read, as on the machine.
 #> 5
 #> 6 st
@@ -12,6 +13,7 @@
 #> 1 17
 #> 2 4 1 2 boom 100! 0
 #> 5 6
+#> second!
 
 fn f(a: Int) -> Int:
     let a = a + 1
@@ -86,3 +88,9 @@ while i < 2:
     i = i + 1
     print(before, i)
     break
+
+fn pick(a: Int, a: String) -> String:
+    let a = a + "!"
+    return a
+
+print(pick(1, "second"))
