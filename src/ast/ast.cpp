@@ -342,6 +342,16 @@ Item Item::clone() const {
         node);
 }
 
+std::string origin_name(std::string_view origin) {
+    constexpr std::string_view kModule = "std:";
+    if (origin.starts_with(kModule)) return "standard module '" + std::string(origin) + "'";
+    return "'" + std::string(origin) + "'";
+}
+
+std::string origin_prefix(std::string_view origin) {
+    return origin.empty() ? std::string() : "In " + origin_name(origin) + ": ";
+}
+
 Program Program::clone() const { return Program{clone_all(items), span}; }
 
 }  // namespace orlith

@@ -412,8 +412,9 @@ enum class ItemKind : std::uint8_t { Function, ExternFunction, Struct, Statement
 struct Item {
     using Node = std::variant<FunctionDecl, ExternFunctionDecl, StructDecl, Stmt, IncludeDecl>;
     Node node;
-    // The file (or "std:NAME" module) an include brought the item from; empty
-    // for the items of the file that was loaded.
+    // The file (its normalised path, as messages show it) or module (its
+    // canonical "std:NAME") an include brought the item from; empty for the
+    // items of the file that was loaded.
     std::string origin = {};
 
     ItemKind kind() const { return static_cast<ItemKind>(node.index()); }
@@ -434,6 +435,13 @@ struct Item {
     const Span& span() const;
     Item clone() const;
 };
+
+// How a message names an item's origin: "standard module 'std:NAME'" for a
+// module, the quoted path for a file. Messages about another file than the
+// one given begin with "In " and this name, as the loader's do.
+std::string origin_name(std::string_view origin);
+// "In {origin_name}: ", or nothing for the given file (an empty origin).
+std::string origin_prefix(std::string_view origin);
 
 struct Program {
     std::vector<Item> items;

@@ -125,6 +125,9 @@ Result<PackResult> pack_project(const fs::path& project, const PackOptions& opti
         return err("Cannot pack: package 'name' in orlith.toml must be non-empty and descriptive");
     }
     if (result.version.empty()) return err("Cannot pack: package 'version' in orlith.toml is missing");
+    // A package is added under its own name: one that adding it would
+    // refuse is refused here, before anything is written.
+    if (auto valid = check_plain_package_name(result.name); !valid) return err(valid.error());
 
     const std::string& entrypoint = manifest->package.entrypoint;
     const fs::path entry = project / platform::path_from_utf8(entrypoint);
@@ -182,7 +185,6 @@ Result<PackResult> pack_project(const fs::path& project, const PackOptions& opti
     if (options.output) {
         result.archive_path = options.output->is_absolute() ? *options.output : project / *options.output;
     } else {
-        if (auto valid = check_package_name(result.name); !valid) return err(valid.error());
         if (auto valid = check_package_version(result.version); !valid) return err(valid.error());
         fs::create_directories(project / "dist", ec);
         result.archive_path = project / "dist" / platform::path_from_utf8(result.name + "-" + result.version + ".olpkg");

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <system_error>
+#include <vector>
 
 #include "bundler/bundler.h"
 #include "bundler/dir_listing.h"
@@ -91,6 +92,19 @@ std::optional<FoundArchive> find_archive(std::string_view name, std::string_view
 void remove_if_present(const fs::path& path) {
     std::error_code ec;
     fs::remove_all(path, ec);
+}
+
+// Creates `folder` and the missing folders above it. While the answer
+// lives, an interruption removes those of them that are still empty, so an
+// entry left half made leaves no empty folder in the cache.
+std::vector<platform::RemoveOnInterrupt> create_folders(const fs::path& folder, std::error_code& ec) {
+    std::vector<platform::RemoveOnInterrupt> made;
+    for (fs::path at = folder; !at.empty() && !fs::exists(fs::symlink_status(at, ec)); at = at.parent_path()) {
+        made.emplace_back(at, platform::RemoveOnInterrupt::What::empty_folder);
+        if (at == at.parent_path()) break;
+    }
+    fs::create_directories(folder, ec);
+    return made;
 }
 
 // A fresh folder name inside the cache folder for staging an unpacked copy.
@@ -194,7 +208,7 @@ Result<fs::path> save_archive_to_cache(std::string_view name, std::string_view v
     if (auto valid = check_names(name, version); !valid) return err(valid.error());
     const fs::path folder = get_archives_cache_dir();
     std::error_code ec;
-    fs::create_directories(folder, ec);
+    const auto made = create_folders(folder, ec);
     if (ec) return err("Could not create archives cache dir: " + ec.message());
     const std::string file = std::string(name) + "-" + std::string(version) + "-" + std::string(sha256) + ".olpkg";
     if (!bundler::check_package_name(file)) return err(bundler::check_package_name(file).error());
@@ -221,7 +235,7 @@ Result<fs::path> save_unpacked_bytes_to_cache(std::string_view name, std::string
     const fs::path package = get_unpacked_cache_dir() / platform::path_from_utf8(name);
     const fs::path folder = package / platform::path_from_utf8(version);
     std::error_code ec;
-    fs::create_directories(package, ec);
+    const auto made = create_folders(package, ec);
     if (ec) return err("Could not create unpacked cache directory: " + ec.message());
     const fs::path staging = staging_folder();
     // An interrupted copy leaves no staging folder in the cache; the name is

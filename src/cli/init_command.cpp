@@ -3,6 +3,7 @@
 #include <string>
 #include <system_error>
 
+#include "bundler/package_name.h"
 #include "cli/arguments.h"
 #include "cli/cli.h"
 #include "cli/console_out.h"
@@ -43,11 +44,14 @@ std::optional<std::string> invalid_name_reason(std::string_view name) {
     return std::nullopt;
 }
 
-Result<void> check_name(std::string_view name) {
+// A project may be packed and added to another under its name, so the
+// name follows the rule adding a package checks; `hint` follows that message.
+Result<void> check_name(std::string_view name, std::string_view hint) {
     if (auto reason = invalid_name_reason(name)) {
         // The name itself is not repeated: it may hold a line break.
         return err("Invalid package name: " + *reason);
     }
+    if (auto plain = bundler::check_plain_package_name(name); !plain) return err(plain.error() + std::string(hint));
     return Ok{};
 }
 
@@ -97,7 +101,7 @@ Result<std::string> init_project(const fs::path& folder, bool library, std::opti
     const fs::path where = folder.empty() ? fs::path(".") : folder;
 
     if (name) {
-        if (auto valid = check_name(*name); !valid) return err(valid.error());
+        if (auto valid = check_name(*name, ""); !valid) return err(valid.error());
     }
     if (!path_exists(where)) {
         if (auto created = create_folder(where); !created) {
@@ -109,7 +113,9 @@ Result<std::string> init_project(const fs::path& folder, bool library, std::opti
         return err("Cannot initialize project: 'orlith.toml' already exists in '" + folder_text + "'");
     }
     const std::string package_name = name ? *name : derived_name(folder);
-    if (auto valid = check_name(package_name); !valid) return err(valid.error());
+    if (auto valid = check_name(package_name, name ? "" : "; choose one with --name NAME"); !valid) {
+        return err(valid.error());
+    }
 
     // Every file is made new, so that nothing already there (a link left at
     // one of these names included) is replaced.

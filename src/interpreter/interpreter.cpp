@@ -179,9 +179,16 @@ void Interpreter::define_item(const Item& item) {
     if (const auto* fn = item.as<FunctionDecl>()) {
         std::vector<std::string> params;
         for (const Param& p : fn->params) params.push_back(p.name);
+        // A method call on a struct of the name the first parameter's type is
+        // written with takes this function before a field.
+        Symbol receiver = FnValue::kNoReceiver;
+        if (!fn->params.empty() && fn->params[0].type_annotation.args.empty()) {
+            receiver = interpreter::intern(fn->params[0].type_annotation.name);
+        }
         interpreter::Lowerer lower;
-        globals_.define(fn->name, Value::adopt(ValueKind::Function, new FnValue(fn->name, std::move(params),
-                                                                                lower.function(*fn), fn->body.span)));
+        globals_.define(fn->name, Value::adopt(ValueKind::Function,
+                                               new FnValue(fn->name, std::move(params), lower.function(*fn),
+                                                           fn->body.span, receiver, item.origin)));
     } else if (const auto* ext = item.as<ExternFunctionDecl>()) {
         globals_.define(ext->name, Value::make_builtin(ext->name));
     } else if (const auto* st = item.as<StructDecl>()) {
@@ -198,6 +205,18 @@ void Interpreter::define_items(const Program& program) {
 namespace {
 
 std::int64_t exit_code(const Value& v) { return v.is_int() ? v.as_int() : 0; }
+
+// Runs `body`; an error raised in it (not in a call it makes, which placed
+// its own) lies in the file `origin`.
+template <typename Body>
+auto in_file(const std::string& origin, Body body) {
+    try {
+        return body();
+    } catch (RuntimeError& error) {
+        if (!error.origin) error.origin = origin;
+        throw;
+    }
+}
 
 }  // namespace
 
@@ -216,7 +235,8 @@ Result<std::int64_t, RuntimeError> Interpreter::interpret(const Program& program
         for (std::size_t i = 0; i < stored->items.size(); ++i) {
             const Item& item = stored->items[i];
             if (statements[i]) {
-                if (statements[i]->exec(*this) == interpreter::Flow::Return) return exit_code(return_value_);
+                const interpreter::Flow flow = in_file(item.origin, [&] { return statements[i]->exec(*this); });
+                if (flow == interpreter::Flow::Return) return exit_code(return_value_);
                 continue;
             }
             // One item at a time, so a statement sees only what comes before it.
@@ -320,7 +340,9 @@ Value Interpreter::call_function(const FnValue& fn, std::span<Value> args, const
     } active(frames_active_);
     Frame frame(*this, code->slot_count);
     for (std::size_t i = 0; i < args.size(); ++i) frame.base()[code->param_slots[i]] = std::move(args[i]);
-    if (code->body.run(*this) == interpreter::Flow::Return) return std::move(return_value_);
+    if (in_file(fn.origin, [&] { return code->body.run(*this); }) == interpreter::Flow::Return) {
+        return std::move(return_value_);
+    }
     return Value::unit();
 }
 

@@ -123,16 +123,33 @@ std::int64_t MemberName::local_slot(Symbol local) const {
     return -1;
 }
 
-const Value* MemberName::struct_method(Interpreter& in, const StructDefValue& def) const {
+const Value* MemberName::qualified_method(Interpreter& in, const StructDefValue& def) const {
     if (cached_struct != def.name_symbol) {
         cached_method = intern(def.name + "_" + symbol_name(name));
         cached_method_local = local_slot(cached_method);
         cached_struct = def.name_symbol;
     }
     if (cached_method_local >= 0) return &in.frame()[cached_method_local];
-    if (const Value* v = in.globals().find(cached_method)) return v;
+    return in.globals().find(cached_method);
+}
+
+const Value* MemberName::plain_method(Interpreter& in) const {
     if (name_local >= 0) return &in.frame()[name_local];
     return in.globals().find(name);
+}
+
+const Value* MemberName::struct_method(Interpreter& in, const StructDefValue& def) const {
+    if (const Value* v = qualified_method(in, def)) return v;
+    return plain_method(in);
+}
+
+const Value* MemberName::receiving_method(Interpreter& in, const StructDefValue& def) const {
+    const auto receives = [&](const Value* v) {
+        return v != nullptr && v->is_function() && v->as_function().receiver == def.name_symbol;
+    };
+    if (const Value* v = qualified_method(in, def); receives(v)) return v;
+    if (const Value* v = plain_method(in); receives(v)) return v;
+    return nullptr;
 }
 
 Value member_of(Interpreter& in, const Value& object, const MemberName& member, const Span& span) {
@@ -215,9 +232,16 @@ Value MethodCallNode::eval(Interpreter& in) const {
             if (map_method != MapMethod::None) return apply_map_method(in, obj, map_method, args);
             break;
         case ValueKind::Struct: {
+            // As the checker has it: S_m, then m, declared to take an S; then
+            // a field of the name, whose function is called with the
+            // arguments alone; then S_m or m, whatever it holds.
             StructInstance& s = obj.as_struct();
-            if (member.field.find(s, member.name) != nullptr) break;  // a field holding a function is called as it is
-            if (const Value* method = member.struct_method(in, *s.def)) {
+            const Value* method = member.receiving_method(in, *s.def);
+            if (method == nullptr) {
+                if (member.field.find(s, member.name) != nullptr) break;
+                method = member.struct_method(in, *s.def);
+            }
+            if (method != nullptr) {
                 const Value callee = *method;
                 CallArguments values(in, args, 1);
                 values[0] = obj;

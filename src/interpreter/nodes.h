@@ -147,6 +147,13 @@ struct MemberName {
     std::int64_t local_slot(Symbol local) const;
     // The value bound to StructName_name in the scope, else to name, or null.
     const Value* struct_method(Interpreter& in, const StructDefValue& def) const;
+    // The first of those two that is a function whose first parameter is
+    // declared as this struct, or null: a method call takes it before a field.
+    const Value* receiving_method(Interpreter& in, const StructDefValue& def) const;
+
+private:
+    const Value* qualified_method(Interpreter& in, const StructDefValue& def) const;
+    const Value* plain_method(Interpreter& in) const;
 };
 
 // The value of `object.name` once the object is evaluated.

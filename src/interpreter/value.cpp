@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "ast/ast.h"
 #include "common/float_text.h"
 #include "common/key_hash.h"
 
@@ -180,8 +181,8 @@ void MapObject::clear() noexcept {
 
 std::string RuntimeError::to_string() const {
     if (span) {
-        return "Runtime error at " + std::to_string(span->line) + ":" + std::to_string(span->column) +
-               ": " + message;
+        return origin_prefix(origin ? *origin : std::string_view()) + "Runtime error at " +
+               std::to_string(span->line) + ":" + std::to_string(span->column) + ": " + message;
     }
     return "Runtime error: " + message;
 }

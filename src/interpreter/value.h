@@ -287,12 +287,25 @@ struct FunctionCode;
 // which the value keeps alive.
 class FnValue final : public HeapObject {
 public:
-    FnValue(std::string n, std::vector<std::string> p, std::shared_ptr<const interpreter::FunctionCode> c, Span s)
-        : name(std::move(n)), params(std::move(p)), code(std::move(c)), body_span(s) {}
+    // No struct: the first parameter takes no struct, or there is none.
+    static constexpr Symbol kNoReceiver = ~Symbol{0};
+
+    FnValue(std::string n, std::vector<std::string> p, std::shared_ptr<const interpreter::FunctionCode> c, Span s,
+            Symbol r = kNoReceiver, std::string o = {})
+        : name(std::move(n)),
+          params(std::move(p)),
+          code(std::move(c)),
+          body_span(s),
+          receiver(r),
+          origin(std::move(o)) {}
     const std::string name;
     const std::vector<std::string> params;
     const std::shared_ptr<const interpreter::FunctionCode> code;
     const Span body_span;
+    // The struct the first parameter is declared as, which a method call on
+    // such a struct takes before a field of the method's name.
+    const Symbol receiver;
+    const std::string origin;  // the Item::origin of the declaration
 };
 
 // A struct definition: its name and field names in declaration order.
@@ -357,8 +370,13 @@ inline Value Value::make_map(std::vector<std::pair<Value, Value>> pairs) {
 struct RuntimeError {
     std::optional<Span> span;
     std::string message;
+    // The Item::origin of the function or top-level statement the span lies
+    // in, set as the error leaves it; none until then.
+    std::optional<std::string> origin = std::nullopt;
 
-    // "Runtime error at {line}:{column}: {message}" or "Runtime error: {message}".
+    // "Runtime error at {line}:{column}: {message}" or "Runtime error: {message}";
+    // a position in another file than the one given is preceded by the
+    // file's name: "In '{path}': Runtime error at ...".
     std::string to_string() const;
     bool operator==(const RuntimeError&) const = default;
 };

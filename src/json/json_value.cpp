@@ -11,8 +11,32 @@ std::optional<bool> JsonValue::as_bool() const {
 }
 
 std::optional<double> JsonValue::as_number() const {
-    if (const double* n = std::get_if<2>(&payload_)) return *n;
+    if (const Number* n = std::get_if<2>(&payload_)) return n->value;
     return std::nullopt;
+}
+
+bool JsonValue::is_exact_integer() const {
+    const Number* n = std::get_if<2>(&payload_);
+    return n && n->exact;
+}
+
+std::optional<std::int64_t> JsonValue::as_i64() const {
+    const Number* n = std::get_if<2>(&payload_);
+    if (!n) return std::nullopt;
+    if (n->exact) return *n->exact;
+    return json::number_to_i64(n->value);
+}
+
+// Equal when they stand for the same number: an exact integer equals a
+// double only when the double is that very integer.
+bool operator==(const JsonValue::Number& a, const JsonValue::Number& b) {
+    if (a.exact && b.exact) return *a.exact == *b.exact;
+    if (!a.exact && !b.exact) return a.value == b.value;
+    const std::int64_t exact = a.exact ? *a.exact : *b.exact;
+    const double other = a.exact ? b.value : a.value;
+    constexpr double kTwo63 = 9223372036854775808.0;
+    return other == std::trunc(other) && other >= -kTwo63 && other < kTwo63 &&
+           static_cast<std::int64_t>(other) == exact;
 }
 
 const JsonValue* JsonValue::get(std::string_view key) const {
@@ -34,8 +58,7 @@ std::optional<std::string_view> JsonValue::get_str(std::string_view key) const {
 std::optional<std::int64_t> JsonValue::get_i64(std::string_view key) const {
     const JsonValue* v = get(key);
     if (!v) return std::nullopt;
-    if (auto n = v->as_number()) return json::number_to_i64(*n);
-    return std::nullopt;
+    return v->as_i64();
 }
 
 namespace json {
@@ -47,6 +70,8 @@ JsonValue obj(std::vector<std::pair<std::string, JsonValue>> members) {
 JsonValue str_val(std::string_view text) { return JsonValue::string(std::string(text)); }
 
 JsonValue num_val(double n) { return JsonValue::number(n); }
+
+JsonValue int_val(std::int64_t n) { return JsonValue::integer(n); }
 
 std::int64_t number_to_i64(double n) {
     if (std::isnan(n)) return 0;

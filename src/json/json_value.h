@@ -23,6 +23,14 @@ public:
     // The tag order is part of the model: Null is 0 ... Object is 5.
     enum class Kind : std::uint8_t { Null = 0, Bool = 1, Number = 2, String = 3, Array = 4, Object = 5 };
 
+    // A Number is a double; an integer literal that fits an Int, and an Int
+    // put in by code, also keep their exact value, which the writer and the
+    // integer lookups use, so a 64-bit integer survives a read and a write.
+    struct Number {
+        double value = 0.0;
+        std::optional<std::int64_t> exact;
+        friend bool operator==(const Number& a, const Number& b);
+    };
     using Array = std::vector<JsonValue>;
     using Member = std::pair<std::string, JsonValue>;
     using Object = std::vector<Member>;
@@ -34,7 +42,10 @@ public:
     JsonValue() = default;  // Null
     static JsonValue null() { return JsonValue(); }
     static JsonValue boolean(bool b) { return JsonValue(std::in_place_index<1>, b); }
-    static JsonValue number(double n) { return JsonValue(std::in_place_index<2>, n); }
+    static JsonValue number(double n) { return JsonValue(std::in_place_index<2>, Number{n, std::nullopt}); }
+    static JsonValue integer(std::int64_t n) {
+        return JsonValue(std::in_place_index<2>, Number{static_cast<double>(n), n});
+    }
     static JsonValue string(std::string s) { return JsonValue(std::in_place_index<3>, std::move(s)); }
     static JsonValue array(Array items) { return JsonValue(std::in_place_index<4>, std::move(items)); }
     static JsonValue object(Object members) { return JsonValue(std::in_place_index<5>, std::move(members)); }
@@ -53,6 +64,11 @@ public:
     // Typed access: none (or nullptr) when the value is of another kind.
     std::optional<bool> as_bool() const;
     std::optional<double> as_number() const;
+    // A Number as an Int: its exact integer when it has one, else the double
+    // by `json::number_to_i64`.
+    std::optional<std::int64_t> as_i64() const;
+    // Whether the value is a Number that holds its exact integer.
+    bool is_exact_integer() const;
     const std::string* as_string() const { return std::get_if<3>(&payload_); }
     std::string* as_string() { return std::get_if<3>(&payload_); }
     const Array* as_array() const { return std::get_if<4>(&payload_); }
@@ -80,7 +96,7 @@ public:
     friend bool operator==(const JsonValue& a, const JsonValue& b) { return a.payload_ == b.payload_; }
 
 private:
-    using Payload = std::variant<std::monostate, bool, double, std::string, Array, Object>;
+    using Payload = std::variant<std::monostate, bool, Number, std::string, Array, Object>;
     // Builds the payload in place (no temporary variant to move from).
     template <std::size_t I, typename Arg>
     JsonValue(std::in_place_index_t<I> index, Arg&& arg) : payload_(index, std::forward<Arg>(arg)) {}
@@ -97,6 +113,7 @@ namespace json {
 JsonValue obj(std::vector<std::pair<std::string, JsonValue>> members);
 JsonValue str_val(std::string_view text);
 JsonValue num_val(double n);
+JsonValue int_val(std::int64_t n);
 
 // Truncates toward zero and saturates to the signed 64-bit range; NaN gives 0.
 std::int64_t number_to_i64(double n);

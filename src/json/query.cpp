@@ -70,9 +70,8 @@ std::optional<double> JsonValue::query_f64(std::string_view path) const {
 }
 
 std::optional<std::int64_t> JsonValue::query_i64(std::string_view path) const {
-    const auto n = query_f64(path);
-    if (!n) return std::nullopt;
-    return json::number_to_i64(*n);
+    const JsonValue* v = query(path);
+    return v ? v->as_i64() : std::nullopt;
 }
 
 std::optional<std::string> JsonValue::query_str(std::string_view path) const {

@@ -103,10 +103,19 @@ Result<JsonValue> parse_number(CharStream& in) {
     while (is_number_char(in.peek())) text.push_back(static_cast<char>(in.next()));
     const auto failed = [&] { return err("Failed to parse number '" + text + "': invalid float literal"); };
     if (!valid_float_syntax(text)) return failed();
-    double value = 0.0;
     const char* first = text.data();
     const char* last = text.data() + text.size();
     if (*first == '+') ++first;  // from_chars takes only a minus sign
+    // An integer literal that fits an Int is kept exactly; minus zero is left
+    // to the float, which keeps its sign.
+    if (text.find_first_of(".eE") == std::string::npos) {
+        std::int64_t integer = 0;
+        const auto [end, error] = std::from_chars(first, last, integer);
+        if (error == std::errc() && end == last && !(integer == 0 && text[0] == '-')) {
+            return JsonValue::integer(integer);
+        }
+    }
+    double value = 0.0;
     const auto [ptr, ec] = std::from_chars(first, last, value);
     if (ec == std::errc::result_out_of_range) {
         const bool negative = text[0] == '-';
@@ -235,8 +244,28 @@ Result<bool> parse_escape(CharStream& in, std::string& out) {
         if (v < 0) return err("Invalid hex in unicode escape");
         cp = cp * 16 + static_cast<char32_t>(v);
     }
-    // Surrogate halves are never paired up; each becomes U+FFFD.
-    utf8::append(out, (cp >= 0xD800 && cp <= 0xDFFF) ? utf8::kReplacement : cp);
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+        // A high half directly followed by the escape of a low half is one
+        // character; otherwise the half alone is U+FFFD and what follows is
+        // read on its own.
+        const std::string_view rest = in.rest();
+        int low = 0;
+        bool paired = rest.size() >= 6 && rest[0] == '\\' && rest[1] == 'u';
+        for (std::size_t i = 2; paired && i < 6; ++i) {
+            const int v = hex_value(static_cast<unsigned char>(rest[i]));
+            paired = v >= 0;
+            low = low * 16 + v;
+        }
+        if (paired && low >= 0xDC00 && low <= 0xDFFF) {
+            in.advance(6);
+            cp = 0x10000 + ((cp - 0xD800) << 10) + static_cast<char32_t>(low - 0xDC00);
+        } else {
+            cp = utf8::kReplacement;
+        }
+    } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+        cp = utf8::kReplacement;
+    }
+    utf8::append(out, cp);
     return true;
 }
 

@@ -51,11 +51,7 @@ std::string text_get_str(std::string_view document, std::string_view path) {
 
 std::int64_t text_get_int(std::string_view document, std::string_view path) {
     return query_text(document, path,
-                      [](const JsonValue& v) -> std::optional<std::int64_t> {
-                          const auto n = v.as_number();
-                          if (!n) return std::nullopt;
-                          return number_to_i64(*n);
-                      })
+                      [](const JsonValue& v) { return v.as_i64(); })
         .value_or(0);
 }
 
@@ -77,6 +73,8 @@ std::string_view text_get_type(std::string_view document, std::string_view path)
 std::string stringify_str(std::string_view text) { return str_val(text).to_json_string(); }
 
 std::string stringify_number(double n) { return num_val(n).to_json_string(); }
+
+std::string stringify_int(std::int64_t n) { return int_val(n).to_json_string(); }
 
 std::string stringify_bool(bool b) { return JsonValue::boolean(b).to_json_string(); }
 

@@ -21,7 +21,8 @@ bool text_is_valid(std::string_view document);
 
 // A String's own text, any other value's compact JSON text; "" by default.
 std::string text_get_str(std::string_view document, std::string_view path);
-// A Number truncated toward zero and saturated (NaN as 0); 0 by default.
+// A Number as an Int: an integer literal that fits exactly, any other
+// truncated toward zero and saturated (NaN as 0); 0 by default.
 std::int64_t text_get_int(std::string_view document, std::string_view path);
 // A Number; 0.0 by default.
 double text_get_float(std::string_view document, std::string_view path);
@@ -30,9 +31,10 @@ bool text_get_bool(std::string_view document, std::string_view path);
 // The kind name of the value found, or "undefined".
 std::string_view text_get_type(std::string_view document, std::string_view path);
 
-// One value written as compact JSON text.
+// One value written as compact JSON text (a non-finite number as null).
 std::string stringify_str(std::string_view text);
 std::string stringify_number(double n);
+std::string stringify_int(std::int64_t n);
 std::string stringify_bool(bool b);
 
 }  // namespace orlith::json

@@ -9,20 +9,23 @@
 namespace orlith {
 namespace {
 
-void write_number(double n, std::string& out) {
-    if (std::isnan(n)) {
-        out += "NaN";
+void write_number(const JsonValue::Number& number, std::string& out) {
+    char buf[512];
+    std::to_chars_result r;
+    if (number.exact) {
+        r = std::to_chars(buf, buf + sizeof buf, *number.exact);
+        out.append(buf, r.ptr);
         return;
     }
-    if (std::isinf(n)) {
-        out += n < 0 ? "-inf" : "inf";
+    const double n = number.value;
+    // JSON has no text for NaN or an infinity: null, which any reader takes.
+    if (!std::isfinite(n)) {
+        out += "null";
         return;
     }
     // Integral values print every digit with no point or exponent; others
     // print the shortest text that reads back to the same double, positionally.
     // The longest such text (a subnormal) is about 345 characters.
-    char buf[512];
-    std::to_chars_result r;
     if (n == std::trunc(n)) {
         if (std::fabs(n) < 1e15 && !(n == 0 && std::signbit(n))) {
             r = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(n));
@@ -94,7 +97,7 @@ void JsonValue::write_json(std::string& out) const {
                 out += *v.as_bool() ? "true" : "false";
                 break;
             case Kind::Number:
-                write_number(*v.as_number(), out);
+                write_number(*std::get_if<2>(&v.payload_), out);
                 break;
             case Kind::String:
                 write_string(*v.as_string(), out);

@@ -140,7 +140,7 @@ private:
         StackEntry entry(stack_, key);
         visited_.insert(key);
         auto parsed = parse_source(std::string(module->source));
-        if (!parsed) return err("In standard module '" + module->full_name + "': " + parsed.error());
+        if (!parsed) return err(origin_prefix(module->full_name) + parsed.error());
         auto expanded = expand_program_items(*parsed, base_dir_, visited_, stack_, modules_, files_);
         if (!expanded) return err(std::move(expanded).error());
         append(std::move(*expanded), module->full_name);
@@ -197,8 +197,11 @@ Result<std::string> read_source_bytes(const fs::path& path) {
     return platform::read_file(path, kSourceLimits);
 }
 
-Result<Program> expand_program_items(const Program& program, const fs::path& base_dir, VisitedSet& visited,
-                                     IncludeStack& stack, stdlib::ModuleTexts modules, IncludedFiles files) {
+namespace {
+
+Result<Program> expand_items(const Program& program, const fs::path& base_dir, VisitedSet& visited,
+                             IncludeStack& stack, stdlib::ModuleTexts modules, IncludedFiles files,
+                             IncludeTrace* trace) {
     Program expanded;
     expanded.span = program.span;
     for (const Item& item : program.items) {
@@ -207,10 +210,25 @@ Result<Program> expand_program_items(const Program& program, const fs::path& bas
             expanded.items.push_back(item.clone());
             continue;
         }
+        const std::size_t first = expanded.items.size();
         auto done = IncludeExpander(*include, base_dir, visited, stack, modules, files, expanded.items).expand();
-        if (!done) return err(std::move(done).error());
+        if (!done) {
+            if (trace) trace->failed = include->span;
+            return err(std::move(done).error());
+        }
+        if (!trace) continue;
+        for (std::size_t i = first; i < expanded.items.size(); ++i) {
+            trace->brought_by.try_emplace(expanded.items[i].origin, include->span);
+        }
     }
     return expanded;
+}
+
+}  // namespace
+
+Result<Program> expand_program_items(const Program& program, const fs::path& base_dir, VisitedSet& visited,
+                                     IncludeStack& stack, stdlib::ModuleTexts modules, IncludedFiles files) {
+    return expand_items(program, base_dir, visited, stack, modules, files, nullptr);
 }
 
 Result<Program> load_program_recursive(const fs::path& path, VisitedSet& visited, IncludeStack& stack,
@@ -219,7 +237,7 @@ Result<Program> load_program_recursive(const fs::path& path, VisitedSet& visited
     auto text = read_source(path);
     if (!text) return err(std::move(text).error());
     auto parsed = parse_source(std::move(*text));
-    if (!parsed) return err("In '" + display(path) + "': " + parsed.error());
+    if (!parsed) return err(origin_prefix(display(path)) + parsed.error());
     fs::path base_dir = path.parent_path();
     if (base_dir.empty()) base_dir = ".";
     StackEntry entry(stack, path);
@@ -240,15 +258,16 @@ Result<Program> load_program(const fs::path& path, stdlib::ModuleTexts modules) 
                    "'. Available: " + stdlib::available_module_list(modules));
     }
     auto parsed = parse_source(std::string(module->source));
-    if (!parsed) return err("In standard module '" + module->full_name + "': " + parsed.error());
+    if (!parsed) return err(origin_prefix(module->full_name) + parsed.error());
     return expand_program_items(*parsed, ".", visited, stack, modules);
 }
 
-Result<Program> resolve_includes(const Program& program, const fs::path& base_dir, stdlib::ModuleTexts modules) {
+Result<Program> resolve_includes(const Program& program, const fs::path& base_dir, stdlib::ModuleTexts modules,
+                                 IncludeTrace* trace) {
     VisitedSet visited;
     IncludeStack stack;
-    return expand_program_items(program, normalize_path(base_dir), visited, stack, modules,
-                                IncludedFiles::RegularOnly);
+    return expand_items(program, normalize_path(base_dir), visited, stack, modules, IncludedFiles::RegularOnly,
+                        trace);
 }
 
 Result<VisitedSet> collect_included_files(const fs::path& path, stdlib::ModuleTexts modules) {

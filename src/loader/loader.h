@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -55,11 +57,21 @@ Result<Program> expand_program_items(const Program& program, const std::filesyst
                                      stdlib::ModuleTexts modules = stdlib::builtin_module_texts(),
                                      IncludedFiles files = IncludedFiles::Any);
 
+// Which include item of a program brought in each file or module that its
+// expansion loaded (by the origin its items carry), and the include item
+// whose expansion failed: where an editor shows a fault of another file.
+struct IncludeTrace {
+    std::map<std::string, Span, std::less<>> brought_by;
+    std::optional<Span> failed;
+};
+
 // Expands a Program the caller parsed itself (an editor's open document). It
 // reads regular files only: a server must never read its own input stream
-// or wait on a pipe because a document names one.
+// or wait on a pipe because a document names one. `trace`, when given, is
+// filled as the expansion goes.
 Result<Program> resolve_includes(const Program& program, const std::filesystem::path& base_dir,
-                                 stdlib::ModuleTexts modules = stdlib::builtin_module_texts());
+                                 stdlib::ModuleTexts modules = stdlib::builtin_module_texts(),
+                                 IncludeTrace* trace = nullptr);
 
 // Every file a load of `path` reads (normalised) and the key of every module
 // it includes; keys are not files.

@@ -97,8 +97,9 @@ std::string OrlithLockfile::to_lockfile_string() const {
 }
 
 Result<OrlithLockfile> OrlithLockfile::from_file(const fs::path& path) {
+    // A link to nothing is no missing file: reading it fails.
     std::error_code ec;
-    if (!fs::exists(path, ec) || ec) return OrlithLockfile{};
+    if (!fs::exists(fs::symlink_status(path, ec)) || ec) return OrlithLockfile{};
     auto text = platform::read_file(path);
     if (text && !utf8::is_valid(*text)) text = err("stream did not contain valid UTF-8");
     if (!text) return err("Could not read lockfile at '" + platform::path_to_utf8(path) + "': " + text.error());

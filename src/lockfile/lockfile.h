@@ -33,7 +33,8 @@ struct OrlithLockfile {
     std::uint32_t lockfile_version = 1;
 
     // A path that does not exist (or cannot be examined) gives an empty lock
-    // file; an unreadable file or a malformed line is an error.
+    // file; an unreadable file (a link to nothing among them) or a
+    // malformed line is an error.
     static Result<OrlithLockfile> from_file(const std::filesystem::path& path);
     static Result<OrlithLockfile> parse(std::string_view text);
 

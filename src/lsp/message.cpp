@@ -17,15 +17,6 @@ std::optional<JsonValue> take_member(JsonValue::Object* members, std::string_vie
     return std::nullopt;
 }
 
-// An id as written back. JSON has no text for a number beyond the double
-// range (an id of 1e400 reads as infinity), so such an id is written as
-// null, as the id of a message that could not be read.
-JsonValue written_id(const JsonValue& id) {
-    const std::optional<double> number = id.as_number();
-    if (number && !std::isfinite(*number)) return JsonValue::null();
-    return id;
-}
-
 }  // namespace
 
 Result<LspMessage> LspMessage::parse(JsonValue value) {
@@ -36,7 +27,8 @@ Result<LspMessage> LspMessage::parse(JsonValue value) {
     }
     std::optional<JsonValue> id = take_member(members, "id");
     if (method && id)
-        return LspMessage(LspRequest{std::move(*id), std::move(*method), take_member(members, "params")});
+        return LspMessage(
+            LspRequest{answerable_id(std::move(*id)), std::move(*method), take_member(members, "params")});
     if (method) return LspMessage(LspNotification{std::move(*method), take_member(members, "params")});
     if (id) {
         std::optional<JsonValue> result = take_member(members, "result");
@@ -45,18 +37,31 @@ Result<LspMessage> LspMessage::parse(JsonValue value) {
     return err("LSP Message has neither method nor id");
 }
 
+// An integer beyond Int's range reads as the nearest
+// double, whose digits are not the client's: answering with them would tie
+// the reply to no request, so such an id is answered with null, as an id
+// that cannot be read is.
+JsonValue answerable_id(JsonValue id) {
+    if (id.is_number() && !id.is_exact_integer()) {
+        const double value = *id.as_number();
+        if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) >= 0x1p63)
+            return JsonValue::null();
+    }
+    return id;
+}
+
 JsonValue LspMessage::to_json() const {
     JsonValue::Object members;
     members.emplace_back("jsonrpc", json::str_val("2.0"));
     if (const auto* request = as<LspRequest>()) {
-        members.emplace_back("id", written_id(request->id));
+        members.emplace_back("id", request->id);
         members.emplace_back("method", json::str_val(request->method));
         if (request->params) members.emplace_back("params", *request->params);
     } else if (const auto* notification = as<LspNotification>()) {
         members.emplace_back("method", json::str_val(notification->method));
         if (notification->params) members.emplace_back("params", *notification->params);
     } else if (const auto* response = as<LspResponse>()) {
-        members.emplace_back("id", written_id(response->id));
+        members.emplace_back("id", response->id);
         if (response->error) {
             members.emplace_back("error", *response->error);
         } else {

@@ -12,8 +12,12 @@
 
 namespace orlith::lsp {
 
+// The id a request is answered with: the one received, but null for an
+// integer beyond Int's range, whose digits no number here keeps.
+JsonValue answerable_id(JsonValue id);
+
 struct LspRequest {
-    JsonValue id;  // kept exactly as received, null included
+    JsonValue id;  // as answerable_id gives it
     std::string method;
     std::optional<JsonValue> params;
 };
@@ -46,7 +50,7 @@ public:
     // "jsonrpc": "2.0" first, then the members of the kind in their fixed
     // order. A response carries "error" when it has one, else "result" (null
     // when absent), never both. An id that is a number beyond the double
-    // range, which JSON cannot write, is written as null.
+    // range reads as an infinity, which the JSON writer writes as null.
     JsonValue to_json() const;
 
     const Body& body() const { return body_; }

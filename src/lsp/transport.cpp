@@ -307,7 +307,7 @@ IoResult<std::optional<LspMessage>> LspTransport::read_message(BufferedReader& i
                                      std::to_string(max_body) + " bytes");
         if (std::optional<JsonValue> id = passing.request_id()) {
             error.rpc_code = kInvalidRequestCode;
-            error.id = std::move(*id);
+            error.id = answerable_id(std::move(*id));
         } else if (auto named = passing.notification_document()) {
             error.passed_method = std::move(named->first);
             error.passed_document = std::move(named->second);

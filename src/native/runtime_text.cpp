@@ -114,7 +114,7 @@ std::string case_tables() {
 std::string runtime_text(RuntimeText which) {
     switch (which) {
         case RuntimeText::Hosted:
-            return join({"hosted_core", "hosted_system", "hosted_concurrency", "hardware"}) + case_tables() +
+            return join({"hosted_core", "hosted_system", "hosted_concurrency", "hosted_hardware"}) + case_tables() +
                    join({"hosted_text_case"});
         case RuntimeText::Freestanding:
             return join({"freestanding_base", "hardware", "freestanding_io"});

@@ -95,6 +95,11 @@ Result<std::string> add_registry(Project& project, std::string_view dependency, 
     LockedPackage locked{key, "registry+" + registry, std::nullopt, "v" + version};
     if (auto early = check_early(project, key, entry, locked); !early) return err(early.error());
 
+    // A folder this add makes goes again unless the add is recorded, also
+    // when it is interrupted while the cache is being filled; one that was
+    // there is replaced only once the new files are in hand.
+    detail::Rollback installed;
+    if (!fs::exists(fs::symlink_status(target, ec))) installed.remove_tree(target);
     std::string checksum;
     std::string from;
     auto from_cache = cache::install_from_cache(
@@ -110,7 +115,6 @@ Result<std::string> add_registry(Project& project, std::string_view dependency, 
         from = "registry";
     }
     locked.commit = checksum;
-    detail::Rollback installed;
     installed.remove_tree(target);
     if (auto stored = detail::store(project.folder, project.manifest, key, entry, project.lock, locked); !stored) {
         return err(stored.error());
@@ -157,10 +161,15 @@ Result<std::string> add_archive(Project& project, std::string_view dependency, c
     return "Installed package '" + name + "' from archive '" + std::string(dependency) + "' (SHA-256: " + digest + ")";
 }
 
-Result<std::string> add_local_path(Project& project, const std::string& key, std::string_view dependency) {
+Result<std::string> add_local_path(Project& project, const std::string& key, std::string_view dependency,
+                                   const AddOptions& options) {
     const std::string path(utf8::trim(dependency));
     const DependencyConfig entry = DependencyConfig::from_path(platform::path_from_utf8(path));
     const LockedPackage locked{key, "path+" + path};
+    // A name taken from the folder's name may be any file name: --as names it.
+    if (!options.alias) {
+        if (auto valid = detail::check_dependency_name(key, detail::kChooseWithAs); !valid) return err(valid.error());
+    }
     if (auto valid = bundler::check_package_name(key); !valid) return err(valid.error());
     if (auto stored = detail::store(project.folder, project.manifest, key, entry, project.lock, locked); !stored) {
         return err(stored.error());
@@ -230,9 +239,10 @@ Result<std::string> add_git(Project& project, const std::string& key, const Norm
     if (checkout != target) {
         fs::create_directories(project.modules(), ec);
         fs::remove_all(target, ec);
+        // Registered before the move, so no interruption falls between the two.
+        if (fresh) undo.remove_tree(target);
         fs::rename(checkout, target, ec);
         if (ec) return err("Failed to move the checkout to '" + platform::path_to_utf8(target) + "': " + ec.message());
-        if (fresh) undo.remove_tree(target);
     }
     if (auto stored = detail::store(project.folder, project.manifest, name, entry, project.lock, locked); !stored) {
         return err(stored.error());
@@ -253,7 +263,7 @@ Result<std::string> add_by_kind(Project& project, std::string_view dependency, c
     if ((dependency.ends_with(".olpkg") || dependency.ends_with(".tar")) && is_regular_file(dependency)) {
         return add_archive(project, dependency, normalized);
     }
-    if (normalized.is_path) return add_local_path(project, key, dependency);
+    if (normalized.is_path) return add_local_path(project, key, dependency, options);
     return add_git(project, key, normalized, options);
 }
 
@@ -271,7 +281,9 @@ Result<std::string> add_dependency(const fs::path& project_folder, std::string_v
     if (!project_lock) return err(std::move(project_lock).error());
     auto manifest = OrlithManifest::from_file(manifest_path);
     if (!manifest) return err(std::move(manifest).error());
-    Project project{project_folder, std::move(*manifest), detail::read_lockfile_or_empty(project_folder)};
+    auto lock = detail::read_lockfile_or_empty(project_folder);
+    if (!lock) return err(std::move(lock).error());
+    Project project{project_folder, std::move(*manifest), std::move(*lock)};
 
     // A failed add leaves no "orlith_modules" it made behind.
     detail::Rollback undo;

@@ -5,6 +5,7 @@
 
 #include "package_manager/package_manager.h"
 #include "platform/fs.h"
+#include "platform/host.h"
 #include "platform/utf8.h"
 
 namespace orlith::package_manager {
@@ -35,16 +36,19 @@ std::string_view without_git_suffixes(std::string_view text) {
     return text;
 }
 
-// The last name of a path read the Windows way ("/" and "\" separate; "."
-// and empty components ignored; a leading drive is no name).
+// The last name of a path read as this system reads it (its separators
+// separate; "." and empty components are ignored; a leading drive is no
+// name).
 std::string path_name(std::string_view s) {
+    const std::string_view separators = platform::path_separators();
+    const bool drives = separators.find('\\') != std::string_view::npos;
     std::vector<std::string_view> parts;
     std::size_t start = 0;
     while (start <= s.size()) {
-        std::size_t end = s.find_first_of("/\\", start);
+        std::size_t end = s.find_first_of(separators, start);
         if (end == std::string_view::npos) end = s.size();
         std::string_view part = s.substr(start, end - start);
-        if (parts.empty() && start == 0 && part.size() >= 2 && part[1] == ':' &&
+        if (drives && parts.empty() && start == 0 && part.size() >= 2 && part[1] == ':' &&
             ((part[0] >= 'A' && part[0] <= 'Z') || (part[0] >= 'a' && part[0] <= 'z'))) {
             part.remove_prefix(2);
         }

@@ -26,6 +26,14 @@ Result<void> check_manifest_present(const fs::path& project) {
     return Ok{};
 }
 
+// The lock entry install makes for a dependency of the manifest, less the
+// commit or checksum its fetch tells.
+LockedPackage planned_entry(const std::string& name, const DependencyConfig& entry) {
+    if (entry.path) return LockedPackage{name, "path+" + platform::path_to_utf8(*entry.path)};
+    if (entry.git) return LockedPackage{name, "git+" + *entry.git, std::nullopt, entry.tag, entry.branch};
+    return LockedPackage{name, "registry+" + credentials::get_active_registry_url(), std::nullopt, "v" + *entry.version};
+}
+
 // The archive a path dependency was unpacked from, when the lock file says
 // it came from one into its own folder of "orlith_modules".
 std::optional<std::string> source_archive(const std::string& name, const fs::path& path,
@@ -64,8 +72,9 @@ Result<void> reinstall_archive(const fs::path& project, const std::string& name,
     return Ok{};
 }
 
-Result<LockedPackage> install_path(const fs::path& project, const std::string& name, const fs::path& path,
+Result<LockedPackage> install_path(const fs::path& project, const std::string& name, const DependencyConfig& entry,
                                    const lockfile::OrlithLockfile& lock) {
+    const fs::path& path = *entry.path;
     const fs::path resolved = path.is_absolute() ? path : project / path;
     std::error_code ec;
     const std::optional<std::string> archive = source_archive(name, path, lock);
@@ -80,7 +89,7 @@ Result<LockedPackage> install_path(const fs::path& project, const std::string& n
     }
     // A dependency unpacked from an archive keeps the lock entry that names it.
     if (archive) return *lock.find_package(name);
-    return LockedPackage{name, "path+" + platform::path_to_utf8(path)};
+    return planned_entry(name, entry);
 }
 
 Result<LockedPackage> install_git(const fs::path& modules, const std::string& name, const DependencyConfig& entry,
@@ -98,7 +107,9 @@ Result<LockedPackage> install_git(const fs::path& modules, const std::string& na
                    "': " + hash.error());
     }
     undo.keep();
-    return LockedPackage{name, "git+" + *entry.git, *hash, entry.tag, entry.branch};
+    LockedPackage locked = planned_entry(name, entry);
+    locked.commit = *hash;
+    return locked;
 }
 
 // Which dependency could not be downloaded, from which registry, and how
@@ -113,8 +124,9 @@ std::string registry_failure(const std::string& name, const std::string& version
 
 // Nothing when the dependency is already in place (its lock entry stays).
 Result<std::optional<LockedPackage>> install_registry(const fs::path& project, const fs::path& modules,
-                                                      const std::string& name, const std::string& version,
+                                                      const std::string& name, const DependencyConfig& entry,
                                                       const lockfile::OrlithLockfile& lock) {
+    const std::string& version = *entry.version;
     const fs::path target = modules / platform::path_from_utf8(name);
     std::error_code ec;
     if (fs::exists(target / "orlith.toml", ec)) return std::optional<LockedPackage>();
@@ -138,8 +150,9 @@ Result<std::optional<LockedPackage>> install_registry(const fs::path& project, c
         if (!digest) return err(std::move(digest).error());
         checksum = *digest;
     }
-    return std::optional<LockedPackage>(
-        LockedPackage{name, "registry+" + credentials::get_active_registry_url(), checksum, "v" + version});
+    LockedPackage locked = planned_entry(name, entry);
+    locked.commit = checksum;
+    return std::optional<LockedPackage>(std::move(locked));
 }
 
 }  // namespace
@@ -150,7 +163,17 @@ Result<std::uint64_t> install_dependencies(const fs::path& project, const WaitNo
     if (!project_lock) return err(std::move(project_lock).error());
     auto manifest = OrlithManifest::from_file(project / "orlith.toml");
     if (!manifest) return err(std::move(manifest).error());
-    lockfile::OrlithLockfile lock = detail::read_lockfile_or_empty(project);
+    auto read_lock = detail::read_lockfile_or_empty(project);
+    if (!read_lock) return err(std::move(read_lock).error());
+    lockfile::OrlithLockfile& lock = *read_lock;
+    // A hand-written manifest may hold what no lock file can record: that
+    // is refused before anything is written.
+    for (const auto& [name, entry] : manifest->dependencies) {
+        if (!entry.path && !entry.git && !entry.version) continue;
+        if (auto valid = detail::check_installable(name, planned_entry(name, entry)); !valid) {
+            return err(valid.error());
+        }
+    }
     const fs::path modules = project / detail::kModulesFolder;
     std::error_code ec;
     // A failed or interrupted install leaves no "orlith_modules" it made
@@ -165,9 +188,8 @@ Result<std::uint64_t> install_dependencies(const fs::path& project, const WaitNo
     std::uint64_t count = 0;
     for (const auto& [name, entry] : manifest->dependencies) {
         if (!entry.path && !entry.git && !entry.version) continue;
-        if (auto valid = bundler::check_package_name(name); !valid) return err(valid.error());
         if (entry.path) {
-            auto locked = install_path(project, name, *entry.path, lock);
+            auto locked = install_path(project, name, entry, lock);
             if (!locked) return err(std::move(locked).error());
             lock.upsert_package(std::move(*locked));
         } else if (entry.git) {
@@ -175,7 +197,7 @@ Result<std::uint64_t> install_dependencies(const fs::path& project, const WaitNo
             if (!locked) return err(std::move(locked).error());
             lock.upsert_package(std::move(*locked));
         } else {
-            auto locked = install_registry(project, modules, name, *entry.version, lock);
+            auto locked = install_registry(project, modules, name, entry, lock);
             if (!locked) return err(std::move(locked).error());
             if (*locked) lock.upsert_package(std::move(**locked));
         }
@@ -195,6 +217,8 @@ Result<std::string> remove_dependency(const fs::path& project, std::string_view 
     if (file->manifest.dependencies.find(std::string(name)) == file->manifest.dependencies.end()) {
         return err("Dependency '" + std::string(name) + "' is not present in 'orlith.toml'");
     }
+    auto lock = detail::read_lockfile_or_empty(project);
+    if (!lock) return err(std::move(lock).error());
     auto edited = detail::edit_manifest(*file, std::string(name), std::nullopt);
     if (!edited) return err(std::move(edited).error());
     if (auto saved = detail::save_manifest_text(project, *edited); !saved) return err(saved.error());
@@ -204,9 +228,8 @@ Result<std::string> remove_dependency(const fs::path& project, std::string_view 
         std::error_code ec;
         fs::remove_all(project / detail::kModulesFolder / platform::path_from_utf8(name), ec);
     }
-    lockfile::OrlithLockfile lock = detail::read_lockfile_or_empty(project);
-    lock.remove_package(name);
-    (void)lock.save_to_file(project / "orlith.lock");
+    lock->remove_package(name);
+    (void)lock->save_to_file(project / "orlith.lock");
     return "Removed dependency '" + std::string(name) + "'";
 }
 

@@ -65,6 +65,22 @@ std::optional<std::string_view> unrecordable(std::string_view text) {
     return std::nullopt;
 }
 
+// What in a value the lock file's writer alone cannot hold (it quotes as
+// the manifest's writer does), or nothing.
+std::optional<std::string_view> unlockable(std::string_view text) {
+    if (has_control(text)) return "a control character";
+    if (text.find('\'') == std::string_view::npos) return std::nullopt;
+    if (text.find('"') != std::string_view::npos) return "both a double quote and a single quote";
+    if (text.find('\\') != std::string_view::npos) return "both a backslash and a single quote";
+    return std::nullopt;
+}
+
+std::string unrecordable_value(const std::string& name, std::string_view what, std::string_view value,
+                               std::string_view fault) {
+    return "Cannot record dependency '" + bundler::escape_controls(name) + "': its " + std::string(what) + " '" +
+           bundler::escape_controls(value) + "' holds " + std::string(fault);
+}
+
 // Values the manifest's and lock file's writers cannot hold, named.
 Result<void> check_texts(const std::string& name, const DependencyConfig& entry,
                          const lockfile::LockedPackage& locked) {
@@ -79,10 +95,7 @@ Result<void> check_texts(const std::string& name, const DependencyConfig& entry,
     };
     for (const auto& [what, value] : values) {
         if (!*value) continue;
-        if (const auto fault = unrecordable(**value)) {
-            return err("Cannot record dependency '" + bundler::escape_controls(name) + "': its " + std::string(what) +
-                       " '" + bundler::escape_controls(**value) + "' holds " + std::string(*fault));
-        }
+        if (const auto fault = unrecordable(**value)) return err(unrecordable_value(name, what, **value, *fault));
     }
     return Ok{};
 }
@@ -90,12 +103,22 @@ Result<void> check_texts(const std::string& name, const DependencyConfig& entry,
 }  // namespace
 
 Result<void> check_dependency_name(const std::string& name, std::string_view hint) {
-    const bool bare = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-    });
-    if (bare) return Ok{};
-    return err("Cannot record dependency '" + bundler::escape_controls(name) +
-               "': a dependency name holds only ASCII letters, digits, '_' and '-'" + std::string(hint));
+    if (bundler::is_plain_package_name(name)) return Ok{};
+    return err("Cannot record dependency '" + bundler::escape_controls(name) + "': a dependency name " +
+               std::string(bundler::kPlainNameRule) + std::string(hint));
+}
+
+Result<void> check_installable(const std::string& name, const lockfile::LockedPackage& locked) {
+    if (auto valid = bundler::check_package_name(name); !valid) return valid;
+    if (auto valid = check_dependency_name(name, ""); !valid) return valid;
+    const std::pair<std::string_view, const std::optional<std::string>*> values[] = {
+        {"commit", &locked.commit}, {"tag", &locked.tag}, {"branch", &locked.branch}};
+    if (const auto fault = unlockable(locked.source)) return err(unrecordable_value(name, "source", locked.source, *fault));
+    for (const auto& [what, value] : values) {
+        if (!*value) continue;
+        if (const auto fault = unlockable(**value)) return err(unrecordable_value(name, what, **value, *fault));
+    }
+    return Ok{};
 }
 
 Result<platform::FolderLock> lock_project(const fs::path& project, const WaitNotice& on_wait) {
@@ -106,9 +129,13 @@ Result<platform::FolderLock> lock_project(const fs::path& project, const WaitNot
     return lock;
 }
 
-lockfile::OrlithLockfile read_lockfile_or_empty(const fs::path& project) {
-    auto lock = lockfile::OrlithLockfile::from_file(project / "orlith.lock");
-    return lock ? std::move(*lock) : lockfile::OrlithLockfile{};
+Result<lockfile::OrlithLockfile> read_lockfile_or_empty(const fs::path& project) {
+    const fs::path path = project / "orlith.lock";
+    auto lock = lockfile::OrlithLockfile::from_file(path);
+    if (lock) return lock;
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(path, ec)) && !fs::exists(path, ec)) return err(std::move(lock).error());
+    return lockfile::OrlithLockfile{};
 }
 
 Result<ManifestFile> read_manifest_file(const fs::path& project) {

@@ -60,8 +60,11 @@ private:
 // the other ("Could not lock the project folder '{}': {}").
 Result<platform::FolderLock> lock_project(const fs::path& project, const WaitNotice& on_wait);
 
-// "orlith.lock" of the project; an empty lock file when it cannot be read.
-lockfile::OrlithLockfile read_lockfile_or_empty(const fs::path& project);
+// "orlith.lock" of the project; an empty lock file when it cannot be read,
+// unless it is a link to nothing, which is refused as such an
+// "orlith.toml" is ("Could not read lockfile at '{}': {}"): the new lock
+// file would take the link's place.
+Result<lockfile::OrlithLockfile> read_lockfile_or_empty(const fs::path& project);
 
 // "orlith.toml" as written and as read.
 struct ManifestFile {
@@ -90,6 +93,13 @@ Result<void> save_manifest_text(const fs::path& project, std::string_view text);
 // digits, '_' and '-'", with `hint` after it.
 Result<void> check_dependency_name(const std::string& name, std::string_view hint);
 inline constexpr std::string_view kChooseWithAs = "; choose one with --as NAME";
+
+// What `install` records must read back, and is checked before anything is
+// written: each dependency name the manifest gives follows the rule above
+// (with add's message), and each text of the lock entry it makes has a form
+// that both TOML and the lock file's reader read alike ("Cannot record
+// dependency '{}': its source '{}' holds a control character").
+Result<void> check_installable(const std::string& name, const lockfile::LockedPackage& locked);
 
 // The values of the dependency entry and lock entry must hold no control
 // character, no double quote, and not both a backslash and a single quote

@@ -17,6 +17,10 @@ std::string_view os_family();
 std::string_view os_arch();
 // "/" / "\".
 std::string_view path_separator();
+// Every character that separates the components of a path: "/" / "/\"
+// (elsewhere a backslash is an ordinary character of a file name). A
+// leading drive ("C:") exists only where a backslash separates too.
+std::string_view path_separators();
 // "\n" / "\r\n".
 std::string_view line_separator();
 // Whether the file system reserves device names ("CON", "nul.txt", ...):

@@ -53,6 +53,7 @@ std::string_view os_arch() {
 }
 
 std::string_view path_separator() { return "/"; }
+std::string_view path_separators() { return "/"; }
 std::string_view line_separator() { return "\n"; }
 bool reserves_device_names() { return false; }
 

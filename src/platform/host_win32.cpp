@@ -24,6 +24,7 @@ std::string_view os_arch() {
 }
 
 std::string_view path_separator() { return "\\"; }
+std::string_view path_separators() { return "/\\"; }
 std::string_view line_separator() { return "\r\n"; }
 bool reserves_device_names() { return true; }
 

@@ -162,55 +162,87 @@ long read_number(const char*& at, const char* end) {
     return value;
 }
 
-// Whether a process of the group `group` still runs: one that has ended but
-// was not reaped yet (a zombie, as an orphan stays where nothing reaps it)
-// writes nothing more and does not count. Read from /proc with calls that
-// are safe in a signal handler; without /proc any member counts.
-bool group_has_running_process(pid_t group) {
+// What /proc tells of one process.
+struct ProcessFacts {
+    pid_t pid = 0;
+    pid_t parent = 0;
+    pid_t group = 0;
+    bool running = false;  // neither ended nor a zombie
+};
+
+// Reads /proc/`name`/stat through the open /proc folder `proc`, with calls
+// that are safe in a signal handler; false when `name` is no process.
+bool read_process(int proc, const char* name, ProcessFacts& facts) {
+    char stat_path[64];
+    std::size_t length = 0;
+    for (const char* c = name; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9' || length >= 40) return false;
+        stat_path[length++] = *c;
+    }
+    if (length == 0) return false;
+    std::memcpy(stat_path + length, "/stat", 6);
+    const int fd = ::openat(proc, stat_path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char stat[512];
+    const ssize_t got = ::read(fd, stat, sizeof stat);
+    ::close(fd);
+    if (got <= 0) return false;
+    // "pid (name) state ppid pgrp ...": the name may hold anything, so the
+    // fields are read after its last ")".
+    const char* end = stat + got;
+    const char* after = end;
+    for (const char* c = stat; c < end; ++c) {
+        if (*c == ')') after = c;
+    }
+    if (end - after < 4) return false;
+    const char* field = stat;
+    facts.pid = static_cast<pid_t>(read_number(field, end));
+    field = after + 2;
+    const char state = *field;
+    field += 2;
+    const long parent = read_number(field, end);
+    if (parent < 0 || field >= end) return false;
+    ++field;
+    const long group = read_number(field, end);
+    if (group < 0) return false;
+    facts.parent = static_cast<pid_t>(parent);
+    facts.group = static_cast<pid_t>(group);
+    facts.running = state != 'Z' && state != 'X';
+    return true;
+}
+
+// Calls `visit` with every process /proc lists until it returns true;
+// false when /proc cannot be read.
+template <class Visit>
+bool each_process(Visit visit) {
     const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (proc < 0) return ::kill(-group, 0) == 0 || errno != ESRCH;
-    bool running = false;
+    if (proc < 0) return false;
     alignas(8) char buffer[4096];
-    while (!running) {
+    bool done = false;
+    while (!done) {
         const long n = ::syscall(SYS_getdents64, proc, buffer, sizeof buffer);
         if (n <= 0) break;
-        for (long at = 0; at < n && !running;) {
+        for (long at = 0; at < n && !done;) {
             const auto* entry = reinterpret_cast<const LinuxDirent*>(buffer + at);
             at += entry->d_reclen;
-            char stat_path[64];
-            std::size_t length = 0;
-            for (const char* c = entry->d_name; *c != '\0' && length < 40; ++c) {
-                if (*c < '0' || *c > '9') {
-                    length = 0;
-                    break;
-                }
-                stat_path[length++] = *c;
-            }
-            if (length == 0 || length >= 40) continue;
-            std::memcpy(stat_path + length, "/stat", 6);
-            const int fd = ::openat(proc, stat_path, O_RDONLY | O_CLOEXEC);
-            if (fd < 0) continue;
-            char stat[512];
-            const ssize_t got = ::read(fd, stat, sizeof stat);
-            ::close(fd);
-            if (got <= 0) continue;
-            // "pid (name) state ppid pgrp ...": the name may hold anything,
-            // so the fields are read after its last ")".
-            const char* end = stat + got;
-            const char* after = end;
-            for (const char* c = stat; c < end; ++c) {
-                if (*c == ')') after = c;
-            }
-            if (end - after < 4) continue;
-            const char* field = after + 2;
-            const char state = *field;
-            field += 2;
-            if (read_number(field, end) < 0 || field >= end) continue;
-            ++field;
-            if (read_number(field, end) == group && state != 'Z' && state != 'X') running = true;
+            ProcessFacts facts;
+            if (read_process(proc, entry->d_name, facts)) done = visit(facts);
         }
     }
     ::close(proc);
+    return true;
+}
+
+// Whether a process of the group `group` still runs: one that has ended but
+// was not reaped yet (a zombie, as an orphan stays where nothing reaps it)
+// writes nothing more and does not count. Without /proc any member counts.
+bool group_has_running_process(pid_t group) {
+    bool running = false;
+    const bool listed = each_process([&](const ProcessFacts& p) {
+        running = p.group == group && p.running;
+        return running;
+    });
+    if (!listed) return ::kill(-group, 0) == 0 || errno != ESRCH;
     return running;
 }
 
@@ -227,19 +259,83 @@ void await_group(pid_t leader) {
     }
 }
 
+// The processes a child started (git's index-pack and upload-pack, which
+// may still write into the clone after git itself ended): they are not ours
+// to wait for, and once the child ends nothing ties them to it any more, so
+// they are found while it still runs. Static storage: the handler allocates
+// nothing.
+constexpr int kMaxDescendants = 64;
+pid_t g_descendants[kMaxDescendants];
+
+// Fills g_descendants with the processes below `children` (the first
+// `count` entries are the children themselves); returns the total.
+int find_descendants(int count) {
+    for (int pass = 0; pass < 16; ++pass) {
+        const int before = count;
+        each_process([&](const ProcessFacts& p) {
+            if (!p.running) return false;
+            bool below = false;
+            for (int i = 0; i < count && !below; ++i) below = g_descendants[i] == p.parent;
+            for (int i = 0; i < count && below; ++i) below = g_descendants[i] != p.pid;
+            if (below) g_descendants[count++] = p.pid;
+            return count == kMaxDescendants;
+        });
+        if (count == before || count == kMaxDescendants) break;
+    }
+    return count;
+}
+
+// Whether the process `pid` (not our child) still runs.
+bool process_runs(pid_t pid) {
+    const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (proc < 0) return ::kill(pid, 0) == 0;
+    char name[24];
+    std::size_t length = 0;
+    char digits[24];
+    for (pid_t rest = pid; rest > 0 && length < sizeof digits; rest /= 10) digits[length++] = static_cast<char>('0' + rest % 10);
+    for (std::size_t i = 0; i < length; ++i) name[i] = digits[length - 1 - i];
+    name[length] = '\0';
+    ProcessFacts facts;
+    const bool runs = read_process(proc, name, facts) && facts.running;
+    ::close(proc);
+    return runs;
+}
+
+// Waits until the descendants end, killing those left after two seconds.
+void await_descendants(const pid_t* pids, int count) {
+    for (int i = 0; i <= 300; ++i) {
+        bool any = false;
+        for (int k = 0; k < count; ++k) {
+            if (!process_runs(pids[k])) continue;
+            any = true;
+            if (i == 200) ::kill(pids[k], SIGKILL);
+        }
+        if (!any) return;
+        pause_briefly();
+    }
+}
+
 extern "C" void remove_on_interrupt(int signal_number) {
     const int saved_errno = errno;
-    // Every child hears of it first, then each is awaited.
+    // The processes our children started are found while the children
+    // still run; then every one hears of it, and each is awaited.
+    int children = 0;
+    for (Slot* s = g_slots.load(); s != nullptr && children < kMaxDescendants; s = s->next) {
+        if (s->state.load() == kActive && s->kind == kChild) g_descendants[children++] = s->child;
+    }
+    const int found = find_descendants(children);
     for (Slot* s = g_slots.load(); s != nullptr; s = s->next) {
         if (s->state.load() != kActive) continue;
         if (s->kind == kChild) ::kill(s->child, signal_number);
         if (s->kind == kGroup) ::kill(-s->child, signal_number);
     }
+    for (int i = children; i < found; ++i) ::kill(g_descendants[i], signal_number);
     for (Slot* s = g_slots.load(); s != nullptr; s = s->next) {
         if (s->state.load() != kActive) continue;
         if (s->kind == kChild) await_child(s->child);
         if (s->kind == kGroup) await_group(s->child);
     }
+    await_descendants(g_descendants + children, found - children);
     for (Slot* s = g_slots.load(); s != nullptr; s = s->next) {
         if (s->state.load() != kActive) continue;
         if (s->kind == kFile) ::unlink(s->path);

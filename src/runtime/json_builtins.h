@@ -12,10 +12,10 @@
 
 namespace orlith::runtime::json_builtins {
 
-// The Int goes through a double, so integers beyond 2^53 lose precision.
+// Every digit of the Int, exactly.
 template <class E>
 EngineResult<E> stringify_int(MachineOf<E>&, ArgsOf<E> args) {
-    return ValueOf<E>::make_string(json::stringify_number(static_cast<double>(int_arg(args, 0))));
+    return ValueOf<E>::make_string(json::stringify_int(int_arg(args, 0)));
 }
 
 // Exactly a Bool; anything else counts as false.
@@ -24,7 +24,7 @@ EngineResult<E> stringify_bool(MachineOf<E>&, ArgsOf<E> args) {
     return ValueOf<E>::make_string(json::stringify_bool(bool_arg(args, 0)));
 }
 
-// Only a Float counts: an Int argument writes 0.
+// Only a Float counts: an Int argument writes 0; NaN and the infinities write null.
 template <class E>
 EngineResult<E> stringify_float(MachineOf<E>&, ArgsOf<E> args) {
     return ValueOf<E>::make_string(json::stringify_number(float_arg(args, 0)));

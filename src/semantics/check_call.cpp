@@ -23,6 +23,14 @@ bool compatible(const Type& expected, const Type& actual) {
 TypeResult<Type> TypeChecker::ExprChecker::named_call(const Expr& expr, const CallExpr& call,
                                                       unsigned depth) const {
     if (auto special = special_call(expr, call, depth)) return std::move(*special);
+    // Every engine calls the built-in by its name, whatever variable has that
+    // name, so the call is checked against the built-in's own signature.
+    if (const auto* id = call.callee->as<IdentifierExpr>(); id && builtins::called_by_name(id->name)) {
+        // Past the call rules every such name has its row, or an extern's signature.
+        if (const FunctionSignature* builtin = c_.function(id->name)) {
+            return call_function_type(expr, call, builtin->function_type(), depth);
+        }
+    }
     auto callee_type = check(*call.callee, depth);
     if (!callee_type) return callee_type;
     return call_function_type(expr, call, callee_type.value(), depth);

@@ -45,7 +45,7 @@ Result<void, TypeError> TypeChecker::check_stmt(const Stmt& statement, unsigned 
         case StmtKind::While:
             return check_while(*statement.as<WhileStmt>(), inner);
         case StmtKind::For:
-            return check_for(*statement.as<ForStmt>(), inner);
+            return check_for(statement, *statement.as<ForStmt>(), inner);
         case StmtKind::Return:
             return check_return(statement, *statement.as<ReturnStmt>(), inner);
         case StmtKind::Expr: {
@@ -84,8 +84,7 @@ Result<void, TypeError> TypeChecker::check_let(const Stmt& statement, const LetS
         }
         type = std::move(declared).value();
     }
-    define_variable(let.name, std::move(type));
-    return Ok{};
+    return declare_variable("variable", let.name, std::move(type), statement.span);
 }
 
 Result<void, TypeError> TypeChecker::check_assign(const Stmt& statement, const AssignStmt& assign,
@@ -203,7 +202,7 @@ Result<void, TypeError> TypeChecker::check_while(const WhileStmt& stmt, unsigned
     return Ok{};
 }
 
-Result<void, TypeError> TypeChecker::check_for(const ForStmt& stmt, unsigned depth) {
+Result<void, TypeError> TypeChecker::check_for(const Stmt& statement, const ForStmt& stmt, unsigned depth) {
     auto iterable = expr_type(stmt.iterable, depth);
     if (!iterable) return err(std::move(iterable).error());
     const Type& type = iterable.value();
@@ -220,7 +219,7 @@ Result<void, TypeError> TypeChecker::check_for(const ForStmt& stmt, unsigned dep
     }
     ++loop_depth_;
     enter_scope();
-    define_variable(stmt.variable, std::move(variable));
+    if (auto r = declare_variable("variable", stmt.variable, std::move(variable), statement.span); !r) return r;
     if (auto r = check_block(stmt.body, depth); !r) return r;
     exit_scope();
     --loop_depth_;

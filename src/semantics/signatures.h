@@ -18,6 +18,7 @@ struct FunctionSignature {
     std::vector<Type> params;
     Type return_type;  // Unit when the declaration names none
     Span span;         // of the declaration; built-ins show 1:1-1:1
+    std::string origin;  // the Item::origin of the declaration
     // Set only when the checker loads its built-in table. An `extern`
     // declaration may replace exactly these entries; a declaration that merely
     // happens to sit at 1:1-1:1 (a tool's synthetic item) may not.
@@ -37,6 +38,7 @@ struct StructSignature {
     std::vector<std::pair<std::string, Type>> fields;  // declaration order
     StringMap<StructFieldInfo> field_map;
     Span span;
+    std::string origin;  // the Item::origin of the declaration
 
     const StructFieldInfo* field(std::string_view field_name) const {
         auto it = field_map.find(field_name);

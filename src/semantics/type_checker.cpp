@@ -46,6 +46,17 @@ void TypeChecker::define_variable(std::string name, Type type) {
     scopes_.back().insert_or_assign(std::move(name), std::move(type));
 }
 
+Result<void, TypeError> TypeChecker::declare_variable(std::string_view what, const std::string& name, Type type,
+                                                      const Span& span) {
+    if (type.is(Type::Kind::Function) && builtins::called_by_name(name)) {
+        return type_error(span, message("Cannot declare ", what, " '", name,
+                                        "' holding a function: a call by that name calls the built-in "
+                                        "function; choose another name"));
+    }
+    define_variable(name, std::move(type));
+    return Ok{};
+}
+
 const Type* TypeChecker::find_variable(std::string_view name) const {
     for (auto scope = scopes_.rbegin(); scope != scopes_.rend(); ++scope) {
         auto it = scope->find(name);
@@ -101,26 +112,45 @@ bool TypeChecker::types_compatible(const Type& expected, const Type& actual) {
 // ---------------------------------------------------------------- program
 
 Result<void, TypeError> TypeChecker::check_program(const Program& program) {
+    // Every error points into the item being checked, so it lies in that
+    // item's file; the declarations registered remember theirs.
+    struct CurrentItem {
+        std::string_view& origin;
+        ~CurrentItem() { origin = {}; }
+    } current{item_origin_};
+    auto located = [](Result<void, TypeError> r, const Item& item) -> Result<void, TypeError> {
+        TypeError error = std::move(r).error();
+        error.origin = item.origin;
+        return err(std::move(error));
+    };
     for (const Item& item : program.items) {
+        item_origin_ = item.origin;
         if (const auto* decl = item.as<StructDecl>()) {
-            if (auto r = register_struct(*decl); !r) return r;
+            if (auto r = register_struct(*decl); !r) return located(std::move(r), item);
         }
     }
     for (const Item& item : program.items) {
+        item_origin_ = item.origin;
         if (const auto* decl = item.as<FunctionDecl>()) {
-            if (auto r = register_function(*decl); !r) return r;
+            if (auto r = register_function(*decl); !r) return located(std::move(r), item);
         } else if (const auto* ext = item.as<ExternFunctionDecl>()) {
-            if (auto r = register_extern(*ext); !r) return r;
+            if (auto r = register_extern(*ext); !r) return located(std::move(r), item);
         }
     }
     for (const Item& item : program.items) {
         if (const auto* decl = item.as<FunctionDecl>()) {
-            if (auto r = check_function_body(*decl); !r) return r;
+            if (auto r = check_function_body(*decl); !r) return located(std::move(r), item);
         } else if (const auto* stmt = item.as<Stmt>()) {
-            if (auto r = check_statement(*stmt); !r) return r;
+            if (auto r = check_statement(*stmt); !r) return located(std::move(r), item);
         }
     }
     return Ok{};
+}
+
+std::string TypeChecker::declared_at(const Span& span, const std::string& origin) const {
+    // Named when it lies in another file than the declaration meeting it.
+    if (origin == item_origin_) return span.to_string();
+    return span.to_string() + " in " + (origin.empty() ? std::string("the entry file") : origin_name(origin));
 }
 
 namespace {
@@ -152,12 +182,13 @@ Result<void, TypeError> TypeChecker::register_struct(const StructDecl& decl) {
                                              "': the name belongs to a built-in function; choose another name"));
     }
     if (const StructSignature* earlier = struct_signature(decl.name)) {
-        return type_error(decl.span, message("Duplicate struct declaration '", decl.name,
-                                             "'; previously declared at ", earlier->span));
+        return type_error(decl.span, message("Duplicate struct declaration '", decl.name, "'; previously declared at ",
+                                             declared_at(earlier->span, earlier->origin)));
     }
     StructSignature sig;
     sig.name = decl.name;
     sig.span = decl.span;
+    sig.origin = item_origin_;
     for (const StructField& field : decl.fields) {
         if (sig.field(field.name) != nullptr) {
             return type_error(field.span,
@@ -175,6 +206,7 @@ Result<void, TypeError> TypeChecker::register_struct(const StructDecl& decl) {
     for (const auto& field : sig.fields) ctor.params.push_back(field.second);
     ctor.return_type = Type::Struct(decl.name);
     ctor.span = decl.span;
+    ctor.origin = item_origin_;
     functions_.insert_or_assign(decl.name, std::move(ctor));
     structs_.insert_or_assign(decl.name, std::move(sig));
     return Ok{};
@@ -219,7 +251,9 @@ Result<void, TypeError> TypeChecker::register_signature(const std::string& name,
     if (const FunctionSignature* existing = function(name);
         existing != nullptr && !(may_replace_builtin && existing->builtin)) {
         return type_error(span, message("Duplicate function declaration '", name,
-                                        "'; previously declared at ", existing->span));
+                                        "'; previously declared at ",
+                                        existing->builtin ? existing->span.to_string()
+                                                          : declared_at(existing->span, existing->origin)));
     }
     // Past the table rows, what is left of the call rules' names are those
     // with no row: their calls never reach a function of the program.
@@ -229,6 +263,7 @@ Result<void, TypeError> TypeChecker::register_signature(const std::string& name,
     }
     auto sig = resolve_signature(params, return_type, span);
     if (!sig) return err(std::move(sig).error());
+    sig.value().origin = item_origin_;
     functions_.insert_or_assign(name, std::move(sig).value());
     return Ok{};
 }
@@ -251,7 +286,8 @@ Result<void, TypeError> TypeChecker::check_function_body(const FunctionDecl& dec
     enter_scope();
     std::optional<Type> outer_return = std::exchange(current_return_type_, std::move(result));
     for (std::size_t i = 0; i < decl.params.size() && i < params.size(); ++i) {
-        define_variable(decl.params[i].name, std::move(params[i]));
+        const Param& param = decl.params[i];
+        if (auto r = declare_variable("parameter", param.name, std::move(params[i]), param.span); !r) return r;
     }
     for (const Stmt& stmt : decl.body.statements) {
         if (auto r = check_stmt(stmt, 1); !r) return r;

@@ -115,11 +115,20 @@ private:
                                                unsigned depth);
     Result<void, TypeError> check_if(const IfStmt& stmt, unsigned depth);
     Result<void, TypeError> check_while(const WhileStmt& stmt, unsigned depth);
-    Result<void, TypeError> check_for(const ForStmt& stmt, unsigned depth);
+    Result<void, TypeError> check_for(const Stmt& statement, const ForStmt& stmt, unsigned depth);
     Result<void, TypeError> check_return(const Stmt& statement, const ReturnStmt& ret, unsigned depth);
     Result<void, TypeError> check_try(const TryStmt& stmt, unsigned depth);
 
+    // define_variable for a variable or parameter the program declares (`what`
+    // says which), refusing a function under a name that every engine calls
+    // as a built-in: a call by that name could never reach it.
+    Result<void, TypeError> declare_variable(std::string_view what, const std::string& name, Type type,
+                                             const Span& span);
+
     TypeResult<Type> expr_type(const Expr& expression, unsigned depth) const;
+    // The display of a declaration's span, with its file when that is not
+    // the file of the item being checked.
+    std::string declared_at(const Span& span, const std::string& origin) const;
     const Type* find_variable(std::string_view name) const;
 
     std::vector<StringMap<Type>> scopes_;
@@ -127,6 +136,8 @@ private:
     StringMap<FunctionSignature> functions_;
     StringMap<StructSignature> structs_;
     std::size_t loop_depth_ = 0;
+    // The origin of the item check_program is at; empty outside it.
+    std::string_view item_origin_;
 };
 
 namespace semantics {

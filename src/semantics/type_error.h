@@ -11,8 +11,13 @@ namespace orlith {
 struct TypeError {
     std::string message;
     Span span;
+    // The Item::origin of the file or module the span lies in; empty for the
+    // file that was given.
+    std::string origin = {};
 
-    // "Type error at {line}:{column}: {message}"; the end of the span is not shown.
+    // "Type error at {line}:{column}: {message}"; the end of the span is not
+    // shown. About another file than the one given it begins with that
+    // file's name: "In '{path}': Type error at ...".
     std::string to_string() const;
 };
 

@@ -137,6 +137,18 @@ def damaged_archives(case):
                               "Archive '../nomanifest.tar' holds no orlith.toml: it is not a package")
 
 
+def archive_names(case):
+    """An archive whose manifest names the package with a name that pack
+    refuses (so one made by hand) is refused by add, with nothing recorded
+    and nothing left behind."""
+    recorded = ("Cannot record dependency 'my.lib': a dependency name holds only ASCII letters, digits, '_' and '-', "
+                "and an archive is recorded under the package name its orlith.toml gives")
+    for name, message in ((b"..", "Invalid package name '..'"), (b"my.lib", recorded)):
+        case.write("named.tar", member(b"orlith.toml", b'[package]\nname = "' + name + b'"\nversion = "1.0.0"\n') + END)
+        failed_add_leaves_nothing(case, "../named.tar", message)
+    os.remove(case.path("named.tar"))
+
+
 # Every message that quotes a name or size read from an archive shows its
 # control characters escaped.
 SCREEN = b"\x1b[2J\x1b]0;owned\x07"
@@ -270,11 +282,45 @@ def interrupted_downloads(case):
         server.wait()
 
 
+def cache_faults(cache):
+    """What an add must never leave in the cache, interrupted or not: a
+    temporary (a name starting with "."), an empty folder, or an unpacked
+    version without its orlith.toml."""
+    faults = []
+    for top, folders, files in os.walk(cache):
+        faults += [os.path.join(top, n) for n in folders + files if n.startswith(".")]
+        if not folders and not files:
+            faults.append(top + " (empty)")
+    unpacked = os.path.join(cache, "unpacked")
+    for name in listing(unpacked):
+        faults += [os.path.join(unpacked, name, v) for v in listing(os.path.join(unpacked, name))
+                   if not os.path.exists(os.path.join(unpacked, name, v, "orlith.toml"))]
+    return faults
+
+
+def check_project_after(case, app, before, proc, sig, name, what):
+    """An add that ended by the signal left the project as it was; one that
+    finished first recorded `name` with its folder."""
+    if proc.returncode == 0:
+        check(("\n" + name + " = ").encode() in case.read(app + "/orlith.toml") and
+              name.encode() in case.read(app + "/orlith.lock") and
+              os.path.exists(case.path(app, "orlith_modules", name, "orlith.toml")), f"{what}: finished unrecorded")
+        return
+    check(proc.returncode == -sig, f"{what}: status {proc.returncode}")
+    left = sorted(os.listdir(case.path(app)))
+    check(left == ["orlith.lock", "orlith.toml", "src"], f"{what} left {left}")
+    for file, data in before.items():
+        check(case.read(app + "/" + file) == data, f"{what}: {file} changed")
+
+
 def interrupted_cache_writes(case):
     """An add interrupted while it fills the global cache (the archive's
     temporary file, or the staging folder of the unpacked copy) leaves
     neither there. A package of many files keeps each in place long enough
-    to be seen; a run that never sees its moment still checks the rest."""
+    to be seen; a run that never sees its moment still checks the rest.
+    Interrupted as the package's folder in the project or its folder in the
+    cache appears, it leaves the project as it was and no empty folder in
+    the cache."""
     import signal
     for i in range(3000):
         case.write(f"bulk/src/f{i}.ol", "# filler\n" * 40)
@@ -285,29 +331,35 @@ def interrupted_cache_writes(case):
     shutil.rmtree(case.path("bulk"))
     cache = case.path(".orlith_home", "cache")
     moments = {"archive": lambda: [n for n in listing(os.path.join(cache, "archives")) if ".tmp-" in n],
-               "staging": lambda: [n for n in listing(cache) if n.startswith(".staging-")]}
+               "staging": lambda: [n for n in listing(cache) if n.startswith(".staging-")],
+               "modules": lambda: listing(case.path("app", "orlith_modules")),
+               "unpacked": lambda: listing(os.path.join(cache, "unpacked"))}
+    plan = [(sig, moment) for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP) for moment in ("archive", "staging")]
+    plan += [(signal.SIGINT, "modules"), (signal.SIGTERM, "modules"), (signal.SIGINT, "unpacked"),
+             (signal.SIGTERM, "unpacked")]
     server, url = start_registry(case, "normal")
     seen = []
     try:
-        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
-            for moment, found in moments.items():
-                shutil.rmtree(cache, ignore_errors=True)
-                app = case.app()
-                proc = subprocess.Popen([case.orlith, "add", "bulk", "--registry", url], cwd=case.path(app),
-                                        env=case.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.PIPE)
-                deadline = time.monotonic() + TIMEOUT
-                while proc.poll() is None and time.monotonic() < deadline and not found():
-                    time.sleep(0.001)
-                what = f"add interrupted by {sig.name} at the cache's {moment}"
-                if proc.poll() is None:
-                    proc.send_signal(sig)
-                    seen.append(what)
-                _, err = proc.communicate(timeout=TIMEOUT)
-                check(proc.returncode in (0, -sig), f"{what}: status {proc.returncode}, {err!r}")
-                left = [os.path.join(top, n) for top, folders, files in os.walk(cache)
-                        for n in folders + files if n.startswith(".")]
-                check(not left, f"{what} left {left}")
+        for sig, moment in plan:
+            found = moments[moment]
+            shutil.rmtree(cache, ignore_errors=True)
+            app = case.app()
+            before = {f: case.read(app + "/" + f) for f in ("orlith.toml", "orlith.lock")}
+            proc = subprocess.Popen([case.orlith, "add", "bulk", "--registry", url], cwd=case.path(app),
+                                    env=case.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.PIPE)
+            deadline = time.monotonic() + TIMEOUT
+            while proc.poll() is None and time.monotonic() < deadline and not found():
+                time.sleep(0.001)
+            what = f"add interrupted by {sig.name} at the cache's {moment}"
+            if proc.poll() is None:
+                proc.send_signal(sig)
+                seen.append(what)
+            _, err = proc.communicate(timeout=TIMEOUT)
+            check(proc.returncode in (0, -sig), f"{what}: status {proc.returncode}, {err!r}")
+            left = cache_faults(cache)
+            check(not left, f"{what} left {left}")
+            check_project_after(case, app, before, proc, sig, "bulk", what)
     finally:
         server.kill()
         server.wait()
@@ -321,17 +373,26 @@ def listing(folder):
 
 # A git or curl that stalls once started ("FAKE_STARTED" gets its process
 # id). Told to stop, it takes a moment and then writes into its clone's
-# folder; with FAKE_MODE=deaf it does not stop at all.
+# folder; with FAKE_MODE=deaf it does not stop at all. With FAKE_MODE=helper
+# that is done by a helper it started (as git's index-pack), while the tool
+# itself ends at once.
 STALLING_TOOL = r"""#!/usr/bin/env python3
-import os, signal, sys, time
+import os, signal, subprocess, sys, time
 if sys.argv[1:] == ["--version"]:
     print("curl 8.0.0")
     sys.exit(0)
 started = os.environ["FAKE_STARTED"]
 dest = sys.argv[-1] if "clone" in sys.argv else None
+if os.environ["FAKE_MODE"] == "helper":
+    helper = started + ".helper"
+    subprocess.Popen([sys.executable] + sys.argv, env=dict(os.environ, FAKE_MODE="late", FAKE_STARTED=helper))
+    while not os.path.exists(helper):
+        time.sleep(0.01)
 def heard(number, frame):
     if os.environ["FAKE_MODE"] == "deaf":
         return
+    if os.environ["FAKE_MODE"] == "helper":
+        os._exit(1)
     time.sleep(0.3)
     if dest:
         os.makedirs(dest, exist_ok=True)
@@ -379,6 +440,7 @@ def interrupted_tools(case):
     install_registry = (["install"], 'json = "1.0.0"\n', {"ORLITH_REGISTRY_URL": "http://registry.invalid"})
     cases = [("git", install_git, signal.SIGINT, "late"), ("git", install_git, signal.SIGTERM, "late"),
              ("git", add_git, signal.SIGHUP, "late"), ("git", install_git, signal.SIGTERM, "deaf"),
+             ("git", add_git, signal.SIGTERM, "helper"), ("git", install_git, signal.SIGINT, "helper"),
              ("curl", add_registry, signal.SIGINT, "late"), ("curl", install_registry, signal.SIGTERM, "late"),
              ("curl", add_registry, signal.SIGHUP, "deaf")]
     started = case.path("tool_started")
@@ -387,7 +449,7 @@ def interrupted_tools(case):
         if entry:
             case.write(app + "/orlith.toml", '[package]\nname = "app"\n\n[dependencies]\n' + entry)
         before = {f: case.read(app + "/" + f) for f in ("orlith.toml", "orlith.lock")}
-        for name in (started, started + ".done"):
+        for name in (started, started + ".done", started + ".helper", started + ".helper.done"):
             if os.path.exists(name):
                 os.remove(name)
         env = dict(case.env, PATH=fake + os.pathsep + os.environ["PATH"], FAKE_STARTED=started, FAKE_MODE=mode,
@@ -408,14 +470,59 @@ def interrupted_tools(case):
         _, err = proc.communicate(timeout=TIMEOUT)
         check(proc.returncode == -sig, f"{what}: status {proc.returncode}")
         check(err == b"", f"{what}: reported {err!r}")
-        if running(pid):
-            os.kill(pid, signal.SIGKILL)
+        pids = [pid] + ([int(open(started + ".helper").read())] if mode == "helper" else [])
+        for left_running in filter(running, pids):
+            os.kill(left_running, signal.SIGKILL)
             check(False, f"{what}: {tool} still runs")
-        check(mode == "deaf" or os.path.exists(started + ".done"), f"{what}: {tool} was not awaited")
+        awaited = started + (".helper.done" if mode == "helper" else ".done")
+        check(mode == "deaf" or os.path.exists(awaited), f"{what}: {tool} was not awaited")
         left = sorted(os.listdir(case.path(app)))
         check(left == ["orlith.lock", "orlith.toml", "src"], f"{what} left {left}")
         for name, data in before.items():
             check(case.read(app + "/" + name) == data, f"{what}: {name} changed")
+
+
+def interrupted_git_adds(case):
+    """A Git add interrupted while the real git clones (its scratch folder
+    just made, its pack arriving, the checkout being moved into place, or a
+    few milliseconds in) waits for git and the helpers it started, then
+    leaves the project as it was: no scratch folder, no "orlith_modules"."""
+    import signal
+    work = case.path("bigrepo")
+    for i in range(200):
+        case.write(f"bigrepo/src/f{i}.ol", "# " + os.urandom(1000).hex() + "\n")
+    case.write("bigrepo/orlith.toml", '[package]\nname = "bigrepo"\nversion = "1.0.0"\n')
+    env = dict(os.environ, GIT_AUTHOR_NAME="T", GIT_AUTHOR_EMAIL="t@example.org", GIT_COMMITTER_NAME="T",
+               GIT_COMMITTER_EMAIL="t@example.org", GIT_CONFIG_NOSYSTEM="1", HOME=case.root)
+    for args in (["init", "-q", "-b", "main"], ["add", "-A"], ["commit", "-q", "-m", "one"]):
+        subprocess.run(["git"] + args, cwd=work, env=env, check=True, capture_output=True)
+    bare = case.path("bigrepo.git")
+    subprocess.run(["git", "clone", "-q", "--bare", work, bare], env=env, check=True, capture_output=True)
+    url = "file://" + bare
+    scratch = lambda: os.path.exists(case.path("app", ".orlith_clone_tmp"))
+    moments = {"scratch": scratch,
+               "pack": lambda: listing(case.path("app", ".orlith_clone_tmp", ".git", "objects", "pack")),
+               "move": lambda: os.path.exists(case.path("app", "orlith_modules"))}
+    plan = [(signal.SIGINT, "scratch"), (signal.SIGTERM, "pack"), (signal.SIGINT, "pack"),
+            (signal.SIGTERM, "move"), (signal.SIGINT, 0.03), (signal.SIGTERM, 0.045)]
+    for sig, moment in plan:
+        app = case.app()
+        before = {f: case.read(app + "/" + f) for f in ("orlith.toml", "orlith.lock")}
+        proc = subprocess.Popen([case.orlith, "add", url], cwd=case.path(app), env=dict(case.env, HOME=case.root),
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        if isinstance(moment, float):
+            time.sleep(moment)
+        else:
+            deadline = time.monotonic() + TIMEOUT
+            while proc.poll() is None and time.monotonic() < deadline and not moments[moment]():
+                time.sleep(0.001)
+        what = f"git add interrupted by {sig.name} at {moment}"
+        if proc.poll() is None:
+            proc.send_signal(sig)
+        _, err = proc.communicate(timeout=TIMEOUT)
+        check(proc.returncode in (0, -sig), f"{what}: status {proc.returncode}, {err!r}")
+        check(proc.returncode == 0 or err == b"", f"{what}: reported {err!r}")
+        check_project_after(case, app, before, proc, sig, "bigrepo", what)
 
 
 def manifest_round_trip(case):
@@ -503,8 +610,8 @@ def main():
     root = tempfile.mkdtemp(prefix="orlith_package_faults_")
     try:
         case = Case(os.path.abspath(args.orlith), root)
-        steps = [damaged_archives, hostile_names, out_of_memory, registry_failures, interrupted_downloads,
-                 interrupted_cache_writes, interrupted_tools, manifest_round_trip, hidden_login]
+        steps = [damaged_archives, archive_names, hostile_names, out_of_memory, registry_failures, interrupted_downloads,
+                 interrupted_cache_writes, interrupted_git_adds, interrupted_tools, manifest_round_trip, hidden_login]
         if os.environ.get("ORLITH_SANITIZED"):
             # A sanitizer reserves far more address space than any limit
             # small enough to matter, so a limited run cannot even start.

@@ -14,6 +14,7 @@ import argparse
 import fcntl
 import os
 import re
+import shutil
 import stat
 import subprocess
 import sys
@@ -79,7 +80,7 @@ def edits_in_place(orlith, root, env):
         return done.stdout.decode()
 
     run("add", "../dep")
-    run("add", "../dep_back\\slash")
+    run("add", "../dep_back\\slash", "--as", "slash")
     text = read(os.path.join(app, "orlith.toml"))
     check(text == WRITTEN_BY_HAND.replace('geom = { path = "../geom" }\n', 'geom = { path = "../geom" }\n'
                                           'dep = { path = "../dep" }\nslash = { path = \'../dep_back\\slash\' }\n'),
@@ -123,6 +124,9 @@ def names_stay_toml(orlith, root, env):
                (["../a#b"], "Cannot record dependency 'a#b" + bare),
                (["../x[1]"], "Cannot record dependency 'x[1]" + bare),
                (["../it's"], "Cannot record dependency 'it's" + bare),
+               # A backslash is part of a Linux file name, so it names the folder.
+               (["../libs/b'q\\s"], "Cannot record dependency 'b'q\\s" + bare),
+               (["../libs/a\\b"], "Cannot record dependency 'a\\b" + bare),
                (['../d"q', "--as", "dq"], "Cannot record dependency 'dq': its path '../d\"q' holds a double quote"),
                (["../b\\s'q", "--as", "bsq"],
                 "Cannot record dependency 'bsq': its path '../b\\s'q' holds both a backslash and a single quote")]
@@ -152,6 +156,56 @@ def names_stay_toml(orlith, root, env):
     done = subprocess.run([orlith, "install"], cwd=app, env=env, capture_output=True, timeout=TIMEOUT)
     check(done.stdout == b"Installed %d dependencies.\n" % len(accepted), "install: %r" % done)
     check(read(os.path.join(app, "orlith.lock")) == lock, "install read another lock")
+
+
+def hand_written_names(orlith, root, env):
+    """install of a hand-written orlith.toml refuses, before it writes
+    anything, a dependency name add would refuse (a quoted key keeps its
+    quotes) and a value no lock file can hold; what it does write reads as
+    TOML."""
+    app = os.path.join(root, "hand", "app")
+    os.makedirs(os.path.join(root, "hand", "dep's"), exist_ok=True)
+    bare = "': a dependency name holds only ASCII letters, digits, '_' and '-'"
+    refused = [("\"it's\" = { path = \"../dep's\" }\n", "Cannot record dependency '\"it's\"" + bare),
+               ("\"json\" = \"1.0\"\n", "Cannot record dependency '\"json\"" + bare),
+               ("my.lib = { path = '../x' }\n", "Cannot record dependency 'my.lib" + bare),
+               ("q = { path = \"../it's\\x\" }\n",
+                "Cannot record dependency 'q': its source 'path+../it's\\x' holds both a backslash and a single quote")]
+    for entry, message in refused:
+        shutil.rmtree(app, ignore_errors=True)
+        write(os.path.join(app, "orlith.toml"), '[package]\nname = "app"\n\n[dependencies]\n' + entry)
+        done = subprocess.run([orlith, "install"], cwd=app, env=env, capture_output=True, timeout=TIMEOUT)
+        check((done.returncode, done.stderr.decode()) == (1, "Install error: " + message + "\n"),
+              "install of %r: %r" % (entry, done))
+        check(os.listdir(app) == ["orlith.toml"], "install of %r left %s" % (entry, os.listdir(app)))
+    # A single quote alone has a form both read.
+    write(os.path.join(app, "orlith.toml"), '[package]\nname = "app"\n\n[dependencies]\nits = { path = "../dep\'s" }\n')
+    done = subprocess.run([orlith, "install"], cwd=app, env=env, capture_output=True, timeout=TIMEOUT)
+    check(done.returncode == 0, "install of a path with a single quote: %r" % done)
+    lock = read(os.path.join(app, "orlith.lock"))
+    try:
+        check([p["source"] for p in tomllib.loads(lock)["package"]] == ["path+../dep's"], "TOML reads %r" % lock)
+    except tomllib.TOMLDecodeError as e:
+        check(False, "not TOML: %s\n%s" % (e, lock))
+
+
+def dangling_links(orlith, root, env):
+    """An orlith.lock that links to nothing is refused as such an
+    orlith.toml is, by add, install and remove, with nothing written."""
+    app = os.path.join(root, "dangling")
+    manifest = '[package]\nname = "app"\n\n[dependencies]\nkept = { path = "kept" }\n'
+    write(os.path.join(app, "orlith.toml"), manifest)
+    os.makedirs(os.path.join(app, "kept"))
+    os.symlink("gone.lock", os.path.join(app, "orlith.lock"))
+    for args in (["add", "./kept", "--as", "again"], ["install"], ["remove", "kept"]):
+        done = subprocess.run([orlith] + args, cwd=app, env=env, capture_output=True, timeout=TIMEOUT)
+        prefix = {"add": "Add", "install": "Install", "remove": "Remove"}[args[0]]
+        check((done.returncode, done.stderr.decode()) ==
+              (1, prefix + " error: Could not read lockfile at './orlith.lock': No such file or directory\n"),
+              "%s with a dangling orlith.lock: %r" % (args, done))
+        check(read(os.path.join(app, "orlith.toml")) == manifest, "%s changed orlith.toml" % args)
+        check(os.readlink(os.path.join(app, "orlith.lock")) == "gone.lock" and sorted(os.listdir(app)) ==
+              ["kept", "orlith.lock", "orlith.toml"], "%s: %s" % (args, os.listdir(app)))
 
 
 def linked_manifest(orlith, root, env):
@@ -256,6 +310,8 @@ def main():
             env.pop(name, None)
         edits_in_place(orlith, root, env)
         names_stay_toml(orlith, root, env)
+        hand_written_names(orlith, root, env)
+        dangling_links(orlith, root, env)
         linked_manifest(orlith, root, env)
         concurrent_commands(orlith, root, env)
         waits_for_the_lock(orlith, root, env)

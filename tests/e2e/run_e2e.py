@@ -38,8 +38,9 @@ Directives (each a whole comment line in the .ol file):
 Engines: "vm" runs `orlith run`; "interp" runs the same words through the
 test-only interpreter program (--interp), on every case whose commands all
 run a source program. Its standard error is compared once "VM runtime error: "
-and "Runtime error at L:C: " (or "Runtime error: ") are reduced to the
-message, so one expectation serves both engines. --compare runs a program on
+and "Runtime error at L:C: " (with the "In 'FILE': " or "In standard module
+'NAME': " naming an included file or module before it, or "Runtime error: ") are reduced to the message, so one
+expectation serves both engines. --compare runs a program on
 both engines and checks that they agree (the examples have no expectations).
 
 Engine "native" runs every case whose commands all run a source program
@@ -148,8 +149,10 @@ REFUSAL_RE = re.compile(r"Native compile error: (?:\S+:)?\d+:\d+: (?:'[^']+' is 
                         r"cannot link a program that calls it; use --emit-c \(or --freestanding\) and link the C "
                         r"with your own code|[^:]+ cannot be compiled natively)(?:; [^:;]+)?$")
 
-# The error forms of the engines, reduced to the message.
-ERROR_PREFIX_RE = re.compile(r"VM runtime error: |Runtime error at \d+:\d+: |Runtime error: |Uncaught Exception: ")
+# The error forms of the engines, reduced to the message (the interpreter
+# names the file or module of a position that lies in an included one).
+ERROR_PREFIX_RE = re.compile(r"VM runtime error: |(?:In (?:standard module )?'[^']*': )?Runtime error at \d+:\d+: |"
+                             r"Runtime error: |Uncaught Exception: ")
 
 COMMAND_RE = re.compile(r"^# command(?: in (.+?))?:(.*)$")
 PORT_RE = re.compile(r"\{port\d*\}")

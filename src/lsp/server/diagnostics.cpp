@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "lexer/lexer.h"
 #include "loader/loader.h"
@@ -46,14 +47,23 @@ std::optional<JsonValue> first_error(std::string_view uri, std::string_view text
     auto program = Parser(std::move(tokens).value()).parse_program();
     if (!program) return span_diagnostic(lines, program.error().span, program.error().message);
 
-    Result<Program> expanded = loader::resolve_includes(program.value(), include_base(uri));
+    // A fault in an included file or module is shown at the document's
+    // include that brought it in, with the message naming where it lies.
+    loader::IncludeTrace trace;
+    Result<Program> expanded =
+        loader::resolve_includes(program.value(), include_base(uri), stdlib::builtin_module_texts(), &trace);
     if (!expanded) {
-        const auto [line, column] = parse_line_col_from_err(expanded.error());
+        const auto [line, column] = trace.failed ? std::pair{trace.failed->line, trace.failed->column}
+                                                 : parse_line_col_from_err(expanded.error());
         return make_diagnostic(lines, line, column, line, next_column(column), kError, expanded.error());
     }
     TypeChecker checker;
     if (auto checked = checker.check_program(expanded.value()); !checked) {
-        return span_diagnostic(lines, checked.error().span, checked.error().message);
+        const TypeError& error = checked.error();
+        if (error.origin.empty()) return span_diagnostic(lines, error.span, error.message);
+        auto include = trace.brought_by.find(error.origin);
+        return span_diagnostic(lines, include != trace.brought_by.end() ? include->second : Span{},
+                               error.to_string());
     }
     return std::nullopt;
 }

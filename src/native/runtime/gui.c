@@ -661,12 +661,14 @@ static inline void ol_parse_bitmap_font_text(const char* text, size_t len, uint8
 }
 
 static inline int64_t ol_fn_gui_load_font(ol_string_t path) {
-    char name[512];
     if (path.data == NULL || ol_dynamic_font_count >= OL_MAX_DYNAMIC_FONTS) return -1;
-    size_t name_len = path.len < sizeof name - 1 ? path.len : sizeof name - 1;
-    memcpy(name, path.data, name_len);
-    name[name_len] = '\0';
+    /* The whole path, however long. */
+    char* name = (char*)malloc(path.len + 1);
+    if (name == NULL) return -1;
+    memcpy(name, path.data, path.len);
+    name[path.len] = '\0';
     FILE* f = fopen(name, "rb");
+    free(name);
     if (f == NULL) return -1;
     long size = -1;
     if (fseek(f, 0, SEEK_END) == 0) size = ftell(f);

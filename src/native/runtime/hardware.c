@@ -1,5 +1,7 @@
 
 /* --- Hardware Layer Builtins --- */
+/* A freestanding program owns the machine: these touch its real memory,
+   ports and processor (a hosted build emulates them: hosted_hardware.c). */
 static inline int64_t ol_fn_mem_read_u8(int64_t addr) { return (int64_t)*(volatile uint8_t*)(uintptr_t)addr; }
 static inline int64_t ol_fn_mem_read_u16(int64_t addr) { return (int64_t)*(volatile uint16_t*)(uintptr_t)addr; }
 static inline int64_t ol_fn_mem_read_u32(int64_t addr) { return (int64_t)*(volatile uint32_t*)(uintptr_t)addr; }

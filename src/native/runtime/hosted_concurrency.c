@@ -415,38 +415,77 @@ static inline ol_tuple_str_str_int_t ol_fn_net_udp_recv_from(int64_t fd, int64_t
     return result;
 }
 
-/* Plain HTTP/1.1 GET; the body of the answer, or the empty string. */
+/* The largest answer net_http_get keeps, as on the other engines: a peer
+   that sends more (or never stops) gives the empty string instead of
+   filling memory. */
+#define OL_HTTP_MAX_RESPONSE ((size_t)256 << 20)
+
+/* A URL's port as the other engines read it: an optional "+" and decimal
+   digits up to 65535; anything else is port 80. */
+static inline int64_t ol_http_port(const char* text, size_t len) {
+    uint32_t value = 0;
+    if (len > 0 && text[0] == '+') text++, len--;
+    if (len == 0) return 80;
+    for (size_t i = 0; i < len; i++) {
+        if (text[i] < '0' || text[i] > '9') return 80;
+        value = value * 10 + (uint32_t)(text[i] - '0');
+        if (value > 65535) return 80;
+    }
+    return (int64_t)value;
+}
+
+/* Where `needle` first starts in the bytes, or NULL. */
+static inline const char* ol_http_find(const char* bytes, size_t len, const char* needle, size_t n) {
+    for (size_t i = 0; i + n <= len; i++)
+        if (memcmp(bytes + i, needle, n) == 0) return bytes + i;
+    return NULL;
+}
+
+/* Plain HTTP/1.1 GET; the body of the answer, every byte of it, or the empty
+   string. The URL, its host and its path may be of any length. */
 static inline ol_string_t ol_fn_net_http_get(ol_string_t url) {
-    char host[256];
-    char path[1024];
-    char request[2048];
     int64_t port = 80;
-    if (url.data == NULL || strpbrk(url.data, "\r\n") != NULL) return ol_str_empty();
+    size_t url_len = url.data != NULL ? url.len : 0;
     const char* rest = url.data;
-    if (strncmp(rest, "http://", 7) == 0) rest += 7;
-    const char* slash = strchr(rest, '/');
-    size_t host_len = slash != NULL ? (size_t)(slash - rest) : strlen(rest);
-    const char* colon = memchr(rest, ':', host_len);
+    if (url.data == NULL || memchr(rest, '\r', url_len) != NULL || memchr(rest, '\n', url_len) != NULL)
+        return ol_str_empty();
+    if (url_len >= 7 && memcmp(rest, "http://", 7) == 0) rest += 7, url_len -= 7;
+    const char* slash = (const char*)memchr(rest, '/', url_len);
+    size_t host_len = slash != NULL ? (size_t)(slash - rest) : url_len;
+    const char* colon = (const char*)memchr(rest, ':', host_len);
     if (colon != NULL) {
-        port = (int64_t)strtol(colon + 1, NULL, 10);
+        port = ol_http_port(colon + 1, host_len - (size_t)(colon + 1 - rest));
         host_len = (size_t)(colon - rest);
     }
-    if (host_len >= sizeof host) return ol_str_empty();
-    memcpy(host, rest, host_len);
-    host[host_len] = '\0';
+    ol_string_t host = ol_str_from_bytes(rest, host_len);
+    ol_buf_t request = {NULL, 0, 0};
+    ol_buf_put(&request, "GET ", 4);
     if (slash != NULL) {
-        size_t path_len = strlen(slash);
-        if (path_len >= sizeof path) return ol_str_empty();
-        memcpy(path, slash, path_len + 1);
+        ol_buf_put(&request, slash, url_len - (size_t)(slash - rest));
     } else {
-        strcpy(path, "/");
+        ol_buf_putc(&request, '/');
     }
-    int n = snprintf(request, sizeof request,
-                     "GET %s HTTP/1.1\r\nHost: %s\r\nUser-Agent: Orlith/0.1\r\nConnection: close\r\n\r\n", path, host);
-    if (n < 0 || (size_t)n >= sizeof request) return ol_str_empty();
-    int64_t fd = ol_fn_net_tcp_connect(ol_str_from_literal(host), port);
-    if (fd < 0) return ol_str_empty();
-    send((SOCKET)fd, request, n, OL_SEND_FLAGS);
+    ol_buf_put(&request, " HTTP/1.1\r\nHost: ", 17);
+    ol_buf_put(&request, host.data, host.len);
+    ol_buf_put(&request, "\r\nUser-Agent: Orlith/0.1\r\nConnection: close\r\n\r\n", 47);
+    int64_t fd = ol_fn_net_tcp_connect(host, port);
+    if (fd < 0) {
+        free(request.data);
+        return ol_str_empty();
+    }
+    /* The whole request, however many sends it takes. */
+    size_t sent = 0;
+    while (sent < request.len) {
+        size_t part = request.len - sent < 65536 ? request.len - sent : 65536;
+        int n = (int)send((SOCKET)fd, request.data + sent, (int)part, OL_SEND_FLAGS);
+        if (n <= 0) break;
+        sent += (size_t)n;
+    }
+    free(request.data);
+    if (sent < request.len) {
+        ol_close_socket((SOCKET)fd);
+        return ol_str_empty();
+    }
     size_t cap = 8192, len = 0;
     char* buf = (char*)malloc(cap);
     if (buf == NULL) {
@@ -463,18 +502,22 @@ static inline ol_string_t ol_fn_net_http_get(ol_string_t url) {
         int got = (int)recv((SOCKET)fd, buf + len, 4096, 0);
         if (got <= 0) break;
         len += (size_t)got;
+        if (len > OL_HTTP_MAX_RESPONSE) break;
     }
-    buf[len] = '\0';
     ol_close_socket((SOCKET)fd);
-    const char* body = strstr(buf, "\r\n\r\n");
+    if (len > OL_HTTP_MAX_RESPONSE) {
+        free(buf);
+        return ol_str_empty();
+    }
+    const char* body = ol_http_find(buf, len, "\r\n\r\n", 4);
     if (body != NULL) {
         body += 4;
-    } else if ((body = strstr(buf, "\n\n")) != NULL) {
+    } else if ((body = ol_http_find(buf, len, "\n\n", 2)) != NULL) {
         body += 2;
     } else {
         body = buf;
     }
-    ol_string_t result = ol_str_from_literal(body);
+    ol_string_t result = ol_str_from_bytes(body, len - (size_t)(body - buf));
     free(buf);
     return result;
 }

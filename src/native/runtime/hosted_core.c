@@ -300,11 +300,14 @@ typedef struct ol_try_frame {
     struct ol_try_frame* prev;
 } ol_try_frame_t;
 
+/* One variable per thread. */
 #if defined(_MSC_VER)
-static __declspec(thread) ol_try_frame_t* ol_current_try = NULL;
+#define OL_THREAD_LOCAL __declspec(thread)
 #else
-static __thread ol_try_frame_t* ol_current_try = NULL;
+#define OL_THREAD_LOCAL __thread
 #endif
+
+static OL_THREAD_LOCAL ol_try_frame_t* ol_current_try = NULL;
 
 static inline void ol_throw(ol_string_t msg);
 

@@ -61,10 +61,21 @@ static inline ol_string_t ol_fn_line_sep(void) {
 #endif
 }
 
+/* The folder's whole path, however long: the room doubles until it fits. */
 static inline ol_string_t ol_fn_os_get_cwd(void) {
-    char buf[1024];
-    if (ol_getcwd(buf, sizeof buf) == NULL) return ol_str_empty();
-    return ol_str_from_literal(buf);
+    size_t cap = 1024;
+    for (;;) {
+        char* buf = (char*)malloc(cap);
+        if (buf == NULL) return ol_str_empty();
+        if (ol_getcwd(buf, (int)cap) != NULL) {
+            ol_string_t s = ol_str_from_literal(buf);
+            free(buf);
+            return s;
+        }
+        free(buf);
+        if (errno != ERANGE || cap >= ((size_t)1 << 30)) return ol_str_empty();
+        cap *= 2;
+    }
 }
 
 static inline ol_string_t ol_fn_os_get_env(ol_string_t key) {
@@ -74,10 +85,16 @@ static inline ol_string_t ol_fn_os_get_env(ol_string_t key) {
 
 static inline bool ol_fn_os_set_env(ol_string_t key, ol_string_t value) {
 #ifdef _WIN32
-    char buf[2048];
-    int n = snprintf(buf, sizeof buf, "%s=%s", key.data, value.data);
-    if (n < 0 || (size_t)n >= sizeof buf) return false;
-    return _putenv(buf) == 0;
+    /* "KEY=VALUE" of any length; _putenv keeps a copy of its own. */
+    size_t key_len = strlen(key.data), value_len = strlen(value.data);
+    char* buf = (char*)malloc(key_len + value_len + 2);
+    if (buf == NULL) return false;
+    memcpy(buf, key.data, key_len);
+    buf[key_len] = '=';
+    memcpy(buf + key_len + 1, value.data, value_len + 1);
+    bool ok = _putenv(buf) == 0;
+    free(buf);
+    return ok;
 #else
     return setenv(key.data, value.data, 1) == 0;
 #endif
@@ -177,11 +194,14 @@ static inline bool ol_fn_fs_create_dir(ol_string_t path) {
 static inline ol_array_t ol_fn_fs_list_dir(ol_string_t path) {
     ol_array_t empty = {NULL, 0};
 #ifdef _WIN32
-    char pattern[2048];
     WIN32_FIND_DATAA found;
-    int n = snprintf(pattern, sizeof pattern, "%s\\*", path.data);
-    if (n < 0 || (size_t)n >= sizeof pattern) return empty;
+    size_t path_len = strlen(path.data);
+    char* pattern = (char*)malloc(path_len + 3);
+    if (pattern == NULL) return empty;
+    memcpy(pattern, path.data, path_len);
+    memcpy(pattern + path_len, "\\*", 3);
     HANDLE h = FindFirstFileA(pattern, &found);
+    free(pattern);
     if (h == INVALID_HANDLE_VALUE) return empty;
     ol_str_list_builder_t b = ol_str_list_start(16);
     do {
@@ -297,9 +317,23 @@ static inline int ol_json_hex(uint32_t c) {
     return -1;
 }
 
+/* The four hex digits of a \u escape at `at`, or -1. */
+static inline int32_t ol_json_hex4(const ol_json_in_t* in, size_t at) {
+    int32_t cp = 0;
+    if (in->text.len - at < 4) return -1;
+    for (size_t i = 0; i < 4; i++) {
+        int v = ol_json_hex((unsigned char)in->text.data[at + i]);
+        if (v < 0) return -1;
+        cp = cp * 16 + v;
+    }
+    return cp;
+}
+
 /* A string from its opening quote, its text (escapes decoded) into `out`
    when it is not NULL. Escapes other than b f n r t u stand for the letter
-   itself; a \u escape of a surrogate half gives U+FFFD. */
+   itself. A \u escape of a high surrogate half directly followed by one of a
+   low half is their one character; a half without its partner gives U+FFFD
+   and what follows is read on its own. */
 static inline bool ol_json_string(ol_json_in_t* in, ol_buf_t* out) {
     in->pos++;
     for (;;) {
@@ -321,7 +355,21 @@ static inline bool ol_json_string(ol_json_in_t* in, ol_buf_t* out) {
                     if (v < 0) return false;
                     cp = cp * 16 + (uint32_t)v;
                 }
-                c = cp >= 0xD800 && cp <= 0xDFFF ? 0xFFFD : cp;
+                if (cp >= 0xD800 && cp <= 0xDBFF) {
+                    int32_t low = in->text.len - in->pos >= 6 && in->text.data[in->pos] == '\\' &&
+                                          in->text.data[in->pos + 1] == 'u'
+                                      ? ol_json_hex4(in, in->pos + 2)
+                                      : -1;
+                    if (low >= 0xDC00 && low <= 0xDFFF) {
+                        in->pos += 6;
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (uint32_t)(low - 0xDC00);
+                    } else {
+                        cp = 0xFFFD;
+                    }
+                } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                    cp = 0xFFFD;
+                }
+                c = cp;
             }
         }
         if (out != NULL) ol_buf_put_utf8(out, c);
@@ -330,10 +378,18 @@ static inline bool ol_json_string(ol_json_in_t* in, ol_buf_t* out) {
 
 static inline bool ol_json_digit(char c) { return c >= '0' && c <= '9'; }
 
+/* A number read: its double, and for an integer literal that fits an Int
+   (minus zero aside, which keeps its sign as a float) its exact value. */
+typedef struct {
+    double value;
+    int64_t exact;
+    bool is_exact;
+} ol_json_num_t;
+
 /* A number: the characters of [0-9+-.eE] from here, in the float syntax
    [sign] (digits [. [digits]] | . digits) [(e|E) [sign] digits]. Too large
    a magnitude reads as an infinity, too small as zero. */
-static inline bool ol_json_number(ol_json_in_t* in, double* value) {
+static inline bool ol_json_number(ol_json_in_t* in, ol_json_num_t* num) {
     const char* t = in->text.data + in->pos;
     size_t n = 0, i = 0, mantissa = 0, digits;
     char* copy;
@@ -355,9 +411,22 @@ static inline bool ol_json_number(ol_json_in_t* in, double* value) {
     }
     if (i != n) return false;
     in->pos += n;
-    if (value != NULL) {
+    if (num != NULL) {
+        bool negative = t[0] == '-';
+        uint64_t magnitude = 0;
+        bool fits = true;
+        num->is_exact = false;
+        for (i = (t[0] == '-' || t[0] == '+') ? 1 : 0; i < n && fits; i++) {
+            uint64_t d = (uint64_t)(t[i] - '0');
+            if (!ol_json_digit(t[i]) || magnitude > (UINT64_MAX - d) / 10) fits = false;
+            else magnitude = magnitude * 10 + d;
+        }
+        if (fits && (negative ? magnitude != 0 && magnitude <= (uint64_t)INT64_MAX + 1 : magnitude <= INT64_MAX)) {
+            num->is_exact = true;
+            num->exact = negative ? (int64_t)(0 - magnitude) : (int64_t)magnitude;
+        }
         copy = ol_str_from_bytes(t, n).data;
-        *value = strtod(copy, NULL);
+        num->value = strtod(copy, NULL);
         free(copy);
     }
     return true;
@@ -422,11 +491,12 @@ static inline ol_string_t ol_float_text(double v) {
 
 /* The compact text of a number: a whole number below 10^15 as an integer, a
    larger one with all its digits, any other with the fewest digits that read
-   back to the same double, without an exponent. */
+   back to the same double, without an exponent. JSON has no NaN or infinity:
+   those write null. */
 static inline ol_string_t ol_json_number_text(double v) {
     char buf[64];
     ol_buf_t out = {NULL, 0, 0};
-    if (!isfinite(v)) return ol_float_text(v);
+    if (!isfinite(v)) return ol_str_from_literal("null");
     if (v == trunc(v)) {
         if (fabs(v) < 1e15 && !(v == 0 && signbit(v))) {
             snprintf(buf, sizeof buf, "%lld", (long long)v);
@@ -491,6 +561,13 @@ static inline void ol_json_put_quoted(ol_buf_t* out, const char* s, size_t len) 
     ol_buf_putc(out, '"');
 }
 
+/* Every digit of the Int, exactly. */
+static inline ol_string_t ol_fn_json_stringify_int(int64_t n) {
+    char buf[24];
+    snprintf(buf, sizeof buf, "%lld", (long long)n);
+    return ol_str_from_literal(buf);
+}
+
 /* One value from here (white space before it skipped): checked, and written
    in compact form into `out` when it is not NULL. */
 static inline bool ol_json_value(ol_json_in_t* in, ol_buf_t* out) {
@@ -545,10 +622,10 @@ static inline bool ol_json_value(ol_json_in_t* in, ol_buf_t* out) {
         return true;
     }
     if (c == '-' || (c >= '0' && c <= '9')) {
-        double v = 0;
-        if (!ol_json_number(in, out != NULL ? &v : NULL)) return false;
+        ol_json_num_t num;
+        if (!ol_json_number(in, out != NULL ? &num : NULL)) return false;
         if (out != NULL) {
-            ol_string_t text = ol_json_number_text(v);
+            ol_string_t text = num.is_exact ? ol_fn_json_stringify_int(num.exact) : ol_json_number_text(num.value);
             ol_buf_put(out, text.data, text.len);
             free(text.data);
         }
@@ -677,15 +754,20 @@ static inline ol_string_t ol_fn_json_get_str(ol_string_t raw, ol_string_t key) {
     return ol_buf_finish(&out);
 }
 
-/* A number truncated toward zero and held to the Int range. */
+/* An integer literal that fits exactly; any other number truncated toward
+   zero and held to the Int range. */
 static inline int64_t ol_fn_json_get_int(ol_string_t raw, ol_string_t key) {
     ol_json_in_t in;
     size_t after;
     uint32_t c;
-    double v = 0;
+    ol_json_num_t num;
+    double v;
     if (!ol_json_find(raw, key, &in)) return 0;
     c = ol_json_peek(&in, &after);
-    if (!(c == '-' || (c >= '0' && c <= '9')) || !ol_json_number(&in, &v) || isnan(v)) return 0;
+    if (!(c == '-' || (c >= '0' && c <= '9')) || !ol_json_number(&in, &num)) return 0;
+    if (num.is_exact) return num.exact;
+    v = num.value;
+    if (isnan(v)) return 0;
     if (v >= 9223372036854775808.0) return INT64_MAX;
     if (v < -9223372036854775808.0) return INT64_MIN;
     return (int64_t)v;
@@ -695,11 +777,11 @@ static inline double ol_fn_json_get_float(ol_string_t raw, ol_string_t key) {
     ol_json_in_t in;
     size_t after;
     uint32_t c;
-    double v = 0;
+    ol_json_num_t num;
     if (!ol_json_find(raw, key, &in)) return 0.0;
     c = ol_json_peek(&in, &after);
-    if (!(c == '-' || (c >= '0' && c <= '9')) || !ol_json_number(&in, &v)) return 0.0;
-    return v;
+    if (!(c == '-' || (c >= '0' && c <= '9')) || !ol_json_number(&in, &num)) return 0.0;
+    return num.value;
 }
 
 static inline bool ol_fn_json_get_bool(ol_string_t raw, ol_string_t key) {
@@ -728,8 +810,6 @@ static inline ol_string_t ol_fn_json_stringify_str(ol_string_t s) {
     return ol_buf_finish(&out);
 }
 
-/* Through a double, as on the other engines: beyond 2^53 digits are lost. */
-static inline ol_string_t ol_fn_json_stringify_int(int64_t n) { return ol_json_number_text((double)n); }
 
 static inline ol_string_t ol_fn_json_stringify_bool(bool b) { return ol_str_from_literal(b ? "true" : "false"); }
 

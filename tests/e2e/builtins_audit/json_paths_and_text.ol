@@ -1,7 +1,7 @@
 # JSON paths as the query reads them (blanks around the path, empty
 # segments, text between index groups, bad indexes), numbers beyond the Int
-# range, escapes the reader turns into U+FFFD, and the writer's escapes and
-# number texts.
+# range, escapes (a surrogate pair is one character), and the writer's
+# escapes and number texts (NaN and the infinities write null).
 
 fn main() -> Int:
     let doc = "{\"a\": [[1, 2], [3, 4]], \"b\": {\"c\": \"x\"}, \"big\": 1e300, \"neg\": -1e999}"
@@ -10,7 +10,7 @@ fn main() -> Int:
     print(json_get_type(doc, "a.b"), json_get_type(doc, "b.c[0]"), json_get_str(doc, "b.c"), json_get_type(doc, "   "))
     print(json_get_int(doc, "big"), json_get_int(doc, "neg"), json_get_float(doc, "neg"), json_get_str(doc, "big") == json_stringify_float(json_get_float(doc, "big")))
 
-    # Escaped surrogate halves each read as U+FFFD; other escapes as themselves.
+    # An escaped surrogate pair reads as its one character; other escapes as themselves.
     let text = json_get_str("\"\\ud83d\\ude00 \\x \\/ \\u00e9\"", "")
     print(text, len(text))
     print(json_get_str("{\"k\": [1.50, -0.0, 1E2, 007]}", "k"))
@@ -27,9 +27,9 @@ fn main() -> Int:
 #> undefined undefined undefined undefined undefined
 #> undefined undefined x object
 #> 9223372036854775807 -9223372036854775808 -inf true
-#> �� x / é 13
+#> 😀 x / é 11
 #> [1.5,-0,100,7]
 #> true
 #> "\u001f\u000b\b\f\r"
-#> 0.0000001 -0 NaN inf
+#> 0.0000001 -0 null null
 #> -9223372036854775808 99999999999999991611392

@@ -11,7 +11,7 @@
 #> true false false
 #> deep: 42 42 first 1.5
 #> "line\nquote\"tab\tback\\ctl\u0001é"
-#> 42 -7 9007199254740992 1.5 2 -0.25 0
+#> 42 -7 9007199254740993 1.5 2 -0.25 0
 #> true false true
 #> 0 0 0 false undefined ""
 

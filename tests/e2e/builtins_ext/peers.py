@@ -18,6 +18,8 @@ HTTP routes (each answer closes the connection):
   GET  /missing       status 404 with the body "gone"
   GET  /close         closes the connection without answering
   GET  /endless       a head, then a body that never ends (until the client hangs up)
+  GET  /nul           the body "abc", a NUL byte, "def" and a line feed
+  GET  /long/...      "path of N bytes", N the length of the request's path
 """
 import socket
 import socketserver
@@ -82,6 +84,10 @@ def answer(lines, headers, raw):
         return plain("404 Not Found", b"gone")
     if path == "/endless":
         return endless()
+    if path == "/nul":
+        return plain("200 OK", b"abc\0def\n")
+    if path.startswith("/long/"):
+        return plain("200 OK", f"path of {len(target)} bytes".encode())
     return None
 
 

@@ -1,8 +1,9 @@
-# Not-a-number shows as NaN wherever a Float is shown (print, show, JSON,
-# assertion texts), whatever its sign; the infinities as inf and -inf.
+# Not-a-number shows as NaN wherever a Float is shown (print, show,
+# assertion texts), whatever its sign; the infinities as inf and -inf. JSON
+# has no such text: there it writes null.
 #> NaN NaN NaN inf -inf
 #> NaN 1.5
-#> NaN
+#> null
 #> Assertion failed: expected `2.5`, got `NaN`
 #! VM runtime error: Assertion failed: expected `NaN`, got `1.5` (note)
 # exit: 1

@@ -1,6 +1,6 @@
 # Package archives: packed compressed and bare, added as dependencies,
-# unpacked. An archive whose manifest names the package ".." is refused
-# before anything lands outside "orlith_modules".
+# unpacked. A project named ".." is not packed: adding the archive would
+# refuse that name (package_faults.py adds such an archive made by hand).
 # command in mathlib: pack -o ../mathlib-1.0.olpkg
 # command in mathlib: pack --no-pelloc --shake -o ../raw.tar
 # command in app: add ../mathlib-1.0.olpkg
@@ -9,8 +9,7 @@
 # command: unpack raw.tar missing.olpkg --out out2 -q
 # command: unpack missing.olpkg
 # command in evil: pack --no-verify -o ../evil.olpkg
-# command in app: add ../evil.olpkg
-# exit: 0 0 0 0 0 0 1 0 1
+# exit: 0 0 0 0 0 0 1 1
 #> Successfully packaged 'mathlib' v1.0.0:
 #>   Archive:   ./../mathlib-1.0.olpkg
 #>   Files (2):
@@ -32,17 +31,8 @@
 #> 2 + 3 = 5
 #> Extracted 2 files to 'out'
 #> Extracted 2 files to 'out2'
-#> Successfully packaged '..' v1.0:
-#>   Archive:   ./../evil.olpkg
-#>   Files (2):
-#>     + orlith.toml
-#>     + src/main.ol
-#>   Pelloc:    Compressed (3072 raw -> 246 bytes, 92.0% saved)
-#>   Size:      246 bytes
-#>   SHA-256:   7064b2444b286306e0cf5495cc54d23abba4b8f0ac85668beb74395240784eaf
-#>   Tip:       Pass '--tree-shake' (or '-s') to prune unreferenced code and optimize package size.
 #! Unpack error: Archive file 'missing.olpkg' not found
-#! Add error: Invalid package name '..'
+#! Packaging error: Invalid package name '..'
 # file: app/orlith.toml
 #= [package]
 #= name = "app"
@@ -70,5 +60,6 @@
 # listing: app = orlith.lock orlith.toml orlith_modules src
 # listing: app/orlith_modules = mathlib
 # absent: app/.orlith_unpack_tmp
+# absent: evil.olpkg
 # Linux only: archive paths are printed with the host's separator
 # platform: linux

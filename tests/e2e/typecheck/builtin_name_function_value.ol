@@ -1,14 +1,11 @@
-# A variable holding a function, named like a built-in: calls by the name
-# still reach the built-in, as the compiled program makes them.
-#> 1
-#> mine 2
-#n! Native compile error: 11:12: function values cannot be compiled natively
-# native exit: 1
+# A call by a built-in's name runs the built-in on every engine, so a
+# variable holding a function under such a name could never be called by it:
+# it is refused where it is declared.
+# exit: 1
+#! Type error at 10:1: Cannot declare variable 'sqrt' holding a function: a call by that name calls the built-in function; choose another name
 
-fn mine(x: Int):
-    print("mine", x)
+fn shout(s: String) -> String:
+    return s + "!"
 
-let show = mine
-show(1)
-let other = mine
-other(2)
+let sqrt = shout
+print(sqrt("ab"))

@@ -138,6 +138,14 @@ TEST_F(Project, ManifestAndVerificationFailures) {
     EXPECT_EQ(packed->archive_path, root() / "dist/spaced-1.0.olpkg");
     manifest("..", "1.0");
     EXPECT_EQ(pack_error(options), "Invalid package name '..'");
+    // A name adding the archive would refuse, whatever file it goes to.
+    manifest("my.lib", "1.0");
+    const std::string rule = "': a package name holds only ASCII letters, digits, '_' and '-'";
+    EXPECT_EQ(pack_error(options), "Invalid package name 'my.lib" + rule);
+    bundler::PackOptions elsewhere = options;
+    elsewhere.output = root() / "out.olpkg";
+    EXPECT_EQ(pack_error(elsewhere), "Invalid package name 'my.lib" + rule);
+    EXPECT_FALSE(fs::exists(root() / "out.olpkg"));
     manifest("demo", "1/0");
     EXPECT_EQ(pack_error(options), "Invalid package version '1/0'");
     fs::remove(root() / "orlith.toml");
@@ -179,6 +187,21 @@ TEST(PackageNames, ControlCharactersAreEscaped) {
     EXPECT_EQ(bundler::check_package_name("a\nb").error(), "Invalid package name 'a\\u000ab'");
     EXPECT_EQ(bundler::check_package_version("").error(), "Invalid package version ''");
     EXPECT_EQ(bundler::escape_controls("x\x7f\xC2\x85y"), "x\\u007f\\u0085y");
+}
+
+TEST(PackageNames, OneRuleForEveryPackageName) {
+    const std::string rule = "': a package name holds only ASCII letters, digits, '_' and '-'";
+    const std::pair<const char*, std::string> cases[] = {
+        {"json", ""}, {"My-lib_2", ""}, {"my.lib", "Invalid package name 'my.lib" + rule},
+        {"caf\xC3\xA9", "Invalid package name 'caf\xC3\xA9" + rule}, {"a b", "Invalid package name 'a b" + rule},
+        {"\"q\"", "Invalid package name '\"q\"" + rule}, {"", "Invalid package name ''"},
+        {"a/b", "Invalid package name 'a/b'"},
+    };
+    for (const auto& [name, error] : cases) {
+        const auto checked = bundler::check_plain_package_name(name);
+        EXPECT_EQ(checked.ok() ? std::string() : checked.error(), error) << name;
+        EXPECT_EQ(bundler::is_plain_package_name(name), error.empty()) << name;
+    }
 }
 
 }  // namespace

@@ -40,23 +40,46 @@ TEST_F(InitProject, RefusesNamesThatWouldBreakTheManifest) {
     }
 }
 
-TEST_F(InitProject, AcceptsOrdinaryUnicodeAndPunctuation) {
-    auto r = init_project(root_ / "p", true, "Ünï-cödé_1.0 'x'");
-    ASSERT_TRUE(r.ok()) << r.error();
-    auto manifest = OrlithManifest::from_file(root_ / "p" / "orlith.toml");
-    ASSERT_TRUE(manifest.ok()) << manifest.error();
-    EXPECT_EQ(manifest->package.name, "Ünï-cödé_1.0 'x'");
+// A project may be packed and added to another under its name: a name
+// adding it would refuse is refused here, with the same rule.
+TEST_F(InitProject, NamesFollowTheRuleOfAddingAPackage) {
+    const std::string rule = "': a package name holds only ASCII letters, digits, '_' and '-'";
+    struct Case {
+        const char* folder;
+        std::optional<std::string> name;
+        std::string message;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"a", "My-lib_2", ""},
+        {"b", "my.lib", "Invalid package name 'my.lib" + rule},
+        {"c", "Ünï-cödé_1.0 'x'", "Invalid package name 'Ünï-cödé_1.0 'x'" + rule},
+        {"d", "..", "Invalid package name '..'"},
+        {"Café Über-Ort", std::nullopt, "Invalid package name 'café_über_ort" + rule + "; choose one with --name NAME"},
+        {"my.project", std::nullopt, "Invalid package name 'my.project" + rule + "; choose one with --name NAME"},
+    };
+    for (const Case& c : cases) {
+        const fs::path folder = root_ / platform::path_from_utf8(c.folder);
+        if (!c.name) fs::create_directories(folder);
+        auto r = init_project(folder, true, c.name);
+        if (c.message.empty()) {
+            EXPECT_TRUE(r.ok()) << c.folder << ": " << r.error();
+            continue;
+        }
+        ASSERT_FALSE(r.ok()) << c.folder;
+        EXPECT_EQ(r.error(), c.message);
+        EXPECT_FALSE(fs::exists(folder / "orlith.toml")) << c.folder;
+    }
 }
 
 TEST_F(InitProject, DerivesTheNameFromTheCanonicalFolderName) {
-    const fs::path folder = root_ / "Café Über-Ort";
+    const fs::path folder = root_ / "Cafe Uber-Ort";
     fs::create_directories(folder);
     auto r = init_project(folder / ".", false, std::nullopt);
     ASSERT_TRUE(r.ok()) << r.error();
     auto manifest = OrlithManifest::from_file(folder / "orlith.toml");
     ASSERT_TRUE(manifest.ok());
-    EXPECT_EQ(manifest->package.name, "café_über_ort");
-    EXPECT_EQ(manifest->package.description, "Orlith application: café_über_ort");
+    EXPECT_EQ(manifest->package.name, "cafe_uber_ort");
+    EXPECT_EQ(manifest->package.description, "Orlith application: cafe_uber_ort");
 }
 
 TEST_F(InitProject, WritesTheManifestEntryFileAndGitignore) {

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/char_cursor.h"
 #include "support.h"
@@ -174,6 +177,14 @@ TEST(Expressions, MembersMethodsAndIndexing) {
          "6\nPoint(x: 2, y: 3)\n<function Point_area>\nerror: Runtime error at 10:7: Struct 'Point' has no field or method 'nothing'"},
         {"a field holding a function is called without the struct",
          "struct Box:\n    cb: Any\nfn twice(n: Int) -> Int:\n    return n * 2\nprint(Box(twice).cb(4))\n", "8"},
+        {"a method taking the struct comes before a field of its name",
+         "struct Box:\n    size: Int\n    cb: Any\nfn Box_size(b: Box) -> Int:\n    return 3\nfn cb(b: Box) -> Int:\n    return 4\n"
+         "let b = Box(0, 1)\nprint(b.size(), b.size, b.cb(), b.cb)\n",
+         "3 0 4 1"},
+        {"a function of the method's name taking another type leaves the field",
+         "struct Box:\n    cb: Any\nfn twice(n: Int) -> Int:\n    return n * 2\nfn Box_cb(n: Int) -> Int:\n    return 0\n"
+         "fn cb(n: Int) -> Int:\n    return 0\nprint(Box(twice).cb(4))\n",
+         "8"},
         {"the object of a method call is evaluated once",
          "struct Box:\n    cb: Any\nfn twice(n: Int) -> Int:\n    return n * 2\nfn make() -> Box:\n    print(\"made\")\n    return "
          "Box(twice)\nprint(make().cb(1))\n",
@@ -259,6 +270,55 @@ TEST(Program, TheReplInterface) {
     auto missing = in.call_named_function("worker", {});
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().to_string(), "Runtime error: Function 'worker' not found in global scope");
+}
+
+// A failure inside a function or top-level statement an include brought in
+// names that file; one in the given file, or at a call made from it, does not.
+TEST(Calls, FailuresNameTheIncludedFileTheyLieIn) {
+    struct Part {
+        const char* origin;
+        const char* source;
+    };
+    struct OriginCase {
+        const char* name;
+        std::vector<Part> parts;
+        const char* expected;
+    };
+    const Part inc = {"/p/inc.ol", "fn get(i: Int) -> Int:\n    let a = [1, 2]\n    return a[i]\n"};
+    const std::vector<OriginCase> cases = {
+        {"in an included function", {inc, {"", "print(get(1))\nprint(get(5))\n"}},
+         "2\nerror: In '/p/inc.ol': Runtime error at 3:12: Index 5 out of bounds for array of length 2"},
+        {"in an included top-level statement", {{"/p/inc.ol", "print(1)\nprint(1 / 0)\n"}},
+         "1\nerror: In '/p/inc.ol': Runtime error at 2:7: Integer division by zero"},
+        {"in a module, called from main", {{"std:x", inc.source}, {"", "fn main() -> Int:\n    return get(7)\n"}},
+         "error: In standard module 'std:x': Runtime error at 3:12: Index 7 out of bounds for array of length 2"},
+        {"in the given file, called from an included function",
+         {{"/p/inc.ol", "fn twice(f: Int) -> Int:\n    return boom(f) * 2\n"},
+          {"", "fn boom(n: Int) -> Int:\n    return n / 0\nprint(twice(1))\n"}},
+         "error: Runtime error at 2:12: Integer division by zero"},
+        {"at the call of an included function", {inc, {"", "print(get(1, 2))\n"}},
+         "error: Runtime error at 1:7: Function 'get' expects 1 arguments, but 2 were provided"},
+        {"caught in the given file", {inc, {"", "try:\n    get(9)\ncatch e:\n    print(e)\nprint(get(5))\n"}},
+         "Index 9 out of bounds for array of length 2\n"
+         "error: In '/p/inc.ol': Runtime error at 3:12: Index 5 out of bounds for array of length 2"},
+    };
+    for (const OriginCase& c : cases) {
+        Program program;
+        for (const Part& part : c.parts) {
+            for (Item& item : parse(part.source).items) {
+                item.origin = part.origin;
+                program.items.push_back(std::move(item));
+            }
+        }
+        auto out = std::make_shared<std::vector<std::string>>();
+        Interpreter interpreter;
+        interpreter.with_output_sink(out);
+        auto result = interpreter.interpret(program);
+        std::string text;
+        for (const std::string& line : *out) text += line + "\n";
+        if (!result) text += "error: " + result.error().to_string();
+        EXPECT_EQ(text, c.expected) << c.name;
+    }
 }
 
 }  // namespace

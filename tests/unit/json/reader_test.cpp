@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "json/json_value.h"
@@ -39,16 +42,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"0", "0"}, ReadCase{"-0", "-0"}, ReadCase{"3.0", "3"}, ReadCase{"1.", "1"},
         ReadCase{"-.5", "-0.5"}, ReadCase{"007", "7"}, ReadCase{"1e2", "100"}, ReadCase{"1E+2", "100"},
         ReadCase{"2.5e-1", "0.25"}, ReadCase{"0.1", "0.1"}, ReadCase{"1e-7", "0.0000001"},
-        ReadCase{"1e21", "1000000000000000000000"}, ReadCase{"1e400", "inf"}, ReadCase{"-1e400", "-inf"},
+        // Too large a magnitude is an infinity, which writes as null.
+        ReadCase{"1e21", "1000000000000000000000"}, ReadCase{"1e400", "null"}, ReadCase{"-1e400", "null"},
         ReadCase{"1e-400", "0"}, ReadCase{"-1e-400", "-0"}, ReadCase{"0e99999999999999999999", "0"},
-        ReadCase{"1e99999999999999999999", "inf"}, ReadCase{"0.000001e-99999999999", "0"},
+        ReadCase{"1e99999999999999999999", "null"}, ReadCase{"0.000001e-99999999999", "0"},
         ReadCase{"123456789012345678901234567890", "123456789012345677877719597056"},
-        ReadCase{"9007199254740993", "9007199254740992"},  // beyond 2^53 rounds like the float
         // Strings and escapes.
         ReadCase{R"("")", R"("")"}, ReadCase{R"("a\u0041\u00e9")", "\"aA\xC3\xA9\""},
         ReadCase{R"("\"\\\/\b\f\n\r\t")", R"("\"\\/\b\f\n\r\t")"}, ReadCase{R"("\x\q")", R"("xq")"},
         ReadCase{"\"\\\xC3\xA9\"", "\"\xC3\xA9\""},                     // backslash before a non-ASCII letter
-        ReadCase{R"("\ud83d\ude00")", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},  // surrogates never pair up
         ReadCase{R"("\u0000")", R"("\u0000")"}, ReadCase{"\"a\tb\"", R"("a\tb")"},
         ReadCase{"\"\xFF\"", "\"\xEF\xBF\xBD\""},  // invalid UTF-8 reads as U+FFFD
         ReadCase{"\"caf\xC3\xA9 \xF0\x9F\x98\x80\"", "\"caf\xC3\xA9 \xF0\x9F\x98\x80\""},
@@ -58,6 +60,76 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{R"({ "a" : 1 , "b" : [true, null] })", R"({"a":1,"b":[true,null]})"},
         ReadCase{R"({"a":1,"a":2,"b":3,"a":4})", R"({"a":1,"a":2,"b":3,"a":4})"},
         ReadCase{R"([true,false,null])", R"([true,false,null])"}));
+
+// Integer literals that fit an Int keep their exact value; any other number
+// text is read as a float and converted to an Int by truncation and
+// saturation.
+struct NumberReadCase {
+    std::string input;
+    std::string written;
+    std::int64_t as_int;
+    double as_float;
+};
+
+void PrintTo(const NumberReadCase& c, std::ostream* os) { *os << "input '" << c.input << "'"; }
+
+class ReadsNumbers : public ::testing::TestWithParam<NumberReadCase> {};
+
+TEST_P(ReadsNumbers, KeepIntegersExactly) {
+    const auto& c = GetParam();
+    auto v = JsonValue::parse(c.input);
+    ASSERT_TRUE(v.ok()) << v.error();
+    EXPECT_EQ(v->to_json_string(), c.written);
+    EXPECT_EQ(v->as_i64(), c.as_int);
+    const double f = v->as_number().value_or(1.0);
+    EXPECT_EQ(f, c.as_float);
+    EXPECT_EQ(std::signbit(f), std::signbit(c.as_float));
+}
+
+constexpr std::int64_t kMaxInt = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kMinInt = std::numeric_limits<std::int64_t>::min();
+constexpr double kTwo63 = 9223372036854775808.0;
+
+INSTANTIATE_TEST_SUITE_P(
+    Json, ReadsNumbers,
+    ::testing::Values(
+        NumberReadCase{"9223372036854775807", "9223372036854775807", kMaxInt, kTwo63},
+        NumberReadCase{"-9223372036854775808", "-9223372036854775808", kMinInt, -kTwo63},
+        NumberReadCase{"9007199254740993", "9007199254740993", 9007199254740993, 9007199254740992.0},
+        NumberReadCase{"-9007199254740993", "-9007199254740993", -9007199254740993, -9007199254740992.0},
+        NumberReadCase{"1234567890123456789", "1234567890123456789", 1234567890123456789, 1234567890123456768.0},
+        NumberReadCase{"00042", "42", 42, 42.0},
+        // Just past the Int range: the float, saturated.
+        NumberReadCase{"9223372036854775808", "9223372036854775808", kMaxInt, kTwo63},
+        NumberReadCase{"-9223372036854775809", "-9223372036854775808", kMinInt, -kTwo63},
+        NumberReadCase{"123456789012345678901234567890", "123456789012345677877719597056", kMaxInt,
+                       123456789012345678901234567890.0},
+        // Minus zero keeps its sign as a float.
+        NumberReadCase{"-0", "-0", 0, -0.0}, NumberReadCase{"-000", "-0", 0, -0.0},
+        NumberReadCase{"0", "0", 0, 0.0},
+        // A point or an exponent makes a float, even for an integral value.
+        NumberReadCase{"9007199254740993e0", "9007199254740992", 9007199254740992, 9007199254740992.0},
+        NumberReadCase{"9007199254740993.0", "9007199254740992", 9007199254740992, 9007199254740992.0},
+        NumberReadCase{"1E2", "100", 100, 100.0}, NumberReadCase{"1.5e1", "15", 15, 15.0},
+        NumberReadCase{"25e-1", "2.5", 2, 2.5}, NumberReadCase{"-2.7", "-2.7", -2, -2.7},
+        NumberReadCase{"1e19", "10000000000000000000", kMaxInt, 1e19},
+        NumberReadCase{"-1e400", "null", kMinInt, -std::numeric_limits<double>::infinity()}));
+
+// An escaped surrogate pair is its one character; a half without its partner
+// is U+FFFD and what follows it is read on its own.
+INSTANTIATE_TEST_SUITE_P(
+    Surrogates, ReadsValid,
+    ::testing::Values(ReadCase{R"("\ud83d\ude00")", "\"\xF0\x9F\x98\x80\""},
+                      ReadCase{R"("\uD83D\uDE00!")", "\"\xF0\x9F\x98\x80!\""},
+                      ReadCase{R"("\ud800\udc00")", "\"\xF0\x90\x80\x80\""},  // U+10000
+                      ReadCase{R"("\udbff\udfff")", "\"\xF4\x8F\xBF\xBF\""},  // U+10FFFF
+                      ReadCase{R"("\ud83d")", "\"\xEF\xBF\xBD\""}, ReadCase{R"("\ude00")", "\"\xEF\xBF\xBD\""},
+                      ReadCase{R"("\ude00\ud83d")", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
+                      ReadCase{R"("\ud83dx")", "\"\xEF\xBF\xBDx\""},
+                      ReadCase{R"("\ud83d\n")", "\"\xEF\xBF\xBD\\n\""},
+                      ReadCase{R"("\ud83d\u0041")", "\"\xEF\xBF\xBD" "A\""},
+                      ReadCase{R"("\ud83d\ud83d\ude00")", "\"\xEF\xBF\xBD\xF0\x9F\x98\x80\""},
+                      ReadCase{"\"\\ud83d\xF0\x9F\x98\x80\"", "\"\xEF\xBF\xBD\xF0\x9F\x98\x80\""}));
 
 struct FailCase {
     std::string input;
@@ -111,6 +183,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"\"\\u1g", "Invalid hex in unicode escape"},
         FailCase{"\"\\u12345\"x", "Trailing characters after JSON value"},
         FailCase{"\"\\uZZZZ\"", "Invalid hex in unicode escape"},
+        // A high half followed by a broken escape: the escape fails as it would alone.
+        FailCase{R"("\ud83d\u12")", "Invalid hex in unicode escape"},
+        FailCase{R"("\ud83d\u12)", "Incomplete unicode escape"},
+        FailCase{R"("\ud83d\)", "Unterminated string escape"},
         FailCase{"[", "Unexpected end of JSON input"}, FailCase{"[1", "Unterminated array"},
         FailCase{"[1,", "Unexpected end of JSON input"}, FailCase{"{", "Unterminated object"},
         FailCase{"{\"a\":1,", "Unterminated object"}, FailCase{"{\"a\"", "Expected ':' after object key"},

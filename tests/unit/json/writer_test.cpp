@@ -37,9 +37,53 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{-9223372036854775808.0, "-9223372036854775808"},
                       NumberCase{1e15, "1000000000000000"}, NumberCase{999999999999999.0, "999999999999999"},
                       NumberCase{1.0 / 3.0, "0.3333333333333333"},
-                      NumberCase{std::numeric_limits<double>::quiet_NaN(), "NaN"},
-                      NumberCase{-std::numeric_limits<double>::quiet_NaN(), "NaN"}, NumberCase{kInf, "inf"},
-                      NumberCase{-kInf, "-inf"}));
+                      // JSON has no NaN or infinity: null, which reads back.
+                      NumberCase{std::numeric_limits<double>::quiet_NaN(), "null"},
+                      NumberCase{-std::numeric_limits<double>::quiet_NaN(), "null"}, NumberCase{kInf, "null"},
+                      NumberCase{-kInf, "null"}));
+
+struct IntCase {
+    std::int64_t value;
+    std::string text;
+};
+
+void PrintTo(const IntCase& c, std::ostream* os) { *os << "expected " << c.text; }
+
+class WritesInts : public ::testing::TestWithParam<IntCase> {};
+
+// An Int is written as its own digits, never through a double.
+TEST_P(WritesInts, AsTheirOwnDigits) {
+    const JsonValue v = json::int_val(GetParam().value);
+    EXPECT_EQ(v.to_json_string(), GetParam().text);
+    auto back = JsonValue::parse(GetParam().text);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back->as_i64(), GetParam().value);
+    EXPECT_EQ(*back, v);
+}
+
+INSTANTIATE_TEST_SUITE_P(Json, WritesInts,
+                         ::testing::Values(IntCase{0, "0"}, IntCase{-1, "-1"},
+                                           IntCase{9007199254740993, "9007199254740993"},
+                                           IntCase{-9007199254740993, "-9007199254740993"},
+                                           IntCase{std::numeric_limits<std::int64_t>::max(), "9223372036854775807"},
+                                           IntCase{std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"}));
+
+TEST(JsonWriter, NonFiniteNumbersInsideContainersStayReadable) {
+    const JsonValue v = JsonValue::array({json::num_val(std::numeric_limits<double>::quiet_NaN()),
+                                          json::obj({{"x", json::num_val(-kInf)}})});
+    EXPECT_EQ(v.to_json_string(), R"([null,{"x":null}])");
+    EXPECT_TRUE(JsonValue::parse(v.to_json_string()).ok());
+}
+
+// An exact integer equals a float only when the float is that integer.
+TEST(JsonNumber, ExactIntegersCompareByValue) {
+    EXPECT_EQ(json::int_val(5), json::num_val(5.0));
+    EXPECT_EQ(json::num_val(-0.0), json::int_val(0));
+    EXPECT_NE(json::int_val(9007199254740993), json::num_val(9007199254740992.0));
+    EXPECT_NE(json::int_val(std::numeric_limits<std::int64_t>::max()), json::num_val(9223372036854775808.0));
+    EXPECT_NE(json::int_val(2), json::num_val(2.5));
+    EXPECT_EQ(json::int_val(std::numeric_limits<std::int64_t>::min()), json::num_val(-9223372036854775808.0));
+}
 
 TEST(JsonWriter, ExtremeMagnitudesWriteEveryDigitWithoutExponent) {
     const std::string big = json::num_val(std::numeric_limits<double>::max()).to_json_string();
@@ -138,6 +182,8 @@ TEST(JsonRoundTrip, ReadingWrittenTextGivesTheSameValue) {
         R"({"name":"orlith","version":"1.0.0","deps":{"a":{"path":"../a"}},"n":[1,-2.5,0.1,1e-7,3e20]})",
         R"([null,true,false,"\u001f\"\\é",[],{},[[[]]],{"":{"":""}}])",
         R"({"dup":1,"dup":[1,2],"dup":{"dup":null}})",
+        R"({"id":9223372036854775807,"t":-9223372036854775808,"n":1234567890123456789})",
+        R"("\ud83d\ude00")",
         R"("\ud83d")",
         "1.7976931348623157e308",
         "-4.9406564584124654e-324",

@@ -171,6 +171,17 @@ TEST(Lockfile, FileLoadAndSave) {
 
     ASSERT_TRUE(platform::write_file(dir / "bad.lock", "[[package]]\nname = \"\xff\"\n").ok());
     EXPECT_FALSE(OrlithLockfile::from_file(dir / "bad.lock").ok());
+
+    // A link to nothing is no missing lock file: a new one would replace the link.
+    std::error_code ec;
+    std::filesystem::create_symlink("gone.lock", dir / "dangling.lock", ec);
+    if (!ec) {
+        const auto dangling = OrlithLockfile::from_file(dir / "dangling.lock");
+        ASSERT_FALSE(dangling.ok());
+        EXPECT_TRUE(dangling.error().starts_with("Could not read lockfile at '" +
+                                                 platform::path_to_utf8(dir / "dangling.lock") + "': "))
+            << dangling.error();
+    }
 }
 
 }  // namespace

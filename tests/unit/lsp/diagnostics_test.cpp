@@ -55,6 +55,9 @@ TEST_F(LspDiagnostics, OneDiagnosticForTheFirstFailingStage) {
          "2:20-2:21 Type mismatch in argument 1: expected String, found Int"},
         {"type: a declaration taking a built-in's name", "let a = 1\nstruct Unit:\n    x: Int\n",
          "1:0-3:1 Cannot declare struct 'Unit': the name belongs to a built-in type; choose another name"},
+        {"type: a function held under a built-in's name", "let sqrt = sin\n",
+         "0:0-0:13 Cannot declare variable 'sqrt' holding a function: a call by that name calls the built-in "
+         "function; choose another name"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(diagnostic_of(uri("main.ol"), c.text), c.expected) << c.name;
@@ -71,6 +74,41 @@ TEST_F(LspDiagnostics, IncludeErrors) {
               "0:0-0:1 Include error at 1:1: Included file 'x");
     EXPECT_EQ(diagnostic_of("http://example.com/a.ol", "include \"x.ol\"\n").substr(0, 46),
               "0:0-0:1 Include error at 1:1: Included file 'x");
+}
+
+// A fault in an included file or module lies on no line of the document: it
+// is shown at the document's include that brought the file in (the first
+// one, through any nesting), with the message naming the file.
+TEST_F(LspDiagnostics, FaultsOfIncludedFilesAtTheirInclude) {
+    write("bad_type.ol", "fn f() -> Int:\n    return \"s\"\n");
+    write("bad_parse.ol", "let a = 1\nlet = 2\n");
+    write("nested.ol", "let n = 1\ninclude \"bad_type.ol\"\n");
+    write("floor.ol", "fn floor(x: Float) -> Float:\n    return x\n");
+    const std::string dir = platform::path_to_utf8(root_);
+    const std::string in_type = "In '" + dir + "/bad_type.ol': Type error at 2:5: ";
+    const std::string mismatch = "Return type mismatch: function expects Int, found String";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"type error", "print(1)\n\ninclude \"bad_type.ol\"\n", "2:0-2:20 " + in_type + mismatch},
+        {"type error two includes deep", "let a = 1\ninclude \"std:math\"\ninclude \"nested.ol\"\n",
+         "2:0-2:18 " + in_type + mismatch},
+        {"parse error", "let a = 1\nlet b = 2\ninclude \"bad_parse.ol\"\n",
+         "2:0-2:1 In '" + dir + "/bad_parse.ol': Parse error at 2:5: Expected variable name after 'let', found '='"},
+        {"in a standard module, against the document",
+         "fn floor(x: Float) -> Float:\n    return x\ninclude \"std:math\"\n",
+         "2:0-2:17 In standard module 'std:math': Type error at 63:1: Duplicate function declaration 'floor'; "
+         "previously declared at 1:1-3:1 in the entry file"},
+        {"in the document, against an included file",
+         "include \"floor.ol\"\nfn floor(x: Float) -> Float:\n    return x\n",
+         "1:0-3:1 Duplicate function declaration 'floor'; previously declared at 1:1-3:1 in '" + dir + "/floor.ol'"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(diagnostic_of(uri("main.ol"), c.text), c.expected) << c.name;
+    }
 }
 
 // The server reads regular files only: a folder, a pipe or the server's own

@@ -140,6 +140,18 @@ TEST(LspServerLoop, AnswersEveryRequestWithItsId) {
               (std::vector<std::string>{
                   R"({"jsonrpc":"2.0","id":null,"error":{"code":-32601,"message":"Method not found: nope"}})",
                   R"({"jsonrpc":"2.0","id":null,"result":null})"}));
+
+    // An integer id comes back with every digit, also beyond 2^53; one too
+    // large for an Int, whose digits no Int holds, is answered with null.
+    const Served big = serve_frames({R"({"id":9007199254740993,"method":"nope"})",
+                                     R"({"id":-9223372036854775808,"method":"textDocument/hover"})",
+                                     R"({"id":123456789012345678901234567890,"method":"shutdown"})"});
+    EXPECT_EQ(
+        big.sent,
+        (std::vector<std::string>{
+            R"({"jsonrpc":"2.0","id":9007199254740993,"error":{"code":-32601,"message":"Method not found: nope"}})",
+            R"({"jsonrpc":"2.0","id":-9223372036854775808,"result":null})",
+            R"({"jsonrpc":"2.0","id":null,"result":null})"}));
 }
 
 // A document notification too large to read is passed over, and the client is

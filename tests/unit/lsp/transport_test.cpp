@@ -136,6 +136,8 @@ TEST(LspTransport, MessageKinds) {
         // JSON has no text for a number beyond the double range: such an id is written as null.
         {R"({"id":1e400,"method":"m"})", R"(message {"jsonrpc":"2.0","id":null,"method":"m"})"},
         {R"({"id":-1e400,"result":1})", R"(message {"jsonrpc":"2.0","id":null,"result":1})"},
+        // An integer id is kept exactly, also beyond 2^53.
+        {R"({"id":9007199254740993,"method":"m"})", R"(message {"jsonrpc":"2.0","id":9007199254740993,"method":"m"})"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(read_all(frame(c.body)).front(), c.expected) << c.body;
@@ -202,6 +204,9 @@ TEST(LspTransport, BodiesOverTheBound) {
          R"(invalid error -32600 id [1,{"x":"]"}])"},
         // An escaped key names the member it decodes to; the first of a name counts.
         {R"({"id":3,"id":4,"method":"m","method":5,"params":")" + pad + R"("})", "invalid error -32600 id 3"},
+        // An integer id keeps every digit.
+        {R"({"id":9223372036854775807,"method":"m","params":")" + pad + R"("})",
+         "invalid error -32600 id 9223372036854775807"},
         // An id too long to keep is answered with a null id.
         {R"({"method":"m","id":")" + std::string(2000, 'i') + R"("})", "invalid error -32600"},
         // A notification naming a document: its method and URI, the URI before or after the text,

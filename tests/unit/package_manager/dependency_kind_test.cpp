@@ -66,8 +66,10 @@ TEST_F(InScratch, Normalization) {
         {"existing", false, "existing", "existing", true},
         {"nowhere", false, "nowhere", "nowhere", false},
         {"nowhere", true, "nowhere", "nowhere", true},
-        {"C:\\libs\\x-y", true, "x_y", "C:\\libs\\x-y", true},
-        {"C:", true, "local_package", "C:", true},
+        // Elsewhere a backslash and a colon are characters of a name.
+        {"C:\\libs\\x-y", true, backslash_separates ? "x_y" : "C:\\libs\\x_y", "C:\\libs\\x-y", true},
+        {"C:", true, backslash_separates ? "local_package" : "C:", "C:", true},
+        {"../libs/b'q\\s", false, backslash_separates ? "s" : "b'q\\s", "../libs/b'q\\s", true},
         {"/abs/path", false, "path", "/abs/path", false},
     };
     for (const NormalCase& c : cases) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "package_manager/package_manager.h"
 #include "peers/peer_support.h"
@@ -90,6 +91,9 @@ TEST(AddRefuses, NamesAndValuesNotEveryReaderReadsAlike) {
         {"../it's", "its", nullptr, nullptr, "its = { path = \"../it's\" }"},
         {"../b\\s", "bs", nullptr, nullptr, backslash_kept ? "bs = { path = '../b\\s' }" : "bs = { path = \"../b/s\" }"},
         {"../ok", "Az_09-x", nullptr, nullptr, "Az_09-x = { path = \"../ok\" }"},
+        // Only where a backslash separates does it end the folder's name.
+        {"../libs/a\\b", nullptr, nullptr, nullptr,
+         backslash_kept ? "Cannot record dependency 'a\\b" + bare + hint : "b = { path = \"../libs/a/b\" }"},
     };
     const std::string manifest = "[package]\nname = \"app\"\n\n[dependencies]\n";
     for (const Case& c : cases) {
@@ -113,6 +117,73 @@ TEST(AddRefuses, NamesAndValuesNotEveryReaderReadsAlike) {
             EXPECT_EQ(platform::read_file(dir / "orlith.toml").value(), manifest + c.outcome + "\n");
         }
     }
+}
+
+// install of a hand-written orlith.toml refuses, before it writes anything,
+// a name add would refuse (the manifest's reader keeps a quoted key's
+// quotes) and a lock entry no lock file can hold alike for TOML and orlith;
+// and a lock file that links to nothing, as for orlith.toml.
+TEST(InstallRefuses, WhatNoLockFileCanHold) {
+    struct Case {
+        const char* entry;
+        std::string error;
+    };
+    const std::string bare = "': a dependency name holds only ASCII letters, digits, '_' and '-'";
+    const bool backslash_kept = platform::path_separator() != "\\";
+    std::vector<Case> cases = {
+        {"\"it's\" = { path = \"../dep's\" }", "Cannot record dependency '\"it's\"" + bare},
+        {"\"json\" = \"1.0\"", "Cannot record dependency '\"json\"" + bare},
+        {"my.lib = { path = \"x\" }", "Cannot record dependency 'my.lib" + bare},
+        {"g = { git = \"file:///nowhere/g.git\", tag = \"a'b\\\\c\" }",
+         "Cannot record dependency 'g': its tag 'a'b\\\\c' holds both a backslash and a single quote"},
+        {"n = { git = \"file:///nowhere/g.git\", branch = 'it\"s' }", ""},
+    };
+    if (backslash_kept) {
+        cases.push_back({"q = { path = \"../it's\\x\" }",
+                         "Cannot record dependency 'q': its source 'path+../it's\\x' holds both a backslash and a "
+                         "single quote"});
+    }
+    const std::string head = "[package]\nname = \"app\"\n\n[dependencies]\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        test::ScratchDir dir("install_refuses");
+        ASSERT_TRUE(platform::write_file(dir / "orlith.toml", head + c.entry + "\n").ok());
+        auto installed = pm::install_dependencies(dir.path());
+        ASSERT_FALSE(installed.ok());
+        if (c.error.empty()) {
+            // A double quote alone is written between single quotes: the
+            // install goes on to git, which finds no such repository.
+            EXPECT_TRUE(installed.error().starts_with("Could not install dependency 'n'")) << installed.error();
+            continue;
+        }
+        EXPECT_EQ(installed.error(), c.error);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    }
+}
+
+TEST(InstallRefuses, ALockFileLinkedToNothing) {
+    test::ScratchDir dir("dangling_lock");
+    const std::string manifest = "[package]\nname = \"app\"\n\n[dependencies]\nkept = { path = \".\" }\n";
+    ASSERT_TRUE(platform::write_file(dir / "orlith.toml", manifest).ok());
+    std::error_code ec;
+    std::filesystem::create_symlink("gone.lock", dir / "orlith.lock", ec);
+    if (ec) GTEST_SKIP() << "no symbolic links here: " << ec.message();
+    const std::string refused = "Could not read lockfile at '" + platform::path_to_utf8(dir / "orlith.lock") + "': ";
+    pm::AddOptions options;
+    options.path = true;
+    options.alias = "again";
+    const Result<std::string> outcomes[] = {pm::add_dependency(dir.path(), ".", options),
+                                            pm::remove_dependency(dir.path(), "kept")};
+    for (const auto& outcome : outcomes) {
+        ASSERT_FALSE(outcome.ok());
+        EXPECT_TRUE(outcome.error().starts_with(refused)) << outcome.error();
+    }
+    auto installed = pm::install_dependencies(dir.path());
+    ASSERT_FALSE(installed.ok());
+    EXPECT_TRUE(installed.error().starts_with(refused)) << installed.error();
+    EXPECT_EQ(platform::read_file(dir / "orlith.toml").value(), manifest);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "orlith.lock"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
 }  // namespace

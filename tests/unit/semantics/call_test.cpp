@@ -130,6 +130,25 @@ TEST(SpecialCalls, TakePrecedenceOverVariablesAndFunctions) {
               "1:1-3:1: Duplicate function declaration 'panic'; previously declared at 1:1-1:1");
 }
 
+TEST(OrdinaryCalls, ByABuiltinsNameReachTheBuiltin) {
+    // Every engine calls the built-in by its name, whatever variable has it:
+    // the call is checked against the built-in's row, the name read alone is
+    // the variable.
+    test::expect_types("let sqrt = 2.0\nlet str_trim = 5\nlet os_exec = \"x\"\n",
+                       {
+                           {"sqrt(sqrt)", "Float"},
+                           {"sqrt", "Float"},
+                           {"sqrt(\"a\")", "1:6-1:8: Type mismatch in argument 1: expected Float, found String"},
+                           {"sqrt()", "1:1-1:6: Function expects 1 arguments, but 0 were provided"},
+                           {"str_trim(\" a \")", "String"},
+                           {"os_exec(os_exec)", "Int"},
+                           // Only a call by the plain name is the built-in's.
+                           {"(sqrt)(1.0)", "1:1-1:11: Cannot call non-function of type 'Float'"},
+                       });
+    // An extern that gives a built-in its signature is what the call meets.
+    EXPECT_EQ(test::type_of("extern fn sqrt(x: Int) -> Int\nlet sqrt = 2.0\n", "sqrt(3)"), "Int");
+}
+
 TEST(MethodCalls, Strings) {
     test::expect_types(
         kPrelude,

@@ -53,6 +53,8 @@ TEST(CheckProgram, Declarations) {
 TEST(CheckProgram, NamesOfBuiltins) {
     const std::string fn_taken = "': the name belongs to a built-in function; choose another name";
     const std::string type_taken = "': the name belongs to a built-in type; choose another name";
+    const std::string held =
+        "' holding a function: a call by that name calls the built-in function; choose another name";
     test::expect_outcomes({
         // The names checked by call rules of their own and with no table row.
         {"fn print(x: Int):\n    return\n", "1:1-3:1: Cannot declare function 'print" + fn_taken},
@@ -98,6 +100,17 @@ TEST(CheckProgram, NamesOfBuiltins) {
         {"struct Tuple:\n    x: Int\n", "1:1-3:1: Cannot declare struct 'Tuple" + type_taken},
         {"struct Any:\n    x: Int\nlet a: Any = Any(1)\n", "ok"},
         {"struct Units:\n    name: String\nstruct unit:\n    name: String\n", "ok"},
+        // A variable holding a function under a name called as a built-in,
+        // from the signature table or with a call rule, in a `let` or a loop.
+        {"fn f(x: Float) -> Float:\n    return x\nlet sqrt = f\n",
+         "3:1-3:12: Cannot declare variable 'sqrt" + held},
+        {"let os_exec = sin\n", "1:1-1:17: Cannot declare variable 'os_exec" + held},
+        {"fn f():\n    let print = sin\n", "2:5-2:19: Cannot declare variable 'print" + held},
+        {"fn f():\n    for show in [sin, cos]:\n        show(1.0)\n",
+         "2:5-4:1: Cannot declare variable 'show" + held},
+        // Other values keep such names, and functions keep other names.
+        {"let sqrt = 2.0\nlet len = [sin]\nfor print in [1, 2]:\n    print(print)\n", "ok"},
+        {"let puts = sin\nlet Sqrt = sin\nlet my_sqrt = sqrt\n", "ok"},
         // Structs come before functions: the later struct is the error reported.
         {"fn push(v: Int):\n    return\nstruct P:\n    x: Int\nstruct Unit:\n    x: Int\n",
          "5:1-7:1: Cannot declare struct 'Unit" + type_taken},

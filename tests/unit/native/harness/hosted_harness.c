@@ -431,7 +431,7 @@ static void test_json(void) {
         {"esc", "a\"q\" \xc3\xa9\n/", 0, "string"},
         {"ok", "true", 0, "bool"},
         {"nil", "null", 0, "null"},
-        {"big", "inf", INT64_MAX, "number"},
+        {"big", "null", INT64_MAX, "number"}, /* an infinity has no JSON text but null */
         {"f", "2.5", 2, "number"},
         {"missing", "", 0, "undefined"},
     };
@@ -448,11 +448,39 @@ static void test_json(void) {
     }
     CHECK_STR(ol_fn_json_get_str(doc, S("")), "{\"name\":\"Orlith\",\"n\":-42,\"f\":2.5,\"ok\":true,\"no\":false,"
                                             "\"inner\":{\"a\":\"deep\",\"n\":7},\"list\":[1,2.5,{\"k\":[\"x\",\"y\"]}],"
-                                            "\"nil\":null,\"esc\":\"a\\\"q\\\" \xc3\xa9\\n/\",\"big\":inf}");
+                                            "\"nil\":null,\"esc\":\"a\\\"q\\\" \xc3\xa9\\n/\",\"big\":null}");
     CHECK_STR(ol_fn_json_get_str(S("{\"a\": 1, \"a\": 2}"), S("a")), "1");
     CHECK_STR(ol_fn_json_get_str(S("[1, 2"), S("[0]")), "");
     CHECK_STR(ol_fn_json_get_str(S("[\"\\ud800\"]"), S("[0]")), "\xef\xbf\xbd");
     CHECK_INT(ol_fn_json_get_int(S("{\"v\": -1e300}"), S("v")), INT64_MIN);
+    /* An integer literal that fits an Int reads exactly; past the range, or
+       with a point or an exponent, it reads as a float. */
+    ol_string_t ints = S("{\"id\": 1234567890123456789, \"max\": 9223372036854775807, \"min\": -9223372036854775808,"
+                         " \"past\": 9223372036854775808, \"under\": -9223372036854775809, \"nz\": -0,"
+                         " \"e\": 9007199254740993e0, \"p\": 9007199254740993.0, \"exact\": 9007199254740993}");
+    CHECK_INT(ol_fn_json_get_int(ints, S("id")), 1234567890123456789LL);
+    CHECK_STR(ol_fn_json_get_str(ints, S("id")), "1234567890123456789");
+    CHECK_INT(ol_fn_json_get_int(ints, S("max")), INT64_MAX);
+    CHECK_INT(ol_fn_json_get_int(ints, S("min")), INT64_MIN);
+    CHECK_INT(ol_fn_json_get_int(ints, S("past")), INT64_MAX);
+    CHECK_INT(ol_fn_json_get_int(ints, S("under")), INT64_MIN);
+    CHECK_INT(ol_fn_json_get_int(ints, S("e")), 9007199254740992LL);
+    CHECK_INT(ol_fn_json_get_int(ints, S("exact")), 9007199254740993LL);
+    CHECK_DOUBLE(ol_fn_json_get_float(ints, S("exact")), 9007199254740992.0);
+    CHECK_STR(ol_fn_json_get_str(ints, S("")),
+              "{\"id\":1234567890123456789,\"max\":9223372036854775807,\"min\":-9223372036854775808,"
+              "\"past\":9223372036854775808,\"under\":-9223372036854775808,\"nz\":-0,"
+              "\"e\":9007199254740992,\"p\":9007199254740992,\"exact\":9007199254740993}");
+    /* An escaped surrogate pair is its one character; a half alone is U+FFFD. */
+    ol_string_t pairs = S("[\"\\ud83d\\ude00\", \"\\uD83D\\uDE00\", \"\\ud83d\\n\", \"\\ude00\\ud83d\", \"\\ud83dx\","
+                          " \"\\ud83d\\ud83d\\ude00\"]");
+    CHECK_STR(ol_fn_json_get_str(pairs, S("[0]")), "\xf0\x9f\x98\x80");
+    CHECK_STR(ol_fn_json_get_str(pairs, S("[1]")), "\xf0\x9f\x98\x80");
+    CHECK_STR(ol_fn_json_get_str(pairs, S("[2]")), "\xef\xbf\xbd\n");
+    CHECK_STR(ol_fn_json_get_str(pairs, S("[3]")), "\xef\xbf\xbd\xef\xbf\xbd");
+    CHECK_STR(ol_fn_json_get_str(pairs, S("[4]")), "\xef\xbf\xbdx");
+    CHECK_STR(ol_fn_json_get_str(pairs, S("[5]")), "\xef\xbf\xbd\xf0\x9f\x98\x80");
+    CHECK(!ol_fn_json_is_valid(S("\"\\ud83d\\u12\"")));
     CHECK_INT(ol_fn_json_get_int(S("{\"v\": -7.9}"), S("v")), -7);
     CHECK_INT(ol_fn_json_get_int(doc, S("name")), 0);
     CHECK_DOUBLE(ol_fn_json_get_float(doc, S("f")), 2.5);
@@ -466,7 +494,9 @@ static void test_json(void) {
     CHECK_STR(ol_fn_json_stringify_str(S("say \"hi\"\\\n\t\x01\xc3\xa9")), "\"say \\\"hi\\\"\\\\\\n\\t\\u0001\xc3\xa9\"");
     CHECK_STR(ol_fn_json_stringify_str(S("")), "\"\"");
     CHECK_STR(ol_fn_json_stringify_int(-7), "-7");
-    CHECK_STR(ol_fn_json_stringify_int(9007199254740993LL), "9007199254740992");
+    CHECK_STR(ol_fn_json_stringify_int(9007199254740993LL), "9007199254740993");
+    CHECK_STR(ol_fn_json_stringify_int(INT64_MAX), "9223372036854775807");
+    CHECK_STR(ol_fn_json_stringify_int(INT64_MIN), "-9223372036854775808");
     CHECK_STR(ol_fn_json_stringify_bool(true), "true");
     CHECK_STR(ol_fn_json_stringify_bool(false), "false");
     static const struct {
@@ -476,7 +506,7 @@ static void test_json(void) {
         {3.14159265, "3.14159265"}, {2.0, "2"}, {-0.0, "-0"}, {1234567.5, "1234567.5"}, {0.1, "0.1"},
         {1e-7, "0.0000001"}, {-2.5e-5, "-0.000025"}, {1e15, "1000000000000000"}, {1e23, "99999999999999991611392"},
         {123456789012.25, "123456789012.25"}, {5e-324, NULL}, {1.0 / 3.0, "0.3333333333333333"},
-        {2.2250738585072014e-308, NULL}, {NAN, "NaN"}, {INFINITY, "inf"}, {-INFINITY, "-inf"},
+        {2.2250738585072014e-308, NULL}, {NAN, "null"}, {INFINITY, "null"}, {-INFINITY, "null"},
     };
     for (size_t i = 0; i < sizeof floats / sizeof floats[0]; i++) {
         ol_string_t text = ol_fn_json_stringify_float(floats[i].value);
@@ -598,6 +628,27 @@ static void test_os_and_files(const char* dir) {
 #endif
     CHECK_STR(ol_fn_os_arch(), "x86_64");
     CHECK(ol_fn_os_get_cwd().len > 0);
+#ifndef _WIN32
+    {
+        /* A folder whose path is far longer than 1,023 bytes comes back whole. */
+        ol_string_t start = ol_fn_os_get_cwd();
+        char want[4096];
+        size_t want_len = start.len;
+        memcpy(want, start.data, start.len);
+        bool entered = true;
+        for (int depth = 0; depth < 12 && entered; depth++) {
+            static const char level[] = "/deep-folder-of-one-hundred-bytes-deep-folder-of-one-hundred-bytes-deep-folder-of-one-hundred-byte";
+            entered = (mkdir(level + 1, 0777) == 0 || errno == EEXIST) && chdir(level + 1) == 0;
+            memcpy(want + want_len, level, sizeof level - 1);
+            want_len += sizeof level - 1;
+        }
+        want[want_len] = '\0';
+        CHECK(entered);
+        CHECK_INT(ol_fn_os_get_cwd().len, (int64_t)want_len);
+        CHECK_STR(ol_fn_os_get_cwd(), want);
+        CHECK(chdir(start.data) == 0);
+    }
+#endif
     CHECK(ol_fn_os_get_pid() > 0);
     CHECK(ol_fn_os_set_env(S("OL_HARNESS_VAR"), S("v1")));
     CHECK_STR(ol_fn_os_get_env(S("OL_HARNESS_VAR")), "v1");
@@ -608,8 +659,8 @@ static void test_os_and_files(const char* dir) {
     char huge[2100];
     memset(huge, 'v', sizeof huge - 1);
     huge[sizeof huge - 1] = '\0';
-    CHECK(!ol_fn_os_set_env(S("OL_HARNESS_HUGE"), S(huge)));
-    CHECK_STR(ol_fn_os_get_env(S("OL_HARNESS_HUGE")), "");
+    CHECK(ol_fn_os_set_env(S("OL_HARNESS_HUGE"), S(huge)));
+    CHECK_STR(ol_fn_os_get_env(S("OL_HARNESS_HUGE")), huge);
     CHECK_INT(ol_fn_os_exec(S("exit 3")), 3);
 #else
     CHECK_INT(ol_fn_os_exec(S("exit 3")), 3 << 8);
@@ -797,11 +848,17 @@ static void test_threads_and_channels(void) {
     CHECK_INT(ol_fn_thread_join(256), 0);
 }
 
-/* Memory access on the process's own memory; only the unprivileged pause
-   instruction of the processor group can run in a user process. */
+/* The emulated spaces: stored values come back little-endian, a byte never
+   written reads 0, addresses wrap at 2^64 and ports at 2^16, and neither the
+   process's memory nor the machine's ports are touched. */
 static void test_hardware(void) {
-    uint64_t cell[2] = {0, 0};
-    int64_t at = (int64_t)(uintptr_t)cell;
+    CHECK_INT(ol_fn_mem_read_u64(4096), 0);
+    CHECK_INT(ol_fn_inl(0x60), 0);
+    ol_fn_mem_write_u32(4096, 305419896);
+    CHECK_INT(ol_fn_mem_read_u32(4096), 305419896);
+    CHECK_INT(ol_fn_mem_read_u8(4096), 120);
+    CHECK_INT(ol_fn_mem_read_u64(4096), 305419896);
+    int64_t at = (int64_t)0xFFFF800000001000ULL;
     ol_fn_mem_write_u64(at, (int64_t)0x8877665544332211ULL);
     CHECK_INT(ol_fn_mem_read_u8(at), 0x11);
     CHECK_INT(ol_fn_mem_read_u16(at), 0x2211);
@@ -814,6 +871,42 @@ static void test_hardware(void) {
     CHECK_INT(ol_fn_mem_read_u64(at + 8), (int64_t)0x23456789FFFF00FFULL);
     CHECK_INT(ol_fn_mem_read_u32(at + 12), 0x23456789);
     CHECK_INT(ol_fn_mem_read_u16(at + 10), 0xFFFF);
+    /* Across a page boundary, and across the top of the space to address 0. */
+    ol_fn_mem_write_u64(3 * 4096 - 3, 0x0807060504030201LL);
+    CHECK_INT(ol_fn_mem_read_u64(3 * 4096 - 3), 0x0807060504030201LL);
+    CHECK_INT(ol_fn_mem_read_u8(3 * 4096), 4);
+    CHECK_INT(ol_fn_mem_read_u16(3 * 4096 - 1), 0x0403);
+    ol_fn_mem_write_u16(-1, 513);
+    CHECK_INT(ol_fn_mem_read_u8(-1), 1);
+    CHECK_INT(ol_fn_mem_read_u8(0), 2);
+    CHECK_INT(ol_fn_mem_read_u16(-1), 513);
+    CHECK_INT(ol_fn_mem_read_u64(INT64_MIN), 0);
+    /* Pages far apart: the table grows and keeps every one. */
+    int64_t sum = 0;
+    for (int64_t i = 0; i < 300; i++) ol_fn_mem_write_u16(i * 1000003, i);
+    for (int64_t i = 0; i < 300; i++) sum += ol_fn_mem_read_u16(i * 1000003);
+    CHECK_INT(sum, 44850);
+    /* Ports: the status port reads 0x20 whatever was written. */
+    ol_fn_outb(0x3FD, 0);
+    CHECK_INT(ol_fn_inb(0x3FD), 0x20);
+    CHECK_INT(ol_fn_inl(0x3FD), 0x20);
+    ol_fn_outl(100, -1);
+    CHECK_INT(ol_fn_inl(100), 0xFFFFFFFFLL);
+    CHECK_INT(ol_fn_inw(101), 0xFFFF);
+    ol_fn_outw(65535, 513);
+    CHECK_INT(ol_fn_inb(65535), 1);
+    CHECK_INT(ol_fn_inb(0), 2);
+    CHECK_INT(ol_fn_inb(65536), 2);
+    /* The character ports print (hosted_harness.expected): the low byte, from
+       0x80 up as UTF-8, and the byte stays readable. */
+    ol_fn_outb(0x3F8, 'O');
+    ol_fn_outw(0xE9, 0x41E9);
+    ol_fn_outb(0x3F8, '\n');
+    CHECK_INT(ol_fn_inb(0x3F8), '\n');
+    CHECK_INT(ol_fn_inw(0xE9), 0x41E9);
+    ol_fn_cpu_halt();
+    ol_fn_cpu_cli();
+    ol_fn_cpu_sti();
     ol_fn_cpu_pause();
 }
 
@@ -884,12 +977,22 @@ static void test_network(int tcp_echo, int udp_echo, int http_port, int recorder
     CHECK_STR(ol_fn_net_http_get(S(url)), "");
     snprintf(url, sizeof url, "http://127.0.0.1:%d/", free_port);
     CHECK_STR(ol_fn_net_http_get(S(url)), "");
-    char long_url[2200];
-    snprintf(long_url, sizeof long_url, "http://127.0.0.1:%d/", recorder_port);
+    /* Every byte of the body, a NUL among them. */
+    snprintf(url, sizeof url, "http://127.0.0.1:%d/nul.bin", http_port);
+    ol_string_t nul = ol_fn_net_http_get(S(url));
+    CHECK_INT(nul.len, 8);
+    CHECK(nul.len == 8 && memcmp(nul.data, "abc\0def\n", 8) == 0);
+    /* A path of any length goes out whole. */
+    char long_url[5200], long_request[5400];
+    snprintf(long_url, sizeof long_url, "http://localhost:%d/", recorder_port);
     size_t at = strlen(long_url);
-    memset(long_url + at, 'p', 1100);
-    long_url[at + 1100] = '\0';
-    CHECK_STR(ol_fn_net_http_get(S(long_url)), "");
+    memset(long_url + at, 'p', 5000);
+    long_url[at + 5000] = '\0';
+    snprintf(long_request, sizeof long_request,
+             "GET /%s HTTP/1.1\r\nHost: localhost\r\nUser-Agent: Orlith/0.1\r\nConnection: close\r\n\r\n",
+             long_url + at);
+    CHECK_STR(ol_fn_net_http_get(S(long_url)), long_request);
+    /* A host no name can have (over 255 bytes) is not found. */
     memset(long_url, 'h', 300);
     strcpy(long_url + 300, "/x");
     CHECK_STR(ol_fn_net_http_get(S(long_url)), "");

@@ -148,6 +148,8 @@ def run_hosted(command, env=None, modes=True):
         f.write("hello from the file server\n")
     with open(os.path.join(served, "big.txt"), "w") as f:
         f.write("b" * 50000)
+    with open(os.path.join(served, "nul.bin"), "wb") as f:
+        f.write(b"abc\0def\n")
     peers = Peers(served)
     try:
         result = subprocess.run(command + [files] + [str(p) for p in peers.ports()], input=HOSTED_INPUT,

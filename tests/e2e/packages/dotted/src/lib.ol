@@ -1,0 +1,2 @@
+fn add(a: Int, b: Int) -> Int:
+    return a + b
