@@ -134,8 +134,25 @@ std::string NativeCompiler::frame_name(std::size_t depth) {
 
 void NativeCompiler::emit_block(const Block& block) {
     ++indent_;
+    open_scope();
     for (const Stmt& s : block.statements) emit_stmt(s);
+    close_scope();
     --indent_;
+}
+
+void NativeCompiler::open_scope() {
+    checker_.enter_scope();
+    names_.enter();
+}
+
+void NativeCompiler::close_scope() {
+    checker_.exit_scope();
+    names_.exit();
+}
+
+const std::string& NativeCompiler::declare(const std::string& name, Type type) {
+    checker_.define_variable(name, std::move(type));
+    return names_.declare(name, globals_.contains(name));
 }
 
 // ---------------------------------------------------------------- statements
@@ -148,7 +165,7 @@ void NativeCompiler::emit_stmt(const Stmt& statement) {
         case StmtKind::Assign: {
             const auto& a = *statement.as<AssignStmt>();
             write_indent();
-            output_ += "ol_var_" + a.name + " = ";
+            output_ += names_.c_name(a.name) + " = ";
             emit_expr(a.value);
             output_ += ";\n";
             return;
@@ -240,19 +257,30 @@ Type let_type(const LetStmt& let, const TypeChecker& checker) {
     return Type::Int();
 }
 
+Type loop_variable_type(const TypeChecker& checker, const Expr& iterable) {
+    auto t = checker.check_expr(iterable);
+    if (!t) return Type::Int();
+    if (t.value().is(Type::Kind::String)) return Type::String();
+    if (t.value().is(Type::Kind::List)) return t.value().element();
+    return Type::Int();
+}
+
 void NativeCompiler::emit_let(const LetStmt& let) {
     Type type = let_type(let, checker_);
     if (!let.type_annotation && type.is(Type::Kind::List) && type.element().is(Type::Kind::Any))
         if (std::optional<Type> refined = refined_list(let.value)) type = std::move(*refined);
     const std::string c_type = map_semantic_type(type, &renamed_structs_);
-    checker_.define_variable(let.name, std::move(type));
     // The entry point writes the top-level `let`s as globals; a `let` in a
     // block is a local of that block in functions and at the top level alike.
+    // Its value reads the name it may hide, so the name is declared after.
+    std::string c_name = names_.name_for(let.name, globals_.contains(let.name));
     write_indent();
     if (volatile_names_.contains(let.name)) output_ += "volatile ";
-    output_ += c_type + " ol_var_" + let.name + " = ";
+    output_ += c_type + " " + c_name + " = ";
     emit_expr(let.value);
     output_ += ";\n";
+    checker_.define_variable(let.name, std::move(type));
+    names_.bind(let.name, std::move(c_name));
 }
 
 void NativeCompiler::emit_index_assign(const IndexAssignStmt& assign) {
@@ -289,18 +317,10 @@ void NativeCompiler::emit_index_assign(const IndexAssignStmt& assign) {
 }
 
 void NativeCompiler::emit_for(const ForStmt& loop) {
-    const std::optional<Type> iterable = type_of(loop.iterable);
-    const bool over_string = is_kind(iterable, Type::Kind::String);
-    Type element = Type::Int();
-    if (over_string) {
-        element = Type::String();
-    } else if (is_kind(iterable, Type::Kind::List)) {
-        element = iterable->element();
-    }
+    const bool over_string = is_kind(type_of(loop.iterable), Type::Kind::String);
+    Type element = loop_variable_type(checker_, loop.iterable);
     const bool string_elements = element.is(Type::Kind::String);
-    checker_.enter_scope();
     const std::string c_type = map_semantic_type(element, &renamed_structs_);
-    checker_.define_variable(loop.variable, std::move(element));
     const std::string n = std::to_string(loop_counter_++);
     const std::string iter = "_or_iter_" + n;
     const std::string idx = "_or_idx_" + n;
@@ -308,27 +328,27 @@ void NativeCompiler::emit_for(const ForStmt& loop) {
     line("{");
     ++indent_;
     write_indent();
+    output_ += std::string(over_string && hosted() ? "ol_string_t " : "ol_array_t ") + iter + " = ";
+    emit_expr(loop.iterable);
+    output_ += ";\n";
+    // The iterable was read before the loop variable exists.
+    open_scope();
+    const std::string variable = declare(loop.variable, std::move(element));
     if (over_string && hosted()) {
         // Character by character: each step takes the bytes of one character.
         const std::string end = "_or_end_" + n;
-        output_ += "ol_string_t " + iter + " = ";
-        emit_expr(loop.iterable);
-        output_ += ";\n";
         line("for (size_t " + idx + " = 0, " + end + "; " + idx + " < " + iter + ".len; " + idx + " = " + end + ") {");
         ++indent_;
         line(end + " = ol_str_next_char(" + iter + ", " + idx + ");");
-        line("ol_string_t ol_var_" + loop.variable + " = ol_str_slice_bytes(" + iter + ", " + idx + ", " + end + ");");
+        line("ol_string_t " + variable + " = ol_str_slice_bytes(" + iter + ", " + idx + ", " + end + ");");
     } else {
-        output_ += "ol_array_t " + iter + " = ";
-        emit_expr(loop.iterable);
-        output_ += ";\n";
         line("for (int64_t " + idx + " = 0; " + idx + " < (int64_t)" + iter + ".len; " + idx + "++) {");
         ++indent_;
         const std::string slot = iter + ".data[" + idx + "]";
         if (string_elements && hosted()) {
-            line("ol_string_t ol_var_" + loop.variable + " = ol_str_unbox(" + slot + ");");
+            line("ol_string_t " + variable + " = ol_str_unbox(" + slot + ");");
         } else {
-            line(c_type + " ol_var_" + loop.variable + " = (" + c_type + ")(" + slot + ");");
+            line(c_type + " " + variable + " = (" + c_type + ")(" + slot + ");");
         }
     }
     loop_try_depths_.push_back(try_depth_);
@@ -338,7 +358,7 @@ void NativeCompiler::emit_for(const ForStmt& loop) {
     line("}");
     --indent_;
     line("}");
-    checker_.exit_scope();
+    close_scope();
 }
 
 void NativeCompiler::emit_try(const TryStmt& statement) {
@@ -351,22 +371,20 @@ void NativeCompiler::emit_try(const TryStmt& statement) {
     line(std::string(freestanding ? "if (__builtin_setjmp(" : "if (setjmp(") + frame + ".env) == 0) {");
     ++indent_;
     ++try_depth_;
-    checker_.enter_scope();
+    open_scope();
     for (const Stmt& s : statement.body.statements) emit_stmt(s);
-    checker_.exit_scope();
+    close_scope();
     --try_depth_;
     line("ol_current_try = " + frame + ".prev;");
     --indent_;
     line("} else {");
     ++indent_;
     line("ol_current_try = " + frame + ".prev;");
-    checker_.enter_scope();
-    if (statement.catch_variable) {
-        checker_.define_variable(*statement.catch_variable, Type::String());
-        line("ol_string_t ol_var_" + *statement.catch_variable + " = " + frame + ".err;");
-    }
+    open_scope();
+    if (statement.catch_variable)
+        line("ol_string_t " + declare(*statement.catch_variable, Type::String()) + " = " + frame + ".err;");
     for (const Stmt& s : statement.catch_body.statements) emit_stmt(s);
-    checker_.exit_scope();
+    close_scope();
     --indent_;
     line("}");
     --indent_;
@@ -641,7 +659,7 @@ void NativeCompiler::emit_operand(const Expr& expression) {
             emit_literal(*expression.as<Literal>());
             return;
         case ExprKind::Identifier:
-            output_ += "ol_var_" + expression.as<IdentifierExpr>()->name;
+            output_ += names_.c_name(expression.as<IdentifierExpr>()->name);
             return;
         case ExprKind::Binary: {
             const auto& b = *expression.as<BinaryExpr>();
@@ -896,7 +914,7 @@ bool NativeCompiler::read_late(const Expr& expression, const std::vector<const E
     // refuses a read that later operands both reassign and change in place.)
     std::vector<GlobalChange> changes;
     for (const Expr* e : later)
-        global_changes_->collect(*e, [&](std::string_view name) { return globals_.contains(name); }, changes);
+        global_changes_->collect(*e, [&](std::string_view name) { return globals_.contains(name); }, checker_, changes);
     const std::vector<std::string> path = GlobalChanges::path_of(expression);
     return !GlobalChanges::replaces(path, changes) || GlobalChanges::changes_inside(path, changes);
 }

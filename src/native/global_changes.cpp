@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "native/chain_types.h"
+#include "native/native_compiler.h"
+
 namespace orlith::native {
 
 namespace {
@@ -9,14 +12,16 @@ namespace {
 using Names = std::set<std::string, std::less<>>;
 using IsGlobal = std::function<bool(std::string_view)>;
 
-// Walks statements in order, knowing at each which names are globals: at the
+// Walks statements in order, knowing at each which names are globals (at the
 // top level every name, in a function a name not bound (yet) in an enclosing
-// block of the function.
+// block of the function) and, in a checker of its own that mirrors the
+// scopes, the types of the names.
 class ScopedWalk {
 public:
-    using Visit = std::function<void(const Stmt&, const IsGlobal&)>;
+    using Visit = std::function<void(const Stmt&, const IsGlobal&, const TypeChecker&)>;
 
-    ScopedWalk(const Names& globals, Visit visit) : globals_(globals), visit_(std::move(visit)) {
+    ScopedWalk(const Names& globals, const TypeChecker& checker, Visit visit)
+        : globals_(globals), types_(checker), visit_(std::move(visit)) {
         is_global_ = [this](std::string_view name) {
             for (const Names& scope : scopes_)
                 if (scope.contains(name)) return false;
@@ -27,8 +32,14 @@ public:
     void function(const FunctionDecl& fn) {
         in_function_ = true;
         scopes_.assign(1, Names{});
-        for (const Param& p : fn.params) scopes_.back().insert(p.name);
-        block(fn.body);
+        types_.enter_scope();
+        for (const Param& p : fn.params) {
+            scopes_.back().insert(p.name);
+            if (auto resolved = semantics::resolve_type_annotation(p.type_annotation))
+                types_.define_variable(p.name, std::move(resolved).value());
+        }
+        for (const Stmt& s : fn.body.statements) stmt(s);
+        types_.exit_scope();
         scopes_.clear();
         in_function_ = false;
     }
@@ -36,10 +47,15 @@ public:
     void top_level(const Stmt& s) { stmt(s); }
 
 private:
-    void block(const Block& b, const std::string* bound = nullptr) {
+    void block(const Block& b, const std::string* bound = nullptr, Type bound_type = Type::String()) {
         if (in_function_) scopes_.emplace_back();
-        if (bound != nullptr) declare(*bound);
+        types_.enter_scope();
+        if (bound != nullptr) {
+            declare(*bound);
+            types_.define_variable(*bound, std::move(bound_type));
+        }
         for (const Stmt& s : b.statements) stmt(s);
+        types_.exit_scope();
         if (in_function_) scopes_.pop_back();
     }
 
@@ -48,11 +64,14 @@ private:
     }
 
     void stmt(const Stmt& s) {
-        visit_(s, is_global_);
+        visit_(s, is_global_, types_);
         switch (s.kind()) {
-            case StmtKind::Let:
-                declare(s.as<LetStmt>()->name);
+            case StmtKind::Let: {
+                const auto& let = *s.as<LetStmt>();
+                types_.define_variable(let.name, let_type(let, types_));
+                declare(let.name);
                 return;
+            }
             case StmtKind::If: {
                 const auto& i = *s.as<IfStmt>();
                 block(i.then_block);
@@ -63,9 +82,11 @@ private:
             case StmtKind::While:
                 block(s.as<WhileStmt>()->body);
                 return;
-            case StmtKind::For:
-                block(s.as<ForStmt>()->body, &s.as<ForStmt>()->variable);
+            case StmtKind::For: {
+                const auto& loop = *s.as<ForStmt>();
+                block(loop.body, &loop.variable, loop_variable_type(types_, loop.iterable));
                 return;
+            }
             case StmtKind::Try: {
                 const auto& t = *s.as<TryStmt>();
                 block(t.body);
@@ -78,6 +99,7 @@ private:
     }
 
     const Names& globals_;
+    TypeChecker types_;
     Visit visit_;
     IsGlobal is_global_;
     bool in_function_ = false;
@@ -188,27 +210,31 @@ GlobalChanges::GlobalChanges(const Program& program, const TypeChecker& checker)
     // What each function changes itself, and whom it calls.
     std::map<std::string, std::vector<GlobalChange>, std::less<>> own;
     std::map<std::string, Names, std::less<>> calls;
+    std::vector<GlobalChange>* changes_at = nullptr;
+    Names* callees_at = nullptr;
+    ScopedWalk walk(globals_, checker, [&](const Stmt& s, const IsGlobal& is_global, const TypeChecker& types) {
+        std::vector<GlobalChange>& changes = *changes_at;
+        if (const auto* a = s.as<AssignStmt>(); a && is_global(a->name)) add(changes, {{a->name}, false});
+        if (const auto* a = s.as<MemberAssignStmt>()) {
+            std::vector<std::string> path = path_of(a->object);
+            if (!path.empty() && is_global(path[0])) {
+                path.push_back(a->field);
+                add(changes, {std::move(path), false});
+            }
+        }
+        if (const auto* a = s.as<IndexAssignStmt>()) {
+            std::vector<std::string> path = path_of(a->object);
+            // A list element store changes no holder's copy (they share the elements).
+            if (const std::optional<Type> t =
+                    path.empty() || !is_global(path[0]) ? std::nullopt : path_type(path, types);
+                !path.empty() && is_global(path[0]) && (!t || t->is(Type::Kind::Map)))
+                add(changes, {std::move(path), true});
+        }
+        for (const Expr* e : own_expressions(s)) direct(*e, is_global, types, changes, callees_at);
+    });
     for (const FunctionDecl* fn : functions) {
-        std::vector<GlobalChange>& changes = own[fn->name];
-        Names& callees = calls[fn->name];
-        ScopedWalk walk(globals_, [&](const Stmt& s, const IsGlobal& is_global) {
-            if (const auto* a = s.as<AssignStmt>(); a && is_global(a->name)) add(changes, {{a->name}, false});
-            if (const auto* a = s.as<MemberAssignStmt>()) {
-                std::vector<std::string> path = path_of(a->object);
-                if (!path.empty() && is_global(path[0])) {
-                    path.push_back(a->field);
-                    add(changes, {std::move(path), false});
-                }
-            }
-            if (const auto* a = s.as<IndexAssignStmt>()) {
-                std::vector<std::string> path = path_of(a->object);
-                // A list element store changes no holder's copy (they share the elements).
-                if (const std::optional<Type> t = path.empty() || !is_global(path[0]) ? std::nullopt : path_type(path);
-                    !path.empty() && is_global(path[0]) && (!t || t->is(Type::Kind::Map)))
-                    add(changes, {std::move(path), true});
-            }
-            for (const Expr* e : own_expressions(s)) direct(*e, is_global, changes, &callees);
-        });
+        changes_at = &own[fn->name];
+        callees_at = &calls[fn->name];
         walk.function(*fn);
     }
     for (const FunctionDecl* fn : functions) {
@@ -225,11 +251,11 @@ GlobalChanges::GlobalChanges(const Program& program, const TypeChecker& checker)
     }
 }
 
-std::optional<Type> GlobalChanges::path_type(const std::vector<std::string>& path) const {
-    std::optional<Type> t = checker_.lookup_variable(path[0]);
+std::optional<Type> GlobalChanges::path_type(const std::vector<std::string>& path, const TypeChecker& types) {
+    std::optional<Type> t = types.lookup_variable(path[0]);
     for (std::size_t i = 1; t && i < path.size(); ++i) {
         if (!t->is(Type::Kind::Struct)) return std::nullopt;
-        const StructSignature* st = checker_.struct_signature(t->struct_name());
+        const StructSignature* st = types.struct_signature(t->struct_name());
         const StructFieldInfo* field = st == nullptr ? nullptr : st->field(path[i]);
         if (field == nullptr) return std::nullopt;
         t = field->type;
@@ -237,25 +263,43 @@ std::optional<Type> GlobalChanges::path_type(const std::vector<std::string>& pat
     return t;
 }
 
-void GlobalChanges::callees_of(const CallExpr& call, Names& out) const {
-    if (const auto* id = call.callee->as<IdentifierExpr>()) {
-        if (functions_.contains(id->name)) out.insert(id->name);
-        return;
-    }
-    // A method call `x.m()` may run a program function named m or ending in "_m".
-    if (const auto* m = call.callee->as<MemberExpr>())
+void GlobalChanges::direct(const Expr& top, const IsGlobal& is_global, const TypeChecker& types,
+                           std::vector<GlobalChange>& out, Names* callees) const {
+    // The types of the method calls' receivers, learnt once per chain.
+    ChainTypes chain;
+    std::vector<const Expr*> links;
+    const auto add_callees = [&](const Expr& e, const CallExpr& call) {
+        if (const auto* id = call.callee->as<IdentifierExpr>()) {
+            if (functions_.contains(id->name)) callees->insert(id->name);
+            return;
+        }
+        const auto* m = call.callee->as<MemberExpr>();
+        if (m == nullptr) return;
+        // A method call `x.m()` runs the function the checker resolves by the
+        // receiver's type: S_m or m, for a struct S. Of a receiver whose type
+        // is not known, any function named m or ending in "_m" may run.
+        std::vector<std::string> named;
         for (const std::string& f : functions_)
             if (f == m->field || (f.size() > m->field.size() && f.ends_with(m->field) &&
                                   f[f.size() - m->field.size() - 1] == '_'))
-                out.insert(f);
-}
-
-void GlobalChanges::direct(const Expr& top, const IsGlobal& is_global, std::vector<GlobalChange>& out,
-                           Names* callees) const {
+                named.push_back(f);
+        if (named.empty()) return;
+        if (chain.find(*m->object) == nullptr) {
+            chain.learn(types, e, links);
+            links.clear();
+        }
+        const Type* receiver = chain.find(*m->object);
+        if (receiver == nullptr) {
+            callees->insert(named.begin(), named.end());
+        } else if (std::optional<std::string> target = types.struct_method_target(*receiver, m->field);
+                   target && functions_.contains(*target)) {
+            callees->insert(std::move(*target));
+        }
+    };
     each_node(top, [&](const Expr& e) {
         const auto* call = e.as<CallExpr>();
         if (call == nullptr) return;
-        if (callees != nullptr) callees_of(*call, *callees);
+        if (callees != nullptr) add_callees(e, *call);
         const Expr* removed_from = nullptr;
         if (const auto* id = call->callee->as<IdentifierExpr>();
             id && id->name == "map_remove" && !functions_.contains(id->name) && !call->args.empty())
@@ -267,9 +311,10 @@ void GlobalChanges::direct(const Expr& top, const IsGlobal& is_global, std::vect
     });
 }
 
-void GlobalChanges::collect(const Expr& top, const IsGlobal& is_global, std::vector<GlobalChange>& out) const {
+void GlobalChanges::collect(const Expr& top, const IsGlobal& is_global, const TypeChecker& types,
+                            std::vector<GlobalChange>& out) const {
     Names callees;
-    direct(top, is_global, out, &callees);
+    direct(top, is_global, types, out, &callees);
     for (const std::string& f : callees)
         if (auto it = changes_.find(f); it != changes_.end())
             for (const GlobalChange& c : it->second) add(out, c);
@@ -286,15 +331,15 @@ std::vector<UnplacedRead> GlobalChanges::unplaced(const Program& program, bool h
         const Expr* expr;
         bool place;
     };
-    const auto judge = [&](const std::vector<Operand>& operands, const IsGlobal& is_global) {
+    const auto judge = [&](const std::vector<Operand>& operands, const IsGlobal& is_global, const TypeChecker& types) {
         for (std::size_t i = 0; i + 1 < operands.size(); ++i) {
             const std::vector<std::string> path = path_of(*operands[i].expr);
             if (path.empty() || !is_global(path[0])) continue;
-            const std::optional<Type> t = path_type(path);
+            const std::optional<Type> t = path_type(path, types);
             const bool value = t && (t->is(Type::Kind::Map) || t->is(Type::Kind::Struct));
             if (!operands[i].place && !value) continue;
             std::vector<GlobalChange> later;
-            for (std::size_t j = i + 1; j < operands.size(); ++j) collect(*operands[j].expr, is_global, later);
+            for (std::size_t j = i + 1; j < operands.size(); ++j) collect(*operands[j].expr, is_global, types, later);
             if (!replaces(path, later)) continue;
             if (operands[i].place) {
                 report(operands[i].expr->span, path, "is reassigned by a later argument");
@@ -303,11 +348,11 @@ std::vector<UnplacedRead> GlobalChanges::unplaced(const Program& program, bool h
             }
         }
     };
-    const auto is_map = [&](const std::vector<std::string>& path) {
-        const std::optional<Type> t = path.empty() ? std::nullopt : path_type(path);
+    const auto is_map = [&](const std::vector<std::string>& path, const TypeChecker& types) {
+        const std::optional<Type> t = path.empty() ? std::nullopt : path_type(path, types);
         return t && t->is(Type::Kind::Map);
     };
-    ScopedWalk walk(globals_, [&](const Stmt& s, const IsGlobal& is_global) {
+    ScopedWalk walk(globals_, checker_, [&](const Stmt& s, const IsGlobal& is_global, const TypeChecker& types) {
         // A store goes into the value its object held before the value was computed.
         const Expr* object = nullptr;
         std::vector<const Expr*> computed;
@@ -316,7 +361,7 @@ std::vector<UnplacedRead> GlobalChanges::unplaced(const Program& program, bool h
             computed = {&a->value};
         } else if (const auto* a = s.as<IndexAssignStmt>()) {
             const std::vector<std::string> path = path_of(a->object);
-            if (!hosted || is_map(path)) {
+            if (!hosted || is_map(path, types)) {
                 object = &a->object;
                 computed = {&a->index, &a->value};
             }
@@ -325,7 +370,7 @@ std::vector<UnplacedRead> GlobalChanges::unplaced(const Program& program, bool h
             const std::vector<std::string> path = path_of(*object);
             if (!path.empty() && is_global(path[0])) {
                 std::vector<GlobalChange> later;
-                for (const Expr* e : computed) collect(*e, is_global, later);
+                for (const Expr* e : computed) collect(*e, is_global, types, later);
                 if (replaces(path, later)) report(object->span, path, "is reassigned while a value is stored into it");
             }
         }
@@ -337,7 +382,7 @@ std::vector<UnplacedRead> GlobalChanges::unplaced(const Program& program, bool h
                     if (member != nullptr)
                         operands.push_back({member->object.get(),
                                             member->field == "remove" &&
-                                                is_map(path_of(*member->object))});
+                                                is_map(path_of(*member->object), types)});
                     const auto* id = call->callee->as<IdentifierExpr>();
                     const bool map_remove = id != nullptr && id->name == "map_remove" && !functions_.contains(id->name);
                     for (std::size_t i = 0; i < call->args.size(); ++i)
@@ -345,7 +390,7 @@ std::vector<UnplacedRead> GlobalChanges::unplaced(const Program& program, bool h
                 } else if (const auto* index = e.as<IndexExpr>()) {
                     operands = {{index->object.get(), !hosted}, {index->index.get(), false}};
                 }
-                if (operands.size() > 1) judge(operands, is_global);
+                if (operands.size() > 1) judge(operands, is_global, types);
             });
         }
     });

@@ -45,8 +45,10 @@ public:
     GlobalChanges(const Program& program, const TypeChecker& checker);
 
     // Adds what the calls in `e` may change, through their callees too;
-    // `is_global` tells whether a name read in `e` is a global.
-    void collect(const Expr& e, const std::function<bool(std::string_view)>& is_global,
+    // `is_global` tells whether a name read in `e` is a global, and `types`
+    // (a checker in the scopes where `e` stands) which function a method
+    // call runs.
+    void collect(const Expr& e, const std::function<bool(std::string_view)>& is_global, const TypeChecker& types,
                  std::vector<GlobalChange>& out) const;
 
     // The reads and stores of `program` (the one this was made for) that
@@ -65,12 +67,11 @@ public:
 private:
     using Names = std::set<std::string, std::less<>>;
 
-    // The type of a global's path, read in the checker's global scope.
-    std::optional<Type> path_type(const std::vector<std::string>& path) const;
+    // The type of a global's path in `types`' scopes.
+    static std::optional<Type> path_type(const std::vector<std::string>& path, const TypeChecker& types);
     // What `e` changes itself, and the program functions it calls.
-    void direct(const Expr& e, const std::function<bool(std::string_view)>& is_global,
+    void direct(const Expr& e, const std::function<bool(std::string_view)>& is_global, const TypeChecker& types,
                 std::vector<GlobalChange>& out, Names* callees) const;
-    void callees_of(const CallExpr& call, Names& out) const;
 
     const TypeChecker& checker_;
     Names globals_;  // the names the top-level `let`s bind

@@ -76,26 +76,32 @@ std::string NativeCompiler::compile_program(const Program& program) {
     // 9. Thread trampoline.
     if (hosted()) emit_thread_trampoline(program);
 
-    // 10. Globals; every top-level statement runs in the entry point.
+    // 10. Globals; every top-level statement runs in the entry point. Each
+    // top-level `let` is typed where it stands, as the checker typed it: a
+    // name declared again with the type in force goes on in its global, one
+    // declared with another type gets a global of its own.
     output_ += "/* --- Global Variables --- */\n";
     std::vector<const Stmt*> top_level;
+    std::unordered_map<std::string_view, const GlobalLet*> in_force;
     for (const Item& item : program.items) {
         const Stmt* stmt = item.as<Stmt>();
         if (stmt == nullptr) continue;
         top_level.push_back(stmt);
-        if (const auto* let = stmt->as<LetStmt>()) {
-            Type type = Type::Int();
-            if (let->type_annotation) {
-                if (auto resolved = semantics::resolve_type_annotation(*let->type_annotation)) type = resolved.value();
-            } else if (auto t = type_of(let->value)) {
-                type = *t;
-                // A list of Any made of a map's Bool values or keys prints as Bools.
-                if (type.is(Type::Kind::List) && type.element().is(Type::Kind::Any))
-                    if (std::optional<Type> refined = refined_list(let->value))
-                        checker_.define_variable(let->name, std::move(*refined));
-            }
-            output_ += "static " + map_semantic_type(type, &renamed_structs_) + " ol_var_" + let->name + ";\n";
-        }
+        const auto* let = stmt->as<LetStmt>();
+        if (let == nullptr) continue;
+        Type type = let_type(*let, checker_);
+        // A list of Any made of a map's Bool values or keys prints as Bools.
+        if (!let->type_annotation && type.is(Type::Kind::List) && type.element().is(Type::Kind::Any))
+            if (std::optional<Type> refined = refined_list(let->value)) type = std::move(*refined);
+        const GlobalLet* before = in_force.contains(let->name) ? in_force.at(let->name) : nullptr;
+        std::string c_name = before == nullptr        ? "ol_var_" + let->name
+                             : before->type == type ? before->c_name
+                                                      : names_.fresh_global(let->name);
+        if (before == nullptr || before->c_name != c_name)
+            output_ += "static " + map_semantic_type(type, &renamed_structs_) + " " + c_name + ";\n";
+        checker_.define_variable(let->name, type);
+        const GlobalLet& declared = global_lets_[let] = GlobalLet{std::move(c_name), std::move(type)};
+        in_force.insert_or_assign(let->name, &declared);
     }
 
     // 11. Functions.
@@ -115,12 +121,24 @@ std::string NativeCompiler::declared_type(const std::optional<TypeAnnotation>& a
     return map_type(annotation->name, &renamed_structs_);
 }
 
+std::vector<std::string> parameter_names(const FunctionDecl& function) {
+    std::vector<std::string> names;
+    std::set<std::string_view> seen;
+    for (std::size_t i = 0; i < function.params.size(); ++i) {
+        const std::string& name = function.params[i].name;
+        names.push_back((seen.insert(name).second ? "ol_var_" : "ol_p" + std::to_string(i) + "_") + name);
+    }
+    return names;
+}
+
 std::string NativeCompiler::parameter_list(const FunctionDecl& function, bool with_volatile) const {
     std::string out;
-    for (const Param& p : function.params) {
+    const std::vector<std::string> names = parameter_names(function);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const Param& p = function.params[i];
         if (!out.empty()) out += ", ";
         if (with_volatile && volatile_names_.contains(p.name)) out += "volatile ";
-        out += declared_type(p.type_annotation) + " ol_var_" + p.name;
+        out += declared_type(p.type_annotation) + " " + names[i];
     }
     if (hosted()) out += out.empty() ? "int ol_frames" : ", int ol_frames";  // see ol_check_frames
     return out.empty() ? "void" : out;
@@ -293,10 +311,13 @@ void NativeCompiler::emit_function(const FunctionDecl& function) {
     if (hosted()) line("ol_check_frames(ol_frames);");
     try_depth_ = 0;
     loop_try_depths_.clear();
-    checker_.enter_scope();
+    open_scope();
     for (const Param& p : function.params)
         if (auto resolved = semantics::resolve_type_annotation(p.type_annotation))
             checker_.define_variable(p.name, std::move(resolved).value());
+    // A parameter named again is the later one, as in the checker.
+    const std::vector<std::string> names = parameter_names(function);
+    for (std::size_t i = 0; i < names.size(); ++i) names_.bind(function.params[i].name, names[i]);
     for (const Stmt& s : function.body.statements) emit_stmt(s);
     // Past the end the machine gives no value: a caller that drops the
     // result (the native check refuses the others) and `main`, whose status
@@ -305,7 +326,7 @@ void NativeCompiler::emit_function(const FunctionDecl& function) {
         line("static " + result_type_ + " ol_no_value;");
         line("return ol_no_value;");
     }
-    checker_.exit_scope();
+    close_scope();
     --indent_;
     volatile_names_.clear();
     output_ += "}\n\n";
@@ -333,12 +354,20 @@ void NativeCompiler::emit_entry_point(const std::vector<const Stmt*>& top_level)
         line("ol_saved_argv = argv;");
         line("const int ol_frames = 1; /* the top level's own */");
     }
+    // Before its first `let` no top-level statement names a global: from the
+    // start each has the type of its first declaration, and each `let` gives
+    // its own from there on.
+    for (auto stmt = top_level.rbegin(); stmt != top_level.rend(); ++stmt)
+        if (const auto* let = (*stmt)->as<LetStmt>()) checker_.define_variable(let->name, global_lets_.at(let).type);
     for (const Stmt* stmt : top_level) {
         if (const auto* let = stmt->as<LetStmt>()) {
+            const GlobalLet& global = global_lets_.at(let);
             write_indent();
-            output_ += "ol_var_" + let->name + " = ";
+            output_ += global.c_name + " = ";
             emit_expr(let->value);
             output_ += ";\n";
+            checker_.define_variable(let->name, global.type);
+            names_.set_global(let->name, global.c_name);
         } else {
             emit_stmt(*stmt);
         }

@@ -20,6 +20,7 @@
 #include "native/chain_types.h"
 #include "native/global_changes.h"
 #include "native/type_map.h"
+#include "native/variable_names.h"
 #include "semantics/type_checker.h"
 
 namespace orlith::native {
@@ -27,6 +28,14 @@ namespace orlith::native {
 // The type a `let` gives its variable in the checker's current scopes: the
 // annotation's when it resolves, else the value's, else Int.
 Type let_type(const LetStmt& let, const TypeChecker& checker);
+
+// The type of a `for` loop's variable over `iterable` in the checker's
+// current scopes: a String's characters, a list's elements, else Int.
+Type loop_variable_type(const TypeChecker& checker, const Expr& iterable);
+
+// The C names of a function's parameters: "ol_var_{name}", and for a name
+// the list has already, "ol_p{position}_{name}".
+std::vector<std::string> parameter_names(const FunctionDecl& function);
 
 // Whether the C form of a chain link names a place (can be assigned or have
 // its address taken) rather than being a value.
@@ -55,7 +64,14 @@ private:
 
     void write_indent();
     void line(std::string_view text);  // indentation, text, line break
+    // A block in a scope of its own, as the checker has it.
     void emit_block(const Block& block);
+
+    // Scopes, in the checker and for the C names alike.
+    void open_scope();
+    void close_scope();
+    // Defines a local in the innermost scope; its C name.
+    const std::string& declare(const std::string& name, Type type);
 
     // Declared-type rule for results, parameters and globals.
     std::string declared_type(const std::optional<TypeAnnotation>& annotation) const;
@@ -173,6 +189,14 @@ private:
     std::size_t hold_count_ = 0;
     std::unordered_map<const Expr*, std::uint8_t> effects_;
     std::set<std::string, std::less<>> globals_;  // names the top-level `let`s bind
+    VariableNames names_;
+    // Per top-level `let`: the C global it sets and the type it gives its
+    // name from there on (see compile_program).
+    struct GlobalLet {
+        std::string c_name;
+        Type type;
+    };
+    std::unordered_map<const LetStmt*, GlobalLet> global_lets_;
     std::set<std::string, std::less<>> method_names_;  // what a method call may name among the program's functions
     std::optional<GlobalChanges> global_changes_;      // what calls of the program's functions change of its globals
     // Structs whose printer the unit needs, and where the printers go.

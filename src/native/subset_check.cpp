@@ -36,12 +36,18 @@ bool written_by_generator(std::string_view name) {
 }
 
 // Values the machine shares between holders (tuples it copies); an unknown
-// type counts too.
+// type counts too. A list of Ints, Bools or Strings does not: nothing is
+// stored into a list in a way one holder sees and another does not (every
+// copy reaches the same elements, and a native list never grows), and no
+// struct or map is reached through it.
 bool may_be_shared(const std::optional<Type>& t) {
     if (!t) return true;
     switch (t->kind()) {
+        case Type::Kind::List: {
+            const Type& e = t->element();
+            return !e.is(Type::Kind::Int) && !e.is(Type::Kind::Bool) && !e.is(Type::Kind::String);
+        }
         case Type::Kind::Struct:
-        case Type::Kind::List:
         case Type::Kind::Map:
         case Type::Kind::Any:
             return true;
@@ -140,6 +146,9 @@ public:
             global_stores_.clear();
             global_arguments_.clear();
             global_reads_.clear();
+            global_users_.clear();
+            global_types_.clear();
+            retyped_.clear();
             thread_functions_.clear();
             spawn_refusals_.clear();
             order_ = 0;
@@ -164,6 +173,7 @@ public:
             if (shared || store.through_call) refusals_.push_back({store.order, store.at + "'" + named + kShared});
         }
         refuse_thread_globals();
+        refuse_retyped_globals();
         refuse_reachable_spawns();
         for (const UnplacedRead& read : GlobalChanges(program_, checker_).unplaced(program_, !freestanding_)) {
             origin_ = read.origin;
@@ -543,7 +553,9 @@ private:
 
     void walk_block(const Block& block) {
         if (body_ != 0) scopes_.emplace_back();
+        ++block_depth_;
         for (const Stmt& s : block.statements) walk_stmt(s);
+        --block_depth_;
         if (body_ != 0) scopes_.pop_back();
     }
 
@@ -561,9 +573,12 @@ private:
                 if (let.type_annotation) refuse_annotation(*let.type_annotation);
                 Type type = let_type(let, checker_);
                 refuse_null_struct(let.value, type);
+                // The value reads the name it may hide.
+                walk_expr(let.value);
+                if (body_ == 0 && block_depth_ == 0) note_global_type(let, type, stmt.span);
                 checker_.define_variable(let.name, std::move(type));
                 declare(let.name);
-                bind(let.name, let.value);
+                alias(let.name, let.value);
                 return;
             }
             case StmtKind::Assign: {
@@ -608,13 +623,7 @@ private:
             case StmtKind::For: {
                 const auto& loop = *stmt.as<ForStmt>();
                 walk_expr(loop.iterable);
-                const std::optional<Type> iterable = type_of(loop.iterable);
-                Type element = Type::Int();
-                if (iterable && iterable->is(Type::Kind::String)) {
-                    element = Type::String();
-                } else if (iterable && iterable->is(Type::Kind::List)) {
-                    element = iterable->element();
-                }
+                Type element = loop_variable_type(checker_, loop.iterable);
                 checker_.enter_scope();
                 if (body_ != 0) scopes_.emplace_back();
                 declare(loop.variable);
@@ -640,7 +649,9 @@ private:
                 if (const auto* call = e.as<CallExpr>()) {
                     if (const auto* id = call->callee->as<IdentifierExpr>();
                         id && (id->name == "show" || id->name == "print")) {
-                        for (const Expr& a : call->args) {
+                        for (std::size_t i = 0; i < call->args.size(); ++i) {
+                            const Expr& a = call->args[i];
+                            note_printed_only(a, call->args, i);
                             walk_expr(a);
                             const std::optional<Type> t = type_of(a);
                             if (t && t->is(Type::Kind::Unit))
@@ -677,6 +688,38 @@ private:
         }
     }
 
+    // A struct constructed as a print argument, with no call after it in the
+    // print (which could change what it holds before it is printed), is
+    // dropped once printed: no holder sees later stores through it.
+    void note_printed_only(const Expr& argument, const std::vector<Expr>& all, std::size_t at) {
+        printed_only_.clear();
+        std::vector<const Expr*> todo;
+        for (std::size_t j = at + 1; j < all.size(); ++j) todo.push_back(&all[j]);
+        std::vector<const Expr*> parts;
+        while (!todo.empty()) {
+            const Expr* x = todo.back();
+            todo.pop_back();
+            if (x->is<CallExpr>()) return;
+            expression_children(*x, parts);
+            todo.insert(todo.end(), parts.begin(), parts.end());
+        }
+        note_printed_constructor(argument);
+    }
+
+    // ... and so is a struct constructed as a field of such a struct.
+    void note_printed_constructor(const Expr& value) {
+        std::vector<const Expr*> todo{&value};
+        while (!todo.empty()) {
+            const Expr* x = without_grouping(*todo.back());
+            todo.pop_back();
+            const auto* call = x->as<CallExpr>();
+            const auto* id = call == nullptr ? nullptr : call->callee->as<IdentifierExpr>();
+            if (id == nullptr || !structs_.contains(id->name)) continue;
+            printed_only_.insert(x);
+            for (const Expr& a : call->args) todo.push_back(&a);
+        }
+    }
+
     void store_with_value(const Expr& object, const Expr& value, const Span& span, bool changes_holder) {
         walk_expr(object);
         walk_expr(value);
@@ -688,10 +731,32 @@ private:
         }
     }
 
+    // A top-level `let` of a name declared before with another type: on the
+    // machine the name keeps one slot, which a function reads whatever the
+    // type in force; natively each type has a C global of its own.
+    void note_global_type(const LetStmt& let, const Type& type, const Span& span) {
+        auto [it, first] = global_types_.try_emplace(let.name, type);
+        if (first || it->second == type) return;
+        retyped_.push_back({let.name, {order_++, at(span) + "the global '" + let.name +
+                                                    "' is declared again with another type (" + it->second.to_string() +
+                                                    ", then " + type.to_string() + ")"}});
+        it->second = type;
+    }
+
+    void refuse_retyped_globals() {
+        for (const auto& [name, refusal] : retyped_) {
+            auto user = global_users_.find(name);
+            if (user == global_users_.end()) continue;
+            refusals_.push_back({refusal.order, refusal.message + " while the function '" + user->second +
+                                                    "' uses it, so this program cannot be compiled natively"});
+        }
+    }
+
     // A global named inside a function: a thread running the function would
     // not see it on the machine.
     void note_global(const std::string& name, const Span& span) {
         if (body_ == 0 || is_local(name) || !globals_.contains(name)) return;
+        global_users_.emplace(name, current_function_);
         std::vector<GlobalRead>& reads = global_reads_[current_function_];
         if (reads.empty()) reads.push_back({order_++, at(span), name});
     }
@@ -834,7 +899,9 @@ private:
                 if (const StructSignature* st = checker_.struct_signature(name))
                     for (std::size_t i = 0; i < call.args.size() && i < st->fields.size(); ++i)
                         refuse_null_struct(call.args[i], st->fields[i].second);
-                for (const Expr& a : call.args) hand_on(a);
+                // A struct made only to be printed holds its fields no longer.
+                if (!printed_only_.contains(&e))
+                    for (const Expr& a : call.args) hand_on(a);
                 return;
             }
             if (auto ext = externs_.find(name); ext != externs_.end()) {
@@ -1113,6 +1180,11 @@ private:
     std::map<std::string, Names, std::less<>> global_stores_;  // function -> globals it changes
     std::set<std::pair<std::string, std::string>> global_arguments_;  // (function, global handed to it)
     std::map<std::string, std::vector<GlobalRead>, std::less<>> global_reads_;  // function -> its first global
+    std::map<std::string, std::string, std::less<>> global_users_;  // global -> the first function that uses it
+    std::map<std::string, Type, std::less<>> global_types_;        // top-level name -> the type in force
+    std::vector<std::pair<std::string, Refusal>> retyped_;  // (name, the start of its refusal): see note_global_type
+    std::size_t block_depth_ = 0;   // blocks around the statement walked
+    std::set<const Expr*> printed_only_;  // constructor calls whose struct is only printed
     Names thread_functions_;
     std::vector<std::pair<std::string, Refusal>> spawn_refusals_;  // (function, refusal): see check_thread_spawn
     std::size_t order_ = 0;

@@ -208,6 +208,28 @@ TEST(GeneratorStatements, LetsInTopLevelBlocksAreDeclaredWhereTheyStand) {
     EXPECT_EQ(unit.find("static int64_t ol_var_sq"), std::string::npos);
 }
 
+// A name declared again gets a C variable of its own, whose value reads the
+// name it hides; reads and stores after it name it. A global declared again
+// with its type stays one C global; with another type it gets its own.
+TEST(GeneratorNames, DeclaredAgainGetsItsOwnVariable) {
+    const std::string unit = program_part(generate(
+        "fn f(a: Int) -> Int:\n    let a = a + 1\n    if a > 0:\n        let a = \"s\"\n        print(a)\n"
+        "    a = a * 2\n    return a\n\nlet x = 5\nlet x = x + 1\nlet x = \"t\"\nprint(x)\n"
+        "if true:\n    let x = x + \"!\"\n    print(x)\nfn g(b: Int, b: String) -> String:\n    return b\n"));
+    const std::string f = body_of(unit, "f");
+    for (const char* expected : {"    int64_t ol_v2_a = ol_int_add(ol_var_a, 1LL);\n",
+                                 "        ol_string_t ol_v3_a = ol_str_lit(\"s\");\n", "ol_print_str(ol_v3_a);",
+                                 "    ol_v2_a = ol_int_mul(ol_v2_a, 2LL);\n", "    return ol_v2_a;\n"})
+        EXPECT_NE(f.find(expected), std::string::npos) << expected << "\n" << f;
+    for (const char* expected : {"static int64_t ol_var_x;\nstatic ol_string_t ol_v1_x;\n\n", "    ol_var_x = 5LL;\n",
+                                 "    ol_var_x = ol_int_add(ol_var_x, 1LL);\n", "    ol_v1_x = ol_str_lit(\"t\");\n",
+                                 "ol_print_str(ol_v1_x);", "ol_string_t ol_v4_x = ol_str_concat(ol_v1_x, "})
+        EXPECT_NE(unit.find(expected), std::string::npos) << expected << "\n" << unit;
+    // Of two parameters of one name the later one is read.
+    EXPECT_NE(unit.find("ol_fn_g(int64_t ol_var_b, ol_string_t ol_p1_b, int ol_frames) {"), std::string::npos);
+    EXPECT_NE(body_of(unit, "g").find("return ol_p1_b;"), std::string::npos) << body_of(unit, "g");
+}
+
 // Statements and expressions inside `fn f()`: the body must contain the text.
 TEST(GeneratorStatements, Table) {
     const Fragment cases[] = {

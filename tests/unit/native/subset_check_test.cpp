@@ -20,6 +20,12 @@ std::string refusal(const std::string& source, const NativeTarget& target = {}) 
 
 constexpr NativeTarget kFreestanding{true, false, false};
 
+// A program (or the end of one) and the refusal expected ("" for none).
+struct Case {
+    std::string source;
+    std::string expected;
+};
+
 constexpr const char* kP = "struct P:\n    x: Int\n\n";
 
 // A native list never grows; the refusal says what does the same job.
@@ -178,6 +184,28 @@ TEST(NativeSubset, GlobalsAndParametersHoldingTheSameValue) {
     EXPECT_EQ(refusal(std::string(kP) + "let g = P(0)\nfn f(k: P):\n    if true:\n        let g = k\n        print(g.x)\n"
                                         "\ng.x = 9\n"),
               "");
+}
+
+// A name declared again: a global whose type changes is refused only when a
+// function uses it (on the machine the function reads the one slot, whatever
+// the type in force); a `let`'s value is judged before its name is declared.
+TEST(NativeSubset, NamesDeclaredAgain) {
+    const std::string retyped =
+        ": the global 'x' is declared again with another type (Int, then String) while the function 'f' uses it, so "
+        "this program cannot be compiled natively";
+    const Case cases[] = {
+        {"let x = 5\nfn f():\n    print(x)\n\nlet x = \"s\"\n", "5:1" + retyped},
+        // Declared after both: it still reads the slot the first `let` filled.
+        {"let x = 5\nlet x = \"s\"\nfn f():\n    x = \"t\"\n\n", "2:1" + retyped},
+        // The same type again, no function, or a function's own local: one slot is enough.
+        {"let x = 5\nfn f() -> Int:\n    return x\n\nlet x = 6\n", ""},
+        {"let x = 5\nprint(x)\nlet x = \"s\"\nprint(x)\n", ""},
+        {"let x = 5\nfn f():\n    let x = \"in\"\n    print(x)\n\nlet x = \"s\"\n", ""},
+        {"let x = 5\nif true:\n    let x = \"in\"\nfn f():\n    print(x)\n\n", ""},
+        // The value reads the name it hides, with that name's type.
+        {"fn f(y: Int) -> String:\n    let y = \"v\" + json_stringify_int(y)\n    return y\n", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
 }
 
 // Every holder of a list reaches the same elements natively, and a list's
@@ -453,6 +481,49 @@ TEST(NativeSubset, AGlobalReassignedByALaterArgument) {
             head + "fn g() -> Int:\n" + c.body + "    return 1\n\nfn h() -> Int:\n    return g()\n\n" + c.use;
         EXPECT_EQ(refusal(source), c.expected) << source;
     }
+}
+
+// A method call runs the function the checker resolves by its receiver's
+// struct: only that function's changes count against an earlier read.
+TEST(NativeSubset, AMethodCallRunsTheFunctionOfItsReceiversStruct) {
+    const std::string head =
+        "struct A:\n    n: Int\n\nstruct B:\n    n: Int\n\nlet m = {1: 1}\n\nfn A_step(a: A) -> Int:\n    return 1\n\n"
+        "fn B_step(b: B) -> Int:\n    m[2] = 2\n    m = {}\n    return 1\n\n"
+        "fn fm(a: Map[Int, Int], b: Int) -> Int:\n    return b\n\n";
+    const std::string refused =
+        "'m' is both changed in place and reassigned by a later argument, so this program cannot be compiled natively";
+    const Case cases[] = {
+        {"print(fm(m, A(1).step()))\n", ""},
+        {"print(fm(m, B(1).step()))\n", "20:10: " + refused},
+        // The receiver's type in the scopes where the call stands.
+        {"fn main():\n    let a = A(1)\n    print(fm(m, a.step()))\n", ""},
+        {"fn main():\n    let a = B(1)\n    if true:\n        let a = A(1)\n        print(fm(m, a.step()))\n", ""},
+        {"fn main():\n    let a = A(1)\n    let a = B(1)\n    print(fm(m, a.step()))\n", "23:14: " + refused},
+        {"fn main(a: A, b: B):\n    print(fm(m, b.step()))\n", "21:14: " + refused},
+    };
+    for (const auto& c : cases) EXPECT_EQ(refusal(head + c.source), c.expected) << head + c.source;
+}
+
+// A value that holds a struct's part only for a moment sees no later store
+// into that struct; one that keeps it, or a later print argument that changes
+// it before the print, still does.
+TEST(NativeSubset, HoldersThatDropAStructsPart) {
+    const std::string head =
+        "struct In:\n    a: Int\n\nstruct S1:\n    k: Int\n    inner: In\n\nstruct G:\n    inner: In\n\n"
+        "struct Row:\n    k: Int\n    v: List[Int]\n\nstruct H:\n    s: S1\n\nlet g = G(In(1))\n\n"
+        "fn bump() -> Int:\n    g.inner.a = 2\n    return 0\n\n";
+    const Case cases[] = {
+        {"print(S1(1, g.inner))\ng.inner.a = 9\n", ""},
+        {"print(H(S1(1, g.inner)), 3)\ng.inner.a = 9\n", ""},
+        {"fn main():\n    let r = Row(1, [1])\n    let xs = r.v\n    r.k = 5\n    print(xs[0])\n", ""},
+        {"fn make() -> Row:\n    let xs = array_new(2, 0)\n    return Row(1, xs)\n\n"
+         "fn main():\n    let r = make()\n    r.k = 5\n",
+         ""},
+        // (The first store into the value held twice is the one reported.)
+        {"print(S1(1, g.inner), bump())\n", shared("21:5", "g")},
+        {"let s = S1(1, g.inner)\ng.inner.a = 9\n", shared("21:5", "g")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(refusal(head + c.source), c.expected) << head + c.source;
 }
 
 // A written type name that no struct of the program declares holds only null
