@@ -107,8 +107,8 @@ typedef enum {
     OL_CHAN_MSG_BOOL = 3
 } ol_chan_msg_type_t;
 
-/* A text travels whole: strings are never freed nor changed in place, so
-   the message holds the sender's string itself. */
+/* A text travels whole: strings are never freed and their bytes never
+   change, so the message holds the sender's string itself. */
 typedef struct {
     ol_chan_msg_type_t type;
     int64_t int_val;
@@ -294,7 +294,7 @@ static inline int64_t ol_fn_net_tcp_connect(ol_string_t host, int64_t port) {
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     snprintf(port_text, sizeof port_text, "%lld", (long long)port);
-    if (host.data == NULL || getaddrinfo(host.data, port_text, &hints, &res) != 0 || res == NULL) return -1;
+    if (host.data == NULL || getaddrinfo(ol_str_c(host), port_text, &hints, &res) != 0 || res == NULL) return -1;
     SOCKET s = socket(res->ai_family, res->ai_socktype, res->ai_protocol);
     if (s == INVALID_SOCKET) {
         freeaddrinfo(res);
@@ -383,7 +383,7 @@ static inline int64_t ol_fn_net_udp_send_to(int64_t fd, ol_string_t host, int64_
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_DGRAM;
     snprintf(port_text, sizeof port_text, "%lld", (long long)port);
-    if (getaddrinfo(host.data, port_text, &hints, &res) != 0 || res == NULL) return -1;
+    if (getaddrinfo(ol_str_c(host), port_text, &hints, &res) != 0 || res == NULL) return -1;
     int64_t sent = (int64_t)sendto((SOCKET)fd, data.data != NULL ? data.data : "", (int)data.len, 0, res->ai_addr,
                                    (socklen_t)res->ai_addrlen);
     freeaddrinfo(res);
@@ -421,8 +421,8 @@ static inline ol_string_t ol_fn_net_http_get(ol_string_t url) {
     char path[1024];
     char request[2048];
     int64_t port = 80;
-    if (url.data == NULL || strpbrk(url.data, "\r\n") != NULL) return ol_str_empty();
-    const char* rest = url.data;
+    const char* rest = ol_str_c(url);
+    if (rest == NULL || strpbrk(rest, "\r\n") != NULL) return ol_str_empty();
     if (strncmp(rest, "http://", 7) == 0) rest += 7;
     const char* slash = strchr(rest, '/');
     size_t host_len = slash != NULL ? (size_t)(slash - rest) : strlen(rest);

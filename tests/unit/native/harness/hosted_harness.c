@@ -160,7 +160,7 @@ static void test_strings(void) {
     CHECK_STR(copy, "keep");
     CHECK_STR(ol_fn_str_replace(S("aaa"), S("aa"), S("b")), "ba");
     CHECK_STR(ol_fn_str_replace(S("a.b.c"), S("."), S("::")), "a::b::c");
-    ol_string_t no_data = {NULL, 0};
+    ol_string_t no_data = ol_no_text;
     CHECK_STR(ol_fn_str_replace(S("a.b"), S("."), no_data), "ab");
 
     CHECK(ol_fn_str_starts_with(S("hello"), S("")));
@@ -529,7 +529,7 @@ static void test_assertions(void) {
     CHECK_THROWS(ol_fn_assert_ne_str(S("same"), S("same"), ol_no_text), want);
     CHECK_NO_THROW(ol_fn_assert_ne_str(S("a"), S("b"), ol_no_text));
     CHECK_THROWS(ol_throw(S("")), "");
-    ol_string_t no_data = {NULL, 0};
+    ol_string_t no_data = ol_no_text;
     CHECK_THROWS(ol_throw(no_data), "");
     char big[3000];
     memset(big, 'm', sizeof big - 1);
@@ -754,7 +754,7 @@ static void test_threads_and_channels(void) {
     CHECK(ol_fn_channel_send_string(c, ol_str_from_bytes("a\0b", 3)));
     ol_string_t with_nul = ol_fn_channel_recv_string(c);
     CHECK(with_nul.len == 3 && memcmp(with_nul.data, "a\0b", 3) == 0);
-    ol_string_t no_data = {NULL, 0};
+    ol_string_t no_data = ol_no_text;
     CHECK(ol_fn_channel_send_string(c, no_data));
     CHECK_STR(ol_fn_channel_recv_string(c), "");
     for (int i = 0; i < 256; i++) CHECK(ol_fn_channel_send_int(c, i));
