@@ -13,6 +13,9 @@ between runs shows as such), and the ratios of Orlith to the others.
     python3 bench/run_compare.py --orlith build-perf/orlith --runs 7
     python3 bench/run_compare.py --install            # apt-get what is missing
 
+The programs that have a C twin (NAME.c) only are timed in the last table
+alone (see NATIVE_PROGRAMS).
+
 The runs are interleaved: each round runs every program under every
 candidate once, in turn, so a neighbour that loads the machine for a while
 slows all candidates alike instead of one column. Times include starting the
@@ -63,6 +66,8 @@ TITLES = [
     ("json_query", "5 MB JSON: parse and query (Lua: reader in Lua)"),
     ("trees", "tree build and walk, structs in lists"),
     ("records", "2 MB text read by index, s[i]"),
+    ("append", "1,000,000 one-byte appends"),
+    ("join", "100,000 lines joined"),
 ]
 
 # Programs left out of the second geometric mean: they measure how fast each
@@ -151,22 +156,21 @@ def find_programs(only):
     """(stem, title) of every program with all three files, in table order."""
     stems = sorted(p.stem for p in PROGRAMS_DIR.glob("*.ol")
                    if all((PROGRAMS_DIR / f"{p.stem}{s}").exists() for _, _, s in INTERPRETERS))
-    titles = dict(TITLES)
     order = {stem: i for i, (stem, _) in enumerate(TITLES)}
     stems.sort(key=lambda stem: (order.get(stem, len(order)), stem))
-    programs = []
-    for stem in stems:
-        if only and stem not in only:
-            continue
-        title = titles.get(stem)
-        if title is None:
-            first = (PROGRAMS_DIR / f"{stem}.ol").read_text(errors="replace").splitlines()[:1]
-            title = first[0].lstrip("# ").rstrip(".:") if first and first[0].startswith("#") else stem
-        programs.append((stem, title))
-    missing = [name for name in only if name not in stems]
+    programs = [(stem, title_of(stem)) for stem in stems if not only or stem in only]
+    missing = [name for name in only if name not in stems and name not in native_only_programs()]
     if missing:
         sys.exit(f"error: no program {', '.join(missing)} in {PROGRAMS_DIR}")
     return programs
+
+
+def title_of(stem):
+    title = dict(TITLES).get(stem)
+    if title is None:
+        first = (PROGRAMS_DIR / f"{stem}.ol").read_text(errors="replace").splitlines()[:1]
+        title = first[0].lstrip("# ").rstrip(".:") if first and first[0].startswith("#") else stem
+    return title
 
 
 def normalized(output):
@@ -277,6 +281,9 @@ def main():
         print(f"warning: {args.orlith} is a {kind} build; figures are meant for Release", file=sys.stderr)
     interpreters = find_interpreters(args.install)
     programs = find_programs(args.only)
+    if not programs:
+        native_table(args, args.only)
+        return
     interp = args.interp or str(Path(args.orlith).resolve().parent / "orlith_interp_run")
     if not os.access(interp, os.X_OK):
         print(f"note: no interpreter program at {interp}, its column is skipped", file=sys.stderr)
@@ -347,7 +354,7 @@ def main():
         print("| " + " | ".join(row) + " |")
     memory_table(timings, programs, candidates, interpreters)
     if not args.no_native:
-        native_table(args, programs)
+        native_table(args, args.only)
 
 
 def memory_table(timings, programs, candidates, interpreters):
@@ -370,17 +377,24 @@ def memory_table(timings, programs, candidates, interpreters):
 
 
 # The programs the native back end translates with the machine's output, each
-# with a hand-written C twin (NAME.c, same algorithm).
-NATIVE_PROGRAMS = ["fib", "loop", "strings"]
+# with a hand-written C twin (NAME.c, same algorithm). Those without Lua and
+# Python twins (texts built by appending, which Lua copies whole on every
+# `..`) are in this table only.
+NATIVE_PROGRAMS = ["fib", "loop", "strings", "append", "join"]
 
 
-def native_table(args, programs):
+def native_only_programs():
+    return [stem for stem in NATIVE_PROGRAMS
+            if not all((PROGRAMS_DIR / f"{stem}{s}").exists() for _, _, s in INTERPRETERS)]
+
+
+def native_table(args, only):
     """The executable `orlith compile` builds against the C twin at gcc -O2,
     both built beforehand, with the machine in the same interleaved rounds."""
     if shutil.which("gcc") is None:
         print("note: gcc not found, the native table is skipped", file=sys.stderr)
         return
-    chosen = [(stem, d) for stem, d in programs if stem in NATIVE_PROGRAMS]
+    chosen = [(stem, title_of(stem)) for stem in NATIVE_PROGRAMS if not only or stem in only]
     with tempfile.TemporaryDirectory(prefix="orlith-native-bench-") as work:
         commands = {}
         for stem, _ in chosen:
