@@ -197,7 +197,7 @@ static inline size_t ol_str_block_used(ol_str_block_t* block) {
 
 static inline ol_string_t ol_str_concat(ol_string_t a, ol_string_t b) {
     ol_string_t s;
-    size_t len, cap;
+    size_t len, cap, bytes;
     if (b.len == 0 && a.data != NULL) return a;
     if (a.len == 0 && b.data != NULL) return b;
     /* The left operand ends where its block's handed-out bytes end: grow in place. */
@@ -213,7 +213,11 @@ static inline ol_string_t ol_str_concat(ol_string_t a, ol_string_t b) {
        room for as much again, so that the appends that follow copy it a
        number of times logarithmic in its final length. */
     cap = a.block != NULL ? (len < 32 ? 32 : len * 2) : len;
-    s.block = (ol_str_block_t*)ol_alloc(sizeof(ol_str_block_t) + cap + 1);
+    /* Up to the size the C allocator hands out anyway (16-byte steps, 8 of
+       them its own), so that a short text has room for a short append. */
+    bytes = (((sizeof(ol_str_block_t) + cap + 1) + 7) & ~(size_t)15) + 8;
+    cap = bytes - sizeof(ol_str_block_t) - 1;
+    s.block = (ol_str_block_t*)ol_alloc(bytes);
     s.block->used = len;
     s.block->cap = cap;
     s.data = (char*)(s.block + 1);

@@ -3,7 +3,7 @@
 # name before a longer text was made from it.
 # file: out_a
 #= one
-# file: out_a.txt
+# file: out_a.t
 #= two
 #> true true
 #> true one
@@ -13,7 +13,7 @@
 #> v1 v2
 
 let base = "o" + "ut" + "_a"
-let longer = base + ".txt"
+let longer = base + ".t"
 print(fs_write_to_string(base, "one\n"), fs_write_to_string(longer, "two\n"))
 print(os_file_exists(base), fs_read_to_string(base))
 print(fs_read_to_string(longer))
