@@ -207,7 +207,7 @@ static inline ol_string_t ol_str_concat(ol_string_t a, ol_string_t b) {
         a.len += b.len;
         return a;
     }
-    if (b.len > (SIZE_MAX >> 2) - a.len) ol_out_of_memory();
+    if (a.len > (SIZE_MAX >> 2) || b.len > (SIZE_MAX >> 2) - a.len) ol_out_of_memory();
     len = a.len + b.len;
     /* A left operand made by `+` is most likely a text being built: leave
        room for as much again, so that the appends that follow copy it a
