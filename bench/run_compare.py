@@ -68,6 +68,8 @@ TITLES = [
     ("records", "2 MB text read by index, s[i]"),
     ("channel_pingpong", "channel ping-pong, 20,000 round trips"),
     ("channel_stream", "channel stream, 100,000 messages"),
+    ("append", "1,000,000 one-byte appends"),
+    ("join", "100,000 lines joined"),
 ]
 
 # Programs left out of the second geometric mean: they measure how fast each
@@ -382,8 +384,9 @@ def memory_table(timings, programs, candidates, interpreters):
 
 # The programs the native back end translates with the machine's output, each
 # with a hand-written C twin (NAME.c, same algorithm). The channel programs
+# and the texts built by appending (which Lua copies whole on every `..`)
 # have no Lua or Python twin and appear in this table only.
-NATIVE_PROGRAMS = ["fib", "loop", "strings", "channel_pingpong", "channel_stream"]
+NATIVE_PROGRAMS = ["fib", "loop", "strings", "channel_pingpong", "channel_stream", "append", "join"]
 
 
 def native_programs(only):

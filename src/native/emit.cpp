@@ -1010,9 +1010,9 @@ void NativeCompiler::emit_call(const CallExpr& call) {
         for (std::size_t i = 0; i < args.size(); ++i) {
             if (i > 0) output_ += ", ";
             const bool text = i < ext->second.params.size() && ext->second.params[i].type_annotation.name == "String";
-            if (text) output_ += "(";
+            if (text) output_ += "ol_str_c(";
             emit_expr(args[i]);
-            if (text) output_ += ").data";
+            if (text) output_ += ")";
         }
         output_ += ")";
         if (*prefix != '\0') output_ += ")";
@@ -1075,9 +1075,9 @@ void NativeCompiler::emit_call(const CallExpr& call) {
             output_ += "\"\", 0, false)";
             return;
         }
-        output_ += "(";
+        output_ += "ol_str_c(";
         emit_expr(args[0]);
-        output_ += ").data, ";
+        output_ += "), ";
         if (args.size() > 1) {
             emit_int_cast(args[1]);
             output_ += ", true)";

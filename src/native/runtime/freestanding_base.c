@@ -68,6 +68,9 @@ static inline bool ol_str_eq(ol_string_t a, ol_string_t b) {
     return true;
 }
 
+/* The text as a C string for the program's own C (literals end in a NUL). */
+static inline const char* ol_str_c(ol_string_t s) { return s.data; }
+
 /* There is no heap to join into: the first non-empty string stands for both. */
 static inline ol_string_t ol_str_concat(ol_string_t a, ol_string_t b) { return a.len == 0 ? b : a; }
 

@@ -215,7 +215,7 @@ static inline int64_t ol_fn_gui_init_window(int64_t w, int64_t h, ol_string_t ti
     if (w <= 0) w = 800;
     if (h <= 0) h = 600;
     if (w > INT32_MAX || h > INT32_MAX) return 0;
-    const char* caption = title.data != NULL && title.len > 0 ? title.data : "Orlith App";
+    const char* caption = title.data != NULL && title.len > 0 ? ol_str_c(title) : "Orlith App";
     ol_gui_should_close = false;
 #if defined(_WIN32)
     static bool dpi_done = false, class_done = false;
@@ -366,7 +366,7 @@ static inline void ol_fn_gui_close_window(void) {
 
 static inline void ol_fn_gui_set_window_title(ol_string_t title) {
 #ifdef _WIN32
-    if (ol_gui_hwnd != NULL && title.data != NULL) SetWindowTextA(ol_gui_hwnd, title.data);
+    if (ol_gui_hwnd != NULL && title.data != NULL) SetWindowTextA(ol_gui_hwnd, ol_str_c(title));
 #else
     (void)title;
 #endif
@@ -851,7 +851,7 @@ static inline void ol_fn_audio_play_tone(int64_t freq, int64_t duration_ms) {
 
 static inline void ol_fn_audio_play_sound(ol_string_t path) {
 #ifdef _WIN32
-    if (path.data != NULL && path.len > 0) PlaySoundA(path.data, NULL, SND_FILENAME | SND_ASYNC);
+    if (path.data != NULL && path.len > 0) PlaySoundA(ol_str_c(path), NULL, SND_FILENAME | SND_ASYNC);
 #else
     (void)path;
 #endif

@@ -202,8 +202,8 @@ typedef enum {
     OL_CHAN_MSG_BOOL = 3
 } ol_chan_msg_type_t;
 
-/* A text travels whole: strings are never freed nor changed in place, so
-   the message holds the sender's string itself. */
+/* A text travels whole: strings are never freed and their bytes never
+   change, so the message holds the sender's string itself. */
 typedef struct {
     ol_chan_msg_type_t type;
     bool bool_val;
@@ -425,7 +425,7 @@ static inline int64_t ol_fn_net_tcp_connect(ol_string_t host, int64_t port) {
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     snprintf(port_text, sizeof port_text, "%lld", (long long)port);
-    if (host.data == NULL || getaddrinfo(host.data, port_text, &hints, &res) != 0 || res == NULL) return -1;
+    if (host.data == NULL || getaddrinfo(ol_str_c(host), port_text, &hints, &res) != 0 || res == NULL) return -1;
     SOCKET s = socket(res->ai_family, res->ai_socktype, res->ai_protocol);
     if (s == INVALID_SOCKET) {
         freeaddrinfo(res);
@@ -514,7 +514,7 @@ static inline int64_t ol_fn_net_udp_send_to(int64_t fd, ol_string_t host, int64_
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_DGRAM;
     snprintf(port_text, sizeof port_text, "%lld", (long long)port);
-    if (getaddrinfo(host.data, port_text, &hints, &res) != 0 || res == NULL) return -1;
+    if (getaddrinfo(ol_str_c(host), port_text, &hints, &res) != 0 || res == NULL) return -1;
     int64_t sent = (int64_t)sendto((SOCKET)fd, data.data != NULL ? data.data : "", (int)data.len, 0, res->ai_addr,
                                    (socklen_t)res->ai_addrlen);
     freeaddrinfo(res);

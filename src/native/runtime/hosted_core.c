@@ -118,9 +118,29 @@ static inline void* ol_realloc(void* old, size_t size) {
 }
 
 /* --- Orlith Runtime String Support --- */
+/* A string made by `+` lives in a block with room past its end, so that a
+   text built by appending (`s = s + piece` in a loop) grows in place at a
+   cost linear in its length. Texts are values that never change: the bytes
+   of a string, up to its length, are never written again. An append writes
+   past the end of its left operand only when that end is the end of the
+   block's bytes handed out so far (`used`), and claims the new bytes by an
+   atomic compare-and-swap of `used`, so of two appends to the same string
+   (`a + "y"` and `a + "z"`, in one thread or in two) one grows the block
+   and the other copies. Bytes past a string's length may therefore be a
+   longer string's: only `ol_str_c` reads a string as a C string. Nothing is
+   freed: the blocks an appended text outgrew stay where they are, since
+   older strings may still point into them. */
+typedef struct {
+    size_t used; /* bytes handed out; OL_STR_SEALED once a C string ends there */
+    size_t cap;  /* room for text bytes, the closing NUL not counted */
+} ol_str_block_t;
+
+#define OL_STR_SEALED (~(SIZE_MAX >> 1))
+
 typedef struct {
     char* data;
     size_t len;
+    ol_str_block_t* block; /* the block of a string made by `+`, else NULL */
 } ol_string_t;
 
 typedef struct {
@@ -129,13 +149,19 @@ typedef struct {
     int64_t _f2;
 } ol_tuple_str_str_int_t;
 
-static inline ol_string_t ol_str_from_bytes(const char* bytes, size_t len) {
+static inline ol_string_t ol_str_make(char* data, size_t len) {
     ol_string_t s;
-    s.data = (char*)ol_alloc(len + 1);
-    if (len > 0) memcpy(s.data, bytes, len);
-    s.data[len] = '\0';
+    s.data = data;
     s.len = len;
+    s.block = NULL;
     return s;
+}
+
+static inline ol_string_t ol_str_from_bytes(const char* bytes, size_t len) {
+    char* data = (char*)ol_alloc(len + 1);
+    if (len > 0) memcpy(data, bytes, len);
+    data[len] = '\0';
+    return ol_str_make(data, len);
 }
 
 static inline ol_string_t ol_str_from_literal(const char* lit) {
@@ -143,26 +169,76 @@ static inline ol_string_t ol_str_from_literal(const char* lit) {
 }
 
 /* A string literal of the program: its text lives in static storage for the
-   whole run and no string is ever written in place or freed, so the literal
-   is used where it is instead of copied on each evaluation. */
-static inline ol_string_t ol_str_from_static(const char* text, size_t len) {
-    ol_string_t s;
-    s.data = (char*)text;
-    s.len = len;
-    return s;
-}
+   whole run and no string's bytes are ever written, so the literal is used
+   where it is instead of copied on each evaluation. */
+static inline ol_string_t ol_str_from_static(const char* text, size_t len) { return ol_str_make((char*)text, len); }
 #define ol_str_lit(text) ol_str_from_static((text), sizeof(text) - 1)
 
 static inline ol_string_t ol_str_empty(void) { return ol_str_from_bytes("", 0); }
 
+/* Moves a block's `used` from `from` to `to` when it still reads `from`. */
+static inline bool ol_str_block_claim(ol_str_block_t* block, size_t from, size_t to) {
+#if defined(_MSC_VER) && defined(_WIN64)
+    return (size_t)InterlockedCompareExchange64((volatile LONG64*)&block->used, (LONG64)to, (LONG64)from) == from;
+#elif defined(_MSC_VER)
+    return (size_t)InterlockedCompareExchange((volatile LONG*)&block->used, (LONG)to, (LONG)from) == from;
+#else
+    return __atomic_compare_exchange_n(&block->used, &from, to, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE);
+#endif
+}
+
+static inline size_t ol_str_block_used(ol_str_block_t* block) {
+#if defined(_MSC_VER)
+    return *(volatile size_t*)&block->used;
+#else
+    return __atomic_load_n(&block->used, __ATOMIC_ACQUIRE);
+#endif
+}
+
 static inline ol_string_t ol_str_concat(ol_string_t a, ol_string_t b) {
     ol_string_t s;
-    s.len = a.len + b.len;
-    s.data = (char*)ol_alloc(s.len + 1);
+    size_t len, cap, bytes;
+    if (b.len == 0 && a.data != NULL) return a;
+    if (a.len == 0 && b.data != NULL) return b;
+    /* The left operand ends where its block's handed-out bytes end: grow in place. */
+    if (a.block != NULL && b.len <= a.block->cap - a.len && ol_str_block_claim(a.block, a.len, a.len + b.len)) {
+        memcpy(a.data + a.len, b.data, b.len);
+        a.data[a.len + b.len] = '\0';
+        a.len += b.len;
+        return a;
+    }
+    if (a.len > (SIZE_MAX >> 2) || b.len > (SIZE_MAX >> 2) - a.len) ol_out_of_memory();
+    len = a.len + b.len;
+    /* A left operand made by `+` is most likely a text being built: leave
+       room for as much again, so that the appends that follow copy it a
+       number of times logarithmic in its final length. */
+    cap = a.block != NULL ? (len < 32 ? 32 : len * 2) : len;
+    /* Up to the size the C allocator hands out anyway (16-byte steps, 8 of
+       them its own), so that a short text has room for a short append. */
+    bytes = (((sizeof(ol_str_block_t) + cap + 1) + 7) & ~(size_t)15) + 8;
+    cap = bytes - sizeof(ol_str_block_t) - 1;
+    s.block = (ol_str_block_t*)ol_alloc(bytes);
+    s.block->used = len;
+    s.block->cap = cap;
+    s.data = (char*)(s.block + 1);
+    s.len = len;
     if (a.len > 0) memcpy(s.data, a.data, a.len);
     if (b.len > 0) memcpy(s.data + a.len, b.data, b.len);
-    s.data[s.len] = '\0';
+    s.data[len] = '\0';
     return s;
+}
+
+/* The text as a NUL-terminated C string, for the C library and the program's
+   own C: the string's own bytes when nothing was appended after them (a
+   string made by `+` then keeps its block from growing past it), else a
+   copy. Data NULL (no text) stays NULL. */
+static inline const char* ol_str_c(ol_string_t s) {
+    size_t used;
+    if (s.block == NULL) return s.data;
+    used = ol_str_block_used(s.block);
+    if (used == s.len && ol_str_block_claim(s.block, s.len, s.len | OL_STR_SEALED)) return s.data;
+    if (ol_str_block_used(s.block) == (s.len | OL_STR_SEALED)) return s.data;
+    return ol_str_from_bytes(s.data, s.len).data;
 }
 
 static inline bool ol_str_eq(ol_string_t a, ol_string_t b) {
@@ -261,12 +337,9 @@ static inline void ol_buf_put_utf8(ol_buf_t* b, uint32_t cp) {
 
 /* The bytes as a string; the buffer is handed over. */
 static inline ol_string_t ol_buf_finish(ol_buf_t* b) {
-    ol_string_t s;
     ol_buf_put(b, "", 0);
     b->data[b->len] = '\0';
-    s.data = b->data;
-    s.len = b->len;
-    return s;
+    return ol_str_make(b->data, b->len);
 }
 
 /* The character that starts at `pos` (the offset after it in `*next`), or
@@ -293,7 +366,8 @@ static inline bool ol_unicode_white_space(uint32_t c) {
 
 /* --- Structured Exception Handling (Phase 17) --- */
 /* One open try block. A throw leaves its message in `err` whole (strings
-   are never freed nor changed in place, so the frame holds it as it is). */
+   are never freed and their bytes never change, so the frame holds it as it
+   is). */
 typedef struct ol_try_frame {
     jmp_buf env;
     ol_string_t err;
@@ -330,7 +404,7 @@ static inline void ol_check_frames(int frames) {
 
 /* What an optional text argument the call left out is given: no text at all
    (data NULL), which the receiving function tells from the empty text. */
-#define ol_no_text ((ol_string_t){NULL, 0})
+#define ol_no_text ((ol_string_t){NULL, 0, NULL})
 
 /* Message of a failed check written with one number or two, thrown. */
 static inline void ol_throw_fmt(const char* fmt, long long a, long long b) {
@@ -712,9 +786,7 @@ static inline ol_string_t ol_str_replace_empty(ol_string_t s, ol_string_t to) {
     size_t chars = ol_str_char_count(s);
     if (to.len > 0 && (SIZE_MAX - s.len - 1) / to.len < chars + 1) ol_out_of_memory();
     size_t len = s.len + (chars + 1) * to.len;
-    ol_string_t r;
-    r.data = (char*)ol_alloc(len + 1);
-    r.len = len;
+    ol_string_t r = ol_str_make((char*)ol_alloc(len + 1), len);
     size_t out = 0;
     for (size_t pos = 0;;) {
         if (to.len > 0) memcpy(r.data + out, to.data, to.len);
@@ -737,9 +809,7 @@ static inline ol_string_t ol_fn_str_replace(ol_string_t s, ol_string_t from, ol_
     for (int64_t at = ol_str_find(s, from, 0); at >= 0; at = ol_str_find(s, from, (size_t)at + from.len)) count++;
     if (count == 0) return ol_str_from_bytes(s.data, s.len);
     size_t len = s.len - count * from.len + count * to.len;
-    ol_string_t r;
-    r.data = (char*)ol_alloc(len + 1);
-    r.len = len;
+    ol_string_t r = ol_str_make((char*)ol_alloc(len + 1), len);
     size_t out = 0, start = 0;
     for (int64_t at = ol_str_find(s, from, 0); at >= 0; at = ol_str_find(s, from, start)) {
         memcpy(r.data + out, s.data + start, (size_t)at - start);

@@ -79,40 +79,42 @@ static inline ol_string_t ol_fn_os_get_cwd(void) {
 }
 
 static inline ol_string_t ol_fn_os_get_env(ol_string_t key) {
-    const char* value = getenv(key.data);
+    const char* value = getenv(ol_str_c(key));
     return ol_str_from_literal(value != NULL ? value : "");
 }
 
 static inline bool ol_fn_os_set_env(ol_string_t key, ol_string_t value) {
 #ifdef _WIN32
     /* "KEY=VALUE" of any length; _putenv keeps a copy of its own. */
-    size_t key_len = strlen(key.data), value_len = strlen(value.data);
+    const char* k = ol_str_c(key);
+    const char* v = ol_str_c(value);
+    size_t key_len = strlen(k), value_len = strlen(v);
     char* buf = (char*)malloc(key_len + value_len + 2);
     if (buf == NULL) return false;
-    memcpy(buf, key.data, key_len);
+    memcpy(buf, k, key_len);
     buf[key_len] = '=';
-    memcpy(buf + key_len + 1, value.data, value_len + 1);
+    memcpy(buf + key_len + 1, v, value_len + 1);
     bool ok = _putenv(buf) == 0;
     free(buf);
     return ok;
 #else
-    return setenv(key.data, value.data, 1) == 0;
+    return setenv(ol_str_c(key), ol_str_c(value), 1) == 0;
 #endif
 }
 
 static inline int64_t ol_fn_os_exec(ol_string_t command) {
     fflush(stdout);
-    return (int64_t)system(command.data);
+    return (int64_t)system(ol_str_c(command));
 }
 
 static inline bool ol_fn_os_file_exists(ol_string_t path) {
-    FILE* f = fopen(path.data, "r");
+    FILE* f = fopen(ol_str_c(path), "r");
     if (f == NULL) return false;
     fclose(f);
     return true;
 }
 
-static inline bool ol_fn_os_remove_file(ol_string_t path) { return remove(path.data) == 0; }
+static inline bool ol_fn_os_remove_file(ol_string_t path) { return remove(ol_str_c(path)) == 0; }
 
 static inline int64_t ol_fn_os_get_pid(void) { return (int64_t)ol_getpid(); }
 
@@ -139,7 +141,7 @@ static inline ol_array_t ol_fn_os_get_args(void) {
 #endif
 
 static inline ol_string_t ol_fn_fs_read_to_string(ol_string_t path) {
-    FILE* f = fopen(path.data, "rb");
+    FILE* f = fopen(ol_str_c(path), "rb");
     if (f == NULL) return ol_str_empty();
     if (ol_fseek64(f, 0, SEEK_END) != 0) {
         fclose(f);
@@ -158,14 +160,11 @@ static inline ol_string_t ol_fn_fs_read_to_string(ol_string_t path) {
     size_t got = fread(data, 1, (size_t)size, f);
     fclose(f);
     data[got] = '\0';
-    ol_string_t s;
-    s.data = data;
-    s.len = got;
-    return s;
+    return ol_str_make(data, got);
 }
 
 static inline bool ol_write_file(ol_string_t path, ol_string_t content, const char* mode) {
-    FILE* f = fopen(path.data, mode);
+    FILE* f = fopen(ol_str_c(path), mode);
     if (f == NULL) return false;
     if (content.len > 0) fwrite(content.data, 1, content.len, f);
     fclose(f);
@@ -185,9 +184,9 @@ static inline bool ol_fn_fs_remove_file(ol_string_t path) { return ol_fn_os_remo
 
 static inline bool ol_fn_fs_create_dir(ol_string_t path) {
 #ifdef _WIN32
-    return _mkdir(path.data) == 0;
+    return _mkdir(ol_str_c(path)) == 0;
 #else
-    return mkdir(path.data, 0777) == 0;
+    return mkdir(ol_str_c(path), 0777) == 0;
 #endif
 }
 
@@ -195,10 +194,11 @@ static inline ol_array_t ol_fn_fs_list_dir(ol_string_t path) {
     ol_array_t empty = {NULL, 0};
 #ifdef _WIN32
     WIN32_FIND_DATAA found;
-    size_t path_len = strlen(path.data);
+    const char* dir = ol_str_c(path);
+    size_t path_len = strlen(dir);
     char* pattern = (char*)malloc(path_len + 3);
     if (pattern == NULL) return empty;
-    memcpy(pattern, path.data, path_len);
+    memcpy(pattern, dir, path_len);
     memcpy(pattern + path_len, "\\*", 3);
     HANDLE h = FindFirstFileA(pattern, &found);
     free(pattern);
@@ -212,7 +212,7 @@ static inline ol_array_t ol_fn_fs_list_dir(ol_string_t path) {
     FindClose(h);
     return b.list;
 #else
-    DIR* dir = opendir(path.data);
+    DIR* dir = opendir(ol_str_c(path));
     struct dirent* entry;
     if (dir == NULL) return empty;
     ol_str_list_builder_t b = ol_str_list_start(16);
@@ -229,9 +229,9 @@ static inline ol_array_t ol_fn_fs_list_dir(ol_string_t path) {
 static inline bool ol_fn_fs_copy_file(ol_string_t src, ol_string_t dst) {
     char block[4096];
     size_t got;
-    FILE* in = fopen(src.data, "rb");
+    FILE* in = fopen(ol_str_c(src), "rb");
     if (in == NULL) return false;
-    FILE* out = fopen(dst.data, "wb");
+    FILE* out = fopen(ol_str_c(dst), "wb");
     if (out == NULL) {
         fclose(in);
         return false;
@@ -242,10 +242,10 @@ static inline bool ol_fn_fs_copy_file(ol_string_t src, ol_string_t dst) {
     return true;
 }
 
-static inline bool ol_fn_fs_move_file(ol_string_t src, ol_string_t dst) { return rename(src.data, dst.data) == 0; }
+static inline bool ol_fn_fs_move_file(ol_string_t src, ol_string_t dst) { return rename(ol_str_c(src), ol_str_c(dst)) == 0; }
 
 static inline int64_t ol_fn_fs_file_size(ol_string_t path) {
-    FILE* f = fopen(path.data, "rb");
+    FILE* f = fopen(ol_str_c(path), "rb");
     if (f == NULL) return -1;
     int64_t size = -1;
     if (ol_fseek64(f, 0, SEEK_END) == 0) size = (int64_t)ol_ftell64(f);
@@ -255,21 +255,21 @@ static inline int64_t ol_fn_fs_file_size(ol_string_t path) {
 
 static inline bool ol_fn_fs_is_dir(ol_string_t path) {
 #ifdef _WIN32
-    DWORD attrs = GetFileAttributesA(path.data);
+    DWORD attrs = GetFileAttributesA(ol_str_c(path));
     return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0;
 #else
     struct stat st;
-    return stat(path.data, &st) == 0 && S_ISDIR(st.st_mode);
+    return stat(ol_str_c(path), &st) == 0 && S_ISDIR(st.st_mode);
 #endif
 }
 
 static inline bool ol_fn_fs_is_file(ol_string_t path) {
 #ifdef _WIN32
-    DWORD attrs = GetFileAttributesA(path.data);
+    DWORD attrs = GetFileAttributesA(ol_str_c(path));
     return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) == 0;
 #else
     struct stat st;
-    return stat(path.data, &st) == 0 && S_ISREG(st.st_mode);
+    return stat(ol_str_c(path), &st) == 0 && S_ISREG(st.st_mode);
 #endif
 }
 

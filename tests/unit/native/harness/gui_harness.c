@@ -285,7 +285,7 @@ static void test_fonts_and_text(void) {
     ol_fn_gui_draw_text_font_rgb(S("far"), INT64_MIN, INT64_MIN, INT64_MAX, 2, 255, 255, 255);
     ol_fn_gui_draw_text_font_rgb(S("far"), INT64_MAX, INT64_MAX, 1, 2, 255, 255, 255);
     ol_fn_gui_draw_text_font_rgb(S("far"), -24, 0, 1, 2, 255, 255, 255);
-    ol_string_t no_data = {NULL, 0};
+    ol_string_t no_data = ol_no_text;
     ol_fn_gui_draw_text_rgb(no_data, 0, 0, 1, 255, 255, 255);
     CHECK_INT(count_changed(0xFF000000u), 0);
 

@@ -174,7 +174,7 @@ static void test_strings(void) {
     CHECK_STR(copy, "keep");
     CHECK_STR(ol_fn_str_replace(S("aaa"), S("aa"), S("b")), "ba");
     CHECK_STR(ol_fn_str_replace(S("a.b.c"), S("."), S("::")), "a::b::c");
-    ol_string_t no_data = {NULL, 0};
+    ol_string_t no_data = ol_no_text;
     CHECK_STR(ol_fn_str_replace(S("a.b"), S("."), no_data), "ab");
 
     CHECK(ol_fn_str_starts_with(S("hello"), S("")));
@@ -210,6 +210,61 @@ static void test_strings(void) {
     CHECK_STR(ol_fn_str_substring(S("h\xc3\xa9llo"), 0, 2), "h");
     CHECK_STR(ol_fn_str_substring(S("h\xc3\xa9llo"), 2, 4), "\xc3\xa9l");
     CHECK_STR(ol_fn_str_substring(S("\xe2\x82\xac"), 1, 2), "");
+}
+
+/* Appending: a text built piece by piece grows its block in place, moving
+   to a new block a number of times logarithmic in its length, and no holder
+   of an older text ever sees a change. */
+static void test_appends(void) {
+    ol_string_t s = S("");
+    int moves = 0;
+    for (int i = 0; i < 100000; i++) {
+        const char* before = s.data;
+        s = ol_str_concat(s, ol_str_lit("x"));
+        if (s.data != before) moves++;
+    }
+    CHECK_INT(s.len, 100000);
+    CHECK(moves <= 20);
+    CHECK(s.data[s.len] == '\0' && s.data[0] == 'x' && s.data[99999] == 'x');
+
+    /* Two appends to one text: the first grows its block, the second copies. */
+    ol_string_t a = ol_str_concat(ol_str_concat(S("a"), S("b")), S("c"));
+    ol_string_t b = ol_str_concat(a, S("y"));
+    ol_string_t c = ol_str_concat(a, S("z"));
+    CHECK(b.data == a.data);
+    CHECK(c.data != a.data);
+    CHECK_STR(a, "abc");
+    CHECK_STR(b, "abcy");
+    CHECK_STR(c, "abcz");
+    /* A text with more appended after it is a C string by a copy. */
+    CHECK_CSTR(ol_str_c(a), "abc");
+    CHECK(ol_str_c(a) != a.data);
+    /* The longest text of its block is a C string as it is, and from then
+       on nothing is appended in place after it. */
+    CHECK(ol_str_c(b) == b.data);
+    ol_string_t d = ol_str_concat(b, S("!"));
+    CHECK(d.data != b.data);
+    CHECK_STR(d, "abcy!");
+    CHECK(ol_str_c(b) == b.data);
+    CHECK_CSTR(ol_str_c(b), "abcy");
+    CHECK(ol_str_c(ol_no_text) == NULL);
+    CHECK_CSTR(ol_str_c(ol_str_lit("lit")), "lit");
+
+    /* A text appended to itself, in place. */
+    ol_string_t t = ol_str_concat(ol_str_concat(S("a"), S("b")), S("c"));
+    ol_string_t u = ol_str_concat(t, t);
+    CHECK(u.data == t.data);
+    CHECK_STR(u, "abcabc");
+    CHECK_STR(t, "abc");
+
+    /* Every byte is kept, NUL bytes too; an empty side gives the other text. */
+    ol_string_t n = ol_str_concat(ol_str_concat(ol_str_from_bytes("a\0", 2), ol_str_from_bytes("\0b", 2)),
+                                  ol_str_from_bytes("\0", 1));
+    CHECK_INT(n.len, 5);
+    CHECK(memcmp(n.data, "a\0\0b\0", 6) == 0);
+    CHECK_STR(ol_str_concat(a, S("")), "abc");
+    CHECK_STR(ol_str_concat(S(""), a), "abc");
+    CHECK_STR(ol_str_concat(ol_no_text, ol_no_text), "");
 }
 
 static void test_helpers(void) {
@@ -573,7 +628,7 @@ static void test_assertions(void) {
     CHECK_THROWS(ol_fn_assert_ne_str(S("same"), S("same"), ol_no_text), want);
     CHECK_NO_THROW(ol_fn_assert_ne_str(S("a"), S("b"), ol_no_text));
     CHECK_THROWS(ol_throw(S("")), "");
-    ol_string_t no_data = {NULL, 0};
+    ol_string_t no_data = ol_no_text;
     CHECK_THROWS(ol_throw(no_data), "");
     char big[3000];
     memset(big, 'm', sizeof big - 1);
@@ -819,7 +874,7 @@ static void test_threads_and_channels(void) {
     CHECK(ol_fn_channel_send_string(c, ol_str_from_bytes("a\0b", 3)));
     ol_string_t with_nul = ol_fn_channel_recv_string(c);
     CHECK(with_nul.len == 3 && memcmp(with_nul.data, "a\0b", 3) == 0);
-    ol_string_t no_data = {NULL, 0};
+    ol_string_t no_data = ol_no_text;
     CHECK(ol_fn_channel_send_string(c, no_data));
     CHECK_STR(ol_fn_channel_recv_string(c), "");
     /* The queue grows: 300 messages wait for a receiver, and close keeps them. */
@@ -1142,6 +1197,7 @@ int main(int argc, char** argv) {
     print_cases();
     input_cases();
     test_strings();
+    test_appends();
     test_helpers();
     test_collections();
     test_numbers();
