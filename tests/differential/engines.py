@@ -2,6 +2,7 @@
 says where the engines disagree (shared by run_differential.py and shrink.py)."""
 import os
 import re
+import resource
 import signal
 import subprocess
 import tempfile
@@ -27,6 +28,11 @@ POSITIONED_RE = re.compile(r"^[A-Z][a-z]+ error at \d+:\d+: ")
 
 TIMEOUT = 30
 OUTPUT_LIMIT = 1 << 20
+# The writable memory a native build may map (the C compiler's and the
+# program's, each): the generated programs need a few MB, so a program that
+# needs more than this where the machine needs little (a text copied whole at
+# every append) fails here rather than passing slowly.
+NATIVE_MEMORY = 512 << 20
 
 # Where the interpreter words a fault or shows a struct its own way (the
 # "wording" and "display" differences of the end-to-end driver): read as the
@@ -65,12 +71,16 @@ class Run:
         return f"status {self.status}\n--- stdout\n{self.out}--- stderr\n{self.err}"
 
 
-def run(argv, cwd):
+def limit_memory():
+    resource.setrlimit(resource.RLIMIT_DATA, (NATIVE_MEMORY, NATIVE_MEMORY))
+
+
+def run(argv, cwd, memory_limited=False):
     """Runs one engine in its own process group (a native program it starts
     goes down with it on a timeout); the output read is cut at OUTPUT_LIMIT."""
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
         proc = subprocess.Popen(argv, cwd=cwd, stdout=out, stderr=err, stdin=subprocess.DEVNULL,
-                                start_new_session=True)
+                                start_new_session=True, preexec_fn=limit_memory if memory_limited else None)
         try:
             proc.wait(timeout=TIMEOUT)
         except subprocess.TimeoutExpired:
@@ -102,7 +112,7 @@ def run_all(text, binaries, native=True, launcher=()):
         if binaries.get("interp"):
             runs["interp"] = run(list(launcher) + [binaries["interp"], "run", "prog.ol"], folder)
         if native:
-            runs["native"] = run([binaries["orlith"], "run", "--native", "prog.ol"], folder)
+            runs["native"] = run([binaries["orlith"], "run", "--native", "prog.ol"], folder, memory_limited=True)
         return runs
 
 

@@ -15,18 +15,26 @@ lists and maps, methods, aliasing, loops, calls with effects side by side in
 one expression and in `print`, text, JSON and number built-ins, try/catch
 with throws and failing operations; globals assigned anew by a call beside a
 read of them, threads that fail, long caught messages, texts holding NUL,
-NaN and the infinities, functions that end in panic or os_exit.
+NaN and the infinities, functions that end in panic or os_exit; and, beside
+the program (kind_forms.py), names declared again in one scope, channels
+holding more than 256 messages, more than 255 threads and channels in a run,
+the machine built-ins, texts appended to in long loops, functions and plain
+variables under built-in names, and fields beside methods of the same name.
 
-Most programs are accepted by the checker. A few declare a function or
-struct under a built-in's name and carry a first line saying every route
+Most programs are accepted by the checker. A few declare a function, struct
+or variable holding a function under a built-in's name and carry a first line saying every route
 refuses them; programs with functions that end in a call that never returns
 name those functions on a first line, and native code must not refuse them
 over those functions (engines.verdict reads both lines).
 
 Run alone, it prints the program of a seed: gen_programs.py SEED.
 """
+import os
 import random
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import kind_forms  # noqa: E402
 
 # The kinds of construct a program may hold. A disabled kind is never
 # generated; known_failures.txt disables the kinds whose faults are not fixed.
@@ -62,6 +70,18 @@ KINDS = {
     "builtin-name": "a function or struct declared under a built-in's name (every route must refuse it alike)",
     "builtin-variable": "a variable or parameter named like a built-in, read as a value and the built-in called by "
                         "its name",
+    # Kinds whose forms stand beside the program (kind_forms.py), each on a random stream of its own.
+    "redeclared": "a `let` declared again in one scope (the same or another type; at the top level, in a block, "
+                  "over a parameter), and a variable under a built-in's name in one branch beside a call of the "
+                  "built-in in another",
+    "many-messages": "more than 256 messages queued on one channel before any is received",
+    "many-threads": "more than 255 threads and more than 255 channels made over one run",
+    "machine": "the memory, port and processor built-ins (std:hw's peek and poke among them): the edges of the "
+               "address and port spaces, the status port, characters on the console ports",
+    "long-append": "a text appended to one piece at a time in a loop of 16,000 to 20,000 rounds",
+    "function-value": "a variable or loop variable holding a function under a built-in's name (every route must "
+                      "refuse it alike), and a plain variable under a built-in's name passed to the built-in",
+    "field-method": "a struct field beside a method of the same name, the method called and the field read",
 }
 
 INDENT = "    "
@@ -266,6 +286,7 @@ class Fn:
 
 class Gen:
     def __init__(self, seed, disabled=(), focus=None):
+        self.seed = seed
         self.rng = random.Random(seed)
         # Kinds added later draw from a stream of their own, so that every
         # seed keeps the program it made before them.
@@ -1238,6 +1259,8 @@ class Gen:
         if self.on("builtin-name") and self.chance(self.p("builtin-name", 0.06)):
             builtin = r.choice(BUILTIN_NAMES)
             items.append(Item("decl", builtin[1], lines=builtin[2]))
+        # The forms beside the program, run before its top level (which may end in a failure).
+        includes, refused = self.beside_forms(items)
         # The top level, then main.
         top = Scope(self.global_scope)
         for _ in range(r.randint(3, 8)):
@@ -1260,14 +1283,88 @@ class Gen:
             body.append(simple("return", "return {0}", X(str(r.choice([0, 0, 0, 3])), ty="Int")))
         self.in_fn = None
         items.append(Item("fn", "main", header="fn main() -> Int:", body=body))
+        items[:0] = includes
         marks = []
-        if builtin is not None:
+        if builtin is not None or refused:
             marks.append(REFUSED_MARK)
         if self.stops:
             marks.append(NEVER_RETURNS_MARK + ", ".join(n for n, _, _ in self.stops))
         if marks:
             items.insert(0, Item("mark", lines=marks))
         return Program(items)
+
+
+    def beside_forms(self, items):
+        """The forms of the kinds of kind_forms.FORMS, appended to items; each
+        kind draws from a stream of its own (so a seed keeps the program it
+        made before the kind came). Gives the includes they need (for the
+        program's top) and whether one must be refused."""
+        includes, refused = [], False
+        for kind, form in kind_forms.FORMS.items():
+            r = random.Random("%d:%s" % (self.seed, kind))
+            if not self.on(kind) or r.random() >= self.p(kind, 0.1):
+                continue
+            lines, refuse = form(r)
+            refused = refused or refuse
+            for item in parse_items(lines):
+                (includes if item.tag == "decl" else items).append(item)
+        return includes, refused
+
+
+DECLARATIONS = ("fn ", "struct ", "include ")
+
+
+def parse_block(lines, i, depth):
+    """The statements of lines[i:] indented `depth` levels (a header ending in
+    ":" takes the deeper lines after it; elif, else and catch join the
+    statement before): (statements, the index after them)."""
+    out = []
+    while i < len(lines):
+        line = lines[i]
+        if not line.strip():
+            i += 1
+            continue
+        if (len(line) - len(line.lstrip(" "))) // len(INDENT) < depth or line.startswith(DECLARATIONS):
+            break
+        text = line.strip()
+        if not text.endswith(":"):
+            out.append(simple(text.split("(")[0].split()[0], text))
+            i += 1
+            continue
+        body, i = parse_block(lines, i + 1, depth + 1)
+        if text.split()[0].rstrip(":") in ("elif", "else", "catch") and out:
+            out[-1].parts.append((text, [], body))
+        else:
+            out.append(S(text.split()[0], [(text, [], body)]))
+    return out, i
+
+
+def parse_items(lines):
+    """Top-level source lines as items: structs, functions, includes (tag
+    "decl") and statements, so that the shrinker can cut them."""
+    items = []
+    i = 0
+    while i < len(lines):
+        text = lines[i]
+        if not text.strip():
+            i += 1
+        elif text.startswith("include "):
+            items.append(Item("decl", lines=[text]))
+            i += 1
+        elif text.startswith("struct "):
+            j = i + 1
+            while j < len(lines) and lines[j].startswith(INDENT):
+                j += 1
+            items.append(Item("struct", text.split()[1].rstrip(":"), lines=lines[i:j]))
+            i = j
+        elif text.startswith("fn "):
+            body, j = parse_block(lines, i + 1, 1)
+            items.append(Item("fn", text[3:].split("(")[0], header=text, body=body))
+            i = j
+        else:
+            stmts, i = parse_block(lines, i, 0)
+            items += [Item("top", stmt=s) for s in stmts]
+    return items
 
 
 def generate(seed, disabled=(), focus=None):

@@ -7,7 +7,8 @@ on the virtual machine (`orlith run`), the interpreter (the test-only
 must print what the machine prints, with the same status and standard
 error; a program the native check accepts must print the machine's standard
 output (floats' digits aside) and end with its status, and its standard
-error too when it ends normally; a refusal of the native check is counted,
+error too when it ends normally (its build and run each under a cap on their
+writable memory, engines.NATIVE_MEMORY); a refusal of the native check is counted,
 a C compiler failure fails the test. A program whose first line says every
 route refuses it must be refused by each (`check`, the machine, the
 interpreter, the native build) at a position, in the same words.
