@@ -322,6 +322,7 @@ StmtPtr Lowerer::stmt(const Stmt& s) {
                     n->values.push_back(expr(*(*add)->as<BinaryExpr>()->right));
                     n->add_spans.push_back((*add)->span);
                 }
+                if (adds.size() > 1) n->whole = expr(a.value);
                 return n;
             }
             if (slot >= 0) {

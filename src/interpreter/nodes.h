@@ -227,6 +227,7 @@ struct AppendLocalNode final : StmtNode {
     std::uint32_t slot;
     std::vector<ExprPtr> values;  // e1 ... ek
     std::vector<Span> add_spans;  // `x + e1`, `x + e1 + e2`, ...
+    ExprPtr whole;                // for k > 1, the sum as written: what x gets when it is no text
     Flow exec(Interpreter& in) const override;
 };
 

@@ -39,6 +39,11 @@ Flow LetGlobalNode::exec(Interpreter& in) const {
 }
 
 Flow AppendLocalNode::exec(Interpreter& in) const {
+    if (whole && !in.frame()[slot].is_string()) {
+        Value v = whole->eval(in);
+        in.frame()[slot] = std::move(v);
+        return Flow::Normal;
+    }
     Value right = values[0]->eval(in);
     std::size_t next = 1;
     Value sum;
