@@ -308,13 +308,21 @@ StmtPtr Lowerer::stmt(const Stmt& s) {
             const auto& a = *s.as<AssignStmt>();
             const Symbol name = intern(a.name);
             const std::int64_t slot = resolve(name);
-            const auto* add = a.value.as<BinaryExpr>();
-            const auto* self = add && add->op == BinaryOp::Add ? add->left->as<IdentifierExpr>() : nullptr;
+            // x = x + e1 + ... + ek: the additions from the innermost out.
+            std::vector<const Expr*> adds;
+            for (const Expr* e = &a.value; e->as<BinaryExpr>() && e->as<BinaryExpr>()->op == BinaryOp::Add;
+                 e = e->as<BinaryExpr>()->left.get()) {
+                adds.push_back(e);
+            }
+            const auto* self = adds.empty() ? nullptr : adds.back()->as<BinaryExpr>()->left->as<IdentifierExpr>();
             if (slot >= 0 && self && self->name == a.name) {
                 auto n = make<AppendLocalNode>(s.span);
                 n->slot = static_cast<std::uint32_t>(slot);
-                n->value = expr(*add->right);
-                n->add_span = a.value.span;
+                for (auto add = adds.rbegin(); add != adds.rend(); ++add) {
+                    n->values.push_back(expr(*(*add)->as<BinaryExpr>()->right));
+                    n->add_spans.push_back((*add)->span);
+                }
+                if (adds.size() > 1) n->whole = expr(a.value);
                 return n;
             }
             if (slot >= 0) {

@@ -218,12 +218,16 @@ struct AssignLocalNode final : StmtNode {
     }
 };
 
-// `x = x + e` for a local x: a String that the variable owns alone grows in
-// place instead of being copied.
+// `x = x + e1 + ... + ek` for a local x: a String that the variable owns
+// alone grows in place instead of being copied. When x and e1 are texts the
+// operands are joined first and x grows once, which gives the same text
+// (evaluating an operand cannot change a local); otherwise each `+` runs in
+// turn as written.
 struct AppendLocalNode final : StmtNode {
     std::uint32_t slot;
-    ExprPtr value;
-    Span add_span;  // the `x + e` expression
+    std::vector<ExprPtr> values;  // e1 ... ek
+    std::vector<Span> add_spans;  // `x + e1`, `x + e1 + e2`, ...
+    ExprPtr whole;                // for k > 1, the sum as written: what x gets when it is no text
     Flow exec(Interpreter& in) const override;
 };
 

@@ -39,14 +39,47 @@ Flow LetGlobalNode::exec(Interpreter& in) const {
 }
 
 Flow AppendLocalNode::exec(Interpreter& in) const {
-    Value right = value->eval(in);
-    Value& target = in.frame()[slot];
-    if (target.is_string() && right.is_string() && target.string_object().unique()) {
-        target.string_object().append(right.as_string());
+    if (whole && !in.frame()[slot].is_string()) {
+        Value v = whole->eval(in);
+        in.frame()[slot] = std::move(v);
         return Flow::Normal;
     }
-    const Value left = target;
-    target = in.binary(left, BinaryOp::Add, right, add_span);
+    Value right = values[0]->eval(in);
+    std::size_t next = 1;
+    Value sum;
+    if (in.frame()[slot].is_string() && right.is_string()) {
+        std::string tail;
+        if (values.size() > 1) {
+            tail = right.as_string();
+            for (; next < values.size(); ++next) {
+                Value v = values[next]->eval(in);
+                if (!v.is_string()) {
+                    right = std::move(v);
+                    break;
+                }
+                tail += v.as_string();
+            }
+        }
+        Value& target = in.frame()[slot];
+        const std::string_view text = values.size() > 1 ? std::string_view(tail) : right.as_string();
+        if (next == values.size() && target.string_object().unique()) {
+            target.string_object().append(text);
+            return Flow::Normal;
+        }
+        std::string joined(target.as_string());
+        joined += text;
+        if (next == values.size()) {
+            target = Value::make_string(std::move(joined));
+            return Flow::Normal;
+        }
+        // Operand `next` is no text: the `+` before it fails as written.
+        sum = in.binary(Value::make_string(std::move(joined)), BinaryOp::Add, right, add_spans[next]);
+        ++next;
+    } else {
+        sum = in.binary(in.frame()[slot], BinaryOp::Add, right, add_spans[0]);
+    }
+    for (; next < values.size(); ++next) sum = in.binary(sum, BinaryOp::Add, values[next]->eval(in), add_spans[next]);
+    in.frame()[slot] = std::move(sum);
     return Flow::Normal;
 }
 

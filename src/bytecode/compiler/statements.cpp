@@ -111,9 +111,43 @@ void CodeGen::compile_let(const LetStmt& let) {
     }
 }
 
+// `s = s + e1 + ... + ek` (k > 1) for a local String s and a String e1 is
+// compiled as `s = s + (e1 + ... + ek)`: every step joins two texts, so the
+// value is the same, s is still read first and the operands are evaluated in
+// the same order, and the closing `s = s + t` grows s in place, so building a
+// text line by line is linear rather than quadratic.
+bool CodeGen::compile_append_chain(const AssignStmt& assign, std::size_t slot) {
+    std::vector<const Expr*> tail;  // ek first
+    const Expr* left = &assign.value;
+    for (const BinaryExpr* add = left->as<BinaryExpr>(); add && add->op == BinaryOp::Add;
+         add = left->as<BinaryExpr>()) {
+        tail.push_back(add->right.get());
+        left = add->left.get();
+    }
+    const auto* self = left->as<IdentifierExpr>();
+    if (tail.size() < 2 || !self || self->name != assign.name) return false;
+    const auto is_string = [&](const Expr& e) {
+        const auto type = state_.checker.check_expr(e);
+        return type && type.value().is(Type::Kind::String);
+    };
+    if (!is_string(*left)) return false;
+    for (const Expr* operand : tail) {
+        if (!is_string(*operand)) return false;
+    }
+    emit_slot_op(Opcode::LoadLocal, slot);
+    compile_expr(*tail.back());
+    for (std::size_t i = tail.size() - 1; i-- > 0;) {
+        compile_expr(*tail[i]);
+        emit(Opcode::Add);
+    }
+    emit(Opcode::Add);
+    return true;
+}
+
 void CodeGen::compile_assign(const AssignStmt& assign) {
-    compile_expr(assign.value);
-    if (auto slot = resolve_local(assign.name)) {
+    const std::optional<std::size_t> local = resolve_local(assign.name);
+    if (!local || !compile_append_chain(assign, *local)) compile_expr(assign.value);
+    if (auto slot = local) {
         emit_slot_op(Opcode::StoreLocal, *slot);
     } else {
         emit_constant_op(Opcode::StoreGlobal, state_.name(assign.name));

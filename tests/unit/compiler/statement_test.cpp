@@ -39,6 +39,37 @@ TEST(Statements, AssignmentStoresToALocalOrAGlobal) {
                      "Return"}));
 }
 
+// `s = s + a + b` on a local String joins a and b first, so that the last
+// `s = s + t` can grow s in place; anywhere else the additions run as written.
+TEST(Statements, AppendChainToALocalStringJoinsItsOperandsFirst) {
+    const struct {
+        const char* source;
+        Lines code;
+    } cases[] = {
+        {"fn f(s: String, a: String, b: String):\n    s = s + a + b\n",
+         {"LoadLocal 0", "LoadLocal 1", "LoadLocal 2", "Add", "Add", "StoreLocal 0", "Pop", "PushUnit", "Return"}},
+        {"fn f(s: String, a: String):\n    s = s + a + \"x\" + s\n",
+         {"LoadLocal 0", "LoadLocal 1", "LoadConst \"x\"", "Add", "LoadLocal 0", "Add", "Add", "StoreLocal 0",
+          "Pop", "PushUnit", "Return"}},
+        // One operand: already `s = s + t`.
+        {"fn f(s: String, a: String):\n    s = s + a\n",
+         {"LoadLocal 0", "LoadLocal 1", "Add", "StoreLocal 0", "Pop", "PushUnit", "Return"}},
+        // Numbers: the order of the additions is kept.
+        {"fn f(n: Int):\n    n = n + 1 + 2\n",
+         {"LoadLocal 0", "LoadConst 1", "Add", "LoadConst 2", "Add", "StoreLocal 0", "Pop", "PushUnit", "Return"}},
+        // Another variable first, or parentheses around the left part.
+        {"fn f(s: String, a: String):\n    s = a + s + a\n",
+         {"LoadLocal 1", "LoadLocal 0", "Add", "LoadLocal 1", "Add", "StoreLocal 0", "Pop", "PushUnit", "Return"}},
+        {"fn f(s: String, a: String):\n    s = (s + a) + a\n",
+         {"LoadLocal 0", "LoadLocal 1", "Add", "LoadLocal 1", "Add", "StoreLocal 0", "Pop", "PushUnit", "Return"}},
+        // A global has no in-place path.
+        {"let g = \"\"\nfn f(a: String):\n    g = g + a + a\n",
+         {"LoadGlobal \"g\"", "LoadLocal 0", "Add", "LoadLocal 0", "Add", "StoreGlobal \"g\"", "Pop", "PushUnit",
+          "Return"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(body_of_f(c.source), c.code) << c.source;
+}
+
 TEST(Statements, MemberAndIndexAssignment) {
     EXPECT_EQ(body_of_f("struct Point:\n    x: Int\nfn f(p: Point, l: [Int]):\n    p.x = 1\n    l[0] = 2\n"),
               (Lines{"LoadLocal 0", "LoadConst 1", "SetField \"x\"", "LoadLocal 1", "LoadConst 0", "LoadConst 2",

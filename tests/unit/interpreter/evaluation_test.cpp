@@ -52,6 +52,31 @@ TEST(Statements, BindingsAssignmentsAndScopes) {
     });
 }
 
+// `s = s + e1 + ... + ek` on a local: texts are joined and s grows once;
+// anything else runs each `+` in turn, failing where the program says.
+TEST(Statements, AppendChainToALocal) {
+    const std::string loud = "fn loud(t: String) -> String:\n    print(t)\n    return t\n";
+    const std::string stop = "fn stop() -> String:\n    throw \"stop\"\n";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"fn f():\n    let s = \"a\"\n    s = s + \"b\" + loud(\"c\") + \"d\"\n    print(s)\n", "c\nabcd"},
+        {"fn f():\n    let s = \"a\"\n    let t = s\n    s = s + \"b\" + \"c\"\n    print(s, t)\n", "abc a"},
+        {"fn f():\n    let s = \"x\"\n    s = s + \"-\" + s\n    s = s + \"-\" + s\n    print(s)\n", "x-x-x-x"},
+        {"fn f():\n    let n = 1\n    n = n + 2 + 3\n    print(n)\n", "6"},
+        {"fn f():\n    let s = \"a\"\n    try:\n        s = s + \"b\" + stop() + \"c\"\n    catch e:\n"
+         "        print(e)\n    print(s)\n",
+         "stop\na"},
+        {"fn f():\n    let s = \"a\"\n    s = s + 1 + loud(\"no\")\n",
+         "error: Runtime error at 8:9: Unsupported binary operator 'Add' between 'String' and 'Int'"},
+        {"fn f():\n    let s = \"a\"\n    s = s + \"b\" + 2 + loud(\"no\")\n",
+         "error: Runtime error at 8:9: Unsupported binary operator 'Add' between 'String' and 'Int'"},
+        {"fn f():\n    let n = 1\n    n = n + \"a\" + loud(\"no\")\n",
+         "error: Runtime error at 8:9: Unsupported binary operator 'Add' between 'Int' and 'String'"},
+    };
+    for (const auto& [body, expected] : cases) {
+        EXPECT_EQ(run_text(loud + stop + body + "f()\n"), expected) << body;
+    }
+}
+
 TEST(Statements, ConditionsLoopsAndSignals) {
     check({
         {"if condition must be Bool", "if 1:\n    print(1)\n",
