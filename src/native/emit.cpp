@@ -1154,7 +1154,12 @@ void NativeCompiler::emit_method_call(const MemberExpr& member, const std::vecto
         }
         return plain(map_method(m));
     }
-    if (is_kind(object, Type::Kind::Struct)) return method(object->struct_name() + "_" + m);
+    if (is_kind(object, Type::Kind::Struct)) {
+        // The function the checker takes: S_m, or m alone when S_m does not fit.
+        std::optional<std::string> target = checker_.struct_method_target(*object, m);
+        if (!target || !program_functions_.contains(*target)) target = object->struct_name() + "_" + m;
+        return method(*target);
+    }
     plain(m);
 }
 
