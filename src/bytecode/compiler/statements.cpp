@@ -111,7 +111,7 @@ void CodeGen::compile_let(const LetStmt& let) {
     }
 }
 
-// `s = s + e1 + ... + ek` (k > 1) for a local String s and a String e1 is
+// `s = s + e1 + ... + ek` (k > 1) for a local String s and String operands is
 // compiled as `s = s + (e1 + ... + ek)`: every step joins two texts, so the
 // value is the same, s is still read first and the operands are evaluated in
 // the same order, and the closing `s = s + t` grows s in place, so building a
@@ -135,7 +135,15 @@ bool CodeGen::compile_append_chain(const AssignStmt& assign, std::size_t slot) {
         if (!is_string(*operand)) return false;
     }
     emit_slot_op(Opcode::LoadLocal, slot);
+    // A value the checker types String may still hold another kind at run
+    // time (one read from Any, a caught throw of a number). Joined to "" first,
+    // such an e1 fails at the same `+`, with the same message, before any later
+    // operand runs, as it does in `s + e1`; a text literal needs no such step.
+    const auto* first = tail.back()->as<Literal>();
+    const bool certain = first && first->kind() == LiteralKind::String;
+    if (!certain) emit_constant_op(Opcode::LoadConst, state_.name(""));
     compile_expr(*tail.back());
+    if (!certain) emit(Opcode::Add);
     for (std::size_t i = tail.size() - 1; i-- > 0;) {
         compile_expr(*tail[i]);
         emit(Opcode::Add);

@@ -46,11 +46,17 @@ TEST(Statements, AppendChainToALocalStringJoinsItsOperandsFirst) {
         const char* source;
         Lines code;
     } cases[] = {
+        // A first operand that is no text literal is joined to "" first, so
+        // that one holding another kind fails before the later operands run.
         {"fn f(s: String, a: String, b: String):\n    s = s + a + b\n",
-         {"LoadLocal 0", "LoadLocal 1", "LoadLocal 2", "Add", "Add", "StoreLocal 0", "Pop", "PushUnit", "Return"}},
+         {"LoadLocal 0", "LoadConst \"\"", "LoadLocal 1", "Add", "LoadLocal 2", "Add", "Add", "StoreLocal 0", "Pop",
+          "PushUnit", "Return"}},
         {"fn f(s: String, a: String):\n    s = s + a + \"x\" + s\n",
-         {"LoadLocal 0", "LoadLocal 1", "LoadConst \"x\"", "Add", "LoadLocal 0", "Add", "Add", "StoreLocal 0",
-          "Pop", "PushUnit", "Return"}},
+         {"LoadLocal 0", "LoadConst \"\"", "LoadLocal 1", "Add", "LoadConst \"x\"", "Add", "LoadLocal 0", "Add",
+          "Add", "StoreLocal 0", "Pop", "PushUnit", "Return"}},
+        {"fn f(s: String, a: String):\n    s = s + \"x\" + a\n",
+         {"LoadLocal 0", "LoadConst \"x\"", "LoadLocal 1", "Add", "Add", "StoreLocal 0", "Pop", "PushUnit",
+          "Return"}},
         // One operand: already `s = s + t`.
         {"fn f(s: String, a: String):\n    s = s + a\n",
          {"LoadLocal 0", "LoadLocal 1", "Add", "StoreLocal 0", "Pop", "PushUnit", "Return"}},
