@@ -7,6 +7,7 @@
 #include "package_manager/package_manager.h"
 #include "package_manager/project_files.h"
 #include "platform/fs.h"
+#include "platform/output_file.h"
 #include "platform/utf8.h"
 #include "registry/api.h"
 #include "semver/requirement.h"
@@ -32,6 +33,19 @@ Result<void> check_early(const Project& project, const std::string& key, const D
                          const LockedPackage& locked) {
     if (auto valid = bundler::check_package_name(key); !valid) return valid;
     return detail::check_recordable(project.folder, key, entry, locked);
+}
+
+// Records the dependency and keeps what `undo` would remove with
+// interruptions held, so that an interrupted add leaves the whole of it or
+// none: never a manifest naming a folder that went, nor a folder nothing
+// names.
+Result<void> record(Project& project, const std::string& name, const DependencyConfig& entry,
+                    const LockedPackage& locked, detail::Rollback& undo) {
+    platform::HoldInterrupts hold;
+    if (auto stored = detail::store(project.folder, project.manifest, name, entry, project.lock, locked); !stored)
+        return stored;
+    undo.keep();
+    return Ok{};
 }
 
 // An archive is recorded under its own package name, whatever --as says.
@@ -116,10 +130,7 @@ Result<std::string> add_registry(Project& project, std::string_view dependency, 
     }
     locked.commit = checksum;
     installed.remove_tree(target);
-    if (auto stored = detail::store(project.folder, project.manifest, key, entry, project.lock, locked); !stored) {
-        return err(stored.error());
-    }
-    installed.keep();
+    if (auto stored = record(project, key, entry, locked, installed); !stored) return err(stored.error());
     return "Installed package '" + key + "' v" + version + " from " + from + " (SHA-256: " + checksum + ")";
 }
 
@@ -151,13 +162,11 @@ Result<std::string> add_archive(Project& project, std::string_view dependency, c
     fs::create_directories(project.modules(), ec);
     const fs::path target = project.modules() / platform::path_from_utf8(name);
     fs::remove_all(target, ec);
+    // Registered before the move, so no interruption falls between the two.
+    undo.remove_tree(target);
     fs::rename(staging, target, ec);
     if (ec) return err("Failed to move unpacked package: " + ec.message());
-    undo.remove_tree(target);
-    if (auto stored = detail::store(project.folder, project.manifest, name, entry, project.lock, locked); !stored) {
-        return err(stored.error());
-    }
-    undo.keep();
+    if (auto stored = record(project, name, entry, locked, undo); !stored) return err(stored.error());
     return "Installed package '" + name + "' from archive '" + std::string(dependency) + "' (SHA-256: " + digest + ")";
 }
 
@@ -244,10 +253,7 @@ Result<std::string> add_git(Project& project, const std::string& key, const Norm
         fs::rename(checkout, target, ec);
         if (ec) return err("Failed to move the checkout to '" + platform::path_to_utf8(target) + "': " + ec.message());
     }
-    if (auto stored = detail::store(project.folder, project.manifest, name, entry, project.lock, locked); !stored) {
-        return err(stored.error());
-    }
-    undo.keep();
+    if (auto stored = record(project, name, entry, locked, undo); !stored) return err(stored.error());
     return "Added external dependency '" + name + "' (commit " + *hash + ")";
 }
 

@@ -92,6 +92,22 @@ private:
     void* slot_ = nullptr;
 };
 
+// While it lives, an interruption waits: it takes effect (the temporaries
+// removed, the process ended by the signal) once this goes, so that steps
+// that belong together, such as recording a dependency in "orlith.toml" and
+// "orlith.lock" and keeping its folder, happen all or not at all. Windows
+// ends a console process its own way: there this does nothing.
+class HoldInterrupts {
+public:
+    HoldInterrupts();
+    ~HoldInterrupts();
+    HoldInterrupts(const HoldInterrupts&) = delete;
+    HoldInterrupts& operator=(const HoldInterrupts&) = delete;
+
+private:
+    std::uint64_t saved_[16] = {};  // the signal mask to restore
+};
+
 // A fresh, empty file in `folder`, named "." + `name` + ".build-" and sixteen
 // random letters and digits + `suffix`, created exclusively (never through a
 // link) for a tool to write into; removed when this object goes and on

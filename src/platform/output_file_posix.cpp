@@ -417,4 +417,15 @@ ForwardInterrupt::ForwardInterrupt(std::int64_t id, bool group) {
 
 ForwardInterrupt::~ForwardInterrupt() { release(slot_); }
 
+HoldInterrupts::HoldInterrupts() {
+    static_assert(sizeof(sigset_t) <= sizeof(saved_), "the saved mask must fit");
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal_number : kSignals) sigaddset(&held, signal_number);
+    pthread_sigmask(SIG_BLOCK, &held, reinterpret_cast<sigset_t*>(saved_));
+}
+
+// A signal that arrived meanwhile is delivered as the old mask comes back.
+HoldInterrupts::~HoldInterrupts() { pthread_sigmask(SIG_SETMASK, reinterpret_cast<sigset_t*>(saved_), nullptr); }
+
 }  // namespace orlith::platform

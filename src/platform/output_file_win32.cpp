@@ -118,4 +118,8 @@ ForwardInterrupt::ForwardInterrupt(std::int64_t id, bool group) {
 
 ForwardInterrupt::~ForwardInterrupt() = default;
 
+HoldInterrupts::HoldInterrupts() = default;
+
+HoldInterrupts::~HoldInterrupts() = default;
+
 }  // namespace orlith::platform

@@ -299,14 +299,18 @@ def cache_faults(cache):
 
 
 def check_project_after(case, app, before, proc, sig, name, what):
-    """An add that ended by the signal left the project as it was; one that
+    """An add that ended by the signal left the project as it was, or, when
+    the signal came as it recorded the dependency, the whole add; one that
     finished first recorded `name` with its folder."""
+    recorded = lambda: (("\n" + name + " = ").encode() in case.read(app + "/orlith.toml") and
+                        name.encode() in case.read(app + "/orlith.lock") and
+                        os.path.exists(case.path(app, "orlith_modules", name, "orlith.toml")))
     if proc.returncode == 0:
-        check(("\n" + name + " = ").encode() in case.read(app + "/orlith.toml") and
-              name.encode() in case.read(app + "/orlith.lock") and
-              os.path.exists(case.path(app, "orlith_modules", name, "orlith.toml")), f"{what}: finished unrecorded")
+        check(recorded(), f"{what}: finished unrecorded")
         return
     check(proc.returncode == -sig, f"{what}: status {proc.returncode}")
+    if any(case.read(app + "/" + file) != data for file, data in before.items()) and recorded():
+        return
     left = sorted(os.listdir(case.path(app)))
     check(left == ["orlith.lock", "orlith.toml", "src"], f"{what} left {left}")
     for file, data in before.items():

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "platform/fs.h"
@@ -129,6 +130,33 @@ TEST_F(OutputScratch, AnInterruptedProcessRemovesWhatItRegistered) {
         EXPECT_FALSE(fs::exists(made)) << sig;
         EXPECT_TRUE(fs::exists(kept / "other")) << sig;  // not empty, and its guard was gone
         fs::remove_all(kept);
+    }
+}
+
+// A signal that comes while interruptions are held waits: the steps after it
+// still run, and what they stopped guarding stays, before the process ends
+// by the signal; what is still guarded when the hold ends goes.
+TEST_F(OutputScratch, AHeldInterruptionWaitsForTheHoldToEnd) {
+    for (const bool disarmed : {true, false}) {
+        const fs::path made = dir / "made";
+        fs::create_directories(made);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto guard = std::make_unique<platform::RemoveOnInterrupt>(made, platform::RemoveOnInterrupt::What::tree);
+            {
+                platform::HoldInterrupts hold;
+                ::kill(::getpid(), SIGTERM);
+                std::ofstream(made / "after") << "x";
+                if (disarmed) guard.reset();
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+        EXPECT_EQ(fs::exists(made / "after"), disarmed);
+        fs::remove_all(made);
     }
 }
 
