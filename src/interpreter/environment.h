@@ -32,6 +32,9 @@ public:
     const Value* find(Symbol name) const noexcept {
         return name < slots_.size() && slots_[name].bound ? &slots_[name].value : nullptr;
     }
+    Value* find(Symbol name) noexcept {
+        return name < slots_.size() && slots_[name].bound ? &slots_[name].value : nullptr;
+    }
 
     // Replaces the value of a bound name and gives true; false (and nothing
     // bound) when the name is not bound.

@@ -315,14 +315,24 @@ StmtPtr Lowerer::stmt(const Stmt& s) {
                 adds.push_back(e);
             }
             const auto* self = adds.empty() ? nullptr : adds.back()->as<BinaryExpr>()->left->as<IdentifierExpr>();
-            if (slot >= 0 && self && self->name == a.name) {
-                auto n = make<AppendLocalNode>(s.span);
-                n->slot = static_cast<std::uint32_t>(slot);
-                for (auto add = adds.rbegin(); add != adds.rend(); ++add) {
-                    n->values.push_back(expr(*(*add)->as<BinaryExpr>()->right));
-                    n->add_spans.push_back((*add)->span);
+            if (self && self->name == a.name) {
+                const auto operands = [&](AppendNode& n) {
+                    for (auto add = adds.rbegin(); add != adds.rend(); ++add) {
+                        n.values.push_back(expr(*(*add)->as<BinaryExpr>()->right));
+                        n.add_spans.push_back((*add)->span);
+                    }
+                };
+                if (slot >= 0) {
+                    auto n = make<AppendLocalNode>(s.span);
+                    n->slot = static_cast<std::uint32_t>(slot);
+                    operands(*n);
+                    if (adds.size() > 1) n->whole = expr(a.value);
+                    return n;
                 }
-                if (adds.size() > 1) n->whole = expr(a.value);
+                auto n = make<AppendGlobalNode>(s.span);
+                n->name = name;
+                operands(*n);
+                n->whole = expr(a.value);
                 return n;
             }
             if (slot >= 0) {

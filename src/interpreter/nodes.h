@@ -218,16 +218,32 @@ struct AssignLocalNode final : StmtNode {
     }
 };
 
-// `x = x + e1 + ... + ek` for a local x: a String that the variable owns
-// alone grows in place instead of being copied. When x and e1 are texts the
-// operands are joined first and x grows once, which gives the same text
-// (evaluating an operand cannot change a local); otherwise each `+` runs in
-// turn as written.
-struct AppendLocalNode final : StmtNode {
-    std::uint32_t slot;
+// `x = x + e1 + ... + ek`: a String that the variable owns alone grows in
+// place instead of being copied. When x and e1 are texts the operands are
+// joined first and x grows once, which gives the same text: x is read before
+// the operands run, and grows only if it still holds that text afterwards
+// (an operand may assign a global x); otherwise each `+` runs in turn as
+// written.
+struct AppendNode : StmtNode {
     std::vector<ExprPtr> values;  // e1 ... ek
     std::vector<Span> add_spans;  // `x + e1`, `x + e1 + e2`, ...
-    ExprPtr whole;                // for k > 1, the sum as written: what x gets when it is no text
+    ExprPtr whole;                // the sum as written, what x gets when it is no text (locals: k > 1 only)
+
+protected:
+    // Runs the statement on the variable `Var` reaches (statements.cpp).
+    template <typename Var>
+    Flow append(Interpreter& in, const Var& var) const;
+};
+
+// For a local x.
+struct AppendLocalNode final : AppendNode {
+    std::uint32_t slot;
+    Flow exec(Interpreter& in) const override;
+};
+
+// For a global x (a top-level variable).
+struct AppendGlobalNode final : AppendNode {
+    Symbol name;
     Flow exec(Interpreter& in) const override;
 };
 

@@ -38,16 +38,47 @@ Flow LetGlobalNode::exec(Interpreter& in) const {
     return Flow::Normal;
 }
 
-Flow AppendLocalNode::exec(Interpreter& in) const {
-    if (whole && !in.frame()[slot].is_string()) {
-        Value v = whole->eval(in);
-        in.frame()[slot] = std::move(v);
+namespace {
+
+// Stores `value` in the bound global `name`; an unbound one fails.
+void assign_global(Interpreter& in, Symbol name, Value value, const Span& span) {
+    if (!in.globals().assign(name, std::move(value))) {
+        const std::string& n = symbol_name(name);
+        Interpreter::fail(span, "Cannot assign to undeclared variable " + quoted(n) + "; use 'let " + n +
+                                    " = ...' to declare it");
+    }
+}
+
+// The variable of an append: where it is now (null for an unbound global)
+// and how a new value is stored in it.
+struct LocalVar {
+    std::uint32_t slot;
+    Value* get(Interpreter& in) const { return &in.frame()[slot]; }
+    void set(Interpreter& in, Value value, const Span&) const { in.frame()[slot] = std::move(value); }
+};
+
+struct GlobalVar {
+    Symbol name;
+    Value* get(Interpreter& in) const { return in.globals().find(name); }
+    void set(Interpreter& in, Value value, const Span& span) const {
+        assign_global(in, name, std::move(value), span);
+    }
+};
+
+}  // namespace
+
+template <typename Var>
+Flow AppendNode::append(Interpreter& in, const Var& var) const {
+    const Value* x = var.get(in);
+    if (whole && (x == nullptr || !x->is_string())) {
+        var.set(in, whole->eval(in), span);
         return Flow::Normal;
     }
+    Value left = *x;  // as read before the operands run
     Value right = values[0]->eval(in);
     std::size_t next = 1;
     Value sum;
-    if (in.frame()[slot].is_string() && right.is_string()) {
+    if (left.is_string() && right.is_string()) {
         std::string tail;
         if (values.size() > 1) {
             tail = right.as_string();
@@ -60,36 +91,41 @@ Flow AppendLocalNode::exec(Interpreter& in) const {
                 tail += v.as_string();
             }
         }
-        Value& target = in.frame()[slot];
         const std::string_view text = values.size() > 1 ? std::string_view(tail) : right.as_string();
-        if (next == values.size() && target.string_object().unique()) {
-            target.string_object().append(text);
-            return Flow::Normal;
-        }
-        std::string joined(target.as_string());
-        joined += text;
         if (next == values.size()) {
-            target = Value::make_string(std::move(joined));
+            Value* now = var.get(in);
+            if (now != nullptr && now->object() == left.object()) {
+                left = Value();  // the variable's reference may be the only one left
+                if (now->string_object().unique()) {
+                    now->string_object().append(text);
+                    return Flow::Normal;
+                }
+                left = *now;
+            }
+            std::string joined(left.as_string());
+            joined += text;
+            var.set(in, Value::make_string(std::move(joined)), span);
             return Flow::Normal;
         }
         // Operand `next` is no text: the `+` before it fails as written.
+        std::string joined(left.as_string());
+        joined += text;
         sum = in.binary(Value::make_string(std::move(joined)), BinaryOp::Add, right, add_spans[next]);
         ++next;
     } else {
-        sum = in.binary(in.frame()[slot], BinaryOp::Add, right, add_spans[0]);
+        sum = in.binary(left, BinaryOp::Add, right, add_spans[0]);
     }
     for (; next < values.size(); ++next) sum = in.binary(sum, BinaryOp::Add, values[next]->eval(in), add_spans[next]);
-    in.frame()[slot] = std::move(sum);
+    var.set(in, std::move(sum), span);
     return Flow::Normal;
 }
 
+Flow AppendLocalNode::exec(Interpreter& in) const { return append(in, LocalVar{slot}); }
+
+Flow AppendGlobalNode::exec(Interpreter& in) const { return append(in, GlobalVar{name}); }
+
 Flow AssignGlobalNode::exec(Interpreter& in) const {
-    Value v = value->eval(in);
-    if (!in.globals().assign(name, std::move(v))) {
-        const std::string& n = symbol_name(name);
-        Interpreter::fail(span, "Cannot assign to undeclared variable " + quoted(n) + "; use 'let " + n +
-                                    " = ...' to declare it");
-    }
+    assign_global(in, name, value->eval(in), span);
     return Flow::Normal;
 }
 

@@ -42,6 +42,7 @@ enum InternalOp : std::uint16_t {
     kOpLocalConstArith,     // LoadLocal a; LoadConst k (b); Add|Sub|Mul|Div|Mod (c)
     kOpLocalConstArithPool,
     kOpArithStorePop,       // Add|Sub|Mul|Div|Mod (b); StoreLocal a; Pop
+    kOpAddStoreGlobalPop,   // Add; StoreGlobal a; Pop
     // LoadLocal a; LoadConst k (b); Add|Sub|Mul|Div|Mod; StoreLocal; Pop
     // (c: target slot | operator << 16)
     kOpLocalConstArithStore,

@@ -316,6 +316,7 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpLocalConstArith] = &&op_LocalConstArith;
     labels[vm::detail::kOpLocalConstArithPool] = &&op_LocalConstArithPool;
     labels[vm::detail::kOpArithStorePop] = &&op_ArithStorePop;
+    labels[vm::detail::kOpAddStoreGlobalPop] = &&op_AddStoreGlobalPop;
     labels[vm::detail::kOpLocalConstArithStore] = &&op_LocalConstArithStore;
     labels[vm::detail::kOpLocalConstArithStorePool] = &&op_LocalConstArithStorePool;
     labels[vm::detail::kOpCompareJump] = &&op_CompareJump;
@@ -509,6 +510,7 @@ dispatch:
         case vm::detail::kOpLocalConstArith: goto op_LocalConstArith;
         case vm::detail::kOpLocalConstArithPool: goto op_LocalConstArithPool;
         case vm::detail::kOpArithStorePop: goto op_ArithStorePop;
+        case vm::detail::kOpAddStoreGlobalPop: goto op_AddStoreGlobalPop;
         case vm::detail::kOpLocalConstArithStore: goto op_LocalConstArithStore;
         case vm::detail::kOpLocalConstArithStorePool: goto op_LocalConstArithStorePool;
         case vm::detail::kOpCompareJump: goto op_CompareJump;
@@ -1245,6 +1247,16 @@ op_LocalLocalConstArithPool:
     LOCAL_LOCAL_CONST_ARITH(POOL_NUMBER);
     NEXT();
 #undef LOCAL_LOCAL_CONST_ARITH
+    // The end of an add, store and pop whose text grew in place: the tail
+    // and the left operand (now Unit) leave the stack.
+#define APPENDED_IN_PLACE(store)                                                                          \
+    do {                                                                                                  \
+        --sp;                                                                                             \
+        DROP(*sp);                                                                                        \
+        --sp;                                                                                             \
+        cycles += 2;                                                                                      \
+        ip += 1 + instruction_length(Opcode::store) + instruction_length(Opcode::Pop);                    \
+    } while (0)
 op_ArithStorePop: {
     const std::uint32_t slot = ip->a;
     if (COUNT() < 2 || slot >= nlocals) FALLBACK();
@@ -1261,15 +1273,28 @@ op_ArithStorePop: {
     if (ip->b == static_cast<std::uint32_t>(Opcode::Add) && sp[-2].is_string() && sp[-1].is_string() &&
         target.object() == sp[-2].object() && sp[-2].object()->ref_count() == 2 &&
         VmValue::append_in_place(target, sp[-2], sp[-1].string_object())) {
-        --sp;
-        DROP(*sp);
-        --sp;
-        cycles += 2;
-        ip += 1 + instruction_length(Opcode::StoreLocal) + instruction_length(Opcode::Pop);
+        APPENDED_IN_PLACE(StoreLocal);
         NEXT();
     }
     FALLBACK();
 }
+op_AddStoreGlobalPop: {
+    // `g = g + t` where only the global and the left operand hold the
+    // String, as for a local above. A global is this machine's own: a thread
+    // runs on a machine of its own and is given no values of another.
+    if (COUNT() < 2 || !sp[-2].is_string() || !sp[-1].is_string()) FALLBACK();
+    PreparedConstant& name = pool[ip->a];
+    std::uint32_t global = name.global_slot;
+    if (global == PreparedConstant::kNoSlot) global = resolve_global(name);
+    GlobalSlot& g = globals_[global];
+    if (!g.defined || g.value.object() != sp[-2].object() || sp[-2].object()->ref_count() != 2 ||
+        !VmValue::append_in_place(g.value, sp[-2], sp[-1].string_object())) {
+        FALLBACK();
+    }
+    APPENDED_IN_PLACE(StoreGlobal);
+    NEXT();
+}
+#undef APPENDED_IN_PLACE
     // The result goes straight into a local that holds no reference.
 #define LOCAL_CONST_ARITH_STORE(constant)                                                                 \
     do {                                                                                                  \

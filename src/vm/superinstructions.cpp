@@ -149,6 +149,10 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
                 x.op = kOpArithStorePop;
                 x.b = x.base;
                 x.a = m[p + kOne].a;
+            } else if (x.base == code_of(Opcode::Add) && m.seq(p + kOne, {Opcode::StoreGlobal, Opcode::Pop}) &&
+                       m.string_constant(m[p + kOne].a)) {
+                x.op = kOpAddStoreGlobalPop;  // g = g + t
+                x.a = m[p + kOne].a;
             } else if (is_arith(x.base) && m.is(p + kOne, Opcode::Return)) {
                 x.op = kOpArithReturn;
                 x.b = x.base;

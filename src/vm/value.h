@@ -226,7 +226,7 @@ private:
 
     // A new String of `a` followed by `b`; `ascii` says whether both are.
     static VmValue join(std::string_view a, std::string_view b, bool ascii);
-    // For `s = s + t` on a String that only the local `owner` and the stack
+    // For `s = s + t` on a String that only the variable `owner` and the stack
     // copy `alias` refer to: appends `tail` to it in place (the block grows
     // to the next power of two when full), makes `owner` its only reference
     // and `alias` Unit. False, with nothing changed, when there is no memory.

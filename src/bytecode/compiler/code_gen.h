@@ -78,7 +78,7 @@ private:
     void compile_block(const Block& block);  // in a scope of its own
     void compile_let(const LetStmt& let);
     void compile_assign(const AssignStmt& assign);
-    bool compile_append_chain(const AssignStmt& assign, std::size_t slot);
+    bool compile_append_chain(const AssignStmt& assign);
     void compile_if(const IfStmt& stmt);
     void compile_while(const WhileStmt& stmt);
     void compile_for(const ForStmt& stmt);

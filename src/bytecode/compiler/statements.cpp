@@ -111,12 +111,14 @@ void CodeGen::compile_let(const LetStmt& let) {
     }
 }
 
-// `s = s + e1 + ... + ek` (k > 1) for a local String s and String operands is
-// compiled as `s = s + (e1 + ... + ek)`: every step joins two texts, so the
-// value is the same, s is still read first and the operands are evaluated in
-// the same order, and the closing `s = s + t` grows s in place, so building a
-// text line by line is linear rather than quadratic.
-bool CodeGen::compile_append_chain(const AssignStmt& assign, std::size_t slot) {
+// `s = s + e1 + ... + ek` (k > 1) for a String variable s (a local or a
+// global) and String operands is compiled as `s = s + (e1 + ... + ek)`: every
+// step joins two texts, so the value is the same, s is still read first and
+// the operands are evaluated in the same order, and the closing `s = s + t`
+// grows s in place, so building a text line by line is linear rather than
+// quadratic. (An operand that assigns a global s leaves the value read first
+// on the stack, no longer the global's, so that step copies as written.)
+bool CodeGen::compile_append_chain(const AssignStmt& assign) {
     std::vector<const Expr*> tail;  // ek first
     const Expr* left = &assign.value;
     for (const BinaryExpr* add = left->as<BinaryExpr>(); add && add->op == BinaryOp::Add;
@@ -134,7 +136,7 @@ bool CodeGen::compile_append_chain(const AssignStmt& assign, std::size_t slot) {
     for (const Expr* operand : tail) {
         if (!is_string(*operand)) return false;
     }
-    emit_slot_op(Opcode::LoadLocal, slot);
+    compile_identifier(*self);
     // A value the checker types String may still hold another kind at run
     // time (one read from Any, a caught throw of a number). Joined to "" first,
     // such an e1 fails at the same `+`, with the same message, before any later
@@ -154,7 +156,7 @@ bool CodeGen::compile_append_chain(const AssignStmt& assign, std::size_t slot) {
 
 void CodeGen::compile_assign(const AssignStmt& assign) {
     const std::optional<std::size_t> local = resolve_local(assign.name);
-    if (!local || !compile_append_chain(assign, *local)) compile_expr(assign.value);
+    if (!compile_append_chain(assign)) compile_expr(assign.value);
     if (auto slot = local) {
         emit_slot_op(Opcode::StoreLocal, *slot);
     } else {

@@ -39,9 +39,9 @@ TEST(Statements, AssignmentStoresToALocalOrAGlobal) {
                      "Return"}));
 }
 
-// `s = s + a + b` on a local String joins a and b first, so that the last
+// `s = s + a + b` on a String variable joins a and b first, so that the last
 // `s = s + t` can grow s in place; anywhere else the additions run as written.
-TEST(Statements, AppendChainToALocalStringJoinsItsOperandsFirst) {
+TEST(Statements, AppendChainToAStringVariableJoinsItsOperandsFirst) {
     const struct {
         const char* source;
         Lines code;
@@ -68,12 +68,18 @@ TEST(Statements, AppendChainToALocalStringJoinsItsOperandsFirst) {
          {"LoadLocal 1", "LoadLocal 0", "Add", "LoadLocal 1", "Add", "StoreLocal 0", "Pop", "PushUnit", "Return"}},
         {"fn f(s: String, a: String):\n    s = (s + a) + a\n",
          {"LoadLocal 0", "LoadLocal 1", "Add", "LoadLocal 1", "Add", "StoreLocal 0", "Pop", "PushUnit", "Return"}},
-        // A global has no in-place path.
+        // A global, in a function and at the top level.
         {"let g = \"\"\nfn f(a: String):\n    g = g + a + a\n",
-         {"LoadGlobal \"g\"", "LoadLocal 0", "Add", "LoadLocal 0", "Add", "StoreGlobal \"g\"", "Pop", "PushUnit",
+         {"LoadGlobal \"g\"", "LoadConst \"\"", "LoadLocal 0", "Add", "LoadLocal 0", "Add", "Add",
+          "StoreGlobal \"g\"", "Pop", "PushUnit", "Return"}},
+        {"let g = 0\nfn f():\n    g = g + 1 + 2\n",
+         {"LoadGlobal \"g\"", "LoadConst 1", "Add", "LoadConst 2", "Add", "StoreGlobal \"g\"", "Pop", "PushUnit",
           "Return"}},
     };
     for (const auto& c : cases) EXPECT_EQ(body_of_f(c.source), c.code) << c.source;
+    EXPECT_EQ(top_level("let g = \"\"\ng = g + \"x\" + g\n"),
+              (Lines{"LoadConst \"\"", "DefineGlobal \"g\"", "LoadGlobal \"g\"", "LoadConst \"x\"", "LoadGlobal \"g\"",
+                     "Add", "Add", "StoreGlobal \"g\"", "Pop", "PushUnit", "Halt"}));
 }
 
 TEST(Statements, MemberAndIndexAssignment) {

@@ -77,6 +77,30 @@ TEST(Statements, AppendChainToALocal) {
     }
 }
 
+// The same on a global, which an operand may itself assign: the text read
+// first is what the operands are added to.
+TEST(Statements, AppendChainToAGlobal) {
+    const std::string prelude =
+        "fn loud(t: String) -> String:\n    print(t)\n    return t\n"
+        "fn stop() -> String:\n    throw \"stop\"\n"
+        "let s = \"a\"\n"
+        "fn reset() -> String:\n    s = \"z\"\n    return \"!\"\n";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"s = s + \"b\" + loud(\"c\") + \"d\"\nprint(s)\n", "c\nabcd"},
+        {"let t = s\ns = s + \"b\"\ns = s + \"c\" + \"d\"\nprint(s, t)\n", "abcd a"},
+        {"fn f():\n    let t = s\n    s = s + \"b\" + \"c\"\n    print(t)\nf()\nprint(s)\n", "a\nabc"},
+        {"s = s + \"-\" + s\ns = s + s\nprint(s)\n", "a-aa-a"},
+        {"s = s + reset()\nprint(s)\ns = s + \"b\" + reset() + \"c\"\nprint(s)\n", "a!\na!b!c"},
+        {"try:\n    s = s + \"b\" + stop() + \"c\"\ncatch e:\n    print(e)\nprint(s)\n", "stop\na"},
+        {"let n = 1\nn = n + 2\nn = n + 3 + 4\nprint(n)\n", "10"},
+        {"s = s + 1 + loud(\"no\")\n",
+         "error: Runtime error at 10:5: Unsupported binary operator 'Add' between 'String' and 'Int'"},
+        {"let n = 1\nn = n + \"a\"\n",
+         "error: Runtime error at 11:5: Unsupported binary operator 'Add' between 'Int' and 'String'"},
+    };
+    for (const auto& [body, expected] : cases) EXPECT_EQ(run_text(prelude + body), expected) << body;
+}
+
 TEST(Statements, ConditionsLoopsAndSignals) {
     check({
         {"if condition must be Bool", "if 1:\n    print(1)\n",

@@ -721,6 +721,43 @@ TEST(Superinstructions, ReturnsAndGrowingStrings) {
              c.op(LoadConst, p.text("a")).op(StoreLocal, 0).op(Pop);
              c.op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add).op(StoreLocal, 0).op(Pop);
          }, "!! Cannot add types 'String' and 'Int'"},
+        {"a global string grown in a loop, copied, then added to itself", [](Pool& p, Code& c) {
+             const auto g = p.text("g");
+             c.op(LoadConst, p.text("a")).op(DefineGlobal, g);
+             c.op(LoadConst, p.integer(0)).op(StoreLocal, 0).op(Pop);
+             const std::uint32_t top = c.here();
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(3)).op(Less);
+             const std::size_t exit = c.jump(JumpIfFalse);
+             c.op(LoadGlobal, g).op(LoadConst, p.text("bc")).op(Add).op(StoreGlobal, g).op(Pop);
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add).op(StoreLocal, 0).op(Pop);
+             c.op(Jump, top).land(exit);
+             c.op(LoadGlobal, g).op(StoreLocal, 1).op(Pop);
+             c.op(LoadGlobal, g).op(LoadConst, p.text("d\u00e9")).op(Add).op(StoreGlobal, g).op(Pop);
+             c.op(LoadGlobal, g).op(LoadGlobal, g).op(Add).op(StoreGlobal, g).op(Pop);
+             c.op(LoadGlobal, g).op(LoadLocal, 1).op(LoadGlobal, g).op(LoadConst, p.integer(8)).op(Index);
+             c.op(MakeTuple, 3);
+         }, "=> Tuple (abcbcbcd\u00e9abcbcbcd\u00e9, abcbcbc, \u00e9)"},
+        {"a global assigned between its read and the append keeps the text read", [](Pool& p, Code& c) {
+             const auto g = p.text("g");
+             c.op(LoadConst, p.text("a")).op(DefineGlobal, g);
+             c.op(LoadGlobal, g).op(LoadConst, p.text("z")).op(StoreGlobal, g).op(Pop);
+             c.op(LoadConst, p.text("!")).op(Add).op(StoreGlobal, g).op(Pop);
+             c.op(LoadGlobal, g);
+         }, "=> String a!"},
+        {"appends to a global number, to an undefined global and of an Int to a global string", [](Pool& p, Code& c) {
+             const auto n = p.text("n");
+             const auto g = p.text("g");
+             c.op(LoadConst, p.integer(1)).op(DefineGlobal, n).op(LoadConst, p.text("a")).op(DefineGlobal, g);
+             c.op(LoadGlobal, n).op(LoadGlobal, n).op(Add).op(StoreGlobal, n).op(Pop);
+             const std::size_t undefined = c.jump(SetupTry);
+             c.op(LoadGlobal, g).op(LoadConst, p.text("b")).op(Add).op(StoreGlobal, p.text("nope")).op(Pop);
+             c.op(PopTry).op(Return).land(undefined);
+             const std::size_t mixed = c.jump(SetupTry);
+             c.op(LoadGlobal, g).op(LoadGlobal, n).op(Add).op(StoreGlobal, g).op(Pop);
+             c.op(PopTry).op(Return).land(mixed);
+             c.op(LoadGlobal, n).op(LoadGlobal, g).op(MakeTuple, 4);
+         }, "=> Tuple (Cannot assign to undefined global variable 'nope', "
+            "Cannot add types 'String' and 'Int', 2, a)"},
     });
 }
 
