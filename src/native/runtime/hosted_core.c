@@ -117,6 +117,13 @@ static inline void* ol_realloc(void* old, size_t size) {
     return p;
 }
 
+/* One variable per thread. */
+#if defined(_MSC_VER)
+#define OL_THREAD_LOCAL __declspec(thread)
+#else
+#define OL_THREAD_LOCAL __thread
+#endif
+
 /* --- Orlith Runtime String Support --- */
 /* A string made by `+` lives in a block with room past its end, so that a
    text built by appending (`s = s + piece` in a loop) grows in place at a
@@ -213,9 +220,42 @@ static inline size_t ol_str_block_used(ol_str_block_t* block) {
 #endif
 }
 
+/* Small blocks are carved from runs of memory of the thread's own, one
+   bump of a pointer each: nothing is freed, and a text made once per line
+   of a loop then costs no call into the C allocator and none of its
+   bookkeeping. A run's unused end is left when a block does not fit. */
+#define OL_STR_RUN 8192
+#define OL_STR_SMALL 256
+static OL_THREAD_LOCAL char* ol_str_run_next = NULL;
+static OL_THREAD_LOCAL size_t ol_str_run_left = 0;
+
+/* A block with room for at least `*cap` text bytes and the closing NUL;
+   `*cap` becomes all the room it has. */
+static inline ol_str_block_t* ol_str_block_new(size_t* cap) {
+    size_t bytes = sizeof(ol_str_block_t) + *cap + 1;
+    void* block;
+    if (bytes <= OL_STR_SMALL) {
+        bytes = (bytes + 7) & ~(size_t)7;
+        if (bytes > ol_str_run_left) {
+            ol_str_run_next = (char*)ol_alloc(OL_STR_RUN);
+            ol_str_run_left = OL_STR_RUN;
+        }
+        block = ol_str_run_next;
+        ol_str_run_next += bytes;
+        ol_str_run_left -= bytes;
+    } else {
+        /* Up to the size the C allocator hands out anyway (16-byte steps,
+           8 of them its own). */
+        bytes = ((bytes + 7) & ~(size_t)15) + 8;
+        block = ol_alloc(bytes);
+    }
+    *cap = bytes - sizeof(ol_str_block_t) - 1;
+    return (ol_str_block_t*)block;
+}
+
 static inline ol_string_t ol_str_concat(ol_string_t a, ol_string_t b) {
     ol_string_t s;
-    size_t len, cap, bytes;
+    size_t len, cap;
     if (b.len == 0 && a.data != NULL) return a;
     if (a.len == 0 && b.data != NULL) return b;
     /* The left operand ends where its block's handed-out bytes end: grow in place. */
@@ -231,11 +271,7 @@ static inline ol_string_t ol_str_concat(ol_string_t a, ol_string_t b) {
        room for as much again, so that the appends that follow copy it a
        number of times logarithmic in its final length. */
     cap = a.block != NULL ? (len < 32 ? 32 : len * 2) : len;
-    /* Up to the size the C allocator hands out anyway (16-byte steps, 8 of
-       them its own), so that a short text has room for a short append. */
-    bytes = (((sizeof(ol_str_block_t) + cap + 1) + 7) & ~(size_t)15) + 8;
-    cap = bytes - sizeof(ol_str_block_t) - 1;
-    s.block = (ol_str_block_t*)ol_alloc(bytes);
+    s.block = ol_str_block_new(&cap);
     s.block->used = len;
     s.block->cap = cap;
     s.data = (char*)(s.block + 1);
@@ -416,13 +452,6 @@ typedef struct ol_try_frame {
     ol_string_t err;
     struct ol_try_frame* prev;
 } ol_try_frame_t;
-
-/* One variable per thread. */
-#if defined(_MSC_VER)
-#define OL_THREAD_LOCAL __declspec(thread)
-#else
-#define OL_THREAD_LOCAL __thread
-#endif
 
 static OL_THREAD_LOCAL ol_try_frame_t* ol_current_try = NULL;
 

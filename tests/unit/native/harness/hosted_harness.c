@@ -285,6 +285,26 @@ static void test_appends(void) {
     CHECK_STR(ol_str_concat(S(""), a), "abc");
     CHECK_STR(ol_str_concat(ol_no_text, ol_no_text), "");
 
+    /* Many short texts side by side, across the runs of memory small
+       blocks come from, each growing in place until its room runs out and
+       then moving: none writes into another. */
+    static ol_string_t texts[1000];
+    for (int i = 0; i < 1000; i++) texts[i] = ol_str_concat_int(ol_str_lit("t"), i);
+    for (int round = 0; round < 40; round++) {
+        for (int i = 0; i < 1000; i += 7) texts[i] = ol_str_concat(texts[i], S("."));
+    }
+    int intact = 0;
+    for (int i = 0; i < 1000; i++) {
+        char expected[64];
+        int n = snprintf(expected, sizeof expected, "t%d", i);
+        if (i % 7 == 0) n += snprintf(expected + n, sizeof expected - (size_t)n, "%s",
+                                      "........................................");
+        if (texts[i].len == (size_t)n && memcmp(texts[i].data, expected, (size_t)n) == 0 &&
+            strcmp(ol_str_c(texts[i]), expected) == 0)
+            intact++;
+    }
+    CHECK_INT(intact, 1000);
+
     /* A number appended as its digits: in place when there is room, and a
        text of its own (not the stack) after an empty left side. */
     static const struct { int64_t n; const char* text; } numbers[] = {
