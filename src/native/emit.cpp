@@ -785,7 +785,8 @@ void NativeCompiler::emit_binary(const BinaryExpr& binary) {
         const bool digits = hosted() && left.is(Type::Kind::String) && callee != nullptr &&
                             callee->name == "json_stringify_int" && call->args.size() == 1 &&
                             !is_held(*binary.right) && !externs_.contains(callee->name) &&
-                            !program_functions_.contains(callee->name) && is_kind(type_of(call->args[0]), Type::Kind::Int);
+                            !program_functions_.contains(callee->name) &&
+                            is_kind(type_of(call->args[0]), Type::Kind::Int);
         output_ += digits ? "ol_str_concat_int(" : "ol_str_concat(";
         emit_left();
         output_ += ", ";
