@@ -778,10 +778,19 @@ void NativeCompiler::emit_binary(const BinaryExpr& binary) {
     const auto emit_left = [&] { emit_expr(*binary.left); };
     const bool has_string = left.is(Type::Kind::String) || right.is(Type::Kind::String);
     if (binary.op == BinaryOp::Add && has_string) {
-        output_ += "ol_str_concat(";
+        // A number written as text and appended goes straight after the
+        // left text's bytes, with no text of its own made first.
+        const auto* call = binary.right->as<CallExpr>();
+        const auto* callee = call != nullptr ? call->callee->as<IdentifierExpr>() : nullptr;
+        const bool digits = hosted() && left.is(Type::Kind::String) && callee != nullptr &&
+                            callee->name == "json_stringify_int" && call->args.size() == 1 &&
+                            !is_held(*binary.right) && !externs_.contains(callee->name) &&
+                            !program_functions_.contains(callee->name) &&
+                            is_kind(type_of(call->args[0]), Type::Kind::Int);
+        output_ += digits ? "ol_str_concat_int(" : "ol_str_concat(";
         emit_left();
         output_ += ", ";
-        emit_expr(*binary.right);
+        emit_expr(digits ? call->args[0] : *binary.right);
         output_ += ")";
         return;
     }

@@ -142,6 +142,9 @@ static inline int64_t ol_fn_thread_spawn_impl(const char* name, int64_t arg, boo
     targs->func_name[len] = '\0';
     targs->arg = arg;
     targs->has_arg = has_arg;
+    /* Texts are claimed by compare-and-swap from here on (see
+       `ol_threads_started`): set before the first thread exists. */
+    if (!ol_threads_started) ol_threads_started = 1;
 #ifdef _WIN32
     thread->handle = CreateThread(NULL, 0, ol_thread_trampoline, targs, 0, NULL);
     bool started = thread->handle != NULL;

@@ -117,19 +117,27 @@ static inline void* ol_realloc(void* old, size_t size) {
     return p;
 }
 
+/* One variable per thread. */
+#if defined(_MSC_VER)
+#define OL_THREAD_LOCAL __declspec(thread)
+#else
+#define OL_THREAD_LOCAL __thread
+#endif
+
 /* --- Orlith Runtime String Support --- */
 /* A string made by `+` lives in a block with room past its end, so that a
    text built by appending (`s = s + piece` in a loop) grows in place at a
    cost linear in its length. Texts are values that never change: the bytes
    of a string, up to its length, are never written again. An append writes
    past the end of its left operand only when that end is the end of the
-   block's bytes handed out so far (`used`), and claims the new bytes by an
-   atomic compare-and-swap of `used`, so of two appends to the same string
-   (`a + "y"` and `a + "z"`, in one thread or in two) one grows the block
-   and the other copies. Bytes past a string's length may therefore be a
-   longer string's: only `ol_str_c` reads a string as a C string. Nothing is
-   freed: the blocks an appended text outgrew stay where they are, since
-   older strings may still point into them. */
+   block's bytes handed out so far (`used`), and claims the new bytes by a
+   compare-and-swap of `used` (atomic once a second thread may exist), so
+   of two appends to the same string (`a + "y"` and `a + "z"`, in one
+   thread or in two) one grows the block and the other copies. Bytes past
+   a string's length may therefore be a longer string's: only `ol_str_c`
+   reads a string as a C string. Nothing is freed: the blocks an appended
+   text outgrew stay where they are, since older strings may still point
+   into them. */
 typedef struct {
     size_t used; /* bytes handed out; OL_STR_SEALED once a C string ends there */
     size_t cap;  /* room for text bytes, the closing NUL not counted */
@@ -176,8 +184,24 @@ static inline ol_string_t ol_str_from_static(const char* text, size_t len) { ret
 
 static inline ol_string_t ol_str_empty(void) { return ol_str_from_bytes("", 0); }
 
+/* Set by the first thread start, before that thread exists, and never
+   cleared. While it reads 0 the program runs in one thread, so no other
+   thread can hold a string and `used` is claimed by a plain compare and
+   store. It is written only while it reads 0, that is while one thread
+   runs, and every other thread is started after it was set (thread start
+   orders what its starter did before it, the plain stores to `used`
+   included, before all the new thread does): so no thread ever reads it
+   while another writes it, and every thread but the first reads 1 and
+   claims by compare-and-swap. */
+static int ol_threads_started = 0;
+
 /* Moves a block's `used` from `from` to `to` when it still reads `from`. */
 static inline bool ol_str_block_claim(ol_str_block_t* block, size_t from, size_t to) {
+    if (!ol_threads_started) {
+        if (block->used != from) return false;
+        block->used = to;
+        return true;
+    }
 #if defined(_MSC_VER) && defined(_WIN64)
     return (size_t)InterlockedCompareExchange64((volatile LONG64*)&block->used, (LONG64)to, (LONG64)from) == from;
 #elif defined(_MSC_VER)
@@ -188,6 +212,7 @@ static inline bool ol_str_block_claim(ol_str_block_t* block, size_t from, size_t
 }
 
 static inline size_t ol_str_block_used(ol_str_block_t* block) {
+    if (!ol_threads_started) return block->used;
 #if defined(_MSC_VER)
     return *(volatile size_t*)&block->used;
 #else
@@ -195,9 +220,42 @@ static inline size_t ol_str_block_used(ol_str_block_t* block) {
 #endif
 }
 
+/* Small blocks are carved from runs of memory of the thread's own, one
+   bump of a pointer each: nothing is freed, and a text made once per line
+   of a loop then costs no call into the C allocator and none of its
+   bookkeeping. A run's unused end is left when a block does not fit. */
+#define OL_STR_RUN 8192
+#define OL_STR_SMALL 256
+static OL_THREAD_LOCAL char* ol_str_run_next = NULL;
+static OL_THREAD_LOCAL size_t ol_str_run_left = 0;
+
+/* A block with room for at least `*cap` text bytes and the closing NUL;
+   `*cap` becomes all the room it has. */
+static inline ol_str_block_t* ol_str_block_new(size_t* cap) {
+    size_t bytes = sizeof(ol_str_block_t) + *cap + 1;
+    void* block;
+    if (bytes <= OL_STR_SMALL) {
+        bytes = (bytes + 7) & ~(size_t)7;
+        if (bytes > ol_str_run_left) {
+            ol_str_run_next = (char*)ol_alloc(OL_STR_RUN);
+            ol_str_run_left = OL_STR_RUN;
+        }
+        block = ol_str_run_next;
+        ol_str_run_next += bytes;
+        ol_str_run_left -= bytes;
+    } else {
+        /* Up to the size the C allocator hands out anyway (16-byte steps,
+           8 of them its own). */
+        bytes = ((bytes + 7) & ~(size_t)15) + 8;
+        block = ol_alloc(bytes);
+    }
+    *cap = bytes - sizeof(ol_str_block_t) - 1;
+    return (ol_str_block_t*)block;
+}
+
 static inline ol_string_t ol_str_concat(ol_string_t a, ol_string_t b) {
     ol_string_t s;
-    size_t len, cap, bytes;
+    size_t len, cap;
     if (b.len == 0 && a.data != NULL) return a;
     if (a.len == 0 && b.data != NULL) return b;
     /* The left operand ends where its block's handed-out bytes end: grow in place. */
@@ -213,11 +271,7 @@ static inline ol_string_t ol_str_concat(ol_string_t a, ol_string_t b) {
        room for as much again, so that the appends that follow copy it a
        number of times logarithmic in its final length. */
     cap = a.block != NULL ? (len < 32 ? 32 : len * 2) : len;
-    /* Up to the size the C allocator hands out anyway (16-byte steps, 8 of
-       them its own), so that a short text has room for a short append. */
-    bytes = (((sizeof(ol_str_block_t) + cap + 1) + 7) & ~(size_t)15) + 8;
-    cap = bytes - sizeof(ol_str_block_t) - 1;
-    s.block = (ol_str_block_t*)ol_alloc(bytes);
+    s.block = ol_str_block_new(&cap);
     s.block->used = len;
     s.block->cap = cap;
     s.data = (char*)(s.block + 1);
@@ -226,6 +280,31 @@ static inline ol_string_t ol_str_concat(ol_string_t a, ol_string_t b) {
     if (b.len > 0) memcpy(s.data + a.len, b.data, b.len);
     s.data[len] = '\0';
     return s;
+}
+
+/* The decimal digits of `n`, written to end just before `end` (20 bytes of
+   room are enough for any Int); returns where they start. */
+static inline char* ol_int_digits(char* end, int64_t n) {
+    uint64_t v = n < 0 ? (uint64_t)0 - (uint64_t)n : (uint64_t)n;
+    char* p = end;
+    do {
+        *--p = (char)('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (n < 0) *--p = '-';
+    return p;
+}
+
+/* `a + json_stringify_int(n)`: the digits are appended from the stack, with
+   no text of their own made first. */
+static inline ol_string_t ol_str_concat_int(ol_string_t a, int64_t n) {
+    char buf[20];
+    char* start = ol_int_digits(buf + sizeof buf, n);
+    size_t len = (size_t)(buf + sizeof buf - start);
+    /* ol_str_concat gives back an empty left side's right side as it is,
+       which here would be the stack. */
+    if (a.len == 0) return ol_str_from_bytes(start, len);
+    return ol_str_concat(a, ol_str_make(start, len));
 }
 
 /* The text as a NUL-terminated C string, for the C library and the program's
@@ -373,13 +452,6 @@ typedef struct ol_try_frame {
     ol_string_t err;
     struct ol_try_frame* prev;
 } ol_try_frame_t;
-
-/* One variable per thread. */
-#if defined(_MSC_VER)
-#define OL_THREAD_LOCAL __declspec(thread)
-#else
-#define OL_THREAD_LOCAL __thread
-#endif
 
 static OL_THREAD_LOCAL ol_try_frame_t* ol_current_try = NULL;
 

@@ -563,9 +563,9 @@ static inline void ol_json_put_quoted(ol_buf_t* out, const char* s, size_t len) 
 
 /* Every digit of the Int, exactly. */
 static inline ol_string_t ol_fn_json_stringify_int(int64_t n) {
-    char buf[24];
-    snprintf(buf, sizeof buf, "%lld", (long long)n);
-    return ol_str_from_literal(buf);
+    char buf[20];
+    char* start = ol_int_digits(buf + sizeof buf, n);
+    return ol_str_from_bytes(start, (size_t)(buf + sizeof buf - start));
 }
 
 /* One value from here (white space before it skipped): checked, and written

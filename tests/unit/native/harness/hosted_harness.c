@@ -27,6 +27,21 @@ static int64_t ol_fn_creates(int64_t n) {
     }
     return working;
 }
+/* Builds its own text on a shared start, as another thread does at the
+   same time: 300 appends of "a" (arg 0) or "b". Gives 1 when the text and
+   the start read as they should. */
+static ol_string_t ol_var_race_start;
+static int64_t ol_fn_append_race(int64_t arg) {
+    ol_string_t piece = arg == 0 ? ol_str_lit("a") : ol_str_lit("b");
+    ol_string_t start = ol_var_race_start;
+    ol_string_t s = start;
+    for (int i = 0; i < 300; i++) s = ol_str_concat(s, piece);
+    if (s.len != start.len + 300 || memcmp(s.data, start.data, start.len) != 0) return 0;
+    for (size_t i = start.len; i < s.len; i++) {
+        if (s.data[i] != piece.data[0]) return 0;
+    }
+    return s.data[s.len] == '\0' && start.len == 3 && memcmp(start.data, "abc", 3) == 0;
+}
 /* Fails with a message holding a NUL byte. */
 static int64_t ol_fn_explode(int64_t x) {
     if (x > 0) ol_fn_panic(ol_str_from_bytes("x\0y", 3));
@@ -51,6 +66,7 @@ static DWORD WINAPI ol_thread_trampoline(LPVOID lpParam) {
         if (strcmp(targs->func_name, "touch") == 0) { ol_fn_touch(targs->arg); ret_code = 0; }
         if (strcmp(targs->func_name, "explode") == 0) { ret_code = (DWORD)ol_fn_explode(targs->arg); }
         if (strcmp(targs->func_name, "creates") == 0) { ret_code = (DWORD)ol_fn_creates(targs->arg); }
+        if (strcmp(targs->func_name, "append_race") == 0) { ret_code = (DWORD)ol_fn_append_race(targs->arg); }
     } else {
         ol_thread_failed(targs->func_name, ol_thread_frame.err);
         ret_code = (DWORD)-1;
@@ -76,6 +92,7 @@ static void* ol_thread_trampoline(void* arg) {
         if (strcmp(targs->func_name, "touch") == 0) { ol_fn_touch(targs->arg); ret_code = 0; }
         if (strcmp(targs->func_name, "explode") == 0) { ret_code = (intptr_t)ol_fn_explode(targs->arg); }
         if (strcmp(targs->func_name, "creates") == 0) { ret_code = (intptr_t)ol_fn_creates(targs->arg); }
+        if (strcmp(targs->func_name, "append_race") == 0) { ret_code = (intptr_t)ol_fn_append_race(targs->arg); }
     } else {
         ol_thread_failed(targs->func_name, ol_thread_frame.err);
         ret_code = (intptr_t)-1;
@@ -216,6 +233,8 @@ static void test_strings(void) {
    to a new block a number of times logarithmic in its length, and no holder
    of an older text ever sees a change. */
 static void test_appends(void) {
+    /* No thread started yet: texts are claimed without atomics. */
+    CHECK(!ol_threads_started);
     ol_string_t s = S("");
     int moves = 0;
     for (int i = 0; i < 100000; i++) {
@@ -265,6 +284,48 @@ static void test_appends(void) {
     CHECK_STR(ol_str_concat(a, S("")), "abc");
     CHECK_STR(ol_str_concat(S(""), a), "abc");
     CHECK_STR(ol_str_concat(ol_no_text, ol_no_text), "");
+
+    /* Many short texts side by side, across the runs of memory small
+       blocks come from, each growing in place until its room runs out and
+       then moving: none writes into another. */
+    static ol_string_t texts[1000];
+    for (int i = 0; i < 1000; i++) texts[i] = ol_str_concat_int(ol_str_lit("t"), i);
+    for (int round = 0; round < 40; round++) {
+        for (int i = 0; i < 1000; i += 7) texts[i] = ol_str_concat(texts[i], S("."));
+    }
+    int intact = 0;
+    for (int i = 0; i < 1000; i++) {
+        char expected[64];
+        int n = snprintf(expected, sizeof expected, "t%d", i);
+        if (i % 7 == 0) n += snprintf(expected + n, sizeof expected - (size_t)n, "%s",
+                                      "........................................");
+        if (texts[i].len == (size_t)n && memcmp(texts[i].data, expected, (size_t)n) == 0 &&
+            strcmp(ol_str_c(texts[i]), expected) == 0)
+            intact++;
+    }
+    CHECK_INT(intact, 1000);
+
+    /* A number appended as its digits: in place when there is room, and a
+       text of its own (not the stack) after an empty left side. */
+    static const struct { int64_t n; const char* text; } numbers[] = {
+        {0, "0"}, {7, "7"}, {-7, "-7"}, {1000000, "1000000"},
+        {INT64_MAX, "9223372036854775807"}, {INT64_MIN, "-9223372036854775808"},
+    };
+    for (size_t i = 0; i < sizeof numbers / sizeof numbers[0]; i++) {
+        ol_string_t line = ol_str_concat_int(ol_str_concat(S("n"), S("=")), numbers[i].n);
+        ol_string_t grown = ol_str_concat_int(line, numbers[i].n);
+        /* In place wherever the block has the room. */
+        CHECK((grown.data == line.data) == (line.len + line.len - 2 <= line.block->cap));
+        char expected[64];
+        snprintf(expected, sizeof expected, "n=%s", numbers[i].text);
+        CHECK_STR(line, expected);
+        snprintf(expected, sizeof expected, "n=%s%s", numbers[i].text, numbers[i].text);
+        CHECK_STR(grown, expected);
+        CHECK_STR(ol_str_concat_int(S(""), numbers[i].n), numbers[i].text);
+        ol_string_t alone = ol_str_concat_int(ol_no_text, numbers[i].n);
+        CHECK_STR(alone, numbers[i].text);
+        CHECK_CSTR(ol_str_c(alone), numbers[i].text);
+    }
 }
 
 static void test_helpers(void) {
@@ -830,6 +891,45 @@ static void test_os_and_files(const char* dir) {
     CHECK(ol_fn_time_now_sec() >= before / 1000);
 }
 
+/* Appends once threads run, to texts built before the first started and
+   after, and two threads building on one start at once. */
+static void test_appends_across_threads(void) {
+    ol_string_t before = ol_str_concat(ol_str_concat(S("a"), S("b")), S("c"));
+    ol_string_t sealed = ol_str_concat(ol_str_concat(S("a"), S("b")), S("c"));
+    CHECK(ol_str_c(sealed) == sealed.data);
+    int64_t t = ol_fn_thread_spawn_impl("square", 12, true);
+    CHECK(t >= 1);
+    CHECK(ol_threads_started);
+    CHECK_INT(ol_fn_thread_join(t), 144);
+    /* What was claimed before the thread started still counts. */
+    CHECK(ol_str_concat(sealed, S("!")).data != sealed.data);
+    CHECK_CSTR(ol_str_c(sealed), "abc");
+    ol_string_t grown = ol_str_concat(before, S("y"));
+    ol_string_t copied = ol_str_concat(before, S("z"));
+    CHECK(grown.data == before.data && copied.data != before.data);
+    CHECK_STR(grown, "abcy");
+    CHECK_STR(copied, "abcz");
+    CHECK_STR(before, "abc");
+    CHECK(ol_str_c(before) != before.data);
+    CHECK(ol_str_c(grown) == grown.data);
+    ol_string_t after = ol_str_concat(ol_str_concat(S("a"), S("b")), S("c"));
+    ol_string_t moves = after;
+    for (int i = 0; i < 300; i++) moves = ol_str_concat(moves, S("x"));
+    CHECK_INT(moves.len, 303);
+    CHECK(moves.data[302] == 'x' && moves.data[303] == '\0');
+    CHECK_STR(after, "abc");
+    /* Two threads race to grow one start, round after round: one grows it
+       in place, the other copies, and neither sees the other's bytes. */
+    int64_t good = 0;
+    for (int round = 0; round < 20; round++) {
+        ol_var_race_start = ol_str_concat(ol_str_concat(S("a"), S("b")), S("c"));
+        int64_t one = ol_fn_thread_spawn_impl("append_race", 0, true);
+        int64_t two = ol_fn_thread_spawn_impl("append_race", 1, true);
+        good += ol_fn_thread_join(one) + ol_fn_thread_join(two);
+    }
+    CHECK_INT(good, 40);
+}
+
 static void test_threads_and_channels(void) {
     int64_t t = ol_fn_thread_spawn_impl("square", 12, true);
     CHECK(t >= 1);
@@ -1205,6 +1305,7 @@ int main(int argc, char** argv) {
     test_assertions();
     test_call_depth();
     test_os_and_files(argv[1]);
+    test_appends_across_threads();
     test_threads_and_channels();
     test_hardware();
     test_network(atoi(argv[2]), atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atoi(argv[6]));
