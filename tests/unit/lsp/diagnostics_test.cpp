@@ -84,8 +84,8 @@ TEST_F(LspDiagnostics, FaultsOfIncludedFilesAtTheirInclude) {
     write("bad_parse.ol", "let a = 1\nlet = 2\n");
     write("nested.ol", "let n = 1\ninclude \"bad_type.ol\"\n");
     write("floor.ol", "fn floor(x: Float) -> Float:\n    return x\n");
-    const std::string dir = platform::path_to_utf8(root_);
-    const std::string in_type = "In '" + dir + "/bad_type.ol': Type error at 2:5: ";
+    const auto at = [&](const char* name) { return platform::path_to_utf8(root_ / name); };
+    const std::string in_type = "In '" + at("bad_type.ol") + "': Type error at 2:5: ";
     const std::string mismatch = "Return type mismatch: function expects Int, found String";
     struct Case {
         const char* name;
@@ -97,14 +97,14 @@ TEST_F(LspDiagnostics, FaultsOfIncludedFilesAtTheirInclude) {
         {"type error two includes deep", "let a = 1\ninclude \"std:math\"\ninclude \"nested.ol\"\n",
          "2:0-2:18 " + in_type + mismatch},
         {"parse error", "let a = 1\nlet b = 2\ninclude \"bad_parse.ol\"\n",
-         "2:0-2:1 In '" + dir + "/bad_parse.ol': Parse error at 2:5: Expected variable name after 'let', found '='"},
+         "2:0-2:1 In '" + at("bad_parse.ol") + "': Parse error at 2:5: Expected variable name after 'let', found '='"},
         {"in a standard module, against the document",
          "fn floor(x: Float) -> Float:\n    return x\ninclude \"std:math\"\n",
          "2:0-2:17 In standard module 'std:math': Type error at 63:1: Duplicate function declaration 'floor'; "
          "previously declared at 1:1-3:1 in the entry file"},
         {"in the document, against an included file",
          "include \"floor.ol\"\nfn floor(x: Float) -> Float:\n    return x\n",
-         "1:0-3:1 Duplicate function declaration 'floor'; previously declared at 1:1-3:1 in '" + dir + "/floor.ol'"},
+         "1:0-3:1 Duplicate function declaration 'floor'; previously declared at 1:1-3:1 in '" + at("floor.ol") + "'"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(diagnostic_of(uri("main.ol"), c.text), c.expected) << c.name;
