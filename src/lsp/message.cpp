@@ -37,10 +37,10 @@ Result<LspMessage> LspMessage::parse(JsonValue value) {
     return err("LSP Message has neither method nor id");
 }
 
-// An integer beyond Int's range reads as the nearest
-// double, whose digits are not the client's: answering with them would tie
-// the reply to no request, so such an id is answered with null, as an id
-// that cannot be read is.
+// An integer beyond Int's range reads as the nearest double, whose digits
+// are not the client's: answering with them would tie the reply to no
+// request, so such an id is answered with null, as an id that cannot be
+// read is.
 JsonValue answerable_id(JsonValue id) {
     if (id.is_number() && !id.is_exact_integer()) {
         const double value = *id.as_number();

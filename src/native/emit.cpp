@@ -1163,12 +1163,8 @@ void NativeCompiler::emit_method_call(const MemberExpr& member, const std::vecto
         }
         return plain(map_method(m));
     }
-    if (is_kind(object, Type::Kind::Struct)) {
-        // The function the checker takes: S_m, or m alone when S_m does not fit.
-        std::optional<std::string> target = checker_.struct_method_target(*object, m);
-        if (!target || !program_functions_.contains(*target)) target = object->struct_name() + "_" + m;
-        return method(*target);
-    }
+    if (is_kind(object, Type::Kind::Struct))
+        return method(struct_method_function(checker_, *object, m, program_functions_));
     plain(m);
 }
 

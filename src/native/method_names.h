@@ -1,7 +1,12 @@
-// The built-in a method call on a String or a Map runs, by the method's name.
+// The function a method call runs: the built-in for a String or a Map, by
+// the method's name, and the program's own for a struct.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
+
+#include "semantics/type_checker.h"
 
 namespace orlith::native {
 
@@ -25,6 +30,17 @@ inline std::string_view map_method(std::string_view m) {
     if (m == "keys") return "map_keys";
     if (m == "values") return "map_values";
     return m;
+}
+
+// The program's function that `object.m(...)` on a struct runs, as the
+// checker takes it: S_m, or m alone where S_m does not fit; "S_m" when
+// neither is one of `functions` (a call the native check refuses).
+template <typename Functions>
+std::string struct_method_function(const TypeChecker& checker, const Type& object, std::string_view m,
+                                   const Functions& functions) {
+    std::optional<std::string> target = checker.struct_method_target(object, m);
+    if (target && functions.contains(*target)) return std::move(*target);
+    return object.struct_name() + "_" + std::string(m);
 }
 
 }  // namespace orlith::native

@@ -418,9 +418,7 @@ private:
         } else if (const auto* m = call.callee->as<MemberExpr>()) {
             const std::optional<Type> object = type_of(*m->object);
             if (!object || !object->is(Type::Kind::Struct)) return nullptr;
-            // The function the checker takes: S_m, or m alone when S_m does not fit.
-            std::optional<std::string> target = checker_.struct_method_target(*object, m->field);
-            name = target && functions_.contains(*target) ? *target : object->struct_name() + "_" + m->field;
+            name = struct_method_function(checker_, *object, m->field, functions_);
         }
         auto it = functions_.find(name);
         return it == functions_.end() ? nullptr : it->second;

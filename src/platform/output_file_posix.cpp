@@ -291,10 +291,10 @@ bool process_runs(pid_t pid) {
     if (proc < 0) return ::kill(pid, 0) == 0;
     char name[24];
     std::size_t length = 0;
-    char digits[24];
-    for (pid_t rest = pid; rest > 0 && length < sizeof digits; rest /= 10) digits[length++] = static_cast<char>('0' + rest % 10);
-    for (std::size_t i = 0; i < length; ++i) name[i] = digits[length - 1 - i];
+    for (pid_t rest = pid; rest > 0; rest /= 10) ++length;
     name[length] = '\0';
+    for (pid_t rest = pid, at = static_cast<pid_t>(length); rest > 0; rest /= 10)
+        name[--at] = static_cast<char>('0' + rest % 10);
     ProcessFacts facts;
     const bool runs = read_process(proc, name, facts) && facts.running;
     ::close(proc);

@@ -568,13 +568,6 @@ static inline int64_t ol_http_port(const char* text, size_t len) {
     return (int64_t)value;
 }
 
-/* Where `needle` first starts in the bytes, or NULL. */
-static inline const char* ol_http_find(const char* bytes, size_t len, const char* needle, size_t n) {
-    for (size_t i = 0; i + n <= len; i++)
-        if (memcmp(bytes + i, needle, n) == 0) return bytes + i;
-    return NULL;
-}
-
 /* Plain HTTP/1.1 GET; the body of the answer, every byte of it, or the empty
    string. The URL, its host and its path may be of any length. */
 static inline ol_string_t ol_fn_net_http_get(ol_string_t url) {
@@ -643,15 +636,15 @@ static inline ol_string_t ol_fn_net_http_get(ol_string_t url) {
         free(buf);
         return ol_str_empty();
     }
-    const char* body = ol_http_find(buf, len, "\r\n\r\n", 4);
-    if (body != NULL) {
-        body += 4;
-    } else if ((body = ol_http_find(buf, len, "\n\n", 2)) != NULL) {
-        body += 2;
-    } else {
-        body = buf;
+    const ol_string_t answer = ol_str_make(buf, len);
+    int64_t at = ol_str_find(answer, ol_str_lit("\r\n\r\n"), 0);
+    size_t body = 0;
+    if (at >= 0) {
+        body = (size_t)at + 4;
+    } else if ((at = ol_str_find(answer, ol_str_lit("\n\n"), 0)) >= 0) {
+        body = (size_t)at + 2;
     }
-    ol_string_t result = ol_str_from_bytes(body, len - (size_t)(body - buf));
+    ol_string_t result = ol_str_from_bytes(buf + body, len - body);
     free(buf);
     return result;
 }
