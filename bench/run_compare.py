@@ -19,9 +19,13 @@ slows all candidates alike instead of one column. Times include starting the
 interpreter and compiling the program, for all of them. The interpreter
 column runs the test-only program orlith_interp_run (built beside orlith) on
 the same source and is compared with Python 3, the interpreter's reference.
-The last table builds fib, loop, strings and the channel programs (which
+The native table builds fib, loop, strings and the channel programs (which
 have a C twin and no Lua or Python one) natively and times them against
-their hand-written C twins (NAME.c) and the machine.
+their hand-written C twins (NAME.c) and the machine. The memory table
+builds the programs of bench/memory natively and gives, beside the
+machine's, the time and peak resident memory of each (the goal: at most
+twice the machine's memory, and no slower). --baseline names an earlier
+orlith whose native builds join both tables as "native before".
 Lua and Python are started as the binaries themselves: a command on PATH
 that is a wrapper script (a pyenv shim, say) is resolved to the interpreter
 it runs, so the wrapper's own start-up is not timed. By default a run's time
@@ -92,7 +96,9 @@ def parse_args():
     parser.add_argument("--runs", type=int, default=5, help="rounds: runs per program and candidate (default 5)")
     parser.add_argument("--only", action="append", default=[], help="run only this program (repeatable)")
     parser.add_argument("--install", action="store_true", help="apt-get install missing interpreters")
-    parser.add_argument("--no-native", action="store_true", help="skip the native table (needs gcc)")
+    parser.add_argument("--no-native", action="store_true", help="skip the native and memory tables (need gcc)")
+    parser.add_argument("--baseline", default=None,
+                        help="an earlier orlith whose native builds are timed too, as \"native before\"")
     parser.add_argument("--clock", choices=["cpu", "wall"], default="cpu",
                         help="processor time of the child (default) or elapsed time")
     return parser.parse_args()
@@ -170,7 +176,8 @@ def find_programs(only):
             first = (PROGRAMS_DIR / f"{stem}.ol").read_text(errors="replace").splitlines()[:1]
             title = first[0].lstrip("# ").rstrip(".:") if first and first[0].startswith("#") else stem
         programs.append((stem, title))
-    missing = [name for name in only if name not in stems and name not in NATIVE_PROGRAMS]
+    known = set(stems) | set(NATIVE_PROGRAMS) | {stem for stem, _ in MEMORY_PROGRAMS}
+    missing = [name for name in only if name not in known]
     if missing:
         sys.exit(f"error: no program {', '.join(missing)} in {PROGRAMS_DIR}")
     return programs
@@ -288,6 +295,7 @@ def main():
         main_table(args, kind, interpreters, programs)
     if not args.no_native:
         native_table(args, native_programs(args.only))
+        native_memory_table(args, memory_programs(args.only))
 
 
 def main_table(args, kind, interpreters, programs):
@@ -394,6 +402,57 @@ def native_programs(only):
     return [(stem, titles[stem]) for stem in NATIVE_PROGRAMS if not only or stem in only]
 
 
+def build_natives(args, source_dir, stem, work):
+    """Copies `stem`.ol into `work` and builds it natively with orlith (and
+    with the baseline, when given): candidate name -> argv."""
+    source = Path(work) / f"{stem}.ol"
+    shutil.copy(source_dir / f"{stem}.ol", source)
+    builds = {"native": args.orlith}
+    if args.baseline:
+        builds["native before"] = args.baseline
+    commands = {}
+    for name, orlith in builds.items():
+        executable = Path(work) / f"{stem}_{name.replace(' ', '_')}"
+        subprocess.run([orlith, "compile", str(source), "--target", "linux", "-o", str(executable)],
+                       check=True, stdout=subprocess.DEVNULL)
+        commands[name] = [str(executable)]
+    return commands
+
+
+def check_outputs(stem, timings, reference="orlith"):
+    for name, timing in timings.items():
+        if timing.output != timings[reference].output:
+            sys.exit(f"error: {stem} under {name} printed {timing.output!r}, the machine {timings[reference].output!r}")
+
+
+def native_rounds(args, source_dir, chosen, others=None):
+    """Each chosen program on the machine, built natively (and by the
+    baseline) and under the `others(stem, work)` commands, in interleaved
+    rounds; gives stem -> candidate -> Timing, every output checked against
+    the machine's, and the native candidates' names."""
+    with tempfile.TemporaryDirectory(prefix="orlith-native-bench-") as work:
+        commands = {}
+        for stem, _ in chosen:
+            commands[(stem, "orlith")] = [args.orlith, "run", str(source_dir / f"{stem}.ol")]
+            for name, argv in build_natives(args, source_dir, stem, work).items():
+                commands[(stem, name)] = argv
+            for name, argv in (others(stem, work) if others else {}).items():
+                commands[(stem, name)] = argv
+        timings = interleaved(commands, args.runs, args.clock, progress=sys.stderr)
+    by_stem = {stem: {name: t for (s, name), t in timings.items() if s == stem} for stem, _ in chosen}
+    for stem, mine in by_stem.items():
+        check_outputs(stem, mine)
+    return by_stem, ["native"] + (["native before"] if args.baseline else [])
+
+
+def print_table(header, rows):
+    print()
+    print("| " + " | ".join(header) + " |")
+    print("|---|" + "---:|" * (len(header) - 1))
+    for row in rows:
+        print("| " + " | ".join(row) + " |")
+
+
 def native_table(args, chosen):
     """The executable `orlith compile` builds against the C twin at gcc -O2,
     both built beforehand, with the machine in the same interleaved rounds."""
@@ -402,34 +461,73 @@ def native_table(args, chosen):
     if shutil.which("gcc") is None:
         print("note: gcc not found, the native table is skipped", file=sys.stderr)
         return
-    with tempfile.TemporaryDirectory(prefix="orlith-native-bench-") as work:
-        commands = {}
-        for stem, _ in chosen:
-            source = Path(work) / f"{stem}.ol"
-            shutil.copy(PROGRAMS_DIR / f"{stem}.ol", source)
-            native = Path(work) / f"{stem}_native"
-            twin = Path(work) / f"{stem}_c"
-            subprocess.run([args.orlith, "compile", str(source), "--target", "linux", "-o", str(native)],
-                           check=True, stdout=subprocess.DEVNULL)
-            subprocess.run(["gcc", "-O2", "-pthread", str(PROGRAMS_DIR / f"{stem}.c"), "-o", str(twin)], check=True)
-            commands[(stem, "orlith")] = [args.orlith, "run", str(PROGRAMS_DIR / f"{stem}.ol")]
-            commands[(stem, "native")] = [str(native)]
-            commands[(stem, "hand C")] = [str(twin)]
-        timings = interleaved(commands, args.runs, args.clock, progress=sys.stderr)
+
+    def build_twin(stem, work):
+        executable = Path(work) / f"{stem}_c"
+        subprocess.run(["gcc", "-O2", "-pthread", str(PROGRAMS_DIR / f"{stem}.c"), "-o", str(executable)], check=True)
+        return {"hand C": [str(executable)]}
+
+    by_stem, natives = native_rounds(args, PROGRAMS_DIR, chosen, build_twin)
     rows = []
     for stem, description in chosen:
-        vm, native, twin = (timings[(stem, k)] for k in ("orlith", "native", "hand C"))
-        if native.output != vm.output:
-            sys.exit(f"error: the native {stem} printed {native.output!r}, the machine {vm.output!r}")
-        if twin.output != vm.output:
-            sys.exit(f"error: {stem}.c printed {twin.output!r}, {stem}.ol printed {vm.output!r}")
-        rows.append([description, fmt_timing(vm), fmt_timing(native), fmt_timing(twin),
-                     fmt_ratio(native.median / twin.median if twin.median else None)])
-    print()
-    print("| program | orlith | native | hand C | native/hand C |")
-    print("|---|---:|---:|---:|---:|")
-    for row in rows:
-        print("| " + " | ".join(row) + " |")
+        mine = by_stem[stem]
+        twin = mine["hand C"]
+        rows.append([description, fmt_timing(mine["orlith"])] + [fmt_timing(mine[n]) for n in natives] +
+                    [fmt_timing(twin)] +
+                    [fmt_ratio(mine[n].median / twin.median if twin.median else None) for n in natives])
+    print_table(["program", "orlith"] + natives + ["hand C"] + [f"{n}/hand C" for n in natives], rows)
+
+
+# The programs of bench/memory, in table order: each makes and drops memory
+# in a loop (texts, channels, emulated memory), so a native program that
+# gives nothing back grows where the machine stays small.
+MEMORY_DIR = HERE / "memory"
+MEMORY_PROGRAMS = [
+    ("temporaries", "`let t = s + \".\"` beside `s = s + \"x\"`, 60,000 rounds"),
+    ("replace", "str_replace on a 1 KB text, 1,000,000 rounds"),
+    ("range_calls", "`for k in range(9)` in a function called 2,000,000 times"),
+    ("text_walk", "`for ch in s` over 1,000 characters, 10,000 times"),
+    ("numbered_lines", "`base + json_stringify_int(i)`, 1,000,000 rounds"),
+    ("channels", "100,000 short-lived channels"),
+    ("scattered_memory", "`mem_write_u8` 64 KiB apart, 300,000 times"),
+]
+
+
+def memory_programs(only):
+    return [(stem, title) for stem, title in MEMORY_PROGRAMS if not only or stem in only]
+
+
+def fmt_peak(timing):
+    return "-" if timing.peak is None else f"{timing.peak / 2**20:.1f} MiB"
+
+
+def native_memory_table(args, chosen):
+    """Each program of bench/memory on the machine and natively: time and
+    peak resident memory, with the native/machine ratios of both."""
+    if not chosen:
+        return
+    if shutil.which("gcc") is None:
+        print("note: gcc not found, the memory table is skipped", file=sys.stderr)
+        return
+    if not os.access(GNU_TIME, os.X_OK):
+        print(f"note: no GNU time at {GNU_TIME}: the memory table is skipped", file=sys.stderr)
+        return
+    by_stem, natives = native_rounds(args, MEMORY_DIR, chosen)
+    rows = []
+    for stem, description in chosen:
+        mine = by_stem[stem]
+        vm = mine["orlith"]
+        row = [description, fmt_timing(vm), fmt_peak(vm)]
+        for n in natives:
+            row += [fmt_timing(mine[n]), fmt_peak(mine[n])]
+        native = mine["native"]
+        row += [fmt_ratio(native.median / vm.median if vm.median else None),
+                fmt_ratio(native.peak / vm.peak if vm.peak else None)]
+        rows.append(row)
+    header = ["program", "orlith", "orlith memory"]
+    for n in natives:
+        header += [n, n + " memory"]
+    print_table(header + ["native/orlith time", "native/orlith memory"], rows)
 
 
 if __name__ == "__main__":

@@ -4,10 +4,11 @@
 set -euo pipefail
 if [ "${1:-}" = "--orlith" ]; then
   shift
-  packages=(cmake ninja-build g++ lld libstb-dev "$@")
+  packages=(cmake ninja-build g++ lld libstb-dev libgc-dev "$@")
 else
   packages=(cmake ninja-build g++ lld clang libclang-rt-14-dev libgtest-dev libgmock-dev python3 curl git fonts-dejavu-core
     libstb-dev g++-mingw-w64-x86-64-posix wine64 xvfb "$@")
+  packages+=(libgc-dev)  # the garbage collector native programs for Linux link statically
   # Without its preloader wine cannot hold the low addresses Windows programs
   # expect, and now and then a program ends at start with status 1 and no
   # output ("failed to map the shared user data").

@@ -61,6 +61,15 @@ bool cross_compiles(TargetPlatform target, bool freestanding) {
     return target == TargetPlatform::Windows && !freestanding && platform::os_family() != "windows";
 }
 
+// A hosted program built for Linux on a POSIX host gets its memory from the
+// garbage collector of libgc, linked statically so that the executable runs
+// where libgc is not installed.
+constexpr const char* kCollectorLibrary = "libgc.a";
+
+bool links_collector(TargetPlatform target, bool freestanding) {
+    return target == TargetPlatform::Linux && !freestanding && platform::os_family() != "windows";
+}
+
 // The default font beside a Windows build, written once.
 void provide_font_asset(const fs::path& artefact) {
     const fs::path folder = parent_or_dot(artefact) / "assets" / "fonts";
@@ -103,6 +112,7 @@ Result<fs::path> gcc_build(const fs::path& c_file, const fs::path& artefact, Tar
             // which a Windows machine does not have as a DLL.
             argv.insert(argv.end(), {"-lm", "-luser32", "-lgdi32", "-lkernel32", "-lwinmm", "-lws2_32", "-static"});
         } else {
+            if (links_collector(target, freestanding)) argv.push_back(std::string("-l:") + kCollectorLibrary);
             argv.insert(argv.end(), {"-lm", "-ldl", "-lpthread", "-lrt"});
         }
     }
@@ -205,17 +215,29 @@ Result<void> check_c_file_replaceable(const fs::path& c_file) {
                "' exists and was not written by orlith; move it or choose another output with -o");
 }
 
-Result<void> check_cross_compiler(TargetPlatform target, bool freestanding) {
+Result<void> check_build_tools(TargetPlatform target, bool freestanding) {
     if (cross_compiles(target, freestanding) && !platform::program_on_path(kMingwGcc))
         return err(std::string("Native compile error: the windows target needs a Windows host or the mingw-w64 cross "
                                "compiler (") + kMingwGcc + ")");
+    if (links_collector(target, freestanding)) {
+        // gcc names the library's path when it finds it, else the bare name.
+        // Without gcc at all the build itself says so.
+        platform::SpawnOptions options;
+        options.capture_output = true;
+        options.stdin_mode = platform::StdinMode::null_device;
+        Result<platform::SpawnResult> found =
+            platform::run_process({"gcc", std::string("-print-file-name=") + kCollectorLibrary}, options);
+        if (found && found->exit_code == 0 && found->out.find('/') == std::string::npos)
+            return err(std::string("native programs need the garbage collector's library (") +
+                       kCollectorLibrary + "): install the Debian package libgc-dev");
+    }
     return {};
 }
 
 Result<fs::path> compile_to_target(const fs::path& path, const std::optional<fs::path>& output, TargetPlatform target,
                                    bool emit_c, bool freestanding) {
     if (!emit_c) {
-        if (auto ready = check_cross_compiler(target, freestanding); !ready) return err(ready.error());
+        if (auto ready = check_build_tools(target, freestanding); !ready) return err(ready.error());
     }
     Result<std::string> c_text = compile_file_to_c(path, freestanding, target == TargetPlatform::Windows,
                                                    user_links_output(target, emit_c, freestanding));

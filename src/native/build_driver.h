@@ -44,10 +44,11 @@ struct BuildOutputs {
 BuildOutputs build_outputs(const std::filesystem::path& path, const std::optional<std::filesystem::path>& output,
                            packaging::TargetPlatform target, bool emit_c, bool freestanding);
 
-// Fails, before anything is built, when the compiler for `target` is not
+// Fails, before anything is built, when what builds for `target` is not
 // installed: a hosted Windows program built elsewhere than on Windows needs
-// the mingw-w64 cross compiler.
-Result<void> check_cross_compiler(packaging::TargetPlatform target, bool freestanding);
+// the mingw-w64 cross compiler, and a hosted Linux program the garbage
+// collector's static library (Debian's libgc-dev).
+Result<void> check_build_tools(packaging::TargetPlatform target, bool freestanding);
 
 // A C file may be written over only when it is one the generator wrote (its
 // first line is a runtime banner); nothing there, or a link (the link is

@@ -4,6 +4,7 @@
 // runtime's checked helpers, so overflow wraps and a bad index or a zero
 // divisor throws the same message as on the virtual machine. The
 // freestanding header has no such helpers: there the plain C forms are used.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -164,6 +165,16 @@ void NativeCompiler::emit_stmt(const Stmt& statement) {
             return;
         case StmtKind::Assign: {
             const auto& a = *statement.as<AssignStmt>();
+            // `s = s + piece`: the text in s grows.
+            if (const auto* sum = without_grouping(a.value)->as<BinaryExpr>(); sum && sum->op == BinaryOp::Add) {
+                const Expr* leftmost = &a.value;
+                while (const auto* b = without_grouping(*leftmost)->as<BinaryExpr>()) {
+                    if (b->op != BinaryOp::Add) break;
+                    leftmost = b->left.get();
+                }
+                const auto* name = without_grouping(*leftmost)->as<IdentifierExpr>();
+                if (name != nullptr && name->name == a.name) growing_sums_.insert(sum);
+            }
             write_indent();
             output_ += names_.c_name(a.name) + " = ";
             emit_expr(a.value);
@@ -626,9 +637,18 @@ bool NativeCompiler::is_long_chain(const Expr& top) const {
     return false;
 }
 
+void NativeCompiler::mark_growing_sums(const BinaryExpr& sum) {
+    if (sum.op != BinaryOp::Add) return;
+    if (const auto* left = without_grouping(*sum.left)->as<BinaryExpr>(); left && left->op == BinaryOp::Add)
+        growing_sums_.insert(left);
+}
+
 void NativeCompiler::emit_long_chain(const Expr& top) {
     std::vector<const Expr*> links;
     chain_types_.learn(checker_, top, links);
+    // The links are written innermost first, before the sums that append to them.
+    for (const Expr* link : links)
+        if (const auto* sum = without_grouping(*link)->as<BinaryExpr>()) mark_growing_sums(*sum);
     const Expr* const saved_operand = held_operand_;
     std::string saved_text = std::move(held_text_);
     const std::string prefix = "ol_chain" + std::to_string(chain_count_++) + "_";
@@ -665,6 +685,7 @@ void NativeCompiler::emit_operand(const Expr& expression) {
             const auto& b = *expression.as<BinaryExpr>();
             // C's && and || already go left to right, the right side only when needed.
             if (b.op == BinaryOp::And || b.op == BinaryOp::Or) return emit_binary(b);
+            mark_growing_sums(b);
             emit_in_order({{b.left.get()}, {b.right.get()}}, [&] { emit_binary(b); });
             return;
         }
@@ -787,7 +808,9 @@ void NativeCompiler::emit_binary(const BinaryExpr& binary) {
                             !is_held(*binary.right) && !externs_.contains(callee->name) &&
                             !program_functions_.contains(callee->name) &&
                             is_kind(type_of(call->args[0]), Type::Kind::Int);
-        output_ += digits ? "ol_str_concat_int(" : "ol_str_concat(";
+        const bool growing = growing_sums_.contains(&binary);
+        output_ += digits ? (growing ? "ol_str_concat_int(" : "ol_str_concat_int_value(")
+                          : (growing ? "ol_str_concat(" : "ol_str_concat_value(");
         emit_left();
         output_ += ", ";
         emit_expr(digits ? call->args[0] : *binary.right);
@@ -1241,7 +1264,13 @@ void NativeCompiler::emit_list(const ListExpr& list) {
         return;
     }
     const std::string n = std::to_string(list.elements.size());
-    output_ += hosted() ? "ol_array_create(" + n + ", (int64_t[]){ " : "((ol_array_t){ (int64_t[]){ ";
+    // A list of numbers or Bools holds no address for the collector to scan.
+    const bool numbers = std::all_of(list.elements.begin(), list.elements.end(), [&](const Expr& e) {
+        const Type t = type_or_int(e);
+        return t.is(Type::Kind::Int) || t.is(Type::Kind::Float) || t.is(Type::Kind::Bool);
+    });
+    const std::string create = numbers ? "ol_array_create_numbers(" : "ol_array_create(";
+    output_ += hosted() ? create + n + ", (int64_t[]){ " : "((ol_array_t){ (int64_t[]){ ";
     for (std::size_t i = 0; i < list.elements.size(); ++i) {
         if (i > 0) output_ += ", ";
         emit_slot(list.elements[i], true);

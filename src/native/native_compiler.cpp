@@ -289,12 +289,12 @@ void NativeCompiler::emit_thread_trampoline(const Program& program) {
     output_ += "    ol_thread_args_t* targs = (ol_thread_args_t*)lpParam;\n";
     output_ += "    volatile DWORD ret_code = 0;\n";
     output_ += body("DWORD");
-    output_ += "    free(targs);\n    return ret_code;\n}\n#else\n";
+    output_ += "    ol_free(targs);\n    return ret_code;\n}\n#else\n";
     output_ += "static void* ol_thread_trampoline(void* arg) {\n";
     output_ += "    ol_thread_args_t* targs = (ol_thread_args_t*)arg;\n";
     output_ += "    volatile intptr_t ret_code = 0;\n";
     output_ += body("intptr_t");
-    output_ += "    free(targs);\n    return (void*)ret_code;\n}\n#endif\n\n";
+    output_ += "    ol_free(targs);\n    return (void*)ret_code;\n}\n#endif\n\n";
 }
 
 void NativeCompiler::emit_function(const FunctionDecl& function) {
@@ -346,6 +346,7 @@ void NativeCompiler::emit_entry_point(const std::vector<const Stmt*>& top_level)
     }
     indent_ = 1;
     if (hosted()) {
+        line("ol_runtime_start();");
         line("#ifdef _WIN32");
         line("    WSADATA wsa_data;");
         line("    WSAStartup(MAKEWORD(2, 2), &wsa_data);");

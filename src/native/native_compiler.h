@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "ast/ast.h"
@@ -182,6 +183,11 @@ private:
     const Expr* held_operand_ = nullptr;
     std::string held_text_;
     std::size_t chain_count_ = 0;  // names the variables of long chains apart
+    // The sums whose text is appended to again: the left side of another
+    // `+`, and the value of `s = s + ...`. Their texts are built in blocks
+    // with room to grow; any other sum is a copy of just its length.
+    std::unordered_set<const BinaryExpr*> growing_sums_;
+    void mark_growing_sums(const BinaryExpr& sum);
     ChainTypes chain_types_;
 
     // Operands held in temporaries while the node using them is written.

@@ -77,7 +77,7 @@ Result<fs::path> package_project(const fs::path& input, const PackageOptions& op
         case TargetPlatform::Windows:
         case TargetPlatform::Linux: {
             const bool windows = options.target == TargetPlatform::Windows;
-            if (auto ready = native::check_cross_compiler(options.target, false); !ready) return err(ready.error());
+            if (auto ready = native::check_build_tools(options.target, false); !ready) return err(ready.error());
             Result<std::string> file_name = bundle_file_name(app_name);
             if (!file_name) return err(file_name.error());
             executable = bundle / platform::path_from_utf8(file_name.value() + (windows ? ".exe" : ""));

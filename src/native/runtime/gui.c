@@ -663,12 +663,12 @@ static inline void ol_parse_bitmap_font_text(const char* text, size_t len, uint8
 static inline int64_t ol_fn_gui_load_font(ol_string_t path) {
     if (path.data == NULL || ol_dynamic_font_count >= OL_MAX_DYNAMIC_FONTS) return -1;
     /* The whole path, however long. */
-    char* name = (char*)malloc(path.len + 1);
+    char* name = (char*)ol_alloc_bytes(path.len + 1);
     if (name == NULL) return -1;
     memcpy(name, path.data, path.len);
     name[path.len] = '\0';
     FILE* f = fopen(name, "rb");
-    free(name);
+    ol_free(name);
     if (f == NULL) return -1;
     long size = -1;
     if (fseek(f, 0, SEEK_END) == 0) size = ftell(f);
@@ -676,9 +676,9 @@ static inline int64_t ol_fn_gui_load_font(ol_string_t path) {
         fclose(f);
         return -1;
     }
-    unsigned char* bytes = (unsigned char*)malloc((size_t)size);
+    unsigned char* bytes = (unsigned char*)ol_alloc_bytes((size_t)size);
     if (bytes == NULL || fread(bytes, 1, (size_t)size, f) != (size_t)size) {
-        free(bytes);
+        ol_free(bytes);
         fclose(f);
         return -1;
     }
@@ -702,7 +702,7 @@ static inline int64_t ol_fn_gui_load_font(ol_string_t path) {
     } else {
         ol_parse_bitmap_font_text((const char*)bytes, (size_t)size, font->bitmap_font);
     }
-    free(bytes);
+    ol_free(bytes);
     ol_dynamic_font_count++;
     return 4 + slot;
 }
@@ -778,7 +778,7 @@ static inline void ol_fn_gui_draw_text_font_rgb(ol_string_t text, int64_t x, int
             stbtt_GetCodepointBitmapBox(&ttf->info, ch, s, s, &x0, &y0, &x1, &y1);
             int bw = x1 - x0, bh = y1 - y0;
             if (bw > 0 && bh > 0) {
-                unsigned char* coverage = (unsigned char*)malloc((size_t)bw * (size_t)bh);
+                unsigned char* coverage = (unsigned char*)ol_alloc_bytes((size_t)bw * (size_t)bh);
                 ol_wide_t left = (ol_wide_t)cursor + x0, top = (ol_wide_t)y + baseline + y0;
                 bool visible = left + bw > 0 && left < ol_gui_width && top + bh > 0 && top < ol_gui_height;
                 if (coverage != NULL && visible) {
@@ -789,8 +789,8 @@ static inline void ol_fn_gui_draw_text_font_rgb(ol_string_t text, int64_t x, int
                             if (c != 0) ol_blend_pixel_alpha((int64_t)left + col, (int64_t)top + row, r, g, b, c / 255.0);
                         }
                     }
-                    free(coverage);
                 }
+                ol_free(coverage);
             }
             cursor += (int64_t)((float)advance * s);
         }

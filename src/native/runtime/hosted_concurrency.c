@@ -57,7 +57,8 @@ static inline bool ol_atomic_claim_ptr(void* volatile* at, void* expected, void*
    the highest bit of n + OL_ID_FIRST_BLOCK. A lookup reads two pointers and
    takes no lock, whatever other threads add meanwhile; a new block is
    published by one compare-and-swap (a thread that loses the race frees its
-   own and takes the winner's). Blocks live as long as the process. */
+   own and takes the winner's). Blocks live as long as the process, and the
+   collector scans them for the records they point to. */
 #define OL_ID_FIRST_BLOCK_BITS 8
 #define OL_ID_FIRST_BLOCK ((uint64_t)1 << OL_ID_FIRST_BLOCK_BITS)
 #define OL_ID_BLOCKS (64 - OL_ID_FIRST_BLOCK_BITS)
@@ -88,12 +89,12 @@ static inline void* volatile* ol_id_slot(ol_id_table_t* table, int64_t id, bool 
     void* volatile* slots = (void* volatile*)ol_atomic_load_ptr(&table->blocks[block]);
     if (slots == NULL) {
         if (!grow) return NULL;
-        void** fresh = (void**)calloc((size_t)1 << bit, sizeof(void*));
-        if (fresh == NULL) return NULL;
+        if (((size_t)1 << bit) > SIZE_MAX / sizeof(void*)) return NULL;
+        void** fresh = (void**)ol_alloc(((size_t)1 << bit) * sizeof(void*));
         if (ol_atomic_claim_ptr(&table->blocks[block], NULL, fresh)) {
             slots = (void* volatile*)fresh;
         } else {
-            free(fresh);
+            ol_free(fresh);
             slots = (void* volatile*)ol_atomic_load_ptr(&table->blocks[block]);
         }
     }
@@ -128,13 +129,13 @@ static volatile int64_t ol_native_thread_count = 0;
    started leaves its id unused. */
 static inline int64_t ol_fn_thread_spawn_impl(const char* name, int64_t arg, bool has_arg) {
     size_t len = name != NULL ? strlen(name) : 0;
-    ol_thread_args_t* targs = (ol_thread_args_t*)malloc(sizeof(ol_thread_args_t) + len + 1);
-    ol_native_thread_t* thread = (ol_native_thread_t*)malloc(sizeof(ol_native_thread_t));
+    ol_thread_args_t* targs = (ol_thread_args_t*)ol_alloc_bytes(sizeof(ol_thread_args_t) + len + 1);
+    ol_native_thread_t* thread = (ol_native_thread_t*)ol_alloc(sizeof(ol_native_thread_t));
     int64_t id = ol_next_id(&ol_native_thread_count);
     void* volatile* slot = ol_id_slot(&ol_native_threads, id, true);
-    if (targs == NULL || thread == NULL || slot == NULL) {
-        free(targs);
-        free(thread);
+    if (slot == NULL) {
+        ol_free(targs);
+        ol_free(thread);
         return -1;
     }
     memset(targs, 0, sizeof *targs);
@@ -152,8 +153,8 @@ static inline int64_t ol_fn_thread_spawn_impl(const char* name, int64_t arg, boo
     bool started = pthread_create(&thread->handle, NULL, ol_thread_trampoline, targs) == 0;
 #endif
     if (!started) {
-        free(targs);
-        free(thread);
+        ol_free(targs);
+        ol_free(thread);
         return -1;
     }
     ol_atomic_store_ptr(slot, thread);
@@ -174,7 +175,7 @@ static inline void ol_thread_failed(const char* name, ol_string_t msg) {
     fflush(stdout);
     fwrite(line.data, 1, line.len, stderr);
     fflush(stderr);
-    free(line.data);
+    ol_free(line.data);
 }
 
 /* The join takes the thread out of its slot before waiting, so of two joins
@@ -188,12 +189,12 @@ static inline int64_t ol_fn_thread_join(int64_t id) {
     WaitForSingleObject(thread->handle, INFINITE);
     GetExitCodeThread(thread->handle, &code);
     CloseHandle(thread->handle);
-    free(thread);
+    ol_free(thread);
     return (int64_t)(int32_t)code;
 #else
     void* result = NULL;
     pthread_join(thread->handle, &result);
-    free(thread);
+    ol_free(thread);
     return (int64_t)(intptr_t)result;
 #endif
 }
@@ -205,8 +206,8 @@ typedef enum {
     OL_CHAN_MSG_BOOL = 3
 } ol_chan_msg_type_t;
 
-/* A text travels whole: strings are never freed and their bytes never
-   change, so the message holds the sender's string itself. */
+/* A text travels whole: the bytes of a string never change, so the message
+   holds the sender's string itself (and keeps it from the collector). */
 typedef struct {
     ol_chan_msg_type_t type;
     bool bool_val;
@@ -215,16 +216,21 @@ typedef struct {
 } ol_chan_msg_t;
 
 /* A channel's queue is a list of blocks of messages that grows by a block
-   when its last is full, so a send is refused only by a closed channel (or
-   when memory runs out), and no message is ever moved. A block the
-   receivers have emptied is kept as the next one to fill, or freed when one
-   is kept already: a queue gives back what it held as it drains, and one
-   that senders and receivers keep short allocates nothing. */
+   when its last is full, so a send is refused only by a closed channel, and
+   no message is ever moved. The first block is small and each new one holds
+   twice as many as the last, up to OL_CHAN_BLOCK: a channel that carries a
+   message or two costs little. A block the receivers have emptied is kept
+   as the next one to fill, or given back when one is kept already, so a
+   queue gives back what it held as it drains, and one that senders and
+   receivers keep short allocates nothing; a closed channel gives back its
+   last blocks once it is drained. */
+#define OL_CHAN_FIRST_BLOCK 4
 #define OL_CHAN_BLOCK 256
 
 typedef struct ol_chan_block {
     struct ol_chan_block* next;
-    ol_chan_msg_t messages[OL_CHAN_BLOCK];
+    size_t cap;
+    ol_chan_msg_t messages[];
 } ol_chan_block_t;
 
 typedef struct {
@@ -262,11 +268,11 @@ static volatile int64_t ol_channel_count = 0;
 #endif
 
 static inline int64_t ol_fn_channel_new(void) {
-    ol_native_channel_t* c = (ol_native_channel_t*)calloc(1, sizeof(ol_native_channel_t));
+    ol_native_channel_t* c = (ol_native_channel_t*)ol_alloc(sizeof(ol_native_channel_t));
     int64_t id = ol_next_id(&ol_channel_count);
     void* volatile* slot = ol_id_slot(&ol_channels, id, true);
-    if (c == NULL || slot == NULL) {
-        free(c);
+    if (slot == NULL) {
+        ol_free(c);
         return -1;
     }
 #ifdef _WIN32
@@ -285,12 +291,15 @@ static inline ol_native_channel_t* ol_channel_lookup(int64_t id) {
 }
 
 /* Adds an empty block after the last one. */
-static inline bool ol_channel_grow(ol_native_channel_t* c) {
+static inline void ol_channel_grow(ol_native_channel_t* c) {
     ol_chan_block_t* block = c->spare;
     if (block != NULL) {
         c->spare = NULL;
-    } else if ((block = (ol_chan_block_t*)malloc(sizeof(ol_chan_block_t))) == NULL) {
-        return false;
+    } else {
+        size_t cap = c->last == NULL ? OL_CHAN_FIRST_BLOCK : c->last->cap * 2;
+        if (cap > OL_CHAN_BLOCK) cap = OL_CHAN_BLOCK;
+        block = (ol_chan_block_t*)ol_alloc(sizeof(ol_chan_block_t) + cap * sizeof(ol_chan_msg_t));
+        block->cap = cap;
     }
     block->next = NULL;
     if (c->last != NULL) {
@@ -300,17 +309,31 @@ static inline bool ol_channel_grow(ol_native_channel_t* c) {
     }
     c->last = block;
     c->tail = 0;
-    return true;
+}
+
+/* A closed channel whose last message was taken gives its blocks back. */
+static inline void ol_channel_release(ol_native_channel_t* c) {
+    while (c->first != NULL) {
+        ol_chan_block_t* next = c->first->next;
+        ol_free(c->first);
+        c->first = next;
+    }
+    c->last = NULL;
+    if (c->spare != NULL) ol_free(c->spare);
+    c->spare = NULL;
+    c->head = 0;
+    c->tail = 0;
 }
 
 static inline bool ol_channel_send(int64_t id, const ol_chan_msg_t* msg) {
     ol_native_channel_t* c = ol_channel_lookup(id);
     if (c == NULL) return false;
     ol_chan_lock(c);
-    if (c->closed || ((c->last == NULL || c->tail == OL_CHAN_BLOCK) && !ol_channel_grow(c))) {
+    if (c->closed) {
         ol_chan_unlock(c);
         return false;
     }
+    if (c->last == NULL || c->tail == c->last->cap) ol_channel_grow(c);
     c->last->messages[c->tail++] = *msg;
     c->count++;
     ol_chan_wake_one(c);
@@ -352,20 +375,25 @@ static inline bool ol_channel_recv(int64_t id, ol_chan_msg_t* out) {
         ol_chan_unlock(c);
         return false;
     }
-    *out = c->first->messages[c->head++];
+    *out = c->first->messages[c->head];
+    /* The slot holds no copy of the message for the collector to keep. */
+    memset(&c->first->messages[c->head], 0, sizeof(ol_chan_msg_t));
+    c->head++;
     c->count--;
-    if (c->count == 0) {
+    if (c->count == 0 && c->closed) {
+        ol_channel_release(c);
+    } else if (c->count == 0) {
         /* The one block left is empty: fill it again from its start. */
         c->head = 0;
         c->tail = 0;
-    } else if (c->head == OL_CHAN_BLOCK) {
+    } else if (c->head == c->first->cap) {
         ol_chan_block_t* done = c->first;
         c->first = done->next;
         c->head = 0;
         if (c->spare == NULL) {
             c->spare = done;
         } else {
-            free(done);
+            ol_free(done);
         }
     }
     ol_chan_unlock(c);
@@ -393,11 +421,20 @@ static inline void ol_fn_channel_close(int64_t id) {
     if (c == NULL) return;
     ol_chan_lock(c);
     c->closed = true;
+    if (c->count == 0) ol_channel_release(c);
     ol_chan_wake_all(c);
     ol_chan_unlock(c);
 }
 
 /* --- Networking Layer Builtins (Phase 11) --- */
+/* A socket call with a time-out is not restarted after a signal, and the
+   collector stops the program's threads by signals while it marks: such a
+   call is made again when a signal cut it short. */
+#define OL_RETRY_INTERRUPTED(result, call, failed) \
+    do {                                           \
+        errno = 0;                                 \
+        (result) = (call);                         \
+    } while ((result) == (failed) && errno == EINTR)
 #ifdef MSG_NOSIGNAL
 #define OL_SEND_FLAGS MSG_NOSIGNAL
 #else
@@ -463,7 +500,8 @@ static inline int64_t ol_fn_net_tcp_listen(int64_t port) {
 
 static inline int64_t ol_fn_net_tcp_accept(int64_t server) {
     if (server < 0) return -1;
-    SOCKET c = accept((SOCKET)server, NULL, NULL);
+    SOCKET c;
+    OL_RETRY_INTERRUPTED(c, accept((SOCKET)server, NULL, NULL), INVALID_SOCKET);
     if (c == INVALID_SOCKET) return -1;
     ol_socket_set_timeouts(c);
     return (int64_t)c;
@@ -471,21 +509,19 @@ static inline int64_t ol_fn_net_tcp_accept(int64_t server) {
 
 static inline int64_t ol_fn_net_send(int64_t fd, ol_string_t data) {
     if (fd < 0) return -1;
-    return (int64_t)send((SOCKET)fd, data.data != NULL ? data.data : "", (int)data.len, OL_SEND_FLAGS);
+    int64_t sent;
+    OL_RETRY_INTERRUPTED(sent, (int64_t)send((SOCKET)fd, data.data != NULL ? data.data : "", (int)data.len, OL_SEND_FLAGS), -1);
+    return sent;
 }
 
 static inline ol_string_t ol_fn_net_recv(int64_t fd, int64_t max) {
     if (fd < 0 || max <= 0) return ol_str_empty();
     if (max > 65536) max = 65536;
-    char* buf = (char*)malloc((size_t)max);
-    if (buf == NULL) return ol_str_empty();
-    int got = (int)recv((SOCKET)fd, buf, (int)max, 0);
-    if (got <= 0) {
-        free(buf);
-        return ol_str_empty();
-    }
-    ol_string_t s = ol_str_from_bytes(buf, (size_t)got);
-    free(buf);
+    char* buf = (char*)ol_alloc_bytes((size_t)max);
+    int got;
+    OL_RETRY_INTERRUPTED(got, (int)recv((SOCKET)fd, buf, (int)max, 0), -1);
+    ol_string_t s = got > 0 ? ol_str_from_bytes(buf, (size_t)got) : ol_str_empty();
+    ol_free(buf);
     return s;
 }
 
@@ -534,18 +570,18 @@ static inline ol_tuple_str_str_int_t ol_fn_net_udp_recv_from(int64_t fd, int64_t
     result._f2 = -1;
     if (fd < 0 || max <= 0) return result;
     if (max > 65536) max = 65536;
-    char* buf = (char*)malloc((size_t)max);
-    if (buf == NULL) return result;
+    char* buf = (char*)ol_alloc_bytes((size_t)max);
     memset(&from, 0, sizeof from);
-    int got = (int)recvfrom((SOCKET)fd, buf, (int)max, 0, (struct sockaddr*)&from, &from_len);
+    int got;
+    OL_RETRY_INTERRUPTED(got, (int)recvfrom((SOCKET)fd, buf, (int)max, 0, (struct sockaddr*)&from, &from_len), -1);
     if (got <= 0 || inet_ntop(AF_INET, &from.sin_addr, host, sizeof host) == NULL) {
-        free(buf);
+        ol_free(buf);
         return result;
     }
     result._f0 = ol_str_from_bytes(buf, (size_t)got);
     result._f1 = ol_str_from_literal(host);
     result._f2 = (int64_t)ntohs(from.sin_port);
-    free(buf);
+    ol_free(buf);
     return result;
 }
 
@@ -597,43 +633,39 @@ static inline ol_string_t ol_fn_net_http_get(ol_string_t url) {
     ol_buf_put(&request, "\r\nUser-Agent: Orlith/0.1\r\nConnection: close\r\n\r\n", 47);
     int64_t fd = ol_fn_net_tcp_connect(host, port);
     if (fd < 0) {
-        free(request.data);
+        ol_free(request.data);
         return ol_str_empty();
     }
     /* The whole request, however many sends it takes. */
     size_t sent = 0;
     while (sent < request.len) {
         size_t part = request.len - sent < 65536 ? request.len - sent : 65536;
-        int n = (int)send((SOCKET)fd, request.data + sent, (int)part, OL_SEND_FLAGS);
+        int n;
+        OL_RETRY_INTERRUPTED(n, (int)send((SOCKET)fd, request.data + sent, (int)part, OL_SEND_FLAGS), -1);
         if (n <= 0) break;
         sent += (size_t)n;
     }
-    free(request.data);
+    ol_free(request.data);
     if (sent < request.len) {
         ol_close_socket((SOCKET)fd);
         return ol_str_empty();
     }
     size_t cap = 8192, len = 0;
-    char* buf = (char*)malloc(cap);
-    if (buf == NULL) {
-        ol_close_socket((SOCKET)fd);
-        return ol_str_empty();
-    }
+    char* buf = (char*)ol_alloc_bytes(cap);
     for (;;) {
         if (cap - len <= 4096) {
-            char* bigger = (char*)realloc(buf, cap * 2);
-            if (bigger == NULL) break;
-            buf = bigger;
+            buf = (char*)ol_realloc_bytes(buf, cap * 2);
             cap *= 2;
         }
-        int got = (int)recv((SOCKET)fd, buf + len, 4096, 0);
+        int got;
+        OL_RETRY_INTERRUPTED(got, (int)recv((SOCKET)fd, buf + len, 4096, 0), -1);
         if (got <= 0) break;
         len += (size_t)got;
         if (len > OL_HTTP_MAX_RESPONSE) break;
     }
     ol_close_socket((SOCKET)fd);
     if (len > OL_HTTP_MAX_RESPONSE) {
-        free(buf);
+        ol_free(buf);
         return ol_str_empty();
     }
     const ol_string_t answer = ol_str_make(buf, len);
@@ -645,6 +677,6 @@ static inline ol_string_t ol_fn_net_http_get(ol_string_t url) {
         body = (size_t)at + 2;
     }
     ol_string_t result = ol_str_from_bytes(buf + body, len - body);
-    free(buf);
+    ol_free(buf);
     return result;
 }

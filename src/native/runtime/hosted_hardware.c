@@ -9,10 +9,11 @@
    transmitter is empty). The processor built-ins do nothing.
    Each thread has spaces of its own that start empty, as each thread of the
    machine runs on a machine of its own; they are freed when the thread ends.
-   Memory is kept in 4 KiB pages, made on the first write into them and found
-   through an open-addressing table; the ports are one 64 KiB block, made on
-   the first write. Nothing is allocated until something is written. */
-#define OL_EMU_PAGE_BITS 12
+   Memory is kept in pages of 256 bytes, as on the virtual machine, made on
+   the first write into them and found through an open-addressing table; the
+   ports are one 64 KiB block, made on the first write. Nothing is allocated
+   until something is written. */
+#define OL_EMU_PAGE_BITS 8
 #define OL_EMU_PAGE_SIZE ((uint64_t)1 << OL_EMU_PAGE_BITS)
 #define OL_EMU_PORT_STATUS 0x3FD
 #define OL_EMU_PORT_SERIAL 0x3F8
@@ -35,10 +36,10 @@ static OL_THREAD_LOCAL ol_emu_space_t* ol_emu_here = NULL;
 static void ol_emu_free(void* p) {
     ol_emu_space_t* space = (ol_emu_space_t*)p;
     if (space == NULL) return;
-    for (size_t i = 0; i < space->cap; i++) free(space->pages[i].bytes);
-    free(space->pages);
-    free(space->ports);
-    free(space);
+    for (size_t i = 0; i < space->cap; i++) ol_free_kept(space->pages[i].bytes);
+    ol_free_kept(space->pages);
+    ol_free_kept(space->ports);
+    ol_free_kept(space);
 }
 
 /* The thread's spaces are handed to the system's per-thread storage, whose
@@ -72,8 +73,7 @@ static inline void ol_emu_free_with_thread(ol_emu_space_t* space) {
 /* The thread's spaces, made on the first write. */
 static inline ol_emu_space_t* ol_emu_space(void) {
     if (ol_emu_here == NULL) {
-        ol_emu_here = (ol_emu_space_t*)calloc(1, sizeof *ol_emu_here);
-        if (ol_emu_here == NULL) ol_out_of_memory();
+        ol_emu_here = (ol_emu_space_t*)ol_alloc_kept(sizeof *ol_emu_here);
         ol_emu_free_with_thread(ol_emu_here);
     }
     return ol_emu_here;
@@ -101,20 +101,19 @@ static inline uint8_t* ol_emu_page_for_write(ol_emu_space_t* space, uint64_t add
     if (page != NULL) return page;
     if ((space->count + 1) * 2 > space->cap) {
         size_t cap = space->cap == 0 ? 64 : space->cap * 2;
-        ol_emu_page_slot_t* slots = (ol_emu_page_slot_t*)calloc(cap, sizeof *slots);
-        if (slots == NULL) ol_out_of_memory();
+        if (cap > SIZE_MAX / sizeof(ol_emu_page_slot_t)) ol_out_of_memory();
+        ol_emu_page_slot_t* slots = (ol_emu_page_slot_t*)ol_alloc_kept(cap * sizeof *slots);
         for (size_t j = 0; j < space->cap; j++) {
             if (space->pages[j].bytes == NULL) continue;
             size_t k = ol_emu_slot_of(space->pages[j].number, cap);
             while (slots[k].bytes != NULL) k = (k + 1) & (cap - 1);
             slots[k] = space->pages[j];
         }
-        free(space->pages);
+        ol_free_kept(space->pages);
         space->pages = slots;
         space->cap = cap;
     }
-    page = (uint8_t*)calloc(1, (size_t)OL_EMU_PAGE_SIZE);
-    if (page == NULL) ol_out_of_memory();
+    page = (uint8_t*)ol_alloc_kept((size_t)OL_EMU_PAGE_SIZE);
     size_t i = ol_emu_slot_of(number, space->cap);
     while (space->pages[i].bytes != NULL) i = (i + 1) & (space->cap - 1);
     space->pages[i].number = number;
@@ -185,8 +184,7 @@ static inline void ol_emu_port_out(int64_t port_bits, int64_t bits, unsigned cou
         fflush(stdout);
     }
     if (space->ports == NULL) {
-        space->ports = (uint8_t*)calloc(65536, 1);
-        if (space->ports == NULL) ol_out_of_memory();
+        space->ports = (uint8_t*)ol_alloc_kept(65536);
     }
     for (unsigned i = 0; i < count; i++) space->ports[(uint16_t)(port + i)] = (uint8_t)(value >> (8 * i));
 }

@@ -65,14 +65,14 @@ static inline ol_string_t ol_fn_line_sep(void) {
 static inline ol_string_t ol_fn_os_get_cwd(void) {
     size_t cap = 1024;
     for (;;) {
-        char* buf = (char*)malloc(cap);
+        char* buf = (char*)ol_alloc_bytes(cap);
         if (buf == NULL) return ol_str_empty();
         if (ol_getcwd(buf, (int)cap) != NULL) {
             ol_string_t s = ol_str_from_literal(buf);
-            free(buf);
+            ol_free(buf);
             return s;
         }
-        free(buf);
+        ol_free(buf);
         if (errno != ERANGE || cap >= ((size_t)1 << 30)) return ol_str_empty();
         cap *= 2;
     }
@@ -89,13 +89,13 @@ static inline bool ol_fn_os_set_env(ol_string_t key, ol_string_t value) {
     const char* k = ol_str_c(key);
     const char* v = ol_str_c(value);
     size_t key_len = strlen(k), value_len = strlen(v);
-    char* buf = (char*)malloc(key_len + value_len + 2);
+    char* buf = (char*)ol_alloc_bytes(key_len + value_len + 2);
     if (buf == NULL) return false;
     memcpy(buf, k, key_len);
     buf[key_len] = '=';
     memcpy(buf + key_len + 1, v, value_len + 1);
     bool ok = _putenv(buf) == 0;
-    free(buf);
+    ol_free(buf);
     return ok;
 #else
     return setenv(ol_str_c(key), ol_str_c(value), 1) == 0;
@@ -152,7 +152,7 @@ static inline ol_string_t ol_fn_fs_read_to_string(ol_string_t path) {
         fclose(f);
         return ol_str_empty();
     }
-    char* data = (char*)malloc((size_t)size + 1);
+    char* data = (char*)ol_alloc_bytes((size_t)size + 1);
     if (data == NULL) {
         fclose(f);
         return ol_str_empty();
@@ -196,12 +196,12 @@ static inline ol_array_t ol_fn_fs_list_dir(ol_string_t path) {
     WIN32_FIND_DATAA found;
     const char* dir = ol_str_c(path);
     size_t path_len = strlen(dir);
-    char* pattern = (char*)malloc(path_len + 3);
+    char* pattern = (char*)ol_alloc_bytes(path_len + 3);
     if (pattern == NULL) return empty;
     memcpy(pattern, dir, path_len);
     memcpy(pattern + path_len, "\\*", 3);
     HANDLE h = FindFirstFileA(pattern, &found);
-    free(pattern);
+    ol_free(pattern);
     if (h == INVALID_HANDLE_VALUE) return empty;
     ol_str_list_builder_t b = ol_str_list_start(16);
     do {
@@ -427,7 +427,7 @@ static inline bool ol_json_number(ol_json_in_t* in, ol_json_num_t* num) {
         }
         copy = ol_str_from_bytes(t, n).data;
         num->value = strtod(copy, NULL);
-        free(copy);
+        ol_free(copy);
     }
     return true;
 }
@@ -579,7 +579,7 @@ static inline bool ol_json_value(ol_json_in_t* in, ol_buf_t* out) {
         ol_buf_t text = {NULL, 0, 0};
         bool ok = ol_json_string(in, out != NULL ? &text : NULL);
         if (ok && out != NULL) ol_json_put_quoted(out, text.data, text.len);
-        free(text.data);
+        ol_free(text.data);
         return ok;
     }
     if (c == '[' || c == '{') {
@@ -627,7 +627,7 @@ static inline bool ol_json_value(ol_json_in_t* in, ol_buf_t* out) {
         if (out != NULL) {
             ol_string_t text = num.is_exact ? ol_fn_json_stringify_int(num.exact) : ol_json_number_text(num.value);
             ol_buf_put(out, text.data, text.len);
-            free(text.data);
+            ol_free(text.data);
         }
         return true;
     }
@@ -656,7 +656,7 @@ static inline bool ol_json_member(ol_json_in_t* in, const char* key, size_t len)
         ol_json_skip_ws(in);
         ol_json_string(in, &name);
         same = name.len == len && (len == 0 || memcmp(name.data, key, len) == 0);
-        free(name.data);
+        ol_free(name.data);
         ol_json_skip_ws(in);
         in->pos++; /* the colon */
         ol_json_skip_ws(in);

@@ -50,9 +50,9 @@ TEST(GeneratorLayout, EmptyUnitsHaveTheirSectionsInOrder) {
         "    volatile DWORD ret_code = 0;\n    ol_try_frame_t ol_thread_frame;\n    ol_thread_frame.prev = NULL;\n"
         "    ol_current_try = &ol_thread_frame;\n    if (setjmp(ol_thread_frame.env) == 0) {\n    } else {\n"
         "        ol_thread_failed(targs->func_name, ol_thread_frame.err);\n        ret_code = (DWORD)-1;\n    }\n"
-        "    ol_current_try = NULL;\n    free(targs);\n",
+        "    ol_current_try = NULL;\n    ol_free(targs);\n",
         "/* --- Global Variables --- */\n\n/* --- Function Implementations --- */\n",
-        "/* --- Native Entrypoint --- */\nint main(int argc, char** argv) {\n    #ifdef _WIN32\n"
+        "/* --- Native Entrypoint --- */\nint main(int argc, char** argv) {\n    ol_runtime_start();\n    #ifdef _WIN32\n"
         "        WSADATA wsa_data;\n        WSAStartup(MAKEWORD(2, 2), &wsa_data);\n    #endif\n"
         "    ol_saved_argc = argc;\n    ol_saved_argv = argv;\n    const int ol_frames = 1; /* the top level's own */\n"
         "    return 0;\n}\n"};
@@ -223,7 +223,7 @@ TEST(GeneratorNames, DeclaredAgainGetsItsOwnVariable) {
         EXPECT_NE(f.find(expected), std::string::npos) << expected << "\n" << f;
     for (const char* expected : {"static int64_t ol_var_x;\nstatic ol_string_t ol_v1_x;\n\n", "    ol_var_x = 5LL;\n",
                                  "    ol_var_x = ol_int_add(ol_var_x, 1LL);\n", "    ol_v1_x = ol_str_lit(\"t\");\n",
-                                 "ol_print_str(ol_v1_x);", "ol_string_t ol_v4_x = ol_str_concat(ol_v1_x, "})
+                                 "ol_print_str(ol_v1_x);", "ol_string_t ol_v4_x = ol_str_concat_value(ol_v1_x, "})
         EXPECT_NE(unit.find(expected), std::string::npos) << expected << "\n" << unit;
     // Of two parameters of one name the later one is read.
     EXPECT_NE(unit.find("ol_fn_g(int64_t ol_var_b, ol_string_t ol_p1_b, int ol_frames) {"), std::string::npos);
@@ -237,7 +237,15 @@ TEST(GeneratorStatements, Table) {
          "    ol_print_str(ol_str_lit(\"a\"));\n    ol_print_space();\n    ol_print_int(1LL);\n"
          "    ol_print_newline();\n"},
         {"    print()\n", "    ol_print_newline();\n"},
-        {"    let s = \"a\" + 1\n", "ol_str_concat(ol_str_lit(\"a\"), 1LL)"},
+        {"    let s = \"a\" + 1\n", "ol_str_concat_value(ol_str_lit(\"a\"), 1LL)"},
+        // A text appended to again is built with room to grow; a sum kept as
+        // a value of its own is a copy of its length.
+        {"    let s = \"a\" + \"b\" + \"c\"\n",
+         "ol_str_concat_value(ol_str_concat(ol_str_lit(\"a\"), ol_str_lit(\"b\")), ol_str_lit(\"c\"))"},
+        {"    let s = \"a\"\n    s = (s + \"b\") + json_stringify_int(1)\n",
+         "    ol_var_s = ol_str_concat_int((ol_str_concat(ol_var_s, ol_str_lit(\"b\"))), 1LL);\n"},
+        {"    let s = \"a\"\n    let t = s + json_stringify_int(1)\n", "ol_str_concat_int_value(ol_var_s, 1LL)"},
+        {"    let s = \"a\"\n    s = \"b\" + s\n", "    ol_var_s = ol_str_concat_value(ol_str_lit(\"b\"), ol_var_s);\n"},
         {"    let n = 1 + 2\n", "    int64_t ol_var_n = ol_int_add(1LL, 2LL);\n"},
         {"    let x = 7.0 / 2.0\n", "    double ol_var_x = (7.0 / 2.0);\n"},
         {"    let x = 0.5 + 2.0 * 3.0\n", "(0.5 + (2.0 * 3.0))"},
@@ -248,7 +256,7 @@ TEST(GeneratorStatements, Table) {
         {"    let b = true\n    let c = not not b\n", "!!ol_var_b"},
         {"    let s = \"a\\\\nb\"\n", "ol_str_lit(\"a\\\\nb\")"},
         {"    let n = len(\"abc\")\n", "((int64_t)(ol_str_lit(\"abc\").len))"},
-        {"    let n = len([1, 2])\n", "ol_fn_len(ol_array_create(2, (int64_t[]){ (int64_t)(1LL), (int64_t)(2LL) }))"},
+        {"    let n = len([1, 2])\n", "ol_fn_len(ol_array_create_numbers(2, (int64_t[]){ (int64_t)(1LL), (int64_t)(2LL) }))"},
         {"    let n = len((1, 2))\n", "int64_t ol_var_n = 2LL;"},
         {"    let r = range(5)\n", "ol_fn_range(0, (int64_t)(5LL), 1)"},
         {"    let r = range()\n", "ol_fn_range(0, 0, 1)"},
@@ -270,7 +278,7 @@ TEST(GeneratorStatements, Table) {
          "            _or_end_0 = ol_str_next_char(_or_iter_0, _or_idx_0);\n"
          "            ol_string_t ol_var_c = ol_str_slice_bytes(_or_iter_0, _or_idx_0, _or_end_0);\n"},
         {"    for x in [1, 2]:\n        print(x)\n",
-         "    {\n        ol_array_t _or_iter_0 = ol_array_create(2, (int64_t[]){ (int64_t)(1LL), (int64_t)(2LL) });\n"
+         "    {\n        ol_array_t _or_iter_0 = ol_array_create_numbers(2, (int64_t[]){ (int64_t)(1LL), (int64_t)(2LL) });\n"
          "        for (int64_t _or_idx_0 = 0; _or_idx_0 < (int64_t)_or_iter_0.len; _or_idx_0++) {\n"
          "            int64_t ol_var_x = (int64_t)(_or_iter_0.data[_or_idx_0]);\n"
          "            ol_print_int(ol_var_x);\n"},
@@ -335,7 +343,7 @@ TEST(GeneratorOrder, Table) {
         {"    let m = {1: 2}\n    let v = m.remove(g())\n",
          "ol_fn_map_remove(&ol_var_m, (int64_t)(ol_fn_g(ol_frames + 1)))"},
         {"    let xs = [glob, g()]\n",
-         "({ __auto_type ol_t0 = ol_var_glob; ol_array_create(2, (int64_t[]){ (int64_t)(ol_t0), "
+         "({ __auto_type ol_t0 = ol_var_glob; ol_array_create_numbers(2, (int64_t[]){ (int64_t)(ol_t0), "
          "(int64_t)(ol_fn_g(ol_frames + 1)) }); })"},
         // print computes its arguments before it writes anything.
         {"    print(\"a\", g(), glob)\n",
@@ -466,7 +474,7 @@ protected:
         platform::SpawnOptions capture;
         capture.capture_output = true;
         auto built = platform::run_process(
-            {"gcc", "-O2", c_file.string(), "-o", exe.string(), "-lm", "-ldl", "-lpthread", "-lrt"}, capture);
+            {"gcc", "-O2", c_file.string(), "-o", exe.string(), "-l:libgc.a", "-lm", "-ldl", "-lpthread", "-lrt"}, capture);
         EXPECT_TRUE(built && built->exit_code == 0) << (built ? built->err.substr(0, 2000) : built.error());
         capture.stdin_mode = platform::StdinMode::null_device;
         auto ran = platform::run_process({exe.string()}, capture);

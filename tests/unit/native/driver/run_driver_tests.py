@@ -20,6 +20,12 @@ FAILURES = []
 FAKE = r"""#!/usr/bin/env python3
 import os, sys
 name = os.path.basename(sys.argv[0])
+probe = [a for a in sys.argv[1:] if a.startswith("-print-file-name=")]
+if probe:
+    # As gcc answers: the library's path when it finds it, else its bare name.
+    library = probe[0].split("=", 1)[1]
+    print(library if os.environ.get("FAKE_NO_LIBRARY") else "/usr/lib/x86_64-linux-gnu/" + library)
+    sys.exit(0)
 with open(os.environ["FAKE_LOG"], "a") as log:
     log.write(name + " " + " ".join(sys.argv[1:]) + "\n")
 status = int(os.environ.get("FAKE_STATUS", "0"))
@@ -97,7 +103,7 @@ def bare_path(folder):
 def test_gcc_argument_lists():
     cases = [
         # flags, expected gcc line, expected stdout, produced file
-        (["--target", "linux"], "gcc -O2 game.c -o game -lm -ldl -lpthread -lrt",
+        (["--target", "linux"], "gcc -O2 game.c -o game -l:libgc.a -lm -ldl -lpthread -lrt",
          "AOT compiled (linux) 'game.ol' -> 'game'\n", "game"),
         (["--target", "windows"],
          MINGW + " -O2 -D_WIN32_WINNT=0x0600 game.c -o game.exe -lm -luser32 -lgdi32 -lkernel32 -lwinmm -lws2_32 -static",
@@ -107,7 +113,7 @@ def test_gcc_argument_lists():
         (["--target", "win", "--freestanding", "-o", "k.bin"],
          "gcc -O2 -ffreestanding -nostdlib -mno-red-zone -c game.c -o k.bin",
          "AOT compiled freestanding kernel object 'game.ol' -> 'k.bin'\n", "k.bin"),
-        (["--target", "linux", "-o", "out/app"], "gcc -O2 game.c -o out/app -lm -ldl -lpthread -lrt",
+        (["--target", "linux", "-o", "out/app"], "gcc -O2 game.c -o out/app -l:libgc.a -lm -ldl -lpthread -lrt",
          "AOT compiled (linux) 'game.ol' -> 'out/app'\n", "out/app"),
         (["--emit-c", "-o", "gen.c", "--target", "web"], None, "Generated C source: 'gen.c'\n", "gen.c"),
         (["--emit-c"], None, "Generated C source: 'game.c'\n", "game.c"),
@@ -231,7 +237,7 @@ def test_run_route():
     status, o, e = run(["run", "-n", "g.ol"], d, [b, bare_path(d)], dict(env, FAKE_STATUS="1"))
     check("-n failing build", status == 1 and o == "" and
           e == "Native compile error: C compilation with gcc failed with exit status: exit code: 1\n\n", (status, o, e))
-    check("-n builds", log_lines(d) == ["gcc -O2 g.c -o g -lm -ldl -lpthread -lrt"], log_lines(d))
+    check("-n builds", log_lines(d) == ["gcc -O2 g.c -o g -l:libgc.a -lm -ldl -lpthread -lrt"], log_lines(d))
     # A built program that cannot be started (the fake writes a text file).
     status, o, e = run(["run", "--native", "g.ol"], d, [b, bare_path(d)], env)
     check("unstartable, -n", status == 1 and e.startswith("Failed to run native binary: "), (status, o, e))
@@ -259,6 +265,29 @@ def test_cross_compiler_missing():
     for flags, produced in ((["--emit-c"], "game.c"), (["--freestanding"], "game.o")):
         status, o, e = run(["compile", "game.ol", "--target", "windows"] + flags, d, [b, bare_path(d)], env)
         check("no mingw needed " + flags[0], status == 0 and os.path.exists(os.path.join(d, produced)), o + e)
+
+
+def test_collector_missing():
+    """Without the collector's static library (libgc-dev) a hosted Linux build
+    fails at once with one line naming the package, before anything is
+    written; C alone, bare-metal objects and Windows programs need none."""
+    d = fresh("nolibgc")
+    with open(os.path.join(d, "game.ol"), "w") as f:
+        f.write(PROGRAM)
+    b = fake_bin(d, ["gcc", MINGW])
+    env = {"FAKE_LOG": os.path.join(d, "log"), "FAKE_NO_LIBRARY": "1"}
+    message = "native programs need the garbage collector's library (libgc.a): install the Debian package libgc-dev\n"
+    for args, prefix in ((["compile", "game.ol", "--target", "linux"], "AOT Native compilation error: "),
+                         (["run", "-n", "game.ol"], "Native compile error: "),
+                         (["package", "game.ol", "--target", "linux"], "Packaging error: ")):
+        status, o, e = run(args, d, [b, bare_path(d)], env)
+        check("no libgc " + " ".join(args), (status, o, e) == (1, "", prefix + message), (status, o, e))
+        check("no libgc " + args[0] + " writes nothing",
+              sorted(os.listdir(d)) == ["barebin", "fakebin", "game.ol"], os.listdir(d))
+    for flags, produced in ((["--emit-c"], "game.c"), (["--freestanding"], "game.o"),
+                            (["--target", "windows"], "game.exe")):
+        status, o, e = run(["compile", "game.ol"] + flags, d, [b, bare_path(d)], env)
+        check("no libgc needed " + flags[-1], status == 0 and os.path.exists(os.path.join(d, produced)), o + e)
 
 
 def test_never_replaces_user_files():
@@ -450,8 +479,12 @@ def test_users_own_c_functions():
     status, o, e = run(["compile", "app.ol", "--emit-c", "-o", "app.c"], d)
     check("own C: --emit-c writes the declarations", status == 0 and "extern int64_t scale(int64_t x, int64_t by);"
           in open(os.path.join(d, "app.c")).read(), o + e)
-    built = subprocess.run(["gcc", "-O2", "app.c", "own.c", "-o", "app", "-lm", "-lpthread"], cwd=d,
-                           capture_output=True, timeout=300)
+    # Built as the C file's opening comment says, with the user's C beside it.
+    opening = open(os.path.join(d, "app.c")).read().split("*/", 2)[1]
+    check("own C: the opening comment says how to build", "gcc -O2 FILE.c -o FILE -l:libgc.a -lm -ldl -lpthread -lrt"
+          in opening, opening)
+    built = subprocess.run(["gcc", "-O2", "app.c", "own.c", "-o", "app", "-l:libgc.a", "-lm", "-ldl", "-lpthread",
+                            "-lrt"], cwd=d, capture_output=True, timeout=300)
     check("own C: linked by hand", built.returncode == 0, built.stderr[-400:])
     ran = subprocess.run([os.path.join(d, "app")], cwd=d, capture_output=True, timeout=60)
     check("own C: runs", ran.stdout == b"12 own\n", ran)
@@ -624,7 +657,7 @@ def test_output_files():
 
 
 for test in (test_windows_target_under_wine, test_gcc_argument_lists, test_font_asset_written_once, test_gcc_failures, test_web,
-             test_refuses_to_overwrite_the_input, test_run_route, test_cross_compiler_missing,
+             test_refuses_to_overwrite_the_input, test_run_route, test_cross_compiler_missing, test_collector_missing,
              test_never_replaces_user_files, test_package, test_real_freestanding_object, test_output_files,
              test_users_own_c_functions):
     test()

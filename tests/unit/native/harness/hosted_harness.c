@@ -72,7 +72,7 @@ static DWORD WINAPI ol_thread_trampoline(LPVOID lpParam) {
         ret_code = (DWORD)-1;
     }
     ol_current_try = NULL;
-    free(targs);
+    ol_free(targs);
     return ret_code;
 }
 #else
@@ -98,7 +98,7 @@ static void* ol_thread_trampoline(void* arg) {
         ret_code = (intptr_t)-1;
     }
     ol_current_try = NULL;
-    free(targs);
+    ol_free(targs);
     return (void*)ret_code;
 }
 #endif
@@ -285,9 +285,8 @@ static void test_appends(void) {
     CHECK_STR(ol_str_concat(S(""), a), "abc");
     CHECK_STR(ol_str_concat(ol_no_text, ol_no_text), "");
 
-    /* Many short texts side by side, across the runs of memory small
-       blocks come from, each growing in place until its room runs out and
-       then moving: none writes into another. */
+    /* Many short texts side by side, each growing in place until its room
+       runs out and then moving: none writes into another. */
     static ol_string_t texts[1000];
     for (int i = 0; i < 1000; i++) texts[i] = ol_str_concat_int(ol_str_lit("t"), i);
     for (int round = 0; round < 40; round++) {
@@ -304,6 +303,27 @@ static void test_appends(void) {
             intact++;
     }
     CHECK_INT(intact, 1000);
+
+    /* A sum that is a value of its own copies just its length and leaves
+       the left side's room to the text that grows there. */
+    ol_string_t grows = ol_str_concat(ol_str_concat(S("ab"), S("cd")), S("ef"));
+    ol_string_t copy = ol_str_concat_value(grows, S("!"));
+    CHECK_STR(copy, "abcdef!");
+    CHECK(copy.data != grows.data && copy.block->cap < 16);
+    ol_string_t grown = ol_str_concat(grows, S("gh"));
+    CHECK((grown.data == grows.data) == (grows.block->cap >= 8));
+    CHECK_STR(grown, "abcdefgh");
+    CHECK_STR(grows, "abcdef");
+    CHECK_STR(ol_str_concat_int_value(grows, 12), "abcdef12");
+    CHECK_STR(ol_str_concat_value(S(""), grows), "abcdef");
+
+#ifdef OL_GC
+    /* What the program no longer reaches is given back: 200 MB of texts made
+       and dropped leave a heap of a few megabytes. */
+    static char long_block[10000];
+    for (int i = 0; i < 20000; i++) ol_str_concat_value(ol_str_from_bytes(long_block, sizeof long_block), S("."));
+    CHECK(GC_get_heap_size() < ((size_t)64 << 20));
+#endif
 
     /* A number appended as its digits: in place when there is room, and a
        text of its own (not the stack) after an empty left side. */
@@ -1001,6 +1021,20 @@ static void test_threads_and_channels(void) {
         while (next_out < next_in) in_order = in_order && ol_fn_channel_recv_int(order) == next_out++;
         CHECK(in_order);
     }
+    /* A closed channel gives its queue back once drained, and a new one
+       starts with a small block. */
+    ol_native_channel_t* record = ol_channel_lookup(order);
+    ol_fn_channel_close(order);
+    CHECK(record->first == NULL && record->last == NULL && record->spare == NULL);
+    int64_t small = ol_fn_channel_new();
+    CHECK(ol_fn_channel_send_int(small, 1));
+    CHECK_INT(ol_channel_lookup(small)->first->cap, OL_CHAN_FIRST_BLOCK);
+    ol_fn_channel_close(small);
+    CHECK(ol_channel_lookup(small)->first != NULL);
+    CHECK_INT(ol_fn_channel_recv_int(small), 1);
+    CHECK(ol_channel_lookup(small)->first == NULL);
+    CHECK(!ol_fn_channel_send_int(small, 2));
+    CHECK_INT(ol_fn_channel_recv_int(small), 0);
     CHECK(!ol_fn_channel_send_int(0, 1));
     CHECK(!ol_fn_channel_send_int(-3, 1));
     CHECK(!ol_fn_channel_send_int(300, 1));
@@ -1255,6 +1289,7 @@ static void input_cases(void) {
 }
 
 int main(int argc, char** argv) {
+    ol_runtime_start();
 #ifdef _WIN32
     WSADATA wsa_data;
     WSAStartup(MAKEWORD(2, 2), &wsa_data);

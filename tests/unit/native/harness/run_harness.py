@@ -26,7 +26,7 @@ import threading
 
 CASE, DUMP, HARNESS, WORK = sys.argv[1:5]
 WARNINGS = ["-std=gnu11", "-Wall", "-Wextra", "-Werror"]
-LINUX_LIBS = ["-lm", "-ldl", "-lpthread", "-lrt"]
+LINUX_LIBS = ["-l:libgc.a", "-lm", "-ldl", "-lpthread", "-lrt"]
 WINDOWS_LIBS = ["-lm", "-luser32", "-lgdi32", "-lkernel32", "-lwinmm", "-lws2_32"]
 MINGW = "x86_64-w64-mingw32-gcc-posix"
 
@@ -46,7 +46,9 @@ def run(cmd, **kwargs):
 
 
 # The runtime must hold no undefined behaviour whatever a program passes.
-SANITIZE = ["-fsanitize=address,undefined", "-fno-sanitize-recover=all", "-fno-omit-frame-pointer"]
+# The address sanitizer keeps the memory it hands out to itself, which the
+# garbage collector cannot scan: the sanitized build runs on the C allocator.
+SANITIZE = ["-fsanitize=address,undefined", "-fno-sanitize-recover=all", "-fno-omit-frame-pointer", "-DOL_NO_GC"]
 SANITIZER_ENV = dict(os.environ, ASAN_OPTIONS="allocator_may_return_null=1:detect_leaks=0")
 
 

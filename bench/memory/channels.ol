@@ -1,0 +1,13 @@
+# 100,000 short-lived channels: each carries one message, is closed and
+# drained.
+
+fn main():
+    let i = 0
+    let sum = 0
+    while i < 100000:
+        let c = channel_new()
+        channel_send_int(c, i)
+        channel_close(c)
+        sum = sum + channel_recv_int(c)
+        i = i + 1
+    print(sum)

@@ -1,0 +1,13 @@
+# A text grown by `s = s + "x"` while each round also makes a longer copy,
+# `let t = s + "."`, that lives until the next round: 60,000 rounds.
+
+fn main():
+    let s = ""
+    let i = 0
+    let total = 0
+    while i < 60000:
+        s = s + "x"
+        let t = s + "."
+        total = total + len(t)
+        i = i + 1
+    print(total)
