@@ -574,20 +574,35 @@ static inline ol_array_t ol_fn_array_new(int64_t len, int64_t value) {
     return a;
 }
 
-static inline ol_array_t ol_fn_range(int64_t start, int64_t end, int64_t step) {
-    uint64_t count = 0;
+/* How many values range(start, end, step) has: those from start on, step
+   apart, that stay below end (step > 0) or above it (step < 0). Computed in
+   unsigned words, so nothing overflows near the Int limits. A zero step is
+   thrown. A loop `for v in range(...)` counts with these two and makes no list. */
+static inline uint64_t ol_range_count(int64_t start, int64_t end, int64_t step) {
     if (step == 0) ol_throw(ol_str_from_literal("'range' step cannot be zero"));
     if (step > 0 && start < end) {
         uint64_t span = (uint64_t)end - (uint64_t)start;
-        count = span / (uint64_t)step + (span % (uint64_t)step != 0);
-    } else if (step < 0 && start > end) {
+        return span / (uint64_t)step + (span % (uint64_t)step != 0);
+    }
+    if (step < 0 && start > end) {
         uint64_t span = (uint64_t)start - (uint64_t)end;
         uint64_t by = 0u - (uint64_t)step;
-        count = span / by + (span % by != 0);
+        return span / by + (span % by != 0);
     }
+    return 0;
+}
+
+/* The value at `index` (below the count): wrapping arithmetic, exact for
+   every value of the range. */
+static inline int64_t ol_range_at(int64_t start, int64_t step, uint64_t index) {
+    return (int64_t)((uint64_t)start + index * (uint64_t)step);
+}
+
+static inline ol_array_t ol_fn_range(int64_t start, int64_t end, int64_t step) {
+    uint64_t count = ol_range_count(start, end, step);
     if (count > SIZE_MAX) ol_out_of_memory();
     ol_array_t a = ol_array_create((size_t)count, NULL);
-    for (size_t i = 0; i < a.len; i++) a.data[i] = (int64_t)((uint64_t)start + (uint64_t)i * (uint64_t)step);
+    for (size_t i = 0; i < a.len; i++) a.data[i] = ol_range_at(start, step, i);
     return a;
 }
 

@@ -424,8 +424,20 @@ static void test_collections(void) {
             CHECK_INT(r.data[0], ranges[i].first);
             CHECK_INT(r.data[r.len - 1], ranges[i].last);
         }
+        /* A counting loop's count and values, without the list. */
+        uint64_t count = ol_range_count(ranges[i].start, ranges[i].end, ranges[i].step);
+        CHECK_INT(count, ranges[i].len);
+        if (count > 0 && count == ranges[i].len) {
+            CHECK_INT(ol_range_at(ranges[i].start, ranges[i].step, 0), ranges[i].first);
+            CHECK_INT(ol_range_at(ranges[i].start, ranges[i].step, count - 1), ranges[i].last);
+        }
     }
     CHECK_THROWS(ol_fn_range(0, 3, 0), "'range' step cannot be zero");
+    CHECK_THROWS(ol_range_count(0, 3, 0), "'range' step cannot be zero");
+    /* Counts beyond any list: the whole Int line, one step at a time. */
+    CHECK(ol_range_count(INT64_MIN, INT64_MAX, 1) == UINT64_MAX);
+    CHECK(ol_range_count(INT64_MAX, INT64_MIN, -1) == UINT64_MAX);
+    CHECK_INT(ol_range_at(INT64_MIN, 1, UINT64_MAX - 1), INT64_MAX - 1);
 
     ol_map_t m = ol_map_create(5, (ol_map_entry_t[]){{1, 10}, {2, 20}, {3, 30}, {4, 40}, {5, 50}});
     CHECK_INT(m.len, 5);
