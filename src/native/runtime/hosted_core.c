@@ -360,8 +360,25 @@ static inline size_t ol_str_char_count(ol_string_t s) {
     return count;
 }
 
-/* The bytes from `from` up to `to` as a new string (offsets already checked). */
+/* The one-byte texts of the ASCII characters, each with its closing NUL.
+   Texts are never written, so every one-byte ASCII text taken out of another
+   (a character of a loop over a text, an index, a slice) is one of these,
+   shared, rather than a block of its own. */
+#define OL_ASCII_1(c) (char)(c), '\0'
+#define OL_ASCII_4(c) OL_ASCII_1(c), OL_ASCII_1((c) + 1), OL_ASCII_1((c) + 2), OL_ASCII_1((c) + 3)
+#define OL_ASCII_16(c) OL_ASCII_4(c), OL_ASCII_4((c) + 4), OL_ASCII_4((c) + 8), OL_ASCII_4((c) + 12)
+static const char ol_str_ascii[256] = {OL_ASCII_16(0),  OL_ASCII_16(16), OL_ASCII_16(32), OL_ASCII_16(48),
+                                       OL_ASCII_16(64), OL_ASCII_16(80), OL_ASCII_16(96), OL_ASCII_16(112)};
+
+/* The text of the one byte `c`. */
+static inline ol_string_t ol_str_byte(unsigned char c) {
+    if (c < 0x80) return ol_str_make((char*)&ol_str_ascii[2 * c], 1);
+    return ol_str_from_bytes((const char*)&c, 1);
+}
+
+/* The bytes from `from` up to `to` as a string (offsets already checked). */
 static inline ol_string_t ol_str_slice_bytes(ol_string_t s, size_t from, size_t to) {
+    if (to - from == 1) return ol_str_byte((unsigned char)s.data[from]);
     return ol_str_from_bytes(s.data + from, to - from);
 }
 
@@ -538,10 +555,8 @@ static inline ol_string_t ol_fn_io_read_line(void) { return ol_input_no_prompt()
 
 static inline ol_string_t ol_fn_io_read_char(void) {
     int c = getchar();
-    char ch;
     if (c == EOF) return ol_str_empty();
-    ch = (char)c;
-    return ol_str_from_bytes(&ch, 1);
+    return ol_str_byte((unsigned char)c);
 }
 
 static inline int64_t ol_fn_io_read_int(void) {

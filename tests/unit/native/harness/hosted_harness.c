@@ -374,6 +374,19 @@ static void test_helpers(void) {
     }
     CHECK_INT(n, 6);
 
+    /* A one-byte ASCII text taken out of another is shared and ends in a NUL;
+       any other byte alone (a broken sequence) is copied as it is. */
+    CHECK(ol_str_index(word, 2).data == ol_str_slice_bytes(S("xl"), 1, 2).data);
+    CHECK(ol_str_index(word, 2).block == NULL);
+    CHECK_CSTR(ol_str_c(ol_str_index(word, 3)), "l");
+    ol_string_t nul = ol_str_slice_bytes(ol_str_from_bytes("a\0b", 3), 1, 2);
+    CHECK(nul.len == 1 && nul.data[0] == '\0' && nul.data[1] == '\0');
+    CHECK_STR(ol_str_slice_bytes(S("a\x7F"), 1, 2), "\x7F");
+    ol_string_t broken = S("a\xC3" "b");
+    CHECK_STR(ol_str_slice_bytes(broken, 1, 2), "\xC3");
+    CHECK(ol_str_slice_bytes(broken, 1, 2).data != broken.data + 1);
+    CHECK_STR(ol_str_slice_bytes(word, 1, 3), "\xC3\xA9");
+
     ol_map_t m = ol_map_create(2, (ol_map_entry_t[]){{1, 10}, {2, 20}});
     CHECK_INT(ol_map_at(m, 2), 20);
     CHECK_THROWS(ol_map_at(m, 3), "Key '3' not found in map");
