@@ -327,7 +327,19 @@ void NativeCompiler::emit_index_assign(const IndexAssignStmt& assign) {
     output_ += ";\n";
 }
 
+// `for v in range(...)` counts: the range's arguments are read once, in
+// order, before the loop, and no list is made (the program cannot see one).
+// The call of the built-in `range` as emit_call writes it, with one to three
+// arguments; hosted units only (the bare-metal range is empty).
+const CallExpr* NativeCompiler::counted_range(const Expr& iterable) const {
+    const auto* call = without_grouping(iterable)->as<CallExpr>();
+    if (!hosted() || call == nullptr || call->args.empty() || call->args.size() > 3) return nullptr;
+    const auto* id = call->callee->as<IdentifierExpr>();
+    return id != nullptr && id->name == "range" && !externs_.contains(id->name) ? call : nullptr;
+}
+
 void NativeCompiler::emit_for(const ForStmt& loop) {
+    const CallExpr* counted = counted_range(loop.iterable);
     const bool over_string = is_kind(type_of(loop.iterable), Type::Kind::String);
     Type element = loop_variable_type(checker_, loop.iterable);
     const bool string_elements = element.is(Type::Kind::String);
@@ -338,28 +350,55 @@ void NativeCompiler::emit_for(const ForStmt& loop) {
 
     line("{");
     ++indent_;
-    write_indent();
-    output_ += std::string(over_string && hosted() ? "ol_string_t " : "ol_array_t ") + iter + " = ";
-    emit_expr(loop.iterable);
-    output_ += ";\n";
-    // The iterable was read before the loop variable exists.
+    // range(end) starts at 0; a step left out is 1.
+    std::string start = "0";
+    std::string step = "1";
+    if (counted != nullptr) {
+        const std::vector<Expr>& args = counted->args;
+        const auto bound = [&](const char* what, const Expr& value) {
+            std::string name = std::string("_or_") + what + "_" + n;
+            write_indent();
+            output_ += "int64_t " + name + " = ";
+            emit_int_cast(value);
+            output_ += ";\n";
+            return name;
+        };
+        if (args.size() > 1) start = bound("start", args[0]);
+        const std::string end = bound("end", args[args.size() > 1 ? 1 : 0]);
+        if (args.size() > 2) step = bound("step", args[2]);
+        line("uint64_t _or_count_" + n + " = ol_range_count(" + start + ", " + end + ", " + step + ");");
+    } else {
+        write_indent();
+        output_ += std::string(over_string && hosted() ? "ol_string_t " : "ol_array_t ") + iter + " = ";
+        emit_expr(loop.iterable);
+        output_ += ";\n";
+    }
+    // The iterable was read before the loop variable exists. Each round
+    // declares the variable anew from the next element, so a store into it
+    // changes nothing for the rounds after; a try in the body may store
+    // into it and read it after the jump back.
     open_scope();
+    const std::string held = volatile_names_.contains(loop.variable) ? "volatile " : "";
     const std::string variable = declare(loop.variable, std::move(element));
-    if (over_string && hosted()) {
+    if (counted != nullptr) {
+        line("for (uint64_t " + idx + " = 0; " + idx + " < _or_count_" + n + "; " + idx + "++) {");
+        ++indent_;
+        line(held + c_type + " " + variable + " = ol_range_at(" + start + ", " + step + ", " + idx + ");");
+    } else if (over_string && hosted()) {
         // Character by character: each step takes the bytes of one character.
         const std::string end = "_or_end_" + n;
         line("for (size_t " + idx + " = 0, " + end + "; " + idx + " < " + iter + ".len; " + idx + " = " + end + ") {");
         ++indent_;
         line(end + " = ol_str_next_char(" + iter + ", " + idx + ");");
-        line("ol_string_t " + variable + " = ol_str_slice_bytes(" + iter + ", " + idx + ", " + end + ");");
+        line(held + "ol_string_t " + variable + " = ol_str_slice_bytes(" + iter + ", " + idx + ", " + end + ");");
     } else {
         line("for (int64_t " + idx + " = 0; " + idx + " < (int64_t)" + iter + ".len; " + idx + "++) {");
         ++indent_;
         const std::string slot = iter + ".data[" + idx + "]";
         if (string_elements && hosted()) {
-            line("ol_string_t " + variable + " = ol_str_unbox(" + slot + ");");
+            line(held + "ol_string_t " + variable + " = ol_str_unbox(" + slot + ");");
         } else {
-            line(c_type + " " + variable + " = (" + c_type + ")(" + slot + ");");
+            line(held + c_type + " " + variable + " = (" + c_type + ")(" + slot + ");");
         }
     }
     loop_try_depths_.push_back(try_depth_);

@@ -91,6 +91,7 @@ private:
     void emit_let(const LetStmt& let);
     void emit_index_assign(const IndexAssignStmt& assign);
     void emit_for(const ForStmt& loop);
+    const CallExpr* counted_range(const Expr& iterable) const;
     void emit_try(const TryStmt& statement);
     void emit_return(const ReturnStmt& statement);
     void emit_loop_exit(std::string_view keyword);

@@ -449,8 +449,25 @@ static inline size_t ol_str_char_count(ol_string_t s) {
     return count;
 }
 
-/* The bytes from `from` up to `to` as a new string (offsets already checked). */
+/* The one-byte texts of the ASCII characters, each with its closing NUL.
+   Texts are never written, so every one-byte ASCII text taken out of another
+   (a character of a loop over a text, an index, a slice) is one of these,
+   shared, rather than a block of its own. */
+#define OL_ASCII_1(c) (char)(c), '\0'
+#define OL_ASCII_4(c) OL_ASCII_1(c), OL_ASCII_1((c) + 1), OL_ASCII_1((c) + 2), OL_ASCII_1((c) + 3)
+#define OL_ASCII_16(c) OL_ASCII_4(c), OL_ASCII_4((c) + 4), OL_ASCII_4((c) + 8), OL_ASCII_4((c) + 12)
+static const char ol_str_ascii[256] = {OL_ASCII_16(0),  OL_ASCII_16(16), OL_ASCII_16(32), OL_ASCII_16(48),
+                                       OL_ASCII_16(64), OL_ASCII_16(80), OL_ASCII_16(96), OL_ASCII_16(112)};
+
+/* The text of the one byte `c`. */
+static inline ol_string_t ol_str_byte(unsigned char c) {
+    if (c < 0x80) return ol_str_make((char*)&ol_str_ascii[2 * c], 1);
+    return ol_str_from_bytes((const char*)&c, 1);
+}
+
+/* The bytes from `from` up to `to` as a string (offsets already checked). */
 static inline ol_string_t ol_str_slice_bytes(ol_string_t s, size_t from, size_t to) {
+    if (to - from == 1) return ol_str_byte((unsigned char)s.data[from]);
     return ol_str_from_bytes(s.data + from, to - from);
 }
 
@@ -627,10 +644,8 @@ static inline ol_string_t ol_fn_io_read_line(void) { return ol_input_no_prompt()
 
 static inline ol_string_t ol_fn_io_read_char(void) {
     int c = getchar();
-    char ch;
     if (c == EOF) return ol_str_empty();
-    ch = (char)c;
-    return ol_str_from_bytes(&ch, 1);
+    return ol_str_byte((unsigned char)c);
 }
 
 static inline int64_t ol_fn_io_read_int(void) {
@@ -674,20 +689,35 @@ static inline ol_array_t ol_fn_array_new(int64_t len, int64_t value) {
     return a;
 }
 
-static inline ol_array_t ol_fn_range(int64_t start, int64_t end, int64_t step) {
-    uint64_t count = 0;
+/* How many values range(start, end, step) has: those from start on, step
+   apart, that stay below end (step > 0) or above it (step < 0). Computed in
+   unsigned words, so nothing overflows near the Int limits. A zero step is
+   thrown. A loop `for v in range(...)` counts with these two and makes no list. */
+static inline uint64_t ol_range_count(int64_t start, int64_t end, int64_t step) {
     if (step == 0) ol_throw(ol_str_from_literal("'range' step cannot be zero"));
     if (step > 0 && start < end) {
         uint64_t span = (uint64_t)end - (uint64_t)start;
-        count = span / (uint64_t)step + (span % (uint64_t)step != 0);
-    } else if (step < 0 && start > end) {
+        return span / (uint64_t)step + (span % (uint64_t)step != 0);
+    }
+    if (step < 0 && start > end) {
         uint64_t span = (uint64_t)start - (uint64_t)end;
         uint64_t by = 0u - (uint64_t)step;
-        count = span / by + (span % by != 0);
+        return span / by + (span % by != 0);
     }
+    return 0;
+}
+
+/* The value at `index` (below the count): wrapping arithmetic, exact for
+   every value of the range. */
+static inline int64_t ol_range_at(int64_t start, int64_t step, uint64_t index) {
+    return (int64_t)((uint64_t)start + index * (uint64_t)step);
+}
+
+static inline ol_array_t ol_fn_range(int64_t start, int64_t end, int64_t step) {
+    uint64_t count = ol_range_count(start, end, step);
     if (count > SIZE_MAX) ol_out_of_memory();
     ol_array_t a = ol_array_create_numbers((size_t)count, NULL);
-    for (size_t i = 0; i < a.len; i++) a.data[i] = (int64_t)((uint64_t)start + (uint64_t)i * (uint64_t)step);
+    for (size_t i = 0; i < a.len; i++) a.data[i] = ol_range_at(start, step, i);
     return a;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,18 @@ struct Fragment {
     const char* expected;  // text the program part must contain
     bool present = true;
 };
+
+// Each case's source after `head`, which ends with `fn f():`: the body of f
+// contains the expected text (or, for a case not `present`, does not).
+void expect_bodies(std::string_view head, std::span<const Fragment> cases) {
+    for (const Fragment& f : cases) {
+        const std::string source = std::string(head) + f.source;
+        const std::string body = body_of(generate(source), "f");
+        EXPECT_EQ(body.find(f.expected) != std::string::npos, f.present) << source << "\n--- expected\n"
+                                                                          << f.expected << "\n--- body\n"
+                                                                          << body;
+    }
+}
 
 TEST(GeneratorLayout, DeclarationsTable) {
     const Fragment cases[] = {
@@ -305,13 +318,7 @@ TEST(GeneratorStatements, Table) {
         {"    let xs = array_new(2, \"\")\n", "ol_fn_array_new_str(2LL, ol_str_lit(\"\"))"},
         {"    let xs = array_new(2, 0)\n", "ol_fn_array_new(2LL, 0LL)"},
     };
-    for (const Fragment& f : cases) {
-        const std::string source = std::string("fn f():\n") + f.source;
-        const std::string body = body_of(generate(source), "f");
-        EXPECT_EQ(body.find(f.expected) != std::string::npos, f.present) << source << "\n--- expected\n"
-                                                                          << f.expected << "\n--- body\n"
-                                                                          << body;
-    }
+    expect_bodies("fn f():\n", cases);
 }
 
 // Operands that may have an effect, and those before them, are computed in
@@ -360,13 +367,7 @@ TEST(GeneratorOrder, Table) {
         {"    let m = {1: true}\n    let vs = map_values(m)\n    print(vs[0])\n",
          "ol_print_bool(ol_array_get(ol_var_vs, 0LL));"},
     };
-    for (const Fragment& f : cases) {
-        const std::string source = head + std::string(f.source);
-        const std::string body = body_of(generate(source), "f");
-        EXPECT_NE(body.find(f.expected), std::string::npos) << source << "\n--- expected\n"
-                                                            << f.expected << "\n--- body\n"
-                                                            << body;
-    }
+    expect_bodies(head, cases);
     // Freestanding: the element store is a C assignment, the index computed first.
     const std::string bare =
         body_of(generate(std::string(head) + "    let xs = [1]\n    xs[g()] = g()\n", true), "f");
@@ -395,13 +396,7 @@ TEST(GeneratorOrder, AGlobalReadBeforeACallThatReassignsIt) {
         {"    print(p, renew())\n", "        __auto_type ol_t0 = ol_var_p;\n        __auto_type ol_t1 = ol_fn_renew(ol_frames + 1);\n"},
         {"    print(p, bump())\n", "        ol_print_struct_P(ol_var_p);\n"},
     };
-    for (const Fragment& f : cases) {
-        const std::string source = head + std::string(f.source);
-        const std::string body = body_of(generate(source), "f");
-        EXPECT_NE(body.find(f.expected), std::string::npos) << source << "\n--- expected\n"
-                                                            << f.expected << "\n--- body\n"
-                                                            << body;
-    }
+    expect_bodies(head, cases);
 }
 
 TEST(GeneratorOrder, OnePrinterPerStructPrinted) {
@@ -425,6 +420,42 @@ TEST(GeneratorStatements, LoopTemporariesAreNumberedAcrossTheUnit) {
         "fn a():\n    for x in [1]:\n        print(x)\nfn b():\n    for y in [2]:\n        print(y)\n");
     EXPECT_NE(body_of(c, "a").find("_or_iter_0"), std::string::npos);
     EXPECT_NE(body_of(c, "b").find("_or_iter_1"), std::string::npos);
+}
+
+// `for v in range(...)` counts from the bounds read before the loop: no list
+// is made. Only a call of the built-in counts; bare-metal code keeps its range.
+TEST(GeneratorStatements, ForOverRangeCounts) {
+    const Fragment cases[] = {
+        {"    for i in range(3):\n        print(i)\n",
+         "    {\n        int64_t _or_end_0 = (int64_t)(3LL);\n"
+         "        uint64_t _or_count_0 = ol_range_count(0, _or_end_0, 1);\n"
+         "        for (uint64_t _or_idx_0 = 0; _or_idx_0 < _or_count_0; _or_idx_0++) {\n"
+         "            int64_t ol_var_i = ol_range_at(0, 1, _or_idx_0);\n"
+         "            ol_print_int(ol_var_i);\n"},
+        {"    for i in range(g(), 9, -g()):\n        print(i)\n",
+         "        int64_t _or_start_0 = (int64_t)(ol_fn_g(ol_frames + 1));\n"
+         "        int64_t _or_end_0 = (int64_t)(9LL);\n"
+         "        int64_t _or_step_0 = (int64_t)(ol_int_neg(ol_fn_g(ol_frames + 1)));\n"
+         "        uint64_t _or_count_0 = ol_range_count(_or_start_0, _or_end_0, _or_step_0);\n"},
+        {"    for i in (range(1, 2)):\n        print(i)\n",
+         "            int64_t ol_var_i = ol_range_at(_or_start_0, 1, _or_idx_0);\n"},
+        {"    for i in range(2):\n        print(i)\n", "ol_fn_range", false},
+        // A store in a try body outlives the jump back to its handler.
+        {"    for i in range(2):\n        try:\n            i = 5\n        catch:\n            print(i)\n",
+         "            volatile int64_t ol_var_i = ol_range_at(0, 1, _or_idx_0);\n"},
+        {"    for c in \"ab\":\n        try:\n            c = \"x\"\n        catch:\n            print(c)\n",
+         "            volatile ol_string_t ol_var_c = ol_str_slice_bytes("},
+        // A list of a range is still a list.
+        {"    let r = range(2)\n    for i in r:\n        print(i)\n", "int64_t ol_var_i = (int64_t)(_or_iter_0.data[_or_idx_0]);"},
+        // The loop variable hiding a name gets a C variable of its own.
+        {"    let i = \"s\"\n    if true:\n        for i in range(2):\n            print(i)\n",
+         "int64_t ol_v1_i = ol_range_at(0, 1, _or_idx_0);"},
+    };
+    expect_bodies("fn g() -> Int:\n    return 1\n\nfn f():\n", cases);
+    const std::string bare = generate("fn kernel_main():\n    for i in range(2):\n        print(i)\n", true);
+    EXPECT_NE(body_of(bare, "kernel_main").find("ol_array_t _or_iter_0 = ol_fn_range(0, (int64_t)(2LL), 1);"),
+              std::string::npos)
+        << body_of(bare, "kernel_main");
 }
 
 TEST(GeneratorStatements, ReturnInsideATryRestoresTheOuterHandler) {

@@ -394,6 +394,19 @@ static void test_helpers(void) {
     }
     CHECK_INT(n, 6);
 
+    /* A one-byte ASCII text taken out of another is shared and ends in a NUL;
+       any other byte alone (a broken sequence) is copied as it is. */
+    CHECK(ol_str_index(word, 2).data == ol_str_slice_bytes(S("xl"), 1, 2).data);
+    CHECK(ol_str_index(word, 2).block == NULL);
+    CHECK_CSTR(ol_str_c(ol_str_index(word, 3)), "l");
+    ol_string_t nul = ol_str_slice_bytes(ol_str_from_bytes("a\0b", 3), 1, 2);
+    CHECK(nul.len == 1 && nul.data[0] == '\0' && nul.data[1] == '\0');
+    CHECK_STR(ol_str_slice_bytes(S("a\x7F"), 1, 2), "\x7F");
+    ol_string_t broken = S("a\xC3" "b");
+    CHECK_STR(ol_str_slice_bytes(broken, 1, 2), "\xC3");
+    CHECK(ol_str_slice_bytes(broken, 1, 2).data != broken.data + 1);
+    CHECK_STR(ol_str_slice_bytes(word, 1, 3), "\xC3\xA9");
+
     ol_map_t m = ol_map_create(2, (ol_map_entry_t[]){{1, 10}, {2, 20}});
     CHECK_INT(ol_map_at(m, 2), 20);
     CHECK_THROWS(ol_map_at(m, 3), "Key '3' not found in map");
@@ -444,8 +457,20 @@ static void test_collections(void) {
             CHECK_INT(r.data[0], ranges[i].first);
             CHECK_INT(r.data[r.len - 1], ranges[i].last);
         }
+        /* A counting loop's count and values, without the list. */
+        uint64_t count = ol_range_count(ranges[i].start, ranges[i].end, ranges[i].step);
+        CHECK_INT(count, ranges[i].len);
+        if (count > 0 && count == ranges[i].len) {
+            CHECK_INT(ol_range_at(ranges[i].start, ranges[i].step, 0), ranges[i].first);
+            CHECK_INT(ol_range_at(ranges[i].start, ranges[i].step, count - 1), ranges[i].last);
+        }
     }
     CHECK_THROWS(ol_fn_range(0, 3, 0), "'range' step cannot be zero");
+    CHECK_THROWS(ol_range_count(0, 3, 0), "'range' step cannot be zero");
+    /* Counts beyond any list: the whole Int line, one step at a time. */
+    CHECK(ol_range_count(INT64_MIN, INT64_MAX, 1) == UINT64_MAX);
+    CHECK(ol_range_count(INT64_MAX, INT64_MIN, -1) == UINT64_MAX);
+    CHECK_INT(ol_range_at(INT64_MIN, 1, UINT64_MAX - 1), INT64_MAX - 1);
 
     ol_map_t m = ol_map_create(5, (ol_map_entry_t[]){{1, 10}, {2, 20}, {3, 30}, {4, 40}, {5, 50}});
     CHECK_INT(m.len, 5);
