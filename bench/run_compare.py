@@ -22,7 +22,7 @@ the same source and is compared with Python 3, the interpreter's reference.
 The native table builds fib, loop, strings and the channel programs (which
 have a C twin and no Lua or Python one) natively and times them against
 their hand-written C twins (NAME.c) and the machine. The memory table
-builds the programs of bench/memory natively and gives, beside the
+builds the programs of tests/e2e/memory natively and gives, beside the
 machine's, the time and peak resident memory of each (the goal: at most
 twice the machine's memory, and no slower). --baseline names an earlier
 orlith whose native builds join both tables as "native before".
@@ -478,10 +478,11 @@ def native_table(args, chosen):
     print_table(["program", "orlith"] + natives + ["hand C"] + [f"{n}/hand C" for n in natives], rows)
 
 
-# The programs of bench/memory, in table order: each makes and drops memory
-# in a loop (texts, channels, emulated memory), so a native program that
-# gives nothing back grows where the machine stays small.
-MEMORY_DIR = HERE / "memory"
+# The memory programs, in table order: each makes and drops memory in a loop
+# (texts, channels, emulated memory), so a native program that gives nothing
+# back grows where the machine stays small. They are end-to-end cases too,
+# run natively under an address-space limit.
+MEMORY_DIR = ROOT / "tests" / "e2e" / "memory"
 MEMORY_PROGRAMS = [
     ("temporaries", "`let t = s + \".\"` beside `s = s + \"x\"`, 60,000 rounds"),
     ("replace", "str_replace on a 1 KB text, 1,000,000 rounds"),
@@ -502,7 +503,7 @@ def fmt_peak(timing):
 
 
 def native_memory_table(args, chosen):
-    """Each program of bench/memory on the machine and natively: time and
+    """Each memory program on the machine and natively: time and
     peak resident memory, with the native/machine ratios of both."""
     if not chosen:
         return

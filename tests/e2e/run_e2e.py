@@ -34,6 +34,11 @@ Directives (each a whole comment line in the .ol file):
   # snapshot: ... and # mouse: ...   the last frame's size and checksum (see snapshot.py)
   # platform: NAME     the case's output belongs to this platform ("linux" or "windows");
                        it runs only where --platform names it (default: every platform)
+  # native address space: N MB  on the native engine, each command runs with its
+                       address space limited to N MiB (ulimit -v), the compiler and the
+                       executable it starts included; not through a --launcher, nor
+                       where ORLITH_SANITIZED is set (a sanitizer reserves far more
+                       address space than any such limit)
 
 Engines: "vm" runs `orlith run`; "interp" runs the same words through the
 test-only interpreter program (--interp), on every case whose commands all
@@ -177,7 +182,7 @@ def parse_case(path):
             "files": [], "hex_files": [], "absent": [], "listings": [], "servers": [],
             "differs": None, "interp_stdout": [], "interp_stderr": [], "interp_exit": [0],
             "native_stdout": [], "native_stderr": [], "native_exit": [0],
-            "stdout_to": None, "stdout_head": None, "durations": False, "env": []}
+            "stdout_to": None, "stdout_head": None, "durations": False, "env": [], "address_space": None}
     current_file = None
     with open(path, encoding="utf-8") as f:
         for raw in f:
@@ -228,6 +233,11 @@ def parse_case(path):
                     case["platform"] = line.split(":", 1)[1].split()
                 elif line.startswith("# engines:"):
                     case["engines"] = line.split(":", 1)[1].split()
+                elif line.startswith("# native address space:"):
+                    amount, unit = line.split(":", 1)[1].split()
+                    if unit != "MB":
+                        raise ValueError(f"{path}: '# native address space:' takes a number of MB")
+                    case["address_space"] = int(amount) << 20
                 elif line.startswith("# file:"):
                     current_file = (line.split(":", 1)[1].strip(), [])
                     case["files"].append(current_file)
@@ -462,20 +472,32 @@ def run_programs(orlith, case, commands, root, name, ports):
     return out, err, problems
 
 
+def address_limit(case):
+    """The function that limits a native command's address space, or None."""
+    limit = case["address_space"]
+    if limit is None or case.get("engine") != "native" or LAUNCHER or os.environ.get("ORLITH_SANITIZED"):
+        return None
+    import resource
+    return lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+
+
 def run_program(argv, cwd, stdin, case, env):
     """Runs one command; its standard output, standard error and exit status."""
+    limit = address_limit(case)
     if case["stdout_to"]:
         with open(os.path.join(cwd, case["stdout_to"]), "wb") as sink:
             proc = subprocess.run(argv, cwd=cwd, input=stdin, stdout=sink, stderr=subprocess.PIPE, timeout=120,
-                                  env=env)
+                                  env=env, preexec_fn=limit)
         return b"", proc.stderr, proc.returncode
     if case["stdout_head"] is None:
-        proc = subprocess.run(argv, cwd=cwd, input=stdin, capture_output=True, timeout=120, env=env)
+        proc = subprocess.run(argv, cwd=cwd, input=stdin, capture_output=True, timeout=120, env=env,
+                              preexec_fn=limit)
         return proc.stdout, proc.stderr, proc.returncode
     with tempfile.TemporaryFile() as feed, tempfile.TemporaryFile() as errors:
         feed.write(stdin)
         feed.seek(0)
-        proc = subprocess.Popen(argv, cwd=cwd, stdin=feed, stdout=subprocess.PIPE, stderr=errors, env=env)
+        proc = subprocess.Popen(argv, cwd=cwd, stdin=feed, stdout=subprocess.PIPE, stderr=errors, env=env,
+                                preexec_fn=limit)
         try:
             out = b"".join(proc.stdout.readline() for _ in range(case["stdout_head"]))
             proc.stdout.close()
@@ -522,6 +544,7 @@ def run(binaries, path, engine):
             return 0
         case["use_interp"] = any(len(DIFFERENCES[n]) == 2 for n in case["differs"] or [])
     native = engine == "native"
+    case["engine"] = engine
     if native:
         reason = interp_skip_reason(case)
         if reason:

@@ -1,5 +1,7 @@
 # The emulated memory of the machine built-ins: one byte written 64 KiB
 # apart, 300,000 times, then read back.
+# Emulated memory is kept in pages of 256 bytes, as on the machine.
+# native address space: 700 MB
 include "std:hw"
 
 fn main():
@@ -13,3 +15,5 @@ fn main():
         sum = sum + mem_read_u8(i * 65536)
         i = i + 1
     print(sum)
+
+#> 37494610

@@ -1,4 +1,6 @@
 # str_replace on a 1 KB text, 1,000,000 rounds; each result is dropped.
+# Each round's result is dropped and given back.
+# native address space: 400 MB
 
 fn main():
     let base = ""
@@ -13,3 +15,5 @@ fn main():
         total = total + len(t)
         i = i + 1
     print(total)
+
+#> 1000000000

@@ -1,4 +1,6 @@
 # `for ch in s` over a 1,000-character text, 10,000 times.
+# An ASCII character is a shared one-byte text, not a block of its own.
+# native address space: 150 MB
 
 fn main():
     let s = ""
@@ -14,3 +16,5 @@ fn main():
                 count = count + 1
         i = i + 1
     print(count)
+
+#> 2000000

@@ -1,5 +1,8 @@
 # 100,000 short-lived channels: each carries one message, is closed and
 # drained.
+# A closed, drained channel gives its queue back, and a new one
+# starts small.
+# native address space: 300 MB
 
 fn main():
     let i = 0
@@ -11,3 +14,5 @@ fn main():
         sum = sum + channel_recv_int(c)
         i = i + 1
     print(sum)
+
+#> 4999950000

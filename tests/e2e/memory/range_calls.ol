@@ -1,4 +1,6 @@
 # `for k in range(9)` inside a function called 2,000,000 times.
+# The loop counts; it makes no list.
+# native address space: 150 MB
 
 fn nine(n: Int) -> Int:
     let sum = 0
@@ -13,3 +15,5 @@ fn main():
         total = total + nine(i)
         i = i + 1
     print(total)
+
+#> 18000063000000
