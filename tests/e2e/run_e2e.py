@@ -44,7 +44,8 @@ expectation serves both engines. --compare runs a program on
 both engines and checks that they agree (the examples have no expectations).
 
 Engine "native" runs every case whose commands all run a source program
-with --native added (the program is built with gcc and the executable run);
+with --native added after "run" (the program is built with gcc and the
+executable run with the words after the file);
 "Uncaught Exception: " is reduced like the other error forms. A case naming a
 native entry of DIFFERENCES gives the native expectations (or is not run); a
 listed case that runs unchanged fails. Every other case prints the machine's
@@ -544,8 +545,9 @@ def run(binaries, path, engine):
         if "hangs" in kinds:
             print("skipped: outside the native subset (not run)")
             return 0
-        # The native route is asked for on every run command.
-        case["commands"] = [(d, c + " --native") for d, c in case["commands"]]
+        # The native route is asked for on every run command, before the file
+        # (the words after it are the program's).
+        case["commands"] = [(d, re.sub(r"^\s*run\b", "run --native", c, count=1)) for d, c in case["commands"]]
     if engine == "vm" and case["engines"] is None and PLATFORM == "windows":
         # On Windows sources that mention "gui" or "game" would run natively;
         # the machine's cases run them from their bytecode image instead
