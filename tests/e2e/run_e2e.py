@@ -6,6 +6,8 @@ Directives (each a whole comment line in the .ol file):
   #> text              one expected line of standard output ("#>" alone: an empty line)
   #! text              one expected line of standard error; without any, stderr must be empty
   #< text              one line fed to standard input
+  # stdin from: PATH   standard input is the bytes of PATH (in the case's copy), in place
+                       of "#<" lines: for input that is not UTF-8
   # exit: N            expected exit status of the last command (default 0); with several
                        commands, "# exit: N1 N2 ..." gives the status of each
   # command: ...       orlith arguments, {file} standing for the program (default: run {file})
@@ -178,7 +180,7 @@ def parse_case(path):
             "files": [], "hex_files": [], "absent": [], "listings": [], "servers": [],
             "differs": None, "interp_stdout": [], "interp_stderr": [], "interp_exit": [0],
             "native_stdout": [], "native_stderr": [], "native_exit": [0],
-            "stdout_to": None, "stdout_head": None, "durations": False, "env": []}
+            "stdout_to": None, "stdout_head": None, "stdin_from": None, "durations": False, "env": []}
     current_file = None
     with open(path, encoding="utf-8") as f:
         for raw in f:
@@ -217,6 +219,8 @@ def parse_case(path):
                     case["exit"] = [int(v) for v in line.split(":", 1)[1].split()]
                 elif line.startswith("# stdout to:"):
                     case["stdout_to"] = line.split(":", 1)[1].strip()
+                elif line.startswith("# stdin from:"):
+                    case["stdin_from"] = line.split(":", 1)[1].strip()
                 elif line.startswith("# stdout head:"):
                     case["stdout_head"] = int(line.split(":", 1)[1])
                 elif line.startswith("# server:"):
@@ -435,6 +439,9 @@ def command_env(case, root, ports):
 
 def run_programs(orlith, case, commands, root, name, ports):
     stdin = "".join(l + "\n" for l in case["stdin"]).encode()
+    if case["stdin_from"]:
+        with open(os.path.join(root, case["stdin_from"]), "rb") as f:
+            stdin = f.read()
     env = command_env(case, root, ports)
     out, err, statuses = "", "", []
     for subdir, command in commands:

@@ -160,7 +160,7 @@ static inline ol_string_t ol_fn_fs_read_to_string(ol_string_t path) {
     size_t got = fread(data, 1, (size_t)size, f);
     fclose(f);
     data[got] = '\0';
-    return ol_str_make(data, got);
+    return ol_str_from_outside(ol_str_make(data, got));
 }
 
 /* Closes a file that was written to: true when `written` (every write so
