@@ -134,7 +134,7 @@ DIFFERENCES.update({
     "native-display": ("the C runtime prints floats in its own digits", False, "own"),
     "native-wording": ("uncaught failures and non-text throws are reported in the C runtime's words", False, "own"),
     "native-runtime": ("the C runtime answers differently", False, "own"),
-    "native-bytes": ("C strings and console input are read byte by byte", False, "own"),
+    "native-bytes": ("C strings and io_read_char are read byte by byte", False, "own"),
     "native-input-once": ("a program read from a pipe or FIFO cannot be read again for the native build: not run",
                           False, "hangs"),
 })
