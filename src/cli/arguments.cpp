@@ -10,6 +10,15 @@ constexpr std::string_view kEndOfOptions = "--";
 
 bool is_non_flag(const std::string& arg) { return arg.empty() || arg.front() != '-'; }
 
+// Where first_non_flag's word stands in `rest`; nothing when there is none.
+std::optional<std::size_t> input_index(std::span<const std::string> rest) {
+    const SplitArguments split = split_at_double_dash(rest);
+    const auto found = std::find_if(split.options.begin(), split.options.end(), is_non_flag);
+    if (found != split.options.end()) return static_cast<std::size_t>(found - split.options.begin());
+    if (!split.operands.empty()) return split.options.size() + 1;
+    return std::nullopt;
+}
+
 }  // namespace
 
 SplitArguments split_at_double_dash(std::span<const std::string> rest) {
@@ -20,17 +29,20 @@ SplitArguments split_at_double_dash(std::span<const std::string> rest) {
 }
 
 std::optional<std::string_view> first_non_flag(std::span<const std::string> rest) {
-    const SplitArguments split = split_at_double_dash(rest);
-    auto found = std::find_if(split.options.begin(), split.options.end(), is_non_flag);
-    if (found != split.options.end()) return *found;
-    if (!split.operands.empty()) return split.operands.front();
-    return std::nullopt;
+    const std::optional<std::size_t> input = input_index(rest);
+    if (!input) return std::nullopt;
+    return rest[*input];
 }
 
 std::span<const std::string> before_first_non_flag(std::span<const std::string> rest) {
     const std::span<const std::string> options = split_at_double_dash(rest).options;
-    return options.first(
-        static_cast<std::size_t>(std::find_if(options.begin(), options.end(), is_non_flag) - options.begin()));
+    return options.first(std::min(input_index(rest).value_or(options.size()), options.size()));
+}
+
+std::span<const std::string> after_first_non_flag(std::span<const std::string> rest) {
+    const std::optional<std::size_t> input = input_index(rest);
+    if (!input) return {};
+    return rest.subspan(*input + 1);
 }
 
 std::optional<std::string_view> first_argument(std::span<const std::string> rest) {

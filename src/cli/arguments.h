@@ -24,6 +24,10 @@ std::optional<std::string_view> first_non_flag(std::span<const std::string> rest
 // The arguments before that one and before "--" (all of them when there is
 // neither).
 std::span<const std::string> before_first_non_flag(std::span<const std::string> rest);
+// The arguments after that one, whatever they begin with, a later "--"
+// included (none when there is no such argument): for run, the program's
+// own words.
+std::span<const std::string> after_first_non_flag(std::span<const std::string> rest);
 
 // check: the argument right after the command word, whatever it is; after a
 // leading "--", the one after that.

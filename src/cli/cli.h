@@ -33,9 +33,11 @@ bool print_command_usage(std::string_view name);
 // working folder, joined to that folder. The error is the message to print.
 Result<std::string> resolve_target_or_entrypoint(std::optional<std::string_view> explicit_path);
 
-// `run`: a ".olbc" image or a source file, on the virtual machine. `native`
-// asks for the native route, which this build does not have yet.
-std::uint8_t execute_file(std::string_view path, bool native);
+// `run`: a ".olbc" image or a source file, on the virtual machine, or with
+// `native` built with the C back end and that executable run. `program_words`
+// are the program's own arguments: the virtual machine's program sees them
+// at the end of the whole command line, the executable as its arguments.
+std::uint8_t execute_file(std::string_view path, bool native, std::span<const std::string> program_words);
 // `check`: load and type-check.
 std::uint8_t check_file(std::string_view path);
 // `build` without a target name: writes the bytecode image beside the source.

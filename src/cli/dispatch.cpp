@@ -38,10 +38,14 @@ std::uint8_t cmd_version(std::string_view, Rest) {
     return 0;
 }
 
+// `run`'s own flags stand before the input file; every word after it is the
+// program's, "-n" and "--help" included.
 std::uint8_t cmd_run(std::string_view, Rest rest) {
-    const Rest options = split_at_double_dash(rest).options;
-    const bool native = has_argument(options, "-n") || has_argument(options, "--native");
-    return with_input(first_non_flag(rest), [&](const std::string& path) { return execute_file(path, native); });
+    const Rest flags = before_first_non_flag(rest);
+    const bool native = has_argument(flags, "-n") || has_argument(flags, "--native");
+    return with_input(first_non_flag(rest), [&](const std::string& path) {
+        return execute_file(path, native, after_first_non_flag(rest));
+    });
 }
 
 std::uint8_t cmd_check(std::string_view, Rest rest) {

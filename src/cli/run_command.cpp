@@ -1,8 +1,10 @@
 // `run`: a bytecode image, or a source file loaded, checked, compiled and run
 // on the virtual machine.
 #include <filesystem>
+#include <span>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "cli/cli.h"
 #include "cli/console_out.h"
@@ -49,8 +51,10 @@ bool mentions_window(const std::filesystem::path& input) {
 
 // The native route: with -n (or, where native programs open windows, when
 // the entry file mentions "gui" or "game"), build the program natively and
-// run that. Nothing when the command goes on to the virtual machine.
-std::optional<std::uint8_t> try_native_route(std::string_view path, bool native) {
+// run that with the program's words. Nothing when the command goes on to the
+// virtual machine.
+std::optional<std::uint8_t> try_native_route(std::string_view path, bool native,
+                                             std::span<const std::string> program_words) {
     const std::filesystem::path input = platform::path_from_utf8(path);
     if (!native && !mentions_window(input)) return std::nullopt;
     Result<std::filesystem::path> built =
@@ -64,7 +68,9 @@ std::optional<std::uint8_t> try_native_route(std::string_view path, bool native)
     std::filesystem::path program = built.value();
     if (!program.has_parent_path()) program = std::filesystem::path(".") / program;
     std::fflush(stdout);
-    Result<platform::SpawnResult> ran = platform::run_process({platform::path_to_utf8(program)});
+    std::vector<std::string> argv{platform::path_to_utf8(program)};
+    argv.insert(argv.end(), program_words.begin(), program_words.end());
+    Result<platform::SpawnResult> ran = platform::run_process(argv);
     if (!ran) {
         if (!native) return std::nullopt;
         write_err_line("Failed to run native binary: " + ran.error());
@@ -75,12 +81,12 @@ std::optional<std::uint8_t> try_native_route(std::string_view path, bool native)
 
 }  // namespace
 
-std::uint8_t execute_file(std::string_view path, bool native) {
+std::uint8_t execute_file(std::string_view path, bool native, std::span<const std::string> program_words) {
     // An image always runs on the virtual machine.
     if (is_image_path(path)) return run_image_file(path);
     const std::optional<Program> program = load_and_check(path);
     if (!program) return 1;
-    if (std::optional<std::uint8_t> status = try_native_route(path, native)) return *status;
+    if (std::optional<std::uint8_t> status = try_native_route(path, native, program_words)) return *status;
     const std::optional<BytecodeProgram> image = compile(*program);
     if (!image) return 1;
     return run_on_vm(*image);

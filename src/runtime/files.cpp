@@ -65,7 +65,8 @@ bool write_stream(const fs::path& path, std::string_view content, std::ios::open
 std::string fs_read_to_string(std::string_view path) {
     return with_path(path, std::string(), [](const fs::path& p) {
         auto bytes = platform::read_file(p);
-        if (!bytes || !utf8::is_valid(*bytes)) return std::string();
+        if (!bytes) return std::string();
+        if (!utf8::is_valid(*bytes)) return utf8::sanitize(*bytes);
         return std::move(bytes).value();
     });
 }

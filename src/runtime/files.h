@@ -13,8 +13,9 @@
 
 namespace orlith::runtime {
 
-// "fs_read_to_string": the whole file; the empty text when it cannot be
-// read (a folder included) or is not valid UTF-8.
+// "fs_read_to_string": the whole file, every byte that is not part of valid
+// UTF-8 read as U+FFFD; the empty text when it cannot be read (a folder
+// included).
 std::string fs_read_to_string(std::string_view path);
 
 // "fs_write_to_string": creates or empties the file and writes the content.

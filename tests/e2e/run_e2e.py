@@ -6,6 +6,8 @@ Directives (each a whole comment line in the .ol file):
   #> text              one expected line of standard output ("#>" alone: an empty line)
   #! text              one expected line of standard error; without any, stderr must be empty
   #< text              one line fed to standard input
+  # stdin from: PATH   standard input is the bytes of PATH (in the case's copy), in place
+                       of "#<" lines: for input that is not UTF-8
   # exit: N            expected exit status of the last command (default 0); with several
                        commands, "# exit: N1 N2 ..." gives the status of each
   # command: ...       orlith arguments, {file} standing for the program (default: run {file})
@@ -49,7 +51,8 @@ expectation serves both engines. --compare runs a program on
 both engines and checks that they agree (the examples have no expectations).
 
 Engine "native" runs every case whose commands all run a source program
-with --native added (the program is built with gcc and the executable run);
+with --native added after "run" (the program is built with gcc and the
+executable run with the words after the file);
 "Uncaught Exception: " is reduced like the other error forms. A case naming a
 native entry of DIFFERENCES gives the native expectations (or is not run); a
 listed case that runs unchanged fails. Every other case prints the machine's
@@ -136,7 +139,7 @@ DIFFERENCES.update({
     "native-display": ("the C runtime prints floats in its own digits", False, "own"),
     "native-wording": ("uncaught failures and non-text throws are reported in the C runtime's words", False, "own"),
     "native-runtime": ("the C runtime answers differently", False, "own"),
-    "native-bytes": ("C strings and console input are read byte by byte", False, "own"),
+    "native-bytes": ("C strings and io_read_char are read byte by byte", False, "own"),
     "native-input-once": ("a program read from a pipe or FIFO cannot be read again for the native build: not run",
                           False, "hangs"),
 })
@@ -182,7 +185,8 @@ def parse_case(path):
             "files": [], "hex_files": [], "absent": [], "listings": [], "servers": [],
             "differs": None, "interp_stdout": [], "interp_stderr": [], "interp_exit": [0],
             "native_stdout": [], "native_stderr": [], "native_exit": [0],
-            "stdout_to": None, "stdout_head": None, "durations": False, "env": [], "address_space": None}
+            "stdout_to": None, "stdout_head": None, "stdin_from": None, "durations": False, "env": [],
+            "address_space": None}
     current_file = None
     with open(path, encoding="utf-8") as f:
         for raw in f:
@@ -221,6 +225,8 @@ def parse_case(path):
                     case["exit"] = [int(v) for v in line.split(":", 1)[1].split()]
                 elif line.startswith("# stdout to:"):
                     case["stdout_to"] = line.split(":", 1)[1].strip()
+                elif line.startswith("# stdin from:"):
+                    case["stdin_from"] = line.split(":", 1)[1].strip()
                 elif line.startswith("# stdout head:"):
                     case["stdout_head"] = int(line.split(":", 1)[1])
                 elif line.startswith("# server:"):
@@ -444,6 +450,9 @@ def command_env(case, root, ports):
 
 def run_programs(orlith, case, commands, root, name, ports):
     stdin = "".join(l + "\n" for l in case["stdin"]).encode()
+    if case["stdin_from"]:
+        with open(os.path.join(root, case["stdin_from"]), "rb") as f:
+            stdin = f.read()
     env = command_env(case, root, ports)
     out, err, statuses = "", "", []
     for subdir, command in commands:
@@ -567,8 +576,9 @@ def run(binaries, path, engine):
         if "hangs" in kinds:
             print("skipped: outside the native subset (not run)")
             return 0
-        # The native route is asked for on every run command.
-        case["commands"] = [(d, c + " --native") for d, c in case["commands"]]
+        # The native route is asked for on every run command, before the file
+        # (the words after it are the program's).
+        case["commands"] = [(d, re.sub(r"^\s*run\b", "run --native", c, count=1)) for d, c in case["commands"]]
     if engine == "vm" and case["engines"] is None and PLATFORM == "windows":
         # On Windows sources that mention "gui" or "game" would run natively;
         # the machine's cases run them from their bytecode image instead

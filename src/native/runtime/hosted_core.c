@@ -527,6 +527,27 @@ static inline ol_string_t ol_buf_finish(ol_buf_t* b) {
     return ol_str_make(b->data, b->len);
 }
 
+/* Text that came from outside (a file, console input) as a program's text:
+   every byte that starts no well-formed UTF-8 sequence becomes U+FFFD, the
+   rest stays as it is. Well-formed text is given back unchanged. */
+static inline ol_string_t ol_str_from_outside(ol_string_t s) {
+    const unsigned char* p = (const unsigned char*)s.data;
+    ol_buf_t out = {NULL, 0, 0};
+    size_t pos = 0, kept = 0;
+    while (pos < s.len) {
+        size_t next = ol_str_next_char(s, pos);
+        if (next - pos == 1 && p[pos] >= 0x80) {
+            ol_buf_put(&out, s.data + kept, pos - kept);
+            ol_buf_put(&out, "\xEF\xBF\xBD", 3);
+            kept = next;
+        }
+        pos = next;
+    }
+    if (kept == 0) return s;
+    ol_buf_put(&out, s.data + kept, s.len - kept);
+    return ol_buf_finish(&out);
+}
+
 /* The character that starts at `pos` (the offset after it in `*next`), or
    OL_NOT_UTF8 for a byte that starts no well-formed sequence. */
 #define OL_NOT_UTF8 0xFFFFFFFFu
@@ -624,13 +645,14 @@ static inline ol_string_t ol_str_index(ol_string_t s, int64_t index) {
 }
 
 /* --- Orlith Runtime Input Support --- */
-/* One line of any length, without its line end. */
+/* One line of any length, without its line end; bytes that are not UTF-8
+   read as U+FFFD. */
 static inline ol_string_t ol_input_no_prompt(void) {
     ol_buf_t line = {NULL, 0, 0};
     int c;
     while ((c = getchar()) != EOF && c != '\n') ol_buf_putc(&line, (char)c);
     while (line.len > 0 && line.data[line.len - 1] == '\r') line.len--;
-    return ol_buf_finish(&line);
+    return ol_str_from_outside(ol_buf_finish(&line));
 }
 
 static inline ol_string_t ol_input_prompt(ol_string_t prompt) {

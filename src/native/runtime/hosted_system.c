@@ -160,15 +160,22 @@ static inline ol_string_t ol_fn_fs_read_to_string(ol_string_t path) {
     size_t got = fread(data, 1, (size_t)size, f);
     fclose(f);
     data[got] = '\0';
-    return ol_str_make(data, got);
+    return ol_str_from_outside(ol_str_make(data, got));
+}
+
+/* Closes a file that was written to: true when `written` (every write so
+   far succeeded) and the flush and the close succeed too; a full disk often
+   shows only there, when the buffered bytes go out. */
+static inline bool ol_close_written(FILE* f, bool written) {
+    if (fflush(f) != 0) written = false;
+    if (fclose(f) != 0) written = false;
+    return written;
 }
 
 static inline bool ol_write_file(ol_string_t path, ol_string_t content, const char* mode) {
     FILE* f = fopen(ol_str_c(path), mode);
     if (f == NULL) return false;
-    if (content.len > 0) fwrite(content.data, 1, content.len, f);
-    fclose(f);
-    return true;
+    return ol_close_written(f, content.len == 0 || fwrite(content.data, 1, content.len, f) == content.len);
 }
 
 static inline bool ol_fn_fs_write_to_string(ol_string_t path, ol_string_t content) {
@@ -226,9 +233,40 @@ static inline ol_array_t ol_fn_fs_list_dir(ol_string_t path) {
 #endif
 }
 
+#ifdef _WIN32
+/* The identity of the file at `path` (links followed); false when it cannot be read. */
+static inline bool ol_file_identity(const char* path, BY_HANDLE_FILE_INFORMATION* info) {
+    HANDLE h = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, NULL);
+    bool ok;
+    if (h == INVALID_HANDLE_VALUE) return false;
+    ok = GetFileInformationByHandle(h, info) != 0;
+    CloseHandle(h);
+    return ok;
+}
+#endif
+
+/* Whether a copy from `src` to `dst` can start: the source is a regular file
+   and the destination is not that same file under any name, which opening it
+   for writing would empty. */
+static inline bool ol_copy_can_start(const char* src, const char* dst) {
+#ifdef _WIN32
+    BY_HANDLE_FILE_INFORMATION from, to;
+    if (!ol_file_identity(src, &from) || (from.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
+    return !(ol_file_identity(dst, &to) && from.dwVolumeSerialNumber == to.dwVolumeSerialNumber &&
+             from.nFileIndexHigh == to.nFileIndexHigh && from.nFileIndexLow == to.nFileIndexLow);
+#else
+    struct stat from, to;
+    if (stat(src, &from) != 0 || !S_ISREG(from.st_mode)) return false;
+    return !(stat(dst, &to) == 0 && from.st_dev == to.st_dev && from.st_ino == to.st_ino);
+#endif
+}
+
 static inline bool ol_fn_fs_copy_file(ol_string_t src, ol_string_t dst) {
     char block[4096];
     size_t got;
+    bool ok = true;
+    if (!ol_copy_can_start(ol_str_c(src), ol_str_c(dst))) return false;
     FILE* in = fopen(ol_str_c(src), "rb");
     if (in == NULL) return false;
     FILE* out = fopen(ol_str_c(dst), "wb");
@@ -236,10 +274,10 @@ static inline bool ol_fn_fs_copy_file(ol_string_t src, ol_string_t dst) {
         fclose(in);
         return false;
     }
-    while ((got = fread(block, 1, sizeof block, in)) > 0) fwrite(block, 1, got, out);
+    while (ok && (got = fread(block, 1, sizeof block, in)) > 0) ok = fwrite(block, 1, got, out) == got;
+    if (ferror(in)) ok = false;
     fclose(in);
-    fclose(out);
-    return true;
+    return ol_close_written(out, ok);
 }
 
 static inline bool ol_fn_fs_move_file(ol_string_t src, ol_string_t dst) { return rename(ol_str_c(src), ol_str_c(dst)) == 0; }

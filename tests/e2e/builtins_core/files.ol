@@ -32,7 +32,7 @@ fn main() -> Int:
     print(fs_write_to_string("journal/missing/folder.txt", "x"), fs_append_to_string("journal/missing/folder.txt", "x"))
     print(fs_write_to_string("journal/empty.txt", ""), fs_file_size("journal/empty.txt"), fs_is_file("journal/empty.txt"))
 
-    # Reading what is not a UTF-8 file gives the empty text.
+    # Reading what is not a UTF-8 file: each stray byte reads as U+FFFD.
     print("[" + fs_read_to_string("fixtures/invalid_utf8.txt") + "]", fs_file_size("fixtures/invalid_utf8.txt"))
     print("[" + fs_read_to_string("journal") + "]", fs_read_to_string("fixtures/plain.txt") == "plain fixture\n")
 
@@ -120,7 +120,8 @@ fn main() -> Int:
 #> true true
 #> false false
 #> true 0 true
-#> [] 12
+#> [ok �� bytes
+#> ] 12
 #> [] true
 #> true false false true
 #> false false

@@ -3,9 +3,6 @@
 # a server that cannot be reached, or a URL holding a line break, gives "".
 # server: {python} -m http.server {port} --bind 127.0.0.1
 # command: run {file} {port} {port2}
-# differs: native-runtime
-#n! Uncaught Exception: Index -1 out of bounds (len 1)
-# native exit: 1
 #> Hello from a file served over HTTP.
 #> without scheme: true
 #> not found page mentions 404: true

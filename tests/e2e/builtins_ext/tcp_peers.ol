@@ -5,8 +5,10 @@
 # server: {python} peers.py tcp-echo {port}
 # command: run {file} {port} {port2}
 # differs: native-runtime
-#n! Uncaught Exception: Index -1 out of bounds (len 1)
-# native exit: 1
+#n> echo: 11 hello, echo
+#n> thread server answered: HELLO FROM MAIN
+#n> thread saw handles 3 and 4, result 0
+#n> main's own handles: echo 1, client 5
 #> echo: 11 hello, echo
 #> thread server answered: HELLO FROM MAIN
 #> thread saw handles 1 and 2, result 0

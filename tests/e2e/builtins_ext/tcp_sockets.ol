@@ -4,8 +4,17 @@
 # fails without touching its socket.
 # command: run {file} {port} {port2}
 # differs: native-runtime
-#n! Uncaught Exception: Index -1 out of bounds (len 1)
-# native exit: 1
+#n> handles: listener 3, refused -1, client 4, accepted 5
+#n> sent 5 received hello
+#n> reply: 5 world
+#n> wrong kinds: -1 '' -1 1 -1
+#n> one byte at a time: ||x
+#n> a split character: false false
+#n> large: first receive at most 65536: true, total 70003
+#n> peer closed: ''
+#n> closed handle: -1 '' -1
+#n> bad ports: 3 4 5 6
+#n> next handle: 7
 #> handles: listener 1, refused -1, client 2, accepted 3
 #> sent 5 received hello
 #> reply: 5 world

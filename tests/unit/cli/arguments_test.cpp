@@ -21,25 +21,33 @@ struct ArgumentsCase {
     std::optional<std::string> first_argument;  // the input of check
     std::size_t before_input;                   // how many arguments stand before run's input
     bool usage;                                 // a help word among the flags
+    std::vector<std::string> after_input;       // the words of run's program
 };
 
 TEST(CommandArguments, DoubleDashEndsTheFlags) {
     const ArgumentsCase cases[] = {
-        {{}, {}, {}, std::nullopt, std::nullopt, 0, false},
-        {{"app.ol"}, {"app.ol"}, {}, "app.ol", "app.ol", 0, false},
-        {{"-n", "app.ol", "--help"}, {"-n", "app.ol", "--help"}, {}, "app.ol", "-n", 1, true},
-        {{"--", "--help"}, {}, {"--help"}, "--help", "--help", 0, false},
-        {{"--", "-h"}, {}, {"-h"}, "-h", "-h", 0, false},
-        {{"-n", "--", "-h", "x"}, {"-n"}, {"-h", "x"}, "-h", "-n", 1, false},
-        {{"-h", "--", "app.ol"}, {"-h"}, {"app.ol"}, "app.ol", "-h", 1, true},
+        {{}, {}, {}, std::nullopt, std::nullopt, 0, false, {}},
+        {{"app.ol"}, {"app.ol"}, {}, "app.ol", "app.ol", 0, false, {}},
+        {{"-n", "app.ol", "--help"}, {"-n", "app.ol", "--help"}, {}, "app.ol", "-n", 1, true, {"--help"}},
+        {{"--", "--help"}, {}, {"--help"}, "--help", "--help", 0, false, {}},
+        {{"--", "-h"}, {}, {"-h"}, "-h", "-h", 0, false, {}},
+        {{"-n", "--", "-h", "x"}, {"-n"}, {"-h", "x"}, "-h", "-n", 1, false, {"x"}},
+        {{"-h", "--", "app.ol"}, {"-h"}, {"app.ol"}, "app.ol", "-h", 1, true, {}},
         // Only the first "--" ends the flags; a later one is an operand.
-        {{"--", "--", "x"}, {}, {"--", "x"}, "--", "--", 0, false},
-        {{"--"}, {}, {}, std::nullopt, std::nullopt, 0, false},
+        {{"--", "--", "x"}, {}, {"--", "x"}, "--", "--", 0, false, {"x"}},
+        {{"--"}, {}, {}, std::nullopt, std::nullopt, 0, false, {}},
         // A flag before "--" does not take it as its value.
-        {{"-o", "--", "out"}, {"-o"}, {"out"}, "out", "-o", 1, false},
+        {{"-o", "--", "out"}, {"-o"}, {"out"}, "out", "-o", 1, false, {}},
         // An input before "--" comes first; the words after it are the program's.
-        {{"app.ol", "--", "--help"}, {"app.ol"}, {"--help"}, "app.ol", "app.ol", 0, false},
-        {{"", "--"}, {""}, {}, "", "", 0, false},
+        {{"app.ol", "--", "--help"}, {"app.ol"}, {"--help"}, "app.ol", "app.ol", 0, false, {"--", "--help"}},
+        {{"", "--"}, {""}, {}, "", "", 0, false, {"--"}},
+        // run's flags stand before its input; after it every word is the program's.
+        {{"head.ol", "-n", "2", "in.txt"}, {"head.ol", "-n", "2", "in.txt"}, {}, "head.ol", "head.ol", 0, false,
+         {"-n", "2", "in.txt"}},
+        {{"--native", "-h", "app.ol", "a", "--native"}, {"--native", "-h", "app.ol", "a", "--native"}, {}, "app.ol",
+         "--native", 2, true, {"a", "--native"}},
+        {{"-n", "--", "-app.ol", "-n", "--", "b"}, {"-n"}, {"-app.ol", "-n", "--", "b"}, "-app.ol", "-n", 1, false,
+         {"-n", "--", "b"}},
     };
     for (const ArgumentsCase& c : cases) {
         std::string shown;
@@ -54,6 +62,7 @@ TEST(CommandArguments, DoubleDashEndsTheFlags) {
         EXPECT_EQ(checked ? std::optional<std::string>(*checked) : std::nullopt, c.first_argument);
         EXPECT_EQ(before_first_non_flag(c.rest).size(), c.before_input);
         EXPECT_EQ(asks_for_usage(c.rest), c.usage);
+        EXPECT_EQ(words(after_first_non_flag(c.rest)), c.after_input);
     }
 }
 

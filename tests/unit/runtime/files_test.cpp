@@ -44,10 +44,37 @@ TEST_F(RuntimeFiles, WriteAppendRead) {
 TEST_F(RuntimeFiles, ReadFailuresGiveEmptyText) {
     EXPECT_EQ(fs_read_to_string(at("missing.txt")), "");
     EXPECT_EQ(fs_read_to_string(dir_.string()), "");
-    ASSERT_TRUE(fs_write_to_string(at("bad.txt"), "ok\xFF"));
-    EXPECT_EQ(fs_read_to_string(at("bad.txt")), "");  // not valid UTF-8
     EXPECT_FALSE(fs_write_to_string(at("no/such/dir/f.txt"), "x"));
     EXPECT_FALSE(fs_write_to_string(dir_.string(), "x"));
+}
+
+// Each byte that is not part of valid UTF-8 reads as U+FFFD; the rest of the
+// text, line ends included, stays as it is.
+TEST_F(RuntimeFiles, BytesThatAreNotUtf8ReadAsReplacementCharacters) {
+    const struct {
+        const char* bytes;
+        const char* text;
+    } cases[] = {
+        {"ok\xFF", "ok\xEF\xBF\xBD"},
+        {"M\xFCller;K\xF6ln\r\nSch\xE4" "fer;Ulm\n", "M\xEF\xBF\xBDller;K\xEF\xBF\xBDln\r\nSch\xEF\xBF\xBD" "fer;Ulm\n"},
+        {"\xC3", "\xEF\xBF\xBD"},                               // cut at the end
+        {"\xE2\x82x", "\xEF\xBF\xBD\xEF\xBF\xBDx"},           // cut before another character
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
+        {"caf\xC3\xA9 \xEF\xBF\xBD", "caf\xC3\xA9 \xEF\xBF\xBD"},  // valid, U+FFFD included
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(fs_write_to_string(at("bytes.txt"), c.bytes));
+        EXPECT_EQ(fs_read_to_string(at("bytes.txt")), c.text) << c.bytes;
+    }
+}
+
+// A write that fails at the flush or the close (a full device) is a failure.
+TEST_F(RuntimeFiles, WritesToAFullDeviceFail) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+    ASSERT_TRUE(fs_write_to_string(at("src.bin"), "abc"));
+    EXPECT_FALSE(fs_write_to_string("/dev/full", "abc"));
+    EXPECT_FALSE(fs_append_to_string("/dev/full", "abc"));
+    EXPECT_FALSE(fs_copy_file(at("src.bin"), "/dev/full"));
 }
 
 TEST_F(RuntimeFiles, NulInPathNamesNoFile) {

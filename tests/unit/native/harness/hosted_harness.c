@@ -886,10 +886,34 @@ static void test_os_and_files(const char* dir) {
     char copy_path[1024];
     snprintf(copy_path, sizeof copy_path, "%s/sub/copy.bin", dir);
     CHECK(ol_fn_fs_copy_file(S(big_path), S(copy_path)));
-    ol_string_t copied = ol_fn_fs_read_to_string(S(copy_path));
-    CHECK_INT(copied.len, 10000);
-    CHECK(copied.len == 10000 && memcmp(copied.data, big, 10000) == 0);
+    /* The copy holds the bytes as they are (read here byte for byte: as a
+       text, the bytes that are not UTF-8 would read as U+FFFD). */
+    char* copied = (char*)malloc(10001);
+    FILE* copy_file = fopen(copy_path, "rb");
+    size_t copied_len = copy_file != NULL ? fread(copied, 1, 10001, copy_file) : 0;
+    if (copy_file != NULL) fclose(copy_file);
+    CHECK_INT((int64_t)copied_len, 10000);
+    CHECK(copied_len == 10000 && memcmp(copied, big, 10000) == 0);
+    free(copied);
     free(big);
+    /* A copy never starts from a folder, nor onto its own source. */
+    CHECK(!ol_fn_fs_copy_file(sub, S(copy_path)));
+    CHECK_INT(ol_fn_fs_file_size(S(copy_path)), 10000);
+    CHECK(!ol_fn_fs_copy_file(S(big_path), S(big_path)));
+    CHECK_INT(ol_fn_fs_file_size(S(big_path)), 10000);
+    /* Text read from a file: each byte that is not part of valid UTF-8 reads
+       as U+FFFD, the rest (a NUL and a line end included) as it is. */
+    snprintf(path, sizeof path, "%s/sub/latin1.txt", dir);
+    CHECK(ol_fn_fs_write_to_string(S(path), ol_str_from_bytes("M\xFCller\0\n\xC3\xA9\xE2\x82", 12)));
+    ol_string_t latin1 = ol_fn_fs_read_to_string(S(path));
+    CHECK(latin1.len == 18 && memcmp(latin1.data, "M\xEF\xBF\xBDller\0\n\xC3\xA9\xEF\xBF\xBD\xEF\xBF\xBD", 18) == 0);
+    CHECK(ol_fn_os_remove_file(S(path)));
+#ifndef _WIN32
+    /* A write that fails only at the flush or the close is a failure. */
+    CHECK(!ol_fn_fs_write_to_string(S("/dev/full"), S("abc")));
+    CHECK(!ol_fn_fs_append_to_string(S("/dev/full"), S("abc")));
+    CHECK(!ol_fn_fs_copy_file(S(big_path), S("/dev/full")));
+#endif
     snprintf(path, sizeof path, "%s/sub/none.bin", dir);
     CHECK(!ol_fn_fs_copy_file(S(path), S(copy_path)));
     snprintf(path, sizeof path, "%s/missing/out.bin", dir);
@@ -1305,6 +1329,8 @@ static void input_cases(void) {
     CHECK_INT(ol_fn_io_read_int(), 0);
     /* A line of any length arrives whole. */
     CHECK_INT(ol_fn_io_read_line().len, 2000);
+    /* Bytes that are not UTF-8 read as U+FFFD. */
+    CHECK_STR(ol_fn_io_read_line(), "M\xEF\xBF\xBDller \xEF\xBF\xBD");
     CHECK_STR(ol_fn_io_read_char(), "Z");
     CHECK_STR(ol_fn_io_read_char(), "\n");
     CHECK_STR(ol_input_prompt(S("")), "last");

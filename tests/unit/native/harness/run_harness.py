@@ -138,7 +138,7 @@ class Peers:
             s.close()
 
 
-HOSTED_INPUT = (b"hello\r\n  42abc\n-17\n99999999999999999999\n\n" + b"x" * 2000 + b"\nZ\nlast")
+HOSTED_INPUT = (b"hello\r\n  42abc\n-17\n99999999999999999999\n\n" + b"x" * 2000 + b"\nM\xfcller \xff\nZ\nlast")
 
 
 def run_hosted(command, env=None, modes=True):
