@@ -36,8 +36,8 @@ Result<LspMessage> LspMessage::parse(JsonValue value) {
     return err("LSP Message has neither method nor id");
 }
 
-// An integer literal beyond Int's range is no id the server can hold, so it
-// is answered with null, as an id that cannot be read is. Any other number
+// The server holds an integer id as an Int: a literal beyond Int's range is
+// answered with null, as an id that cannot be read is. Any other number
 // (written with a point or an exponent too) comes back as the double it reads.
 JsonValue answerable_id(JsonValue id) {
     if (id.big_integer_digits() != nullptr) return JsonValue::null();
