@@ -30,8 +30,10 @@ bool print_command_usage(std::string_view name);
 
 // The input path of run, check, build, compile and package: `explicit_path`
 // unchanged when given, else the entry point of the "orlith.toml" in the
-// working folder, joined to that folder. The error is the message to print.
-Result<std::string> resolve_target_or_entrypoint(std::optional<std::string_view> explicit_path);
+// working folder, joined to that folder. The error is the message to print;
+// its usage line names `command`.
+Result<std::string> resolve_target_or_entrypoint(std::string_view command,
+                                                 std::optional<std::string_view> explicit_path);
 
 // `run`: a ".olbc" image or a source file, on the virtual machine, or with
 // `native` built with the C back end and that executable run. `program_words`

@@ -16,11 +16,11 @@ using Rest = std::span<const std::string>;
 // A handler gets the command name and the arguments after the command word.
 using Handler = std::uint8_t (*)(std::string_view name, Rest rest);
 
-// Resolves the input path and hands it to `then`; a failed resolution is
-// printed here and the handler does not run.
+// Resolves the input path of the command `name` and hands it to `then`; a
+// failed resolution is printed here and the handler does not run.
 template <typename Then>
-std::uint8_t with_input(std::optional<std::string_view> explicit_path, Then then) {
-    Result<std::string> path = resolve_target_or_entrypoint(explicit_path);
+std::uint8_t with_input(std::string_view name, std::optional<std::string_view> explicit_path, Then then) {
+    Result<std::string> path = resolve_target_or_entrypoint(name, explicit_path);
     if (!path) {
         write_err_line(path.error());
         return 1;
@@ -40,16 +40,16 @@ std::uint8_t cmd_version(std::string_view, Rest) {
 
 // `run`'s own flags stand before the input file; every word after it is the
 // program's, "-n" and "--help" included.
-std::uint8_t cmd_run(std::string_view, Rest rest) {
+std::uint8_t cmd_run(std::string_view name, Rest rest) {
     const Rest flags = before_first_non_flag(rest);
     const bool native = has_argument(flags, "-n") || has_argument(flags, "--native");
-    return with_input(first_non_flag(rest), [&](const std::string& path) {
+    return with_input(name, first_non_flag(rest), [&](const std::string& path) {
         return execute_file(path, native, after_first_non_flag(rest));
     });
 }
 
-std::uint8_t cmd_check(std::string_view, Rest rest) {
-    return with_input(first_argument(rest), [](const std::string& path) { return check_file(path); });
+std::uint8_t cmd_check(std::string_view name, Rest rest) {
+    return with_input(name, first_argument(rest), [](const std::string& path) { return check_file(path); });
 }
 
 bool names_native_target(Rest rest) {
@@ -59,21 +59,21 @@ bool names_native_target(Rest rest) {
     return false;
 }
 
-std::uint8_t cmd_build(std::string_view, Rest rest) {
-    return with_input(first_non_flag(rest), [&](const std::string& path) {
+std::uint8_t cmd_build(std::string_view name, Rest rest) {
+    return with_input(name, first_non_flag(rest), [&](const std::string& path) {
         const Rest options = split_at_double_dash(rest).options;
         return names_native_target(options) ? run_compile(path, options) : build_file(path);
     });
 }
 
-std::uint8_t cmd_compile(std::string_view, Rest rest) {
-    return with_input(first_non_flag(rest), [&](const std::string& path) {
+std::uint8_t cmd_compile(std::string_view name, Rest rest) {
+    return with_input(name, first_non_flag(rest), [&](const std::string& path) {
         return run_compile(path, split_at_double_dash(rest).options);
     });
 }
 
-std::uint8_t cmd_package(std::string_view, Rest rest) {
-    return with_input(first_non_flag(rest), [&](const std::string& path) {
+std::uint8_t cmd_package(std::string_view name, Rest rest) {
+    return with_input(name, first_non_flag(rest), [&](const std::string& path) {
         return run_package(path, split_at_double_dash(rest).options);
     });
 }

@@ -9,15 +9,15 @@
 
 namespace orlith::cli {
 
-Result<std::string> resolve_target_or_entrypoint(std::optional<std::string_view> explicit_path) {
+Result<std::string> resolve_target_or_entrypoint(std::string_view command,
+                                                 std::optional<std::string_view> explicit_path) {
     if (explicit_path) return std::string(*explicit_path);
 
     // Searching from the relative path "." looks in the working folder only.
     const std::optional<std::filesystem::path> manifest_path = OrlithManifest::find_in_dir_or_ancestors(".");
     if (!manifest_path) {
-        return err(
-            "Error: No input file specified and no 'orlith.toml' manifest found.\n"
-            "Usage: orlith run <file.ol>");
+        return err("Error: No input file specified and no 'orlith.toml' manifest found.\nUsage: orlith " +
+                   std::string(command) + " <file.ol>");
     }
     Result<OrlithManifest> manifest = OrlithManifest::from_file(*manifest_path);
     if (!manifest) return err(std::move(manifest).error());

@@ -20,6 +20,11 @@ bool JsonValue::is_exact_integer() const {
     return n && n->exact;
 }
 
+const std::string* JsonValue::big_integer_digits() const {
+    const Number* n = std::get_if<2>(&payload_);
+    return n ? n->digits.get() : nullptr;
+}
+
 std::optional<std::int64_t> JsonValue::as_i64() const {
     const Number* n = std::get_if<2>(&payload_);
     if (!n) return std::nullopt;
@@ -28,8 +33,16 @@ std::optional<std::int64_t> JsonValue::as_i64() const {
 }
 
 // Equal when they stand for the same number: an exact integer equals a
-// double only when the double is that very integer.
+// double only when the double is that very integer, and the digits of a
+// literal beyond Int equal a double only when they are its every digit.
 bool operator==(const JsonValue::Number& a, const JsonValue::Number& b) {
+    if (a.digits || b.digits) {
+        const std::string& digits = a.digits ? *a.digits : *b.digits;
+        const JsonValue::Number& other = a.digits ? b : a;
+        if (other.digits) return *other.digits == digits;
+        // Digits beyond Int are no Int; an integral double is written with all its digits.
+        return !other.exact && JsonValue::number(other.value).to_json_string() == digits;
+    }
     if (a.exact && b.exact) return *a.exact == *b.exact;
     if (!a.exact && !b.exact) return a.value == b.value;
     const std::int64_t exact = a.exact ? *a.exact : *b.exact;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,9 +27,12 @@ public:
     // A Number is a double; an integer literal that fits an Int, and an Int
     // put in by code, also keep their exact value, which the writer and the
     // integer lookups use, so a 64-bit integer survives a read and a write.
+    // An integer literal beyond Int's range keeps its digits (without
+    // leading zeros), which the writer gives back.
     struct Number {
         double value = 0.0;
         std::optional<std::int64_t> exact;
+        std::shared_ptr<const std::string> digits;  // shared by copies, never changed
         friend bool operator==(const Number& a, const Number& b);
     };
     using Array = std::vector<JsonValue>;
@@ -42,9 +46,17 @@ public:
     JsonValue() = default;  // Null
     static JsonValue null() { return JsonValue(); }
     static JsonValue boolean(bool b) { return JsonValue(std::in_place_index<1>, b); }
-    static JsonValue number(double n) { return JsonValue(std::in_place_index<2>, Number{n, std::nullopt}); }
+    static JsonValue number(double n) {
+        return JsonValue(std::in_place_index<2>, Number{n, std::nullopt, {}});
+    }
     static JsonValue integer(std::int64_t n) {
-        return JsonValue(std::in_place_index<2>, Number{static_cast<double>(n), n});
+        return JsonValue(std::in_place_index<2>, Number{static_cast<double>(n), n, {}});
+    }
+    // An integer literal beyond Int's range: `value` is the double it reads
+    // as, `digits` its own text as the Number keeps it.
+    static JsonValue big_integer(double value, std::string digits) {
+        return JsonValue(std::in_place_index<2>,
+                         Number{value, std::nullopt, std::make_shared<const std::string>(std::move(digits))});
     }
     static JsonValue string(std::string s) { return JsonValue(std::in_place_index<3>, std::move(s)); }
     static JsonValue array(Array items) { return JsonValue(std::in_place_index<4>, std::move(items)); }
@@ -69,6 +81,9 @@ public:
     std::optional<std::int64_t> as_i64() const;
     // Whether the value is a Number that holds its exact integer.
     bool is_exact_integer() const;
+    // The digits of an integer literal beyond Int's range; nullptr for any
+    // other value.
+    const std::string* big_integer_digits() const;
     const std::string* as_string() const { return std::get_if<3>(&payload_); }
     std::string* as_string() { return std::get_if<3>(&payload_); }
     const Array* as_array() const { return std::get_if<4>(&payload_); }

@@ -106,14 +106,17 @@ Result<JsonValue> parse_number(CharStream& in) {
     const char* first = text.data();
     const char* last = text.data() + text.size();
     if (*first == '+') ++first;  // from_chars takes only a minus sign
-    // An integer literal that fits an Int is kept exactly; minus zero is left
-    // to the float, which keeps its sign.
+    // An integer literal that fits an Int is kept exactly, one beyond Int's
+    // range keeps its digits beside the float; minus zero is left to the
+    // float, which keeps its sign.
+    bool beyond_int = false;
     if (text.find_first_of(".eE") == std::string::npos) {
         std::int64_t integer = 0;
         const auto [end, error] = std::from_chars(first, last, integer);
         if (error == std::errc() && end == last && !(integer == 0 && text[0] == '-')) {
             return JsonValue::integer(integer);
         }
+        beyond_int = error == std::errc::result_out_of_range;
     }
     double value = 0.0;
     const auto [ptr, ec] = std::from_chars(first, last, value);
@@ -127,6 +130,13 @@ Result<JsonValue> parse_number(CharStream& in) {
         }
     } else if (ec != std::errc() || ptr != last) {
         return failed();
+    }
+    if (beyond_int) {
+        // As JSON writes it: without leading zeros.
+        std::string digits = text[0] == '-' ? "-" : "";
+        const std::size_t lead = text.find_first_not_of("-0");
+        digits.append(text, lead, std::string::npos);
+        return JsonValue::big_integer(value, std::move(digits));
     }
     return JsonValue::number(value);
 }

@@ -17,6 +17,10 @@ void write_number(const JsonValue::Number& number, std::string& out) {
         out.append(buf, r.ptr);
         return;
     }
+    if (number.digits) {
+        out += *number.digits;
+        return;
+    }
     const double n = number.value;
     // JSON has no text for NaN or an infinity: null, which any reader takes.
     if (!std::isfinite(n)) {

@@ -1,6 +1,5 @@
 #include "lsp/message.h"
 
-#include <cmath>
 #include <utility>
 
 namespace orlith::lsp {
@@ -37,16 +36,11 @@ Result<LspMessage> LspMessage::parse(JsonValue value) {
     return err("LSP Message has neither method nor id");
 }
 
-// An integer beyond Int's range reads as the nearest double, whose digits
-// are not the client's: answering with them would tie the reply to no
-// request, so such an id is answered with null, as an id that cannot be
-// read is.
+// The server holds an integer id as an Int: a literal beyond Int's range is
+// answered with null, as an id that cannot be read is. Any other number
+// (written with a point or an exponent too) comes back as the double it reads.
 JsonValue answerable_id(JsonValue id) {
-    if (id.is_number() && !id.is_exact_integer()) {
-        const double value = *id.as_number();
-        if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) >= 0x1p63)
-            return JsonValue::null();
-    }
+    if (id.big_integer_digits() != nullptr) return JsonValue::null();
     return id;
 }
 

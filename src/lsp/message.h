@@ -13,7 +13,7 @@
 namespace orlith::lsp {
 
 // The id a request is answered with: the one received, but null for an
-// integer beyond Int's range, whose digits no number here keeps.
+// integer literal beyond Int's range (the server holds integer ids as Ints).
 JsonValue answerable_id(JsonValue id);
 
 struct LspRequest {

@@ -23,6 +23,9 @@ struct FunctionSignature {
     // declaration may replace exactly these entries; a declaration that merely
     // happens to sit at 1:1-1:1 (a tool's synthetic item) may not.
     bool builtin = false;
+    // Set for an `extern` declaration: every engine but the interpreter
+    // calls the extern by this name, whatever variable has it.
+    bool external = false;
 
     // fn(params) -> return_type
     Type function_type() const { return Type::Function(params, return_type); }

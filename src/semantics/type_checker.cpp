@@ -48,10 +48,15 @@ void TypeChecker::define_variable(std::string name, Type type) {
 
 Result<void, TypeError> TypeChecker::declare_variable(std::string_view what, const std::string& name, Type type,
                                                       const Span& span) {
-    if (type.is(Type::Kind::Function) && builtins::called_by_name(name)) {
-        return type_error(span, message("Cannot declare ", what, " '", name,
-                                        "' holding a function: a call by that name calls the built-in "
-                                        "function; choose another name"));
+    if (type.is(Type::Kind::Function)) {
+        const bool builtin = builtins::called_by_name(name);
+        const FunctionSignature* declared = builtin ? nullptr : function(name);
+        if (builtin || (declared != nullptr && declared->external)) {
+            return type_error(span,
+                              message("Cannot declare ", what, " '", name,
+                                      "' holding a function: a call by that name calls the ",
+                                      builtin ? "built-in" : "extern", " function; choose another name"));
+        }
     }
     define_variable(name, std::move(type));
     return Ok{};
@@ -247,23 +252,24 @@ Result<void, TypeError> TypeChecker::register_extern(const ExternFunctionDecl& d
 Result<void, TypeError> TypeChecker::register_signature(const std::string& name,
                                                         const std::vector<Param>& params,
                                                         const std::optional<TypeAnnotation>& return_type,
-                                                        const Span& span, bool may_replace_builtin) {
-    if (const FunctionSignature* existing = function(name);
-        existing != nullptr && !(may_replace_builtin && existing->builtin)) {
-        return type_error(span, message("Duplicate function declaration '", name,
-                                        "'; previously declared at ",
-                                        existing->builtin ? existing->span.to_string()
-                                                          : declared_at(existing->span, existing->origin)));
-    }
-    // Past the table rows, what is left of the call rules' names are those
-    // with no row: their calls never reach a function of the program.
-    if (!may_replace_builtin && call_rule_name(name)) {
+                                                        const Span& span, bool is_extern) {
+    const FunctionSignature* existing = function(name);
+    // A table row has no place in any file to point at; only an extern may
+    // replace it. The call rules' names with no row are refused alike: their
+    // calls never reach a function of the program.
+    if (!is_extern && (existing != nullptr ? existing->builtin : call_rule_name(name))) {
         return type_error(span, message("Cannot declare function '", name,
                                         "': the name belongs to a built-in function; choose another name"));
+    }
+    if (existing != nullptr && !(is_extern && existing->builtin)) {
+        return type_error(span,
+                          message("Duplicate function declaration '", name, "'; previously declared at ",
+                                  declared_at(existing->span, existing->origin)));
     }
     auto sig = resolve_signature(params, return_type, span);
     if (!sig) return err(std::move(sig).error());
     sig.value().origin = item_origin_;
+    sig.value().external = is_extern;
     functions_.insert_or_assign(name, std::move(sig).value());
     return Ok{};
 }

@@ -101,7 +101,7 @@ private:
     Result<void, TypeError> register_extern(const ExternFunctionDecl& decl);
     Result<void, TypeError> register_signature(const std::string& name, const std::vector<Param>& params,
                                                const std::optional<TypeAnnotation>& return_type,
-                                               const Span& span, bool may_replace_builtin);
+                                               const Span& span, bool is_extern);
     Result<void, TypeError> check_function_body(const FunctionDecl& decl);
 
     Result<void, TypeError> check_stmt(const Stmt& statement, unsigned depth);
@@ -121,7 +121,8 @@ private:
 
     // define_variable for a variable or parameter the program declares (`what`
     // says which), refusing a function under a name that every engine calls
-    // as a built-in: a call by that name could never reach it.
+    // as a built-in, or that an extern declares: a call by that name would
+    // not reach it on every engine.
     Result<void, TypeError> declare_variable(std::string_view what, const std::string& name, Type type,
                                              const Span& span);
 

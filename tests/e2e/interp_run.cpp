@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::span<const std::string> rest(words.data() + 1, words.size() - 1);
-    Result<std::string> path = cli::resolve_target_or_entrypoint(cli::first_non_flag(rest));
+    Result<std::string> path = cli::resolve_target_or_entrypoint("run", cli::first_non_flag(rest));
     if (!path) {
         cli::write_err_line(path.error());
         return 1;

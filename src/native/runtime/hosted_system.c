@@ -417,11 +417,14 @@ static inline bool ol_json_string(ol_json_in_t* in, ol_buf_t* out) {
 static inline bool ol_json_digit(char c) { return c >= '0' && c <= '9'; }
 
 /* A number read: its double, and for an integer literal that fits an Int
-   (minus zero aside, which keeps its sign as a float) its exact value. */
+   (minus zero aside, which keeps its sign as a float) its exact value. An
+   integer literal beyond Int's range is `beyond_int`: it is written with its
+   own digits. */
 typedef struct {
     double value;
     int64_t exact;
     bool is_exact;
+    bool beyond_int;
 } ol_json_num_t;
 
 /* A number: the characters of [0-9+-.eE] from here, in the float syntax
@@ -452,16 +455,25 @@ static inline bool ol_json_number(ol_json_in_t* in, ol_json_num_t* num) {
     if (num != NULL) {
         bool negative = t[0] == '-';
         uint64_t magnitude = 0;
-        bool fits = true;
+        bool integer = true, wide = false;
         num->is_exact = false;
-        for (i = (t[0] == '-' || t[0] == '+') ? 1 : 0; i < n && fits; i++) {
+        num->beyond_int = false;
+        for (i = (t[0] == '-' || t[0] == '+') ? 1 : 0; i < n && integer; i++) {
             uint64_t d = (uint64_t)(t[i] - '0');
-            if (!ol_json_digit(t[i]) || magnitude > (UINT64_MAX - d) / 10) fits = false;
-            else magnitude = magnitude * 10 + d;
+            if (!ol_json_digit(t[i])) {
+                integer = false;
+            } else if (wide || magnitude > (UINT64_MAX - d) / 10) {
+                wide = true;
+            } else {
+                magnitude = magnitude * 10 + d;
+            }
         }
-        if (fits && (negative ? magnitude != 0 && magnitude <= (uint64_t)INT64_MAX + 1 : magnitude <= INT64_MAX)) {
+        if (integer && !wide &&
+            (negative ? magnitude != 0 && magnitude <= (uint64_t)INT64_MAX + 1 : magnitude <= INT64_MAX)) {
             num->is_exact = true;
             num->exact = negative ? (int64_t)(0 - magnitude) : (int64_t)magnitude;
+        } else if (integer && (wide || magnitude > (uint64_t)INT64_MAX)) {
+            num->beyond_int = true;
         }
         copy = ol_str_from_bytes(t, n).data;
         num->value = strtod(copy, NULL);
@@ -661,8 +673,16 @@ static inline bool ol_json_value(ol_json_in_t* in, ol_buf_t* out) {
     }
     if (c == '-' || (c >= '0' && c <= '9')) {
         ol_json_num_t num;
+        size_t start = in->pos;
         if (!ol_json_number(in, out != NULL ? &num : NULL)) return false;
-        if (out != NULL) {
+        if (out != NULL && num.beyond_int) {
+            /* Its digits as written, without leading zeros. */
+            const char* digits = in->text.data + start;
+            const char* end = in->text.data + in->pos;
+            if (*digits == '-') ol_buf_putc(out, '-');
+            while (*digits == '-' || *digits == '0') digits++;
+            ol_buf_put(out, digits, (size_t)(end - digits));
+        } else if (out != NULL) {
             ol_string_t text = num.is_exact ? ol_fn_json_stringify_int(num.exact) : ol_json_number_text(num.value);
             ol_buf_put(out, text.data, text.len);
             ol_free(text.data);

@@ -2,4 +2,4 @@
 # command in nested: check
 # exit: 1
 #! Error: No input file specified and no 'orlith.toml' manifest found.
-#! Usage: orlith run <file.ol>
+#! Usage: orlith check <file.ol>

@@ -3,4 +3,4 @@
 # command: compile --emit-c
 # exit: 1
 #! Error: No input file specified and no 'orlith.toml' manifest found.
-#! Usage: orlith run <file.ol>
+#! Usage: orlith compile <file.ol>

@@ -2,7 +2,7 @@
 # statement is checked, so a later clash with a built-in name comes first.
 # command: check {file}
 # exit: 1
-#! Type error at 12:1: Duplicate function declaration 'sin'; previously declared at 1:1-1:1
+#! Type error at 12:1: Cannot declare function 'sin': the name belongs to a built-in function; choose another name
 
 let start: Int = later()
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "cli/cli.h"
 #include "platform/fs.h"
@@ -21,7 +23,7 @@ TEST(BytecodeOutputPath, ReplacesOlOrOllOtherwiseAppends) {
 
 TEST(ResolveInput, AnExplicitPathIsReturnedUnchanged) {
     for (const char* given : {"app.ol", "", "-v", "does/not/exist.ol"}) {
-        auto r = resolve_target_or_entrypoint(std::string_view(given));
+        auto r = resolve_target_or_entrypoint("run", std::string_view(given));
         ASSERT_TRUE(r.ok());
         EXPECT_EQ(r.value(), given);
     }
@@ -39,9 +41,9 @@ TEST(ResolveInput, AnEntrypointHoldingNulDoesNotExist) {
     ASSERT_TRUE(platform::write_file(root / "orlith.toml", "[package]\nentrypoint = \"ok.ol\0x\"\n"s).ok());
     const fs::path saved = fs::current_path();
     fs::current_path(root);
-    auto nul = resolve_target_or_entrypoint(std::nullopt);
+    auto nul = resolve_target_or_entrypoint("run", std::nullopt);
     ASSERT_TRUE(platform::write_file(root / "orlith.toml", "[package]\nentrypoint = \"ok.ol\"\n").ok());
-    auto plain = resolve_target_or_entrypoint(std::nullopt);
+    auto plain = resolve_target_or_entrypoint("run", std::nullopt);
     fs::current_path(saved);
     fs::remove_all(root);
 
@@ -49,6 +51,32 @@ TEST(ResolveInput, AnEntrypointHoldingNulDoesNotExist) {
     EXPECT_EQ(nul.error(), "Configured entrypoint 'ok.ol\0x' in './orlith.toml' does not exist."s);
     ASSERT_TRUE(plain.ok()) << plain.error();
     EXPECT_EQ(plain.value(), "./ok.ol");
+}
+
+// Without an input and a manifest, each command that takes an input says
+// how to give it one, under its own name.
+TEST(ResolveInput, WithoutAManifestTheUsageNamesTheCommandGiven) {
+    namespace fs = std::filesystem;
+    const fs::path root =
+        fs::temp_directory_path() / ("orlith-resolve-usage-" + std::to_string(std::random_device{}()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const fs::path saved = fs::current_path();
+    fs::current_path(root);
+    for (const char* command : {"run", "check", "build", "compile", "package"}) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const std::uint8_t status = run_cli(std::vector<std::string>{command});
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 1) << command;
+        EXPECT_EQ(out, "") << command;
+        EXPECT_EQ(err, "Error: No input file specified and no 'orlith.toml' manifest found.\nUsage: orlith " +
+                           std::string(command) + " <file.ol>\n");
+    }
+    fs::current_path(saved);
+    EXPECT_TRUE(fs::is_empty(root));
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -46,11 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"1e21", "1000000000000000000000"}, ReadCase{"1e400", "null"}, ReadCase{"-1e400", "null"},
         ReadCase{"1e-400", "0"}, ReadCase{"-1e-400", "-0"}, ReadCase{"0e99999999999999999999", "0"},
         ReadCase{"1e99999999999999999999", "null"}, ReadCase{"0.000001e-99999999999", "0"},
-        ReadCase{"123456789012345678901234567890", "123456789012345677877719597056"},
+        ReadCase{"123456789012345678901234567890", "123456789012345678901234567890"},
         // Strings and escapes.
         ReadCase{R"("")", R"("")"}, ReadCase{R"("a\u0041\u00e9")", "\"aA\xC3\xA9\""},
         ReadCase{R"("\"\\\/\b\f\n\r\t")", R"("\"\\/\b\f\n\r\t")"}, ReadCase{R"("\x\q")", R"("xq")"},
-        ReadCase{"\"\\\xC3\xA9\"", "\"\xC3\xA9\""},                     // backslash before a non-ASCII letter
+        ReadCase{"\"\\\xC3\xA9\"", "\"\xC3\xA9\""},  // backslash before a non-ASCII letter
         ReadCase{R"("\u0000")", R"("\u0000")"}, ReadCase{"\"a\tb\"", R"("a\tb")"},
         ReadCase{"\"\xFF\"", "\"\xEF\xBF\xBD\""},  // invalid UTF-8 reads as U+FFFD
         ReadCase{"\"caf\xC3\xA9 \xF0\x9F\x98\x80\"", "\"caf\xC3\xA9 \xF0\x9F\x98\x80\""},
@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Integer literals that fit an Int keep their exact value; any other number
 // text is read as a float and converted to an Int by truncation and
-// saturation.
+// saturation. An integer literal beyond Int's range is written back with its
+// own digits.
 struct NumberReadCase {
     std::string input;
     std::string written;
@@ -97,13 +98,20 @@ INSTANTIATE_TEST_SUITE_P(
         NumberReadCase{"-9223372036854775808", "-9223372036854775808", kMinInt, -kTwo63},
         NumberReadCase{"9007199254740993", "9007199254740993", 9007199254740993, 9007199254740992.0},
         NumberReadCase{"-9007199254740993", "-9007199254740993", -9007199254740993, -9007199254740992.0},
-        NumberReadCase{"1234567890123456789", "1234567890123456789", 1234567890123456789, 1234567890123456768.0},
+        NumberReadCase{"1234567890123456789", "1234567890123456789", 1234567890123456789,
+                       1234567890123456768.0},
         NumberReadCase{"00042", "42", 42, 42.0},
-        // Just past the Int range: the float, saturated.
+        // Past the Int range: the float, saturated, and the digits as written
+        // (with no leading zeros, which JSON does not write).
         NumberReadCase{"9223372036854775808", "9223372036854775808", kMaxInt, kTwo63},
-        NumberReadCase{"-9223372036854775809", "-9223372036854775808", kMinInt, -kTwo63},
-        NumberReadCase{"123456789012345678901234567890", "123456789012345677877719597056", kMaxInt,
+        NumberReadCase{"-9223372036854775809", "-9223372036854775809", kMinInt, -kTwo63},
+        NumberReadCase{"123456789012345678901", "123456789012345678901", kMaxInt, 123456789012345678901.0},
+        NumberReadCase{"123456789012345678901234567890", "123456789012345678901234567890", kMaxInt,
                        123456789012345678901234567890.0},
+        NumberReadCase{"000123456789012345678901", "123456789012345678901", kMaxInt, 123456789012345678901.0},
+        NumberReadCase{"-00099999999999999999999", "-99999999999999999999", kMinInt, -1e20},
+        NumberReadCase{"1" + std::string(400, '0'), "1" + std::string(400, '0'), kMaxInt,
+                       std::numeric_limits<double>::infinity()},
         // Minus zero keeps its sign as a float.
         NumberReadCase{"-0", "-0", 0, -0.0}, NumberReadCase{"-000", "-0", 0, -0.0},
         NumberReadCase{"0", "0", 0, 0.0},

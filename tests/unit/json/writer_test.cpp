@@ -85,6 +85,23 @@ TEST(JsonNumber, ExactIntegersCompareByValue) {
     EXPECT_EQ(json::int_val(std::numeric_limits<std::int64_t>::min()), json::num_val(-9223372036854775808.0));
 }
 
+// The digits of a literal beyond Int equal a float only when they are all of
+// its digits, and never an Int.
+TEST(JsonNumber, DigitsBeyondIntCompareAsWritten) {
+    const auto read = [](const char* text) { return JsonValue::parse(text).value(); };
+    EXPECT_EQ(read("123456789012345678901"), read("0123456789012345678901"));
+    EXPECT_NE(read("123456789012345678901"), read("123456789012345678902"));
+    EXPECT_NE(read("123456789012345678901"), json::num_val(123456789012345678901.0));
+    EXPECT_NE(read("123456789012345678901"), read("123456789012345678901.0"));
+    EXPECT_EQ(read("123456789012345683968"), json::num_val(123456789012345678901.0));
+    EXPECT_EQ(read("-9223372036854775809"), read("-9223372036854775809"));
+    EXPECT_NE(read("9223372036854775808"), json::int_val(std::numeric_limits<std::int64_t>::max()));
+    EXPECT_EQ(read("9223372036854775808"), json::num_val(9223372036854775808.0));
+    EXPECT_EQ(*read("-99999999999999999999").big_integer_digits(), "-99999999999999999999");
+    EXPECT_EQ(read("99999999999999999999.5").big_integer_digits(), nullptr);
+    EXPECT_EQ(read("9223372036854775807").big_integer_digits(), nullptr);
+}
+
 TEST(JsonWriter, ExtremeMagnitudesWriteEveryDigitWithoutExponent) {
     const std::string big = json::num_val(std::numeric_limits<double>::max()).to_json_string();
     EXPECT_EQ(big.size(), 309u);
@@ -183,6 +200,7 @@ TEST(JsonRoundTrip, ReadingWrittenTextGivesTheSameValue) {
         R"([null,true,false,"\u001f\"\\é",[],{},[[[]]],{"":{"":""}}])",
         R"({"dup":1,"dup":[1,2],"dup":{"dup":null}})",
         R"({"id":9223372036854775807,"t":-9223372036854775808,"n":1234567890123456789})",
+        R"({"big":123456789012345678901,"neg":[-99999999999999999999999,00018446744073709551616]})",
         R"("\ud83d\ude00")",
         R"("\ud83d")",
         "1.7976931348623157e308",

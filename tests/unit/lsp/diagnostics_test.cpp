@@ -58,6 +58,14 @@ TEST_F(LspDiagnostics, OneDiagnosticForTheFirstFailingStage) {
         {"type: a function held under a built-in's name", "let sqrt = sin\n",
          "0:0-0:13 Cannot declare variable 'sqrt' holding a function: a call by that name calls the built-in "
          "function; choose another name"},
+        {"type: a function held under an extern's name",
+         "extern fn abs(x: Int) -> Int\nfn main():\n    let abs = twice\n    print(abs(-4))\n"
+         "include \"lib.ol\"\n",
+         "2:4-2:18 Cannot declare variable 'abs' holding a function: a call by that name calls the extern "
+         "function; choose another name"},
+        {"type: a function declared under a built-in's name", "fn sqrt(x: Float) -> Float:\n    return x\n",
+         "0:0-2:1 Cannot declare function 'sqrt': the name belongs to a built-in function; choose another "
+         "name"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(diagnostic_of(uri("main.ol"), c.text), c.expected) << c.name;

@@ -152,6 +152,23 @@ TEST(LspServerLoop, AnswersEveryRequestWithItsId) {
             R"({"jsonrpc":"2.0","id":9007199254740993,"error":{"code":-32601,"message":"Method not found: nope"}})",
             R"({"jsonrpc":"2.0","id":-9223372036854775808,"result":null})",
             R"({"jsonrpc":"2.0","id":null,"result":null})"}));
+
+    // Only an integer literal is held to Int's range: a number written with a
+    // point or an exponent comes back as the double it reads, however large.
+    const Served floats = serve_frames({R"({"id":1e20,"method":"textDocument/hover"})",
+                                        R"({"id":9.223372036854776e+18,"method":"textDocument/hover"})",
+                                        R"({"id":9223372036854775807.0,"method":"textDocument/hover"})",
+                                        R"({"id":-1.5E19,"method":"textDocument/hover"})",
+                                        R"({"id":1e308,"method":"textDocument/hover"})"});
+    ASSERT_EQ(floats.sent.size(), 5u);
+    EXPECT_EQ(floats.sent[0], R"({"jsonrpc":"2.0","id":100000000000000000000,"result":null})");
+    EXPECT_EQ(floats.sent[1], R"({"jsonrpc":"2.0","id":9223372036854775808,"result":null})");
+    EXPECT_EQ(floats.sent[2], R"({"jsonrpc":"2.0","id":9223372036854775808,"result":null})");
+    EXPECT_EQ(floats.sent[3], R"({"jsonrpc":"2.0","id":-15000000000000000000,"result":null})");
+    // Every digit of the double 1e308 reads as.
+    EXPECT_EQ(floats.sent[4],
+              R"({"jsonrpc":"2.0","id":)" + json::num_val(1e308).to_json_string() + R"(,"result":null})");
+    EXPECT_EQ(json::num_val(1e308).to_json_string().substr(0, 30), "100000000000000001097906362944");
 }
 
 // A document notification too large to read is passed over, and the client is
@@ -202,6 +219,12 @@ TEST(LspServerLoop, MessagesOverTheBound) {
     ASSERT_EQ(asked.sent.size(), 1u);
     EXPECT_TRUE(asked.sent[0].starts_with(R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,)"))
         << asked.sent[0];
+    // As for a request read whole, a number with an exponent is the double it reads.
+    const Served large =
+        serve_oversized({}, R"({"id":1e20,"method":"textDocument/hover","params":")", R"("})", {});
+    ASSERT_EQ(large.sent.size(), 1u);
+    EXPECT_TRUE(large.sent[0].starts_with(R"({"jsonrpc":"2.0","id":100000000000000000000,"error":)"))
+        << large.sent[0];
 }
 
 TEST(LspServerLoop, DocumentNotifications) {

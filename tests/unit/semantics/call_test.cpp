@@ -127,7 +127,8 @@ TEST(SpecialCalls, TakePrecedenceOverVariablesAndFunctions) {
     // The table rows of the five names with rules count only as values.
     EXPECT_EQ(test::type_of("", "assert_eq(\"a\", \"a\")"), "Unit");
     EXPECT_EQ(test::check_source("fn panic(m: String):\n    return\n"),
-              "1:1-3:1: Duplicate function declaration 'panic'; previously declared at 1:1-1:1");
+              "1:1-3:1: Cannot declare function 'panic': the name belongs to a built-in function; choose "
+              "another name");
 }
 
 TEST(OrdinaryCalls, ByABuiltinsNameReachTheBuiltin) {

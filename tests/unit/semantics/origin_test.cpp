@@ -69,8 +69,8 @@ TEST(CheckerOrigins, MessagesNameTheFileTheyPointInto) {
          "1:1-3:1"},
         {"an included file against a built-in",
          {{inc, "fn sin(x: Float) -> Float:\n    return x\n"}},
-         "In '/p/inc.ol': Type error at 1:1: Duplicate function declaration 'sin'; previously declared at "
-         "1:1-1:1"},
+         "In '/p/inc.ol': Type error at 1:1: Cannot declare function 'sin': the name belongs to a built-in "
+         "function; choose another name"},
     };
     for (const Case& c : cases) EXPECT_EQ(outcome(c.parts), c.expected) << c.name;
 }

@@ -15,7 +15,8 @@ TEST(CheckProgram, Declarations) {
         // Signatures are known before any body or statement is checked.
         {"let x: Int = f()\nfn f() -> Int:\n    return g()\nfn g() -> Int:\n    return f()\n", "ok"},
         {"fn sin(x: Float) -> Float:\n    return x\n",
-         "1:1-3:1: Duplicate function declaration 'sin'; previously declared at 1:1-1:1"},
+         "1:1-3:1: Cannot declare function 'sin': the name belongs to a built-in function; choose another "
+         "name"},
         {"extern fn sin(x: Int) -> Int\nlet y: Int = sin(3)\n", "ok"},
         {"extern fn sqrt(x: Int) -> Int\nlet y = sqrt(2.0)\n",
          "2:14-2:16: Type mismatch in argument 1: expected Int, found Float"},
@@ -55,6 +56,8 @@ TEST(CheckProgram, NamesOfBuiltins) {
     const std::string type_taken = "': the name belongs to a built-in type; choose another name";
     const std::string held =
         "' holding a function: a call by that name calls the built-in function; choose another name";
+    const std::string extern_held =
+        "' holding a function: a call by that name calls the extern function; choose another name";
     test::expect_outcomes({
         // The names checked by call rules of their own and with no table row.
         {"fn print(x: Int):\n    return\n", "1:1-3:1: Cannot declare function 'print" + fn_taken},
@@ -64,7 +67,8 @@ TEST(CheckProgram, NamesOfBuiltins) {
         {"fn input() -> String:\n    return \"\"\n", "1:1-3:1: Cannot declare function 'input" + fn_taken},
         {"fn enter() -> String:\n    return \"\"\n", "1:1-3:1: Cannot declare function 'enter" + fn_taken},
         {"fn array_new(n: Int):\n    return\n", "1:1-3:1: Cannot declare function 'array_new" + fn_taken},
-        {"fn push(xs: List[Int], v: Int):\n    return\n", "1:1-3:1: Cannot declare function 'push" + fn_taken},
+        {"fn push(xs: List[Int], v: Int):\n    return\n",
+         "1:1-3:1: Cannot declare function 'push" + fn_taken},
         {"fn array_push(xs: List[Int], v: Int):\n    return\n",
          "1:1-3:1: Cannot declare function 'array_push" + fn_taken},
         // At the function's own position, after the structs and earlier signatures.
@@ -74,11 +78,15 @@ TEST(CheckProgram, NamesOfBuiltins) {
         {"fn Print():\n    return\nfn push_all():\n    return\nfn my_len() -> Int:\n    return 0\n", "ok"},
         // An extern of such a name keeps its role.
         {"extern fn print(x: Int)\n", "ok"},
-        // A table row (also one of the five with call rules) stays a duplicate.
-        {"fn sqrt(x: Float) -> Float:\n    return x\n",
-         "1:1-3:1: Duplicate function declaration 'sqrt'; previously declared at 1:1-1:1"},
-        {"fn assert(c: Bool):\n    return\n",
-         "1:1-3:1: Duplicate function declaration 'assert'; previously declared at 1:1-1:1"},
+        // A table row (also one of the five with call rules) is refused alike:
+        // it has no place in the program to point at.
+        {"fn sqrt(x: Float) -> Float:\n    return x\n", "1:1-3:1: Cannot declare function 'sqrt" + fn_taken},
+        {"fn assert(c: Bool):\n    return\n", "1:1-3:1: Cannot declare function 'assert" + fn_taken},
+        // An extern-only built-in has no row until an extern declares it.
+        {"fn puts(s: String):\n    return\n", "ok"},
+        // Once an extern has replaced the row, the extern is what a function clashes with.
+        {"extern fn sqrt(x: Int) -> Int\nfn sqrt(x: Float) -> Float:\n    return x\n",
+         "2:1-4:1: Duplicate function declaration 'sqrt'; previously declared at 1:1-1:29"},
         // Structs: any name called as a built-in, with or without a table row.
         {"struct sqrt:\n    x: Float\n", "1:1-3:1: Cannot declare struct 'sqrt" + fn_taken},
         {"struct sin:\n    x: Int\nlet s: sin = sin(1)\n", "1:1-3:1: Cannot declare struct 'sin" + fn_taken},
@@ -111,6 +119,21 @@ TEST(CheckProgram, NamesOfBuiltins) {
         // Other values keep such names, and functions keep other names.
         {"let sqrt = 2.0\nlet len = [sin]\nfor print in [1, 2]:\n    print(print)\n", "ok"},
         {"let puts = sin\nlet Sqrt = sin\nlet my_sqrt = sqrt\n", "ok"},
+        // A name an extern declares is called as the extern (an extern-only
+        // built-in or any other), wherever the extern stands.
+        {"extern fn abs(x: Int) -> Int\nfn twice(x: Int) -> Int:\n    return x * 2\nfn main():\n"
+         "    let abs = twice\n    print(abs(-4))\n",
+         "5:5-5:19: Cannot declare variable 'abs" + extern_held},
+        {"let puts = sin\nextern fn puts(s: String) -> Int\n",
+         "1:1-1:14: Cannot declare variable 'puts" + extern_held},
+        {"extern fn blink(n: Int) -> Int\nfor blink in [abs_of, sign_of]:\n    blink(1)\n"
+         "fn abs_of(n: Int) -> Int:\n    return n\nfn sign_of(n: Int) -> Int:\n    return 1\n",
+         "2:1-4:1: Cannot declare variable 'blink" + extern_held},
+        // A built-in's name keeps its own words when an extern declares it too.
+        {"extern fn sqrt(x: Float) -> Float\nlet sqrt = sin\n",
+         "2:1-2:14: Cannot declare variable 'sqrt" + held},
+        // An extern's name still holds any other value.
+        {"extern fn abs(x: Int) -> Int\nlet abs = 5\nlet n: Int = abs + 1\n", "ok"},
         // Structs come before functions: the later struct is the error reported.
         {"fn push(v: Int):\n    return\nstruct P:\n    x: Int\nstruct Unit:\n    x: Int\n",
          "5:1-7:1: Cannot declare struct 'Unit" + type_taken},

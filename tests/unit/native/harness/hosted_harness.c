@@ -629,7 +629,8 @@ static void test_json(void) {
     CHECK_STR(ol_fn_json_get_str(S("[\"\\ud800\"]"), S("[0]")), "\xef\xbf\xbd");
     CHECK_INT(ol_fn_json_get_int(S("{\"v\": -1e300}"), S("v")), INT64_MIN);
     /* An integer literal that fits an Int reads exactly; past the range, or
-       with a point or an exponent, it reads as a float. */
+       with a point or an exponent, it reads as a float. Past the range it is
+       written back with its own digits. */
     ol_string_t ints = S("{\"id\": 1234567890123456789, \"max\": 9223372036854775807, \"min\": -9223372036854775808,"
                          " \"past\": 9223372036854775808, \"under\": -9223372036854775809, \"nz\": -0,"
                          " \"e\": 9007199254740993e0, \"p\": 9007199254740993.0, \"exact\": 9007199254740993}");
@@ -644,8 +645,17 @@ static void test_json(void) {
     CHECK_DOUBLE(ol_fn_json_get_float(ints, S("exact")), 9007199254740992.0);
     CHECK_STR(ol_fn_json_get_str(ints, S("")),
               "{\"id\":1234567890123456789,\"max\":9223372036854775807,\"min\":-9223372036854775808,"
-              "\"past\":9223372036854775808,\"under\":-9223372036854775808,\"nz\":-0,"
+              "\"past\":9223372036854775808,\"under\":-9223372036854775809,\"nz\":-0,"
               "\"e\":9007199254740992,\"p\":9007199254740992,\"exact\":9007199254740993}");
+    ol_string_t wide =
+        S("[123456789012345678901, 000123456789012345678901, -0099999999999999999999,"
+          " 123456789012345678901.0, 1e20]");
+    CHECK_STR(ol_fn_json_get_str(wide, S("[0]")), "123456789012345678901");
+    CHECK_STR(ol_fn_json_get_str(wide, S("")),
+              "[123456789012345678901,123456789012345678901,-99999999999999999999,"
+              "123456789012345683968,100000000000000000000]");
+    CHECK_INT(ol_fn_json_get_int(wide, S("[2]")), INT64_MIN);
+    CHECK_DOUBLE(ol_fn_json_get_float(wide, S("[0]")), 123456789012345678901.0);
     /* An escaped surrogate pair is its one character; a half alone is U+FFFD. */
     ol_string_t pairs = S("[\"\\ud83d\\ude00\", \"\\uD83D\\uDE00\", \"\\ud83d\\n\", \"\\ude00\\ud83d\", \"\\ud83dx\","
                           " \"\\ud83d\\ud83d\\ude00\"]");
