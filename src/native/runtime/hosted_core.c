@@ -210,10 +210,10 @@ static inline size_t ol_alloc_room(size_t size) {
 static inline void ol_runtime_start(void) {
 #ifdef OL_GC
     GC_INIT();
-    /* A collection once the program has allocated about as much as the heap
-       holds, instead of a third of it: half as many collections of a small
-       heap, for a heap that may grow to twice what the program keeps. */
-    GC_set_free_space_divisor(1);
+    /* A heap of a few megabytes from the start: a program that makes and
+       drops texts of some kilobytes in a loop would otherwise collect a heap
+       of a few hundred kilobytes every few rounds. */
+    GC_expand_hp((size_t)4 << 20);
     /* A request the system refuses ends the program with "Out of memory"
        alone, as without the collector. */
     GC_set_warn_proc(GC_ignore_warn_proc);
@@ -960,9 +960,15 @@ static inline ol_str_list_builder_t ol_str_list_start(size_t cap) {
 /* Position of `sub` in `s` at or after `from`; -1 when absent. */
 static inline int64_t ol_str_find(ol_string_t s, ol_string_t sub, size_t from) {
     if (sub.len == 0) return (int64_t)from;
-    if (s.len < sub.len) return -1;
-    for (size_t i = from; i + sub.len <= s.len; i++) {
-        if (memcmp(s.data + i, sub.data, sub.len) == 0) return (int64_t)i;
+    if (s.len < sub.len || from > s.len - sub.len) return -1;
+    /* Each place the first byte occurs, found by memchr, then the rest. */
+    const char* at = s.data + from;
+    const char* last = s.data + (s.len - sub.len);
+    while (at <= last) {
+        at = (const char*)memchr(at, sub.data[0], (size_t)(last - at) + 1);
+        if (at == NULL) return -1;
+        if (memcmp(at + 1, sub.data + 1, sub.len - 1) == 0) return (int64_t)(at - s.data);
+        at++;
     }
     return -1;
 }
@@ -1010,7 +1016,7 @@ static inline ol_string_t ol_str_replace_empty(ol_string_t s, ol_string_t to) {
     size_t chars = ol_str_char_count(s);
     if (to.len > 0 && (SIZE_MAX - s.len - 1) / to.len < chars + 1) ol_out_of_memory();
     size_t len = s.len + (chars + 1) * to.len;
-    ol_string_t r = ol_str_make((char*)ol_alloc(len + 1), len);
+    ol_string_t r = ol_str_make((char*)ol_alloc_bytes(len + 1), len);
     size_t out = 0;
     for (size_t pos = 0;;) {
         if (to.len > 0) memcpy(r.data + out, to.data, to.len);
@@ -1029,21 +1035,27 @@ static inline ol_string_t ol_fn_str_replace(ol_string_t s, ol_string_t from, ol_
     if (to.data == NULL) to.len = 0;
     if (from.len == 0) return ol_str_replace_empty(s, to);
     if (s.len == 0) return s;
-    size_t count = 0;
-    for (int64_t at = ol_str_find(s, from, 0); at >= 0; at = ol_str_find(s, from, (size_t)at + from.len)) count++;
-    if (count == 0) return ol_str_from_bytes(s.data, s.len);
-    size_t len = s.len - count * from.len + count * to.len;
-    ol_string_t r = ol_str_make((char*)ol_alloc(len + 1), len);
-    size_t out = 0, start = 0;
+    /* A replacement no longer than what it replaces fits in the text's own
+       length: one pass. A longer one is counted first. */
+    size_t len = s.len;
+    if (to.len > from.len) {
+        size_t count = 0;
+        for (int64_t at = ol_str_find(s, from, 0); at >= 0; at = ol_str_find(s, from, (size_t)at + from.len)) count++;
+        if (count > (SIZE_MAX - 1 - s.len) / (to.len - from.len)) ol_out_of_memory();
+        len = s.len + count * (to.len - from.len);
+    }
+    ol_string_t r = ol_str_make((char*)ol_alloc_bytes(len + 1), 0);
+    size_t start = 0;
     for (int64_t at = ol_str_find(s, from, 0); at >= 0; at = ol_str_find(s, from, start)) {
-        memcpy(r.data + out, s.data + start, (size_t)at - start);
-        out += (size_t)at - start;
-        if (to.len > 0) memcpy(r.data + out, to.data, to.len);
-        out += to.len;
+        memcpy(r.data + r.len, s.data + start, (size_t)at - start);
+        r.len += (size_t)at - start;
+        if (to.len > 0) memcpy(r.data + r.len, to.data, to.len);
+        r.len += to.len;
         start = (size_t)at + from.len;
     }
-    memcpy(r.data + out, s.data + start, s.len - start);
-    r.data[len] = '\0';
+    memcpy(r.data + r.len, s.data + start, s.len - start);
+    r.len += s.len - start;
+    r.data[r.len] = '\0';
     return r;
 }
 
