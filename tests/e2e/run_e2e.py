@@ -34,6 +34,11 @@ Directives (each a whole comment line in the .ol file):
   # snapshot: ... and # mouse: ...   the last frame's size and checksum (see snapshot.py)
   # platform: NAME     the case's output belongs to this platform ("linux" or "windows");
                        it runs only where --platform names it (default: every platform)
+  # address space: N MiB  the commands run with at most N MiB of address space (a
+                       container's limit, ulimit -v) and an 8 MiB stack limit, the usual, from
+                       which a native program's threads take their stacks; POSIX only: the case
+                       is skipped where no such limit can be set (Windows, a launcher) and in a
+                       sanitized build (ORLITH_SANITIZED set), which reserves far more
 
 Engines: "vm" runs `orlith run`; "interp" runs the same words through the
 test-only interpreter program (--interp), on every case whose commands all
@@ -96,6 +101,10 @@ try:
     import fcntl
 except ImportError:  # not on Windows: peer ports are then not claimed across drivers
     fcntl = None
+try:
+    import resource
+except ImportError:  # not on Windows: there "# address space:" cases are skipped
+    resource = None
 
 import snapshot
 
@@ -177,7 +186,7 @@ def parse_case(path):
             "files": [], "hex_files": [], "absent": [], "listings": [], "servers": [],
             "differs": None, "interp_stdout": [], "interp_stderr": [], "interp_exit": [0],
             "native_stdout": [], "native_stderr": [], "native_exit": [0],
-            "stdout_to": None, "stdout_head": None, "durations": False, "env": []}
+            "stdout_to": None, "stdout_head": None, "durations": False, "env": [], "address_space": None}
     current_file = None
     with open(path, encoding="utf-8") as f:
         for raw in f:
@@ -224,6 +233,11 @@ def parse_case(path):
                     case["env"].append(line.split(":", 1)[1].strip().split("=", 1))
                 elif line == "# durations":
                     case["durations"] = True
+                elif line.startswith("# address space:"):
+                    amount, unit = line.split(":", 1)[1].split()
+                    if unit != "MiB":
+                        raise ValueError(f"{path}: '# address space:' is given in MiB")
+                    case["address_space"] = int(amount) << 20
                 elif line.startswith("# platform:"):
                     case["platform"] = line.split(":", 1)[1].split()
                 elif line.startswith("# engines:"):
@@ -462,20 +476,39 @@ def run_programs(orlith, case, commands, root, name, ports):
     return out, err, problems
 
 
+def limits(case):
+    """What a command's process sets before it runs: the case's limits, if any."""
+    size = case["address_space"]
+    if size is None:
+        return None
+
+    def limit():
+        resource.setrlimit(resource.RLIMIT_AS, (size, size))
+        stack = 8 << 20
+        _, hard = resource.getrlimit(resource.RLIMIT_STACK)
+        if hard != resource.RLIM_INFINITY:
+            stack = min(stack, hard)
+        resource.setrlimit(resource.RLIMIT_STACK, (stack, hard))
+    return limit
+
+
 def run_program(argv, cwd, stdin, case, env):
     """Runs one command; its standard output, standard error and exit status."""
+    before = limits(case)
     if case["stdout_to"]:
         with open(os.path.join(cwd, case["stdout_to"]), "wb") as sink:
             proc = subprocess.run(argv, cwd=cwd, input=stdin, stdout=sink, stderr=subprocess.PIPE, timeout=120,
-                                  env=env)
+                                  env=env, preexec_fn=before)
         return b"", proc.stderr, proc.returncode
     if case["stdout_head"] is None:
-        proc = subprocess.run(argv, cwd=cwd, input=stdin, capture_output=True, timeout=120, env=env)
+        proc = subprocess.run(argv, cwd=cwd, input=stdin, capture_output=True, timeout=120, env=env,
+                              preexec_fn=before)
         return proc.stdout, proc.stderr, proc.returncode
     with tempfile.TemporaryFile() as feed, tempfile.TemporaryFile() as errors:
         feed.write(stdin)
         feed.seek(0)
-        proc = subprocess.Popen(argv, cwd=cwd, stdin=feed, stdout=subprocess.PIPE, stderr=errors, env=env)
+        proc = subprocess.Popen(argv, cwd=cwd, stdin=feed, stdout=subprocess.PIPE, stderr=errors, env=env,
+                                preexec_fn=before)
         try:
             out = b"".join(proc.stdout.readline() for _ in range(case["stdout_head"]))
             proc.stdout.close()
@@ -514,6 +547,13 @@ def run(binaries, path, engine):
     if case["engines"] is not None and engine not in case["engines"]:
         print(f"skipped: not for engine {engine}")
         return 0
+    if case["address_space"] is not None:
+        if resource is None or LAUNCHER:
+            print("skipped: no address-space limit can be set here")
+            return 0
+        if os.environ.get("ORLITH_SANITIZED"):
+            print("skipped: a sanitizer reserves more address space than the limit")
+            return 0
     interp = engine == "interp"
     if interp:
         reason = interp_skip_reason(case)
