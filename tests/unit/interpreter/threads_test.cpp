@@ -46,7 +46,7 @@ TEST(Threads, FailuresJoinAsMinusOne) {
 
 #if defined(ORLITH_TEST_ADDRESS_LIMIT)
 // The child process of the death test leaves less address space free than
-// a thread's stack takes: the spawn is reported as a failed thread is, and
+// a thread's stack takes (2 of its 5 MiB): the spawn is reported as a failed thread is, and
 // the id joins as -1, once.
 TEST(ThreadsDeathTest, AThreadTheSystemCannotStartIsReportedAndJoinsAsMinusOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: no thread stacks kept for reuse

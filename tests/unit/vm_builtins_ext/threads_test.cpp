@@ -66,12 +66,12 @@ TEST(ThreadSpawn, TheThreadsLinesGoToTheSpawnersSink) {
 
 #if defined(ORLITH_TEST_ADDRESS_LIMIT)
 // The child process of the death test leaves less address space free than
-// a thread's stack takes: the spawn is reported as a failed thread is, and
+// a thread's stack takes (half of its 1 MiB): the spawn is reported as a failed thread is, and
 // the id joins as -1, once.
 TEST(ThreadSpawnDeathTest, AThreadTheSystemCannotStartIsReportedAndJoinsAsMinusOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: no thread stacks kept for reuse
     auto spawn_without_room = [] {
-        if (!limit_address_space(std::size_t{256} << 10)) std::exit(2);
+        if (!limit_address_space(std::size_t{512} << 10)) std::exit(2);
         const RunOutcome outcome = run_program(
             "fn work(n: Int) -> Int:\n    return n\n"
             "let t = thread_spawn(\"work\", 1)\nprint(thread_join(t), thread_join(t))\n");
