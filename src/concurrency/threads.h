@@ -18,7 +18,7 @@ using ThreadId = std::uint64_t;
 // The join handle of a thread whose body yields a 64-bit signed integer.
 class ThreadHandle {
 public:
-    // Starts `body` on a new thread with a stack deep enough for the engines.
+    // Starts `body` on a new thread with `stack_size` bytes of stack.
     // Never fails: when no thread can be started the handle holds none, its
     // start_error() says why, and joining it gives -1.
     static ThreadHandle start(std::function<std::int64_t()> body,

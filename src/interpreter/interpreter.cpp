@@ -85,10 +85,6 @@ private:
 
 namespace {
 
-// Stack kept free below the guard: the deepest evaluation between two checks
-// (expressions nested to the parser's limit, a built-in's own work) fits.
-constexpr std::uintptr_t kStackReserve = std::uintptr_t{1} << 20;
-
 // Names bound to a built-in value carrying another name.
 struct Alias {
     std::string_view name;
@@ -157,7 +153,7 @@ auto Interpreter::at_top_level(std::size_t slots, Body body) {
         explicit Entry(Interpreter& i) : in(i), saved_frames(i.frames_active_) {
             if (in.entry_depth_++ == 0) {
                 const std::optional<std::uintptr_t> low = platform::current_stack_limit();
-                in.stack_limit_ = low ? *low + interpreter::kStackReserve : 0;
+                in.stack_limit_ = low ? *low + Interpreter::kStackReserve : 0;
             }
         }
         ~Entry() {

@@ -8,11 +8,12 @@
 //
 // An interpreter and everything reachable from it belong to one thread. It
 // recurses once per call of the running program, so it runs on threads with
-// a program-sized stack (platform::kProgramThreadStackSize); a guard turns
-// a recursion that would exhaust the stack into a catchable error.
+// a stack sized for kMaxFrames calls; a guard turns a recursion that would
+// exhaust the stack into a catchable error.
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -51,6 +52,10 @@ class Interpreter {
 public:
     // The most calls active at once (the top level counts as one).
     static constexpr std::size_t kMaxFrames = 1024;
+    // Stack the guard keeps free below it: the deepest evaluation between two
+    // checks (expressions nested to the parser's limit, a built-in's own
+    // work) fits.
+    static constexpr std::size_t kStackReserve = std::size_t{1} << 20;
 
     Interpreter();
     ~Interpreter();

@@ -10,12 +10,22 @@
 #include <optional>
 
 #include "common/result.h"
+#include "common/sanitizers.h"
 
 namespace orlith::platform {
 
-// Stack reserved for every thread that runs a program (address space only:
-// pages are committed as the stack grows).
+// Stack reserved for the thread that runs a whole program or command
+// (address space only: pages are committed as the stack grows).
 inline constexpr std::size_t kProgramThreadStackSize = std::size_t{64} << 20;
+
+// How many times the stack that the same work takes grows in an instrumented
+// build, whose frames carry the sanitizer's own data. Stack sizes measured on
+// a plain build are multiplied by it.
+#if defined(ORLITH_ADDRESS_SANITIZER) || defined(ORLITH_THREAD_SANITIZER)
+inline constexpr std::size_t kStackScale = 4;
+#else
+inline constexpr std::size_t kStackScale = 1;
+#endif
 
 // A started thread. Unlike std::thread, destroying or overwriting one that was
 // never joined detaches it instead of ending the process, so a handle may sit
@@ -47,6 +57,9 @@ private:
 // Starts `body` on a new thread with at least `stack_size` bytes of stack.
 // An exception escaping `body` is swallowed there (it ends only that thread).
 // The error is the operating system's reason when no thread could be started.
+// Under an address-space limit (POSIX: RLIMIT_AS), the first call also has
+// the threads share the allocator's pools: each pool reserves tens of MiB, so
+// a pool per thread would leave no room for the threads' stacks.
 Result<NativeThread> start_thread(std::function<void()> body,
                                   std::size_t stack_size = kProgramThreadStackSize);
 

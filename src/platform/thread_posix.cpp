@@ -1,9 +1,15 @@
 #include <cxxabi.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
+#include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -32,6 +38,22 @@ std::size_t round_to_pages(std::size_t size) {
     return (size + p - 1) / p * p;
 }
 
+// glibc gives threads allocation pools of their own, up to eight per
+// processor, and each pool reserves 64 MiB of address space. Under a limit
+// on the address space (a container's, ulimit -v) a few dozen threads' pools
+// would take all of it, and no further thread could get a stack. There the
+// pools are capped to reserve a sixteenth of the limit at most (one pool,
+// the main one, under a limit of 1 GiB); without a limit nothing changes.
+void fit_allocator_to_address_limit() {
+#if defined(__GLIBC__)
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
+    constexpr rlim_t kPoolReserve = rlim_t{64} << 20;
+    const rlim_t pools = std::clamp<rlim_t>(limit.rlim_cur / 16 / kPoolReserve, 1, INT_MAX);
+    mallopt(M_ARENA_MAX, static_cast<int>(pools));
+#endif
+}
+
 }  // namespace
 
 void NativeThread::join_handle(std::uintptr_t handle) {
@@ -41,6 +63,9 @@ void NativeThread::join_handle(std::uintptr_t handle) {
 void NativeThread::detach_handle(std::uintptr_t handle) { pthread_detach(std::bit_cast<pthread_t>(handle)); }
 
 Result<NativeThread> start_thread(std::function<void()> body, std::size_t stack_size) {
+    // Before the first thread allocates: a cap set later misses the pools
+    // already made.
+    [[maybe_unused]] static const bool fitted = (fit_allocator_to_address_limit(), true);
     pthread_attr_t attr;
     int rc = pthread_attr_init(&attr);
     if (rc != 0) return err(std::string(std::strerror(rc)));

@@ -5,6 +5,7 @@
 // a spawned thread gets the immutable program, the function's name and at
 // most one Int, String or Bool, rebuilt as a value of its own machine; the
 // thread's Int result and channel messages come back as plain data.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 
 #include "concurrency/thread_error.h"
 #include "concurrency/threads.h"
+#include "platform/thread.h"
 #include "runtime/thread_builtins.h"
 #include "vm/builtin_table.h"
 #include "vm/machine.h"
@@ -64,6 +66,12 @@ void define_program_functions(OrlithVM& machine, const BytecodeProgram& program)
     }
 }
 
+// The stack of a spawned thread. The machine keeps the program's calls on a
+// stack of its own, so this is what one built-in call may take at most:
+// printing a value nested 1,000 levels deep and reading JSON nested to its
+// limit take about 350 KiB on a plain build.
+constexpr std::size_t kThreadStackSize = (std::size_t{1} << 20) * platform::kStackScale;
+
 // The body of a spawned thread: a fresh machine runs the named function.
 std::int64_t run_thread(const BytecodeProgram& program, const std::string& function,
                         const ThreadArgument& argument, const VmOutputSink& sink) {
@@ -89,10 +97,11 @@ VmBuiltinResult thread_spawn(OrlithVM& vm, std::span<VmValue> args) {
         return err(quoted(BuiltinId::thread_spawn) + " requires an active bytecode program context");
     // Whether the function exists is found out inside the thread.
     // The thread's lines go where the spawning machine's go (a test's capture).
-    auto body = [program = std::move(program), function = std::string(args[0].as_string()),
-                 argument = std::move(argument),
+    std::string function(args[0].as_string());
+    auto body = [program = std::move(program), function, argument = std::move(argument),
                  sink = vm.output_sink()] { return run_thread(*program, function, argument, sink); };
-    const concurrency::ThreadId id = concurrency::thread_spawn(std::move(body));
+    const concurrency::ThreadId id = concurrency::spawn_program_thread(
+        function, std::move(body), kThreadStackSize, [](std::string message) { return VmError{std::move(message)}.display(); });
     return VmValue::make_int(static_cast<std::int64_t>(id));
 }
 

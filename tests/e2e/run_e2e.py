@@ -36,11 +36,15 @@ Directives (each a whole comment line in the .ol file):
   # snapshot: ... and # mouse: ...   the last frame's size and checksum (see snapshot.py)
   # platform: NAME     the case's output belongs to this platform ("linux" or "windows");
                        it runs only where --platform names it (default: every platform)
-  # native address space: N MB  on the native engine, each command runs with its
-                       address space limited to N MiB (ulimit -v), the compiler and the
-                       executable it starts included; not through a --launcher, nor
-                       where ORLITH_SANITIZED is set (a sanitizer reserves far more
-                       address space than any such limit)
+  # address space: N MiB  the commands run with at most N MiB of address space (a
+                       container's limit, ulimit -v) and an 8 MiB stack limit, the usual, from
+                       which a native program's threads take their stacks; POSIX only: the case
+                       is skipped where no such limit can be set (Windows, a launcher) and in a
+                       sanitized build (ORLITH_SANITIZED set), which reserves far more
+                       address space than any such limit
+  # native address space: N MiB  the same limit on the native engine alone, whose
+                       commands (the compiler, and the executable it builds) run under it;
+                       the other engines run the case without a limit
 
 Engines: "vm" runs `orlith run`; "interp" runs the same words through the
 test-only interpreter program (--interp), on every case whose commands all
@@ -104,6 +108,10 @@ try:
     import fcntl
 except ImportError:  # not on Windows: peer ports are then not claimed across drivers
     fcntl = None
+try:
+    import resource
+except ImportError:  # not on Windows: there "# address space:" cases are skipped
+    resource = None
 
 import snapshot
 
@@ -185,8 +193,8 @@ def parse_case(path):
             "files": [], "hex_files": [], "absent": [], "listings": [], "servers": [],
             "differs": None, "interp_stdout": [], "interp_stderr": [], "interp_exit": [0],
             "native_stdout": [], "native_stderr": [], "native_exit": [0],
-            "stdout_to": None, "stdout_head": None, "stdin_from": None, "durations": False, "env": [],
-            "address_space": None}
+            "stdout_to": None, "stdout_head": None, "durations": False, "env": [], "address_space": None,
+            "native_address_space": None, "stdin_from": None}
     current_file = None
     with open(path, encoding="utf-8") as f:
         for raw in f:
@@ -235,15 +243,20 @@ def parse_case(path):
                     case["env"].append(line.split(":", 1)[1].strip().split("=", 1))
                 elif line == "# durations":
                     case["durations"] = True
+                elif line.startswith("# address space:"):
+                    amount, unit = line.split(":", 1)[1].split()
+                    if unit != "MiB":
+                        raise ValueError(f"{path}: '# address space:' is given in MiB")
+                    case["address_space"] = int(amount) << 20
                 elif line.startswith("# platform:"):
                     case["platform"] = line.split(":", 1)[1].split()
                 elif line.startswith("# engines:"):
                     case["engines"] = line.split(":", 1)[1].split()
                 elif line.startswith("# native address space:"):
                     amount, unit = line.split(":", 1)[1].split()
-                    if unit != "MB":
-                        raise ValueError(f"{path}: '# native address space:' takes a number of MB")
-                    case["address_space"] = int(amount) << 20
+                    if unit != "MiB":
+                        raise ValueError(f"{path}: '# native address space:' is given in MiB")
+                    case["native_address_space"] = int(amount) << 20
                 elif line.startswith("# file:"):
                     current_file = (line.split(":", 1)[1].strip(), [])
                     case["files"].append(current_file)
@@ -481,32 +494,39 @@ def run_programs(orlith, case, commands, root, name, ports):
     return out, err, problems
 
 
-def address_limit(case):
-    """The function that limits a native command's address space, or None."""
-    limit = case["address_space"]
-    if limit is None or case.get("engine") != "native" or LAUNCHER or os.environ.get("ORLITH_SANITIZED"):
+def limits(case):
+    """What a command's process sets before it runs: the case's limits, if any."""
+    size = case["address_space"]
+    if size is None:
         return None
-    import resource
-    return lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+
+    def limit():
+        resource.setrlimit(resource.RLIMIT_AS, (size, size))
+        stack = 8 << 20
+        _, hard = resource.getrlimit(resource.RLIMIT_STACK)
+        if hard != resource.RLIM_INFINITY:
+            stack = min(stack, hard)
+        resource.setrlimit(resource.RLIMIT_STACK, (stack, hard))
+    return limit
 
 
 def run_program(argv, cwd, stdin, case, env):
     """Runs one command; its standard output, standard error and exit status."""
-    limit = address_limit(case)
+    before = limits(case)
     if case["stdout_to"]:
         with open(os.path.join(cwd, case["stdout_to"]), "wb") as sink:
             proc = subprocess.run(argv, cwd=cwd, input=stdin, stdout=sink, stderr=subprocess.PIPE, timeout=120,
-                                  env=env, preexec_fn=limit)
+                                  env=env, preexec_fn=before)
         return b"", proc.stderr, proc.returncode
     if case["stdout_head"] is None:
         proc = subprocess.run(argv, cwd=cwd, input=stdin, capture_output=True, timeout=120, env=env,
-                              preexec_fn=limit)
+                              preexec_fn=before)
         return proc.stdout, proc.stderr, proc.returncode
     with tempfile.TemporaryFile() as feed, tempfile.TemporaryFile() as errors:
         feed.write(stdin)
         feed.seek(0)
         proc = subprocess.Popen(argv, cwd=cwd, stdin=feed, stdout=subprocess.PIPE, stderr=errors, env=env,
-                                preexec_fn=limit)
+                                preexec_fn=before)
         try:
             out = b"".join(proc.stdout.readline() for _ in range(case["stdout_head"]))
             proc.stdout.close()
@@ -545,6 +565,15 @@ def run(binaries, path, engine):
     if case["engines"] is not None and engine not in case["engines"]:
         print(f"skipped: not for engine {engine}")
         return 0
+    if engine == "native" and case["native_address_space"] is not None:
+        case["address_space"] = case["native_address_space"]
+    if case["address_space"] is not None:
+        if resource is None or LAUNCHER:
+            print("skipped: no address-space limit can be set here")
+            return 0
+        if os.environ.get("ORLITH_SANITIZED"):
+            print("skipped: a sanitizer reserves more address space than the limit")
+            return 0
     interp = engine == "interp"
     if interp:
         reason = interp_skip_reason(case)
@@ -553,7 +582,6 @@ def run(binaries, path, engine):
             return 0
         case["use_interp"] = any(len(DIFFERENCES[n]) == 2 for n in case["differs"] or [])
     native = engine == "native"
-    case["engine"] = engine
     if native:
         reason = interp_skip_reason(case)
         if reason:

@@ -7,18 +7,31 @@
 // top-level statements never run there) and hands back one Int. Channel
 // messages are plain data.
 #include <cctype>
+#include <cstddef>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "concurrency/thread_error.h"
 #include "concurrency/threads.h"
 #include "interpreter/builtins/builtin_table.h"
 #include "interpreter/builtins/engine.h"
+#include "platform/thread.h"
 #include "runtime/thread_builtins.h"
 
 namespace orlith::interpreter {
 namespace {
 
 using runtime::thread_builtins::quoted;
+
+// The stack of a spawned thread: the guard's reserve, and room for the
+// thread's calls to nest as deep as anywhere. A call takes 1 to 2.3 KiB of
+// stack on a plain build (a plain recursion; one from inside a try in an if
+// in a while in a for, with parentheses around it), so each has 4 KiB.
+constexpr std::size_t kFrameStack = std::size_t{4} << 10;
+constexpr std::size_t kThreadStackSize =
+    (Interpreter::kStackReserve + Interpreter::kMaxFrames * kFrameStack) * platform::kStackScale;
 
 // The body of a spawned thread: a fresh interpreter with the program's
 // functions, externs and structs calls the named function.
@@ -42,9 +55,14 @@ BuiltinResult thread_spawn(Interpreter& in, std::span<Value> args) {
     if (!program) return err(std::string("Cannot spawn thread: no active program context"));
     // Whether the function exists is found out inside the thread.
     // The thread's lines go where the spawning interpreter's go (a test's capture).
-    auto body = [program = std::move(program), function = args[0].as_string(), argument,
+    std::string function = args[0].as_string();
+    auto body = [program = std::move(program), function, argument,
                  sink = in.output_sink()] { return run_thread(*program, function, argument, sink); };
-    return Value::make_int(static_cast<std::int64_t>(concurrency::thread_spawn(std::move(body))));
+    const concurrency::ThreadId id =
+        concurrency::spawn_program_thread(function, std::move(body), kThreadStackSize, [](std::string message) {
+            return RuntimeError{std::nullopt, std::move(message)}.to_string();
+        });
+    return Value::make_int(static_cast<std::int64_t>(id));
 }
 
 }  // namespace

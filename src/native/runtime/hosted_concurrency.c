@@ -124,9 +124,23 @@ static void* ol_thread_trampoline(void* arg);
 static ol_id_table_t ol_native_threads;
 static volatile int64_t ol_native_thread_count = 0;
 
+/* What the slot of a thread that the system did not start holds: its join
+   gives -1 at once, as for a thread whose function failed. */
+static ol_native_thread_t ol_thread_not_started;
+
+static inline void ol_thread_failed(const char* name, ol_string_t msg);
+
+/* A thread the system did not start is reported as a failed thread is, with
+   the system's reason. */
+static inline void ol_thread_not_started_report(const char* name, const char* reason) {
+    char msg[320];
+    snprintf(msg, sizeof msg, "Cannot start thread: %s", reason);
+    ol_thread_failed(name != NULL ? name : "", ol_str_make(msg, strlen(msg)));
+}
+
 /* The id is taken and its slot made before the thread starts, so a started
    thread always has a place to wait for its join; a thread that cannot be
-   started leaves its id unused. */
+   started is reported, and its id joins as -1. */
 static inline int64_t ol_fn_thread_spawn_impl(const char* name, int64_t arg, bool has_arg) {
     size_t len = name != NULL ? strlen(name) : 0;
     ol_thread_args_t* targs = (ol_thread_args_t*)ol_alloc_bytes(sizeof(ol_thread_args_t) + len + 1);
@@ -136,7 +150,8 @@ static inline int64_t ol_fn_thread_spawn_impl(const char* name, int64_t arg, boo
     if (slot == NULL) {
         ol_free(targs);
         ol_free(thread);
-        return -1;
+        ol_thread_not_started_report(name, "Out of memory");
+        return id;
     }
     memset(targs, 0, sizeof *targs);
     if (len > 0) memcpy(targs->func_name, name, len);
@@ -148,14 +163,29 @@ static inline int64_t ol_fn_thread_spawn_impl(const char* name, int64_t arg, boo
     if (!ol_threads_started) ol_threads_started = 1;
 #ifdef _WIN32
     thread->handle = CreateThread(NULL, 0, ol_thread_trampoline, targs, 0, NULL);
+    char reason[256] = "";
+    if (thread->handle == NULL) {
+        DWORD error = GetLastError();
+        DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, error, 0,
+                                      reason, sizeof reason, NULL);
+        /* The system's text ends with a line break. */
+        while (length > 0 && (reason[length - 1] == '\n' || reason[length - 1] == '\r' || reason[length - 1] == ' ')) {
+            reason[--length] = '\0';
+        }
+        if (length == 0) snprintf(reason, sizeof reason, "system error %lu", (unsigned long)error);
+    }
     bool started = thread->handle != NULL;
 #else
-    bool started = pthread_create(&thread->handle, NULL, ol_thread_trampoline, targs) == 0;
+    int refused = pthread_create(&thread->handle, NULL, ol_thread_trampoline, targs);
+    const char* reason = refused != 0 ? strerror(refused) : "";
+    bool started = refused == 0;
 #endif
     if (!started) {
         ol_free(targs);
         ol_free(thread);
-        return -1;
+        ol_thread_not_started_report(name, reason);
+        ol_atomic_store_ptr(slot, &ol_thread_not_started);
+        return id;
     }
     ol_atomic_store_ptr(slot, thread);
     return id;
@@ -184,6 +214,7 @@ static inline int64_t ol_fn_thread_join(int64_t id) {
     void* volatile* slot = ol_id_slot(&ol_native_threads, id, false);
     ol_native_thread_t* thread = slot != NULL ? (ol_native_thread_t*)ol_atomic_swap_ptr(slot, NULL) : NULL;
     if (thread == NULL) return 0;
+    if (thread == &ol_thread_not_started) return -1;
 #ifdef _WIN32
     DWORD code = 0;
     WaitForSingleObject(thread->handle, INFINITE);

@@ -2,7 +2,7 @@
 # drained.
 # A closed, drained channel gives its queue back, and a new one
 # starts small.
-# native address space: 300 MB
+# native address space: 300 MiB
 
 fn main():
     let i = 0

@@ -1,7 +1,7 @@
 # `let line = base + json_stringify_int(i)` with `base` a text made by `+`,
 # 1,000,000 rounds; each line is dropped. A copy that is not appended to
 # takes just its length, and is given back.
-# native address space: 300 MB
+# native address space: 300 MiB
 
 fn main():
     let base = ""

@@ -1,6 +1,6 @@
 # `for k in range(9)` inside a function called 2,000,000 times.
 # The loop counts; it makes no list.
-# native address space: 150 MB
+# native address space: 150 MiB
 
 fn nine(n: Int) -> Int:
     let sum = 0

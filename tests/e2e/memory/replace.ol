@@ -1,6 +1,6 @@
 # str_replace on a 1 KB text, 1,000,000 rounds; each result is dropped.
 # Each round's result is dropped and given back.
-# native address space: 400 MB
+# native address space: 400 MiB
 
 fn main():
     let base = ""

@@ -1,7 +1,7 @@
 # The emulated memory of the machine built-ins: one byte written 64 KiB
 # apart, 300,000 times, then read back.
 # Emulated memory is kept in pages of 256 bytes, as on the machine.
-# native address space: 700 MB
+# native address space: 700 MiB
 include "std:hw"
 
 fn main():

@@ -2,7 +2,7 @@
 # `let t = s + "."`, that lives until the next round: 60,000 rounds.
 # Every round makes a text that the next round drops: natively
 # the collector gives them back, and the growing text keeps its room.
-# native address space: 400 MB
+# native address space: 400 MiB
 
 fn main():
     let s = ""

@@ -1,6 +1,6 @@
 # `for ch in s` over a 1,000-character text, 10,000 times.
 # An ASCII character is a shared one-byte text, not a block of its own.
-# native address space: 150 MB
+# native address space: 150 MiB
 
 fn main():
     let s = ""

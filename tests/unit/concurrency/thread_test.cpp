@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "concurrency/channels.h"
+#include "concurrency/thread_error.h"
 #include "concurrency/threads.h"
 #include "ids_environment.h"
 
@@ -77,6 +79,35 @@ TEST(Threads, AThreadThatCannotStartGivesMinusOne) {
     EXPECT_GT(id, 0u);
     EXPECT_EQ(thread_join(id), -1);
     EXPECT_FALSE(ran);
+}
+
+// A program's thread that the system cannot start is reported as a failed
+// thread is, in the engine's display form; one that starts says nothing.
+TEST(Threads, AProgramThreadThatCannotStartIsReported) {
+    const auto display = [](std::string message) { return "Engine error: " + message; };
+    bool ran = false;
+    testing::internal::CaptureStderr();
+    const ThreadId refused = concurrency::spawn_program_thread(
+        "work",
+        [&ran] {
+            ran = true;
+            return std::int64_t{1};
+        },
+        std::size_t{1} << 62, display);
+    const std::string line = testing::internal::GetCapturedStderr();
+    const std::string head = "Thread error in 'work': Engine error: Cannot start thread: ";
+    EXPECT_EQ(line.substr(0, head.size()), head);
+    EXPECT_GT(line.size(), head.size() + 1);  // the system's reason follows
+    EXPECT_EQ(line.back(), '\n');
+    EXPECT_EQ(thread_join(refused), -1);
+    EXPECT_EQ(thread_join(refused), 0);
+    EXPECT_FALSE(ran);
+
+    testing::internal::CaptureStderr();
+    const ThreadId started =
+        concurrency::spawn_program_thread("work", [] { return std::int64_t{7}; }, std::size_t{1} << 20, display);
+    EXPECT_EQ(thread_join(started), 7);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 // Uses about 24 MiB of stack, far past the usual 8 MiB default. The frame is

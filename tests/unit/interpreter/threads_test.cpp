@@ -1,6 +1,11 @@
 // Threads and channels between interpreters (also under ThreadSanitizer).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "address_space.h"
 #include "support.h"
 
 namespace orlith::test {
@@ -38,6 +43,26 @@ TEST(Threads, FailuresJoinAsMinusOne) {
     EXPECT_NE(err.find("Thread error in 'nested': Runtime error at 7:24: Cannot spawn thread: no active program context"),
               std::string::npos);
 }
+
+#if defined(ORLITH_TEST_ADDRESS_LIMIT)
+// The child process of the death test leaves less address space free than
+// a thread's stack takes (2 of its 5 MiB): the spawn is reported as a failed thread is, and
+// the id joins as -1, once.
+TEST(ThreadsDeathTest, AThreadTheSystemCannotStartIsReportedAndJoinsAsMinusOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: no thread stacks kept for reuse
+    auto spawn_without_room = [] {
+        if (!limit_address_space(std::size_t{2} << 20)) std::exit(2);
+        const std::string out = run_text(
+            "fn work(n: Int) -> Int:\n    return n\n"
+            "let t = thread_spawn(\"work\", 1)\nprint(thread_join(t), thread_join(t))\n");
+        if (out == "-1 0") std::exit(0);
+        std::fprintf(stderr, "printed: %s\n", out.c_str());
+        std::exit(1);
+    };
+    EXPECT_EXIT(spawn_without_room(), testing::ExitedWithCode(0),
+                "^Thread error in 'work': Runtime error: Cannot start thread: Resource temporarily unavailable\n$");
+}
+#endif
 
 TEST(Threads, ManyThreadsAtOnce) {
     const char* source =

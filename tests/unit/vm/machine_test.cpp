@@ -2,19 +2,13 @@
 // runs, the built-in hook, emulated memory and ports.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <new>
 
-#if defined(__linux__)
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
-
 #include "bytecode/program.h"
-#include "common/sanitizers.h"
 #include "vm/builtin_table.h"
 #include "../bytecode/sample_image.h"
+#include "address_space.h"
 #include "vm_test_support.h"
 
 namespace orlith {
@@ -327,25 +321,13 @@ TEST_F(BuiltinHook, AnAllocationFailureInAHandlerIsACatchableFailure) {
 // A program whose decoded code does not fit in memory ends the run with an
 // error instead of ending the process. The child process of the death test
 // gets an address-space limit that the decoding (16 bytes per byte of code)
-// cannot stay under. Sanitizer builds reserve vast shadow memory, which such
-// a limit would break, so they skip it.
-#if defined(__linux__) && !defined(ORLITH_ADDRESS_SANITIZER) && !defined(ORLITH_THREAD_SANITIZER)
-std::size_t address_space_in_use() {
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    unsigned long pages = 0;
-    if (f != nullptr) {
-        if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
-        std::fclose(f);
-    }
-    return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
-
+// cannot stay under.
+#if defined(ORLITH_TEST_ADDRESS_LIMIT)
 TEST(MachineDeathTest, AProgramTooLargeToDecodeIsAnError) {
     BytecodeProgram program;
     program.code.assign(std::size_t{64} << 20, static_cast<std::uint8_t>(Opcode::PushUnit));
     auto run_with_little_memory = [&program] {
-        const rlimit limit{address_space_in_use() + (std::size_t{400} << 20), RLIM_INFINITY};
-        if (setrlimit(RLIMIT_AS, &limit) != 0) std::exit(2);
+        if (!test::limit_address_space(std::size_t{400} << 20)) std::exit(2);
         OrlithVM vm;
         auto result = vm.execute(program);
         std::exit(!result && result.error().message == "Out of memory" ? 0 : 1);

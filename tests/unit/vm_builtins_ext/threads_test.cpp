@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "address_space.h"
 #include "call_builtin.h"
 #include "compile_support.h"
 #include "concurrency/channels.h"
@@ -60,6 +63,27 @@ TEST(ThreadSpawn, TheThreadsLinesGoToTheSpawnersSink) {
     EXPECT_EQ(outcome.error, "");
     EXPECT_EQ(outcome.sink, (std::vector<std::string>{"[AUDIO STOP ALL]", "in thread 5", "5"}));
 }
+
+#if defined(ORLITH_TEST_ADDRESS_LIMIT)
+// The child process of the death test leaves less address space free than
+// a thread's stack takes (half of its 1 MiB): the spawn is reported as a failed thread is, and
+// the id joins as -1, once.
+TEST(ThreadSpawnDeathTest, AThreadTheSystemCannotStartIsReportedAndJoinsAsMinusOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: no thread stacks kept for reuse
+    auto spawn_without_room = [] {
+        if (!limit_address_space(std::size_t{512} << 10)) std::exit(2);
+        const RunOutcome outcome = run_program(
+            "fn work(n: Int) -> Int:\n    return n\n"
+            "let t = thread_spawn(\"work\", 1)\nprint(thread_join(t), thread_join(t))\n");
+        if (outcome.error.empty() && outcome.sink == std::vector<std::string>{"-1 0"}) std::exit(0);
+        std::fprintf(stderr, "error: %s, printed: %s\n", outcome.error.c_str(),
+                     outcome.sink.empty() ? "" : outcome.sink[0].c_str());
+        std::exit(1);
+    };
+    EXPECT_EXIT(spawn_without_room(), testing::ExitedWithCode(0),
+                "^Thread error in 'work': VM runtime error: Cannot start thread: Resource temporarily unavailable\n$");
+}
+#endif
 
 // 64 threads at once: 32 producers each send 3,125 distinct numbers and a
 // text, 32 relays move the numbers to a second channel; the main machine

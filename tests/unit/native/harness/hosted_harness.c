@@ -2,10 +2,13 @@
    first, then what the generator writes after it (colour type, trampoline),
    then tables of cases. Usage:
      hosted_harness <work dir> <tcp echo port> <udp echo port> <http port> <recorder port> <free port>
-     hosted_harness uncaught | uncaught_whole | thread_failure | oom | exit
+     hosted_harness uncaught | uncaught_whole | thread_failure | thread_refused | oom | exit
    Printed output goes to standard output (compared by the test driver),
    failed checks to standard error. */
 #include "hosted_runtime.h"
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 typedef struct { int64_t r; int64_t g; int64_t b; int64_t a; } ol_struct_Color;
 
@@ -1377,6 +1380,31 @@ int main(int argc, char** argv) {
         ol_print_newline();
         return 0;
     }
+#ifndef _WIN32
+    if (argc == 2 && strcmp(argv[1], "thread_refused") == 0) {
+        /* Less address space is left than a thread's stack takes: the spawn
+           is reported as a failed thread is, and its id joins as -1, once. */
+        pthread_attr_t attr;
+        size_t stack = 0;
+        pthread_attr_init(&attr);
+        pthread_attr_getstacksize(&attr, &stack);
+        pthread_attr_destroy(&attr);
+        unsigned long pages = 0;
+        FILE* statm = fopen("/proc/self/statm", "r");
+        if (statm == NULL || fscanf(statm, "%lu", &pages) != 1) return 2;
+        fclose(statm);
+        struct rlimit limit = {pages * (rlim_t)sysconf(_SC_PAGESIZE) + stack / 2, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) return 2;
+        int64_t t = ol_fn_thread_spawn_impl("square", 3, true);
+        ol_print_int(t > 0);
+        ol_print_space();
+        ol_print_int(ol_fn_thread_join(t));
+        ol_print_space();
+        ol_print_int(ol_fn_thread_join(t));
+        ol_print_newline();
+        return 0;
+    }
+#endif
     if (argc == 2 && strcmp(argv[1], "oom") == 0) {
         ol_fn_array_new(INT64_MAX / 4, 1);
         return 0;

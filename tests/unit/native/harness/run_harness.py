@@ -167,11 +167,16 @@ def run_hosted(command, env=None, modes=True):
         fail("printed output differs:\n--- expected\n{}\n--- actual\n{}".format(expected.decode(), actual.decode()))
     if not modes:
         return
-    for mode, status, out, err in [("uncaught", 1, b"before", b"Uncaught Exception: Panic: nobody catches this\n"),
-                                   ("uncaught_whole", 1, b"", b"Uncaught Exception: " + b"u" * 2000 + b"\0!\n"),
-                                   ("thread_failure", 0, b"-1 0\n", b"Thread error in 'explode': Panic: x\0y\n"),
-                                   ("oom", 1, b"", b"Out of memory\n"),
-                                   ("exit", 7, b"flushed", b"")]:
+    cases = [("uncaught", 1, b"before", b"Uncaught Exception: Panic: nobody catches this\n"),
+             ("uncaught_whole", 1, b"", b"Uncaught Exception: " + b"u" * 2000 + b"\0!\n"),
+             ("thread_failure", 0, b"-1 0\n", b"Thread error in 'explode': Panic: x\0y\n"),
+             ("oom", 1, b"", b"Out of memory\n"),
+             ("exit", 7, b"flushed", b"")]
+    if command[0] != "wine":
+        # An address-space limit (POSIX) leaves no room for a thread's stack.
+        cases.append(("thread_refused", 0, b"1 -1 0\n",
+                      b"Thread error in 'square': Cannot start thread: Resource temporarily unavailable\n"))
+    for mode, status, out, err in cases:
         r = subprocess.run(command + [mode], capture_output=True, env=env, timeout=120, cwd=WORK)
         if (r.returncode, r.stdout.replace(b"\r\n", b"\n"), r.stderr.replace(b"\r\n", b"\n")) != (status, out, err):
             fail("{}: status {} out {!r} err {!r}".format(mode, r.returncode, r.stdout, r.stderr))
