@@ -48,7 +48,8 @@ FunctionReach::FunctionReach(const Program& program, const TypeChecker& checker)
     ScopedWalk walk(globals, checker, [&](const Stmt& s, const IsGlobal&, const TypeChecker& types) {
         for (const Expr* top : own_expressions(s)) {
             each_node(*top, [&](const Expr& e) {
-                if (const auto* id = e.as<IdentifierExpr>(); id && functions_.contains(id->name)) uses->insert(id->name);
+                if (const auto* id = e.as<IdentifierExpr>(); id && functions_.contains(id->name))
+                    uses->insert(id->name);
                 const auto* call = e.as<CallExpr>();
                 if (call == nullptr) return;
                 call_targets(e, types, functions_, chain, *uses);

@@ -32,8 +32,8 @@ namespace orlith::native {
 // of an x whose type the checker cannot tell, every function named m or
 // ending in "_m". `types` is a checker in the scopes where the call stands;
 // `chain` keeps the receiver types learnt, once per chain.
-void call_targets(const Expr& call, const TypeChecker& types, const FunctionNames& functions, ChainTypes& chain,
-                  FunctionNames& out);
+void call_targets(const Expr& call, const TypeChecker& types, const FunctionNames& functions,
+                  ChainTypes& chain, FunctionNames& out);
 
 class FunctionReach {
 public:

@@ -106,10 +106,10 @@ std::string NativeCompiler::compile_program(const Program& program) {
         in_force.insert_or_assign(let->name, &declared);
     }
 
-    // 11. Functions. They run once the top-level code has run its course (the
-    // native check refuses a program that calls one that uses a name whose
-    // type changes before the last such declaration), so they use the C
-    // global of each name's last declaration.
+    // 11. Functions. Each uses the C global of a name's last declaration:
+    // the native check refuses a program with a function that uses a name
+    // whose type changes, where the function runs before that name's last
+    // change of type or stands before it (and so was checked with another).
     output_ += "\n/* --- Function Implementations --- */\n";
     for (const auto& [name, global] : in_force) names_.set_global(std::string(name), global->c_name);
     for (const Item& item : program.items)

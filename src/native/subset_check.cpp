@@ -758,17 +758,21 @@ private:
     }
 
     // A function that uses a global declared again with another type sees
-    // the machine's value only once the last such declaration has run: one
+    // the machine's value only once the last such declaration has run, and
+    // its C only when it was checked with that declaration's type. So one
     // that can run between the first declaration and that one (called from
-    // a top-level statement there, or from the declaration's own value)
-    // bars the build. `main` runs after every top-level statement.
+    // a top-level statement there, or from the declaration's own value),
+    // or that stands before it and was checked with another type, bars the
+    // build. `main` runs after every top-level statement.
     void refuse_retyped_globals() {
         for (const Retyped& retyped : retyped_) {
             auto users = global_users_.find(retyped.name);
             if (users == global_users_.end()) continue;
             const FunctionNames run = reach_->run_during(retyped.first + 1, retyped.statement);
-            for (const std::string& user : users->second) {
-                if (!run.contains(user)) continue;
+            const Type& last = global_types_.at(retyped.name).type;
+            for (const auto& [user, use] : users->second) {
+                const bool checked_before = use.statement <= retyped.statement && use.type != last;
+                if (!run.contains(user) && !checked_before) continue;
                 refusals_.push_back({retyped.refusal.order,
                                      retyped.refusal.message + " while the function '" + user +
                                          "' uses it, so this program cannot be compiled natively"});
@@ -781,7 +785,8 @@ private:
     // not see it on the machine.
     void note_global(const std::string& name, const Span& span) {
         if (body_ == 0 || is_local(name) || !globals_.contains(name)) return;
-        global_users_[name].insert(current_function_);
+        if (auto declared = global_types_.find(name); declared != global_types_.end())
+            global_users_[name].try_emplace(current_function_, GlobalUse{statement_index_, declared->second.type});
         std::vector<GlobalRead>& reads = global_reads_[current_function_];
         if (reads.empty()) reads.push_back({order_++, where(span), name});
     }
@@ -1084,15 +1089,15 @@ private:
         thread_functions_.insert(name);
         auto fn = functions_.find(name);
         if (fn == functions_.end()) {
-            refuse(named.span, "'thread_spawn' of '" + name +
-                                   "', which is no function of the program, cannot be compiled natively");
+            refuse(named.span,
+                   "'thread_spawn' of '" + name + "', which is no function of the program, cannot be compiled natively");
             return;
         }
         const std::vector<Param>& params = fn->second->params;
         if (params.empty()) return;
         if (params.size() > 1 || params[0].type_annotation.name != "Int" || !params[0].type_annotation.args.empty()) {
             refuse(named.span, "'thread_spawn' of '" + name +
-                                   "', which takes other parameters than one Int, cannot be compiled natively");
+                                "', which takes other parameters than one Int, cannot be compiled natively");
         } else if (call.args.size() < 2) {
             refuse(e.span, "'thread_spawn' of '" + name + "' without the argument it takes cannot be compiled natively");
         }
@@ -1185,7 +1190,13 @@ private:
     std::map<std::string, Names, std::less<>> global_stores_;  // function -> globals it changes
     std::set<std::pair<std::string, std::string>> global_arguments_;  // (function, global handed to it)
     std::map<std::string, std::vector<GlobalRead>, std::less<>> global_reads_;  // function -> its first global
-    std::map<std::string, Names, std::less<>> global_users_;  // global -> the functions that use it
+    // A function's use of a global: the top-level statements before the
+    // function, and the global's type there, which its body was checked with.
+    struct GlobalUse {
+        std::size_t statement;
+        Type type;
+    };
+    std::map<std::string, std::map<std::string, GlobalUse, std::less<>>, std::less<>> global_users_;  // by global, by function
     struct GlobalType {
         Type type;          // in force
         std::size_t first;  // the top-level statement that declares the name first

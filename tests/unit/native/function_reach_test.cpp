@@ -30,7 +30,8 @@ TEST(FunctionReach, WhatTheProgramRuns) {
         // Called from the top level, directly and through another function;
         // one nobody calls, and what only it calls, are left out.
         {"fn used() -> Int:\n    return deeper()\n\nfn deeper() -> Int:\n    return 1\n\n"
-         "fn unused() -> Int:\n    return only_from_unused()\n\nfn only_from_unused() -> Int:\n    return 2\n\n"
+         "fn unused() -> Int:\n    return only_from_unused()\n\nfn only_from_unused() -> Int:\n    return "
+         "2\n\n"
          "print(used())\n",
          "deeper used"},
         // main and kernel_main run whether or not anything calls them.
@@ -51,7 +52,9 @@ TEST(FunctionReach, WhatTheProgramRuns) {
          "fn target(self: Int) -> Int:\n    return 3\n\nprint(nothing_known.get())\n",
          "P_get get"},
         // A method of a String or a Map is the built-in's.
-        {"struct S:\n    x: Int\n\nfn S_trim(self: S) -> Int:\n    return 1\n\nprint(\" a \".trim(), {1: 2}.get(1))\n", ""},
+        {"struct S:\n    x: Int\n\nfn S_trim(self: S) -> Int:\n    return 1\n\nprint(\" a \".trim(), {1: "
+         "2}.get(1))\n",
+         ""},
         // A thread started by a literal name runs that function; by another
         // name, any function.
         {"fn worker(n: Int) -> Int:\n    return n\n\nfn idle() -> Int:\n    return 0\n\n"
@@ -61,7 +64,8 @@ TEST(FunctionReach, WhatTheProgramRuns) {
          "fn start(name: String) -> Int:\n    return thread_spawn(name, 1)\n\nprint(start(\"worker\"))\n",
          "idle start worker"},
         // ... but only where the start itself can run.
-        {"fn worker(n: Int) -> Int:\n    return n\n\nfn start(name: String) -> Int:\n    return thread_spawn(name, 1)\n\n"
+        {"fn worker(n: Int) -> Int:\n    return n\n\nfn start(name: String) -> Int:\n    return "
+         "thread_spawn(name, 1)\n\n"
          "print(1)\n",
          ""},
         // A name that may mean the function counts even where a local hides it.

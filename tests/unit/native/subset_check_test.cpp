@@ -197,9 +197,11 @@ TEST(NativeSubset, GlobalsAndParametersHoldingTheSameValue) {
 
 // A name declared again. A global whose type changes is refused only where
 // a function that uses it can run between its first declaration and the
-// last that changes its type: on the machine the function uses the one slot,
+// last that changes its type, or stands before that one and so was checked
+// with another type: on the machine the function uses the one slot,
 // whatever the type in force; natively it uses the C global of that last
-// declaration. A `let`'s value is judged before its name is declared.
+// declaration, with its type. A `let`'s value is judged before its name is
+// declared.
 TEST(NativeSubset, NamesDeclaredAgain) {
     const std::string retyped =
         ": the global 'x' is declared again with another type (Int, then String) while the function 'f' uses it, so "
@@ -217,11 +219,16 @@ TEST(NativeSubset, NamesDeclaredAgain) {
         {"let x = 5\nlet x = \"s\"\nfn f():\n    print(x)\n\nf()\nlet x = 7\n",
          "7:1: the global 'x' is declared again with another type (String, then Int) while the function 'f' uses it, "
          "so this program cannot be compiled natively"},
-        // Run only after the last declaration that changes the type (main
-        // runs after every top-level statement), or never.
-        {"let x = 5\nfn main():\n    print(x)\n\nlet x = \"s\"\n", ""},
+        // Checked with the first type, run with the second.
+        {"let x = 5\nfn main():\n    print(x + 1)\n\nlet x = \"s\"\n",
+         "5:1: the global 'x' is declared again with another type (Int, then String) while the function 'main' uses "
+         "it, so this program cannot be compiled natively"},
+        // Checked with the last type and run only after the last declaration
+        // that changes it (main runs after every top-level statement), or never.
+        {"let x = 5\nlet x = \"s\"\nfn main():\n    print(x)\n", ""},
+        {"let x = 5\nfn f():\n    print(x + 1)\n\nlet x = \"s\"\nlet x = 7\nf()\n", ""},
         {"let x = 5\nlet x = \"s\"\nfn f():\n    x = \"t\"\n\nf()\nprint(x)\n", ""},
-        {"let x = 5\nfn f():\n    print(x)\n\nlet x = \"s\"\nlet x = \"t\"\nf()\n", ""},
+        {"let x = 5\nlet x = \"s\"\nfn f():\n    print(x)\n\nlet x = \"t\"\nf()\n", ""},
         {"let x = 5\nfn f():\n    print(x)\n\nlet x = \"s\"\n", ""},
         // The same type again, or a function's own local: one slot is enough.
         {"let x = 5\nfn f() -> Int:\n    return x\n\nprint(f())\nlet x = 6\n", ""},
