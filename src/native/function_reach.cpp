@@ -28,7 +28,7 @@ void call_targets(const Expr& e, const TypeChecker& types, const FunctionNames& 
         chain.learn(types, e, links);
     }
     const Type* receiver = chain.find(*m->object);
-    if (receiver == nullptr) {
+    if (receiver == nullptr || receiver->is(Type::Kind::Any)) {
         out.insert(named.begin(), named.end());
     } else if (std::optional<std::string> target = types.struct_method_target(*receiver, method);
                target && functions.contains(*target)) {

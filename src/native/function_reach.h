@@ -8,7 +8,7 @@
 // names it as a value, starts a thread with it (`thread_spawn` of its name
 // as a text literal) or calls it as a method: the function the checker
 // resolves from the receiver's struct, or, where the receiver's type is not
-// known, every function the method's name may stand for. A thread started by
+// known (or is Any), every function the method's name may stand for. A thread started by
 // a name that is not a text literal may run any function. The answer errs
 // only towards running: a name that may mean a function counts as one.
 #pragma once
@@ -29,8 +29,8 @@ namespace orlith::native {
 // The program functions (of `functions`) that the call `call` may run by its
 // callee, its arguments aside: the function a plain name names; for a method
 // call `x.m()`, the one the checker resolves from x's struct (S_m or m), and
-// of an x whose type the checker cannot tell, every function named m or
-// ending in "_m". `types` is a checker in the scopes where the call stands;
+// of an x whose type the checker cannot tell (or takes as Any), every
+// function named m or ending in "_m". `types` is a checker in the scopes where the call stands;
 // `chain` keeps the receiver types learnt, once per chain.
 void call_targets(const Expr& call, const TypeChecker& types, const FunctionNames& functions,
                   ChainTypes& chain, FunctionNames& out);

@@ -46,11 +46,14 @@ TEST(FunctionReach, WhatTheProgramRuns) {
          "fn Q_get(self: Q) -> Int:\n    return 0\n\nfn twice(self: Q) -> Int:\n    return 2\n\n"
          "let p = P(1)\nlet q = Q(2)\nprint(p.get(), q.twice())\n",
          "P_get twice"},
-        // A receiver whose type is not known may stand for any struct: every
-        // function the name may mean runs.
+        // A receiver whose type is not known, or is Any, may stand for any
+        // struct: every function the name may mean runs.
         {"fn P_get(self: Int) -> Int:\n    return 1\n\nfn get(self: Int) -> Int:\n    return 2\n\n"
          "fn target(self: Int) -> Int:\n    return 3\n\nprint(nothing_known.get())\n",
          "P_get get"},
+        {"fn P_get(self: Int) -> Int:\n    return 1\n\nfn other(self: Int) -> Int:\n    return 2\n\n"
+         "let xs = []\nprint(xs[0].get())\n",
+         "P_get"},
         // A method of a String or a Map is the built-in's.
         {"struct S:\n    x: Int\n\nfn S_trim(self: S) -> Int:\n    return 1\n\nprint(\" a \".trim(), {1: "
          "2}.get(1))\n",
