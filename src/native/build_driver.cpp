@@ -175,6 +175,7 @@ Result<std::string> compile_file_to_c(const fs::path& path, bool freestanding, b
     if (auto subset = check_native_subset(program.value(), target); !subset) return err(subset.error());
     NativeCompiler compiler;
     compiler.freestanding = freestanding;
+    compiler.reachable_only = true;
     return compiler.compile_program(program.value());
 }
 

@@ -3,152 +3,14 @@
 #include <utility>
 
 #include "native/chain_types.h"
-#include "native/native_compiler.h"
+#include "native/function_reach.h"
+#include "native/scoped_walk.h"
 
 namespace orlith::native {
 
 namespace {
 
 using Names = std::set<std::string, std::less<>>;
-using IsGlobal = std::function<bool(std::string_view)>;
-
-// Walks statements in order, knowing at each which names are globals (at the
-// top level every name, in a function a name not bound (yet) in an enclosing
-// block of the function) and, in a checker of its own that mirrors the
-// scopes, the types of the names.
-class ScopedWalk {
-public:
-    using Visit = std::function<void(const Stmt&, const IsGlobal&, const TypeChecker&)>;
-
-    ScopedWalk(const Names& globals, const TypeChecker& checker, Visit visit)
-        : globals_(globals), types_(checker), visit_(std::move(visit)) {
-        is_global_ = [this](std::string_view name) {
-            for (const Names& scope : scopes_)
-                if (scope.contains(name)) return false;
-            return globals_.contains(name);
-        };
-    }
-
-    void function(const FunctionDecl& fn) {
-        in_function_ = true;
-        scopes_.assign(1, Names{});
-        types_.enter_scope();
-        for (const Param& p : fn.params) {
-            scopes_.back().insert(p.name);
-            if (auto resolved = semantics::resolve_type_annotation(p.type_annotation))
-                types_.define_variable(p.name, std::move(resolved).value());
-        }
-        for (const Stmt& s : fn.body.statements) stmt(s);
-        types_.exit_scope();
-        scopes_.clear();
-        in_function_ = false;
-    }
-
-    void top_level(const Stmt& s) { stmt(s); }
-
-private:
-    void block(const Block& b, const std::string* bound = nullptr, Type bound_type = Type::String()) {
-        if (in_function_) scopes_.emplace_back();
-        types_.enter_scope();
-        if (bound != nullptr) {
-            declare(*bound);
-            types_.define_variable(*bound, std::move(bound_type));
-        }
-        for (const Stmt& s : b.statements) stmt(s);
-        types_.exit_scope();
-        if (in_function_) scopes_.pop_back();
-    }
-
-    void declare(const std::string& name) {
-        if (in_function_) scopes_.back().insert(name);
-    }
-
-    void stmt(const Stmt& s) {
-        visit_(s, is_global_, types_);
-        switch (s.kind()) {
-            case StmtKind::Let: {
-                const auto& let = *s.as<LetStmt>();
-                types_.define_variable(let.name, let_type(let, types_));
-                declare(let.name);
-                return;
-            }
-            case StmtKind::If: {
-                const auto& i = *s.as<IfStmt>();
-                block(i.then_block);
-                for (const ElifBranch& e : i.elif_branches) block(e.body);
-                if (i.else_block) block(*i.else_block);
-                return;
-            }
-            case StmtKind::While:
-                block(s.as<WhileStmt>()->body);
-                return;
-            case StmtKind::For: {
-                const auto& loop = *s.as<ForStmt>();
-                block(loop.body, &loop.variable, loop_variable_type(types_, loop.iterable));
-                return;
-            }
-            case StmtKind::Try: {
-                const auto& t = *s.as<TryStmt>();
-                block(t.body);
-                block(t.catch_body, t.catch_variable ? &*t.catch_variable : nullptr);
-                return;
-            }
-            default:
-                return;
-        }
-    }
-
-    const Names& globals_;
-    TypeChecker types_;
-    Visit visit_;
-    IsGlobal is_global_;
-    bool in_function_ = false;
-    std::vector<Names> scopes_;
-};
-
-// The expressions a statement evaluates itself (not those of its blocks).
-std::vector<const Expr*> own_expressions(const Stmt& s) {
-    switch (s.kind()) {
-        case StmtKind::Let: return {&s.as<LetStmt>()->value};
-        case StmtKind::Assign: return {&s.as<AssignStmt>()->value};
-        case StmtKind::MemberAssign: return {&s.as<MemberAssignStmt>()->object, &s.as<MemberAssignStmt>()->value};
-        case StmtKind::IndexAssign: {
-            const auto& a = *s.as<IndexAssignStmt>();
-            return {&a.object, &a.index, &a.value};
-        }
-        case StmtKind::If: {
-            const auto& i = *s.as<IfStmt>();
-            std::vector<const Expr*> out{&i.condition};
-            for (const ElifBranch& e : i.elif_branches) out.push_back(&e.condition);
-            return out;
-        }
-        case StmtKind::While: return {&s.as<WhileStmt>()->condition};
-        case StmtKind::For: return {&s.as<ForStmt>()->iterable};
-        case StmtKind::Return: {
-            const auto& r = *s.as<ReturnStmt>();
-            if (r.value) return {&*r.value};
-            return {};
-        }
-        case StmtKind::Expr: return {&s.as<ExprStmt>()->expr};
-        case StmtKind::Throw: return {&s.as<ThrowStmt>()->value};
-        default: return {};
-    }
-}
-
-// Every node of `top`, with a stack of its own: chains may be far longer than
-// the C++ stack is deep.
-template <typename Visit>
-void each_node(const Expr& top, Visit visit) {
-    std::vector<const Expr*> todo{&top};
-    std::vector<const Expr*> parts;
-    while (!todo.empty()) {
-        const Expr* e = todo.back();
-        todo.pop_back();
-        visit(*e);
-        expression_children(*e, parts);
-        todo.insert(todo.end(), parts.begin(), parts.end());
-    }
-}
 
 bool is_prefix(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
     if (part.size() > whole.size()) return false;
@@ -267,39 +129,10 @@ void GlobalChanges::direct(const Expr& top, const IsGlobal& is_global, const Typ
                            std::vector<GlobalChange>& out, Names* callees) const {
     // The types of the method calls' receivers, learnt once per chain.
     ChainTypes chain;
-    std::vector<const Expr*> links;
-    const auto add_callees = [&](const Expr& e, const CallExpr& call) {
-        if (const auto* id = call.callee->as<IdentifierExpr>()) {
-            if (functions_.contains(id->name)) callees->insert(id->name);
-            return;
-        }
-        const auto* m = call.callee->as<MemberExpr>();
-        if (m == nullptr) return;
-        // A method call `x.m()` runs the function the checker resolves by the
-        // receiver's type: S_m or m, for a struct S. Of a receiver whose type
-        // is not known, any function named m or ending in "_m" may run.
-        std::vector<std::string> named;
-        for (const std::string& f : functions_)
-            if (f == m->field || (f.size() > m->field.size() && f.ends_with(m->field) &&
-                                  f[f.size() - m->field.size() - 1] == '_'))
-                named.push_back(f);
-        if (named.empty()) return;
-        if (chain.find(*m->object) == nullptr) {
-            chain.learn(types, e, links);
-            links.clear();
-        }
-        const Type* receiver = chain.find(*m->object);
-        if (receiver == nullptr) {
-            callees->insert(named.begin(), named.end());
-        } else if (std::optional<std::string> target = types.struct_method_target(*receiver, m->field);
-                   target && functions_.contains(*target)) {
-            callees->insert(std::move(*target));
-        }
-    };
     each_node(top, [&](const Expr& e) {
         const auto* call = e.as<CallExpr>();
         if (call == nullptr) return;
-        if (callees != nullptr) add_callees(e, *call);
+        if (callees != nullptr) call_targets(e, types, functions_, chain, *callees);
         const Expr* removed_from = nullptr;
         if (const auto* id = call->callee->as<IdentifierExpr>();
             id && id->name == "map_remove" && !functions_.contains(id->name) && !call->args.empty())
@@ -323,8 +156,10 @@ void GlobalChanges::collect(const Expr& top, const IsGlobal& is_global, const Ty
 std::vector<UnplacedRead> GlobalChanges::unplaced(const Program& program, bool hosted) const {
     std::vector<UnplacedRead> found;
     const std::string* origin = nullptr;
+    std::string function;
     const auto report = [&](const Span& span, const std::vector<std::string>& path, const char* what) {
-        found.push_back({origin, span, "'" + path_text(path) + "' " + what + ", so this program cannot be compiled natively"});
+        found.push_back({origin, function, span,
+                         "'" + path_text(path) + "' " + what + ", so this program cannot be compiled natively"});
     };
     // Operands in order; a place is written where the node uses it.
     struct Operand {
@@ -396,8 +231,14 @@ std::vector<UnplacedRead> GlobalChanges::unplaced(const Program& program, bool h
     });
     for (const Item& item : program.items) {
         origin = &item.origin;
-        if (const auto* fn = item.as<FunctionDecl>()) walk.function(*fn);
-        if (const auto* stmt = item.as<Stmt>()) walk.top_level(*stmt);
+        if (const auto* fn = item.as<FunctionDecl>()) {
+            function = fn->name;
+            walk.function(*fn);
+        }
+        if (const auto* stmt = item.as<Stmt>()) {
+            function.clear();
+            walk.top_level(*stmt);
+        }
     }
     return found;
 }

@@ -32,9 +32,11 @@ struct GlobalChange {
 };
 
 // A read or store the native build cannot place, at `span` of the item whose
-// include file is `origin` (empty for the main file).
+// include file is `origin` (empty for the main file), in `function` ("" at
+// the top level).
 struct UnplacedRead {
     const std::string* origin;
+    std::string function;
     Span span;
     std::string message;
 };

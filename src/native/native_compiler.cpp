@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "native/control_flow.h"
+#include "native/function_reach.h"
 #include "native/runtime_text.h"
 #include "native/c_names.h"
 #include "native/type_map.h"
@@ -58,6 +59,7 @@ std::string NativeCompiler::compile_program(const Program& program) {
             if (const auto* let = stmt->as<LetStmt>()) globals_.insert(let->name);
     }
     global_changes_.emplace(program, checker_);
+    if (reachable_only) reachable_ = FunctionReach(program, checker_).reachable();
 
     // 2. Runtime header.
     output_ += runtime_text(freestanding ? RuntimeText::Freestanding : RuntimeText::Hosted);
@@ -104,15 +106,24 @@ std::string NativeCompiler::compile_program(const Program& program) {
         in_force.insert_or_assign(let->name, &declared);
     }
 
-    // 11. Functions.
+    // 11. Functions. Each uses the C global of a name's last declaration:
+    // the native check refuses a program with a function that uses a name
+    // whose type changes, where the function runs before that name's last
+    // change of type or stands before it (and so was checked with another).
     output_ += "\n/* --- Function Implementations --- */\n";
+    for (const auto& [name, global] : in_force) names_.set_global(std::string(name), global->c_name);
     for (const Item& item : program.items)
-        if (const auto* fn = item.as<FunctionDecl>()) emit_function(*fn);
+        if (const auto* fn = item.as<FunctionDecl>(); fn != nullptr && writes(*fn)) emit_function(*fn);
+    names_.clear_globals();
 
     // 12. Entry point.
     emit_entry_point(top_level);
     emit_struct_printers();
     return std::move(output_);
+}
+
+bool NativeCompiler::writes(const FunctionDecl& function) const {
+    return !reachable_ || reachable_->contains(function.name);
 }
 
 std::string NativeCompiler::declared_type(const std::optional<TypeAnnotation>& annotation) const {
@@ -233,7 +244,7 @@ void NativeCompiler::emit_prototypes(const Program& program) {
     output_ += "/* --- Function Prototypes --- */\n";
     for (const Item& item : program.items) {
         const auto* fn = item.as<FunctionDecl>();
-        if (fn == nullptr) continue;
+        if (fn == nullptr || !writes(*fn)) continue;
         output_ += declared_type(fn->return_type) + " " + c_function_name(fn->name) + "(" + parameter_list(*fn, false) +
                    ");\n";
     }
@@ -246,7 +257,7 @@ void NativeCompiler::emit_thread_trampoline(const Program& program) {
         std::string out;
         for (const Item& item : program.items) {
             const auto* fn = item.as<FunctionDecl>();
-            if (fn == nullptr) continue;
+            if (fn == nullptr || !writes(*fn)) continue;
             const bool one_int = fn->params.size() == 1 && fn->params[0].type_annotation.name == "Int";
             if (!fn->params.empty() && !one_int) continue;
             // The thread's function is its thread's first frame.

@@ -13,6 +13,7 @@
 #include "native/chain_types.h"
 #include "native/control_flow.h"
 #include "native/expression_walk.h"
+#include "native/function_reach.h"
 #include "native/global_changes.h"
 #include "native/method_names.h"
 #include "native/native_compiler.h"
@@ -131,6 +132,7 @@ public:
                 if (const auto* let = stmt->as<LetStmt>()) globals_.insert(let->name);
         }
         never_return_ = never_returning(program);
+        reach_.emplace(program, checker_);
     }
 
     Result<void> run() {
@@ -150,7 +152,6 @@ public:
             global_types_.clear();
             retyped_.clear();
             thread_functions_.clear();
-            spawn_refusals_.clear();
             order_ = 0;
             walk_program();
         } while (facts != returns_shared_.size() + kept_params_.size() + shared_globals_.size());
@@ -174,12 +175,14 @@ public:
         }
         refuse_thread_globals();
         refuse_retyped_globals();
-        refuse_reachable_spawns();
         for (const UnplacedRead& read : GlobalChanges(program_, checker_).unplaced(program_, !freestanding_)) {
+            if (!reach_->runs(read.function)) continue;
             origin_ = read.origin;
+            current_function_ = read.function;
             refuse(read.span, read.message);
         }
         origin_ = nullptr;
+        current_function_.clear();
         if (refusals_.empty()) return {};
         const Refusal* first = &refusals_.front();
         for (const Refusal& r : refusals_)
@@ -221,7 +224,12 @@ private:
         return out + std::to_string(span.line) + ":" + std::to_string(span.column) + ": ";
     }
 
-    void refuse(const Span& span, const std::string& message) { refusals_.push_back({order_++, at(span) + message}); }
+    // at(span), then the function the walk is in, when it is in one.
+    std::string where(const Span& span) const {
+        return current_function_.empty() ? at(span) : at(span) + "in function '" + current_function_ + "': ";
+    }
+
+    void refuse(const Span& span, const std::string& message) { refusals_.push_back({order_++, where(span) + message}); }
 
     void refuse_type(const Type& t, const Span& span) {
         const std::string what = untranslatable(t);
@@ -256,16 +264,21 @@ private:
         }
     }
 
+    // The top-level statements, the structs, and the functions the program
+    // can run: a function it never runs may hold what C cannot take, and is
+    // left out of the C.
     void walk_program() {
         bodies_.push_back(Body{});  // the top-level statements, whose names are the globals
+        statement_index_ = 0;
         for (const Item& item : program_.items) {
             origin_ = &item.origin;
             if (const auto* stmt = item.as<Stmt>()) {
                 body_ = 0;
                 current_function_.clear();
                 walk_stmt(*stmt);
+                ++statement_index_;
             } else if (const auto* fn = item.as<FunctionDecl>()) {
-                walk_function(*fn);
+                if (reach_->runs(fn->name)) walk_function(*fn);
             } else if (const auto* st = item.as<StructDecl>()) {
                 walk_struct(*st);
             }
@@ -295,6 +308,7 @@ private:
     void walk_function(const FunctionDecl& fn) {
         Body body;
         body.function = &fn;
+        current_function_ = fn.name;
         scopes_.assign(1, Names{});
         for (const Param& p : fn.params) {
             refuse_annotation(p.type_annotation);
@@ -304,7 +318,6 @@ private:
         if (fn.return_type) refuse_annotation(*fn.return_type);
         bodies_.push_back(std::move(body));
         body_ = bodies_.size() - 1;
-        current_function_ = fn.name;
         calls_[fn.name];
         checker_.enter_scope();
         for (const Param& p : fn.params)
@@ -475,14 +488,14 @@ private:
         const std::string given = handed != nullptr ? *handed : std::string();
         if (const std::string* root = root_name(object)) {
             const bool local = is_local(*root);
-            stores_.push_back({order_++, body_, at(span), *root, !local, false, given});
+            stores_.push_back({order_++, body_, where(span), *root, !local, false, given});
             if (!local && body_ != 0) global_stores_[current_function_].insert(*root);
             return;
         }
         // A store into a call's result changes the held value only on the machine.
         if (const auto* call = object.as<CallExpr>(); call && !fresh(object)) {
             const FunctionDecl* fn = user_function(*call);
-            stores_.push_back({order_++, body_, at(span), fn ? fn->name : std::string("?"), false, true, given});
+            stores_.push_back({order_++, body_, where(span), fn ? fn->name : std::string("?"), false, true, given});
         }
     }
 
@@ -733,22 +746,38 @@ private:
 
     // A top-level `let` of a name declared before with another type: on the
     // machine the name keeps one slot, which a function reads whatever the
-    // type in force; natively each type has a C global of its own.
+    // type in force; natively each type has a C global of its own, and the
+    // functions use the last one (see refuse_retyped_globals).
     void note_global_type(const LetStmt& let, const Type& type, const Span& span) {
-        auto [it, first] = global_types_.try_emplace(let.name, type);
-        if (first || it->second == type) return;
-        retyped_.push_back({let.name, {order_++, at(span) + "the global '" + let.name +
-                                                    "' is declared again with another type (" + it->second.to_string() +
-                                                    ", then " + type.to_string() + ")"}});
-        it->second = type;
+        auto [it, first] = global_types_.try_emplace(let.name, GlobalType{type, statement_index_});
+        if (first || it->second.type == type) return;
+        retyped_.push_back({let.name, it->second.first, statement_index_,
+                            {order_++, at(span) + "the global '" + let.name + "' is declared again with another type (" +
+                                           it->second.type.to_string() + ", then " + type.to_string() + ")"}});
+        it->second.type = type;
     }
 
+    // A function that uses a global declared again with another type sees
+    // the machine's value only once the last such declaration has run, and
+    // its C only when it was checked with that declaration's type. So one
+    // that can run between the first declaration and that one (called from
+    // a top-level statement there, or from the declaration's own value),
+    // or that stands before it and was checked with another type, bars the
+    // build. `main` runs after every top-level statement.
     void refuse_retyped_globals() {
-        for (const auto& [name, refusal] : retyped_) {
-            auto user = global_users_.find(name);
-            if (user == global_users_.end()) continue;
-            refusals_.push_back({refusal.order, refusal.message + " while the function '" + user->second +
-                                                    "' uses it, so this program cannot be compiled natively"});
+        for (const Retyped& retyped : retyped_) {
+            auto users = global_users_.find(retyped.name);
+            if (users == global_users_.end()) continue;
+            const FunctionNames run = reach_->run_during(retyped.first + 1, retyped.statement);
+            const Type& last = global_types_.at(retyped.name).type;
+            for (const auto& [user, use] : users->second) {
+                const bool checked_before = use.statement <= retyped.statement && use.type != last;
+                if (!run.contains(user) && !checked_before) continue;
+                refusals_.push_back({retyped.refusal.order,
+                                     retyped.refusal.message + " while the function '" + user +
+                                         "' uses it, so this program cannot be compiled natively"});
+                break;
+            }
         }
     }
 
@@ -756,9 +785,10 @@ private:
     // not see it on the machine.
     void note_global(const std::string& name, const Span& span) {
         if (body_ == 0 || is_local(name) || !globals_.contains(name)) return;
-        global_users_.emplace(name, current_function_);
+        if (auto declared = global_types_.find(name); declared != global_types_.end())
+            global_users_[name].try_emplace(current_function_, GlobalUse{statement_index_, declared->second.type});
         std::vector<GlobalRead>& reads = global_reads_[current_function_];
-        if (reads.empty()) reads.push_back({order_++, at(span), name});
+        if (reads.empty()) reads.push_back({order_++, where(span), name});
     }
 
     // A chain (a + b + c, s.trim().trim()) goes on through one operand of
@@ -780,7 +810,7 @@ private:
             if (names_place(link, freestanding_)) {
                 in_run[i] = (i > 0 ? in_run[i - 1] : 0) + 1;
                 if (!refused && path_depth_ + in_run[i] > kMaxPath) {
-                    refusals_.push_back({order_++, at(link.span) + "Expression nested too deeply"});
+                    refusals_.push_back({order_++, where(link.span) + "Expression nested too deeply"});
                     refused = true;
                 }
             } else if (const auto* call = link.as<CallExpr>(); call && !call->callee->is<MemberExpr>()) {
@@ -1044,36 +1074,32 @@ private:
     // The generated trampoline starts a program function with no parameter
     // or with one Int, found by the literal name; the machine also starts
     // others (missing arguments, and a name it does not find, fail the
-    // thread there).
-    // Judged once every call is known (refuse_reachable_spawns): a function
-    // that hands a name on to thread_spawn (std:thread's spawn) is refused
-    // only when the program runs it.
+    // thread there). A function that hands a name on to thread_spawn
+    // (std:thread's spawn) is refused only when the program runs it, as a
+    // function the program never runs is not walked.
     void check_thread_spawn(const Expr& e) {
         const auto& call = *e.as<CallExpr>();
         const Expr& named = call.args[0];
-        const auto refuse_spawn = [&](const Span& span, const std::string& message) {
-            spawn_refusals_.push_back({current_function_, {order_++, at(span) + message}});
-        };
         const auto* lit = named.as<Literal>();
         if (lit == nullptr || lit->kind() != LiteralKind::String) {
-            refuse_spawn(named.span, "'thread_spawn' of a function not named by a text literal cannot be compiled natively");
+            refuse(named.span, "'thread_spawn' of a function not named by a text literal cannot be compiled natively");
             return;
         }
         const std::string& name = lit->as_string();
         thread_functions_.insert(name);
         auto fn = functions_.find(name);
         if (fn == functions_.end()) {
-            refuse_spawn(named.span, "'thread_spawn' of '" + name +
-                                   "', which is no function of the program, cannot be compiled natively");
+            refuse(named.span,
+                   "'thread_spawn' of '" + name + "', which is no function of the program, cannot be compiled natively");
             return;
         }
         const std::vector<Param>& params = fn->second->params;
         if (params.empty()) return;
         if (params.size() > 1 || params[0].type_annotation.name != "Int" || !params[0].type_annotation.args.empty()) {
-            refuse_spawn(named.span, "'thread_spawn' of '" + name +
-                                   "', which takes other parameters than one Int, cannot be compiled natively");
+            refuse(named.span, "'thread_spawn' of '" + name +
+                                "', which takes other parameters than one Int, cannot be compiled natively");
         } else if (call.args.size() < 2) {
-            refuse_spawn(e.span, "'thread_spawn' of '" + name + "' without the argument it takes cannot be compiled natively");
+            refuse(e.span, "'thread_spawn' of '" + name + "' without the argument it takes cannot be compiled natively");
         }
     }
 
@@ -1112,22 +1138,6 @@ private:
                 if (seen.insert(callee).second) todo.push_back(callee);
         }
         return false;
-    }
-
-    // The thread_spawn refusals of the functions the program runs: from its
-    // top level, main, kernel_main and the threads it starts.
-    void refuse_reachable_spawns() {
-        if (spawn_refusals_.empty()) return;
-        std::vector<std::string> roots{"", "main", "kernel_main"};
-        roots.insert(roots.end(), thread_functions_.begin(), thread_functions_.end());
-        Names runs;
-        for (const std::string& root : roots)
-            reached_from(root, [&](const std::string& f) {
-                runs.insert(f);
-                return false;
-            });
-        for (const auto& [function, refusal] : spawn_refusals_)
-            if (runs.contains(function)) refusals_.push_back(refusal);
     }
 
     // On the machine a thread starts without the program's globals; native
@@ -1171,7 +1181,7 @@ private:
     std::vector<Body> bodies_;
     std::size_t body_ = 0;
     std::vector<Names> scopes_;  // the current function's names, innermost block last
-    std::string current_function_;
+    std::string current_function_;  // "" at the top level
     const std::string* origin_ = nullptr;
     std::vector<Store> stores_;
     std::vector<Refusal> refusals_;
@@ -1180,14 +1190,32 @@ private:
     std::map<std::string, Names, std::less<>> global_stores_;  // function -> globals it changes
     std::set<std::pair<std::string, std::string>> global_arguments_;  // (function, global handed to it)
     std::map<std::string, std::vector<GlobalRead>, std::less<>> global_reads_;  // function -> its first global
-    std::map<std::string, std::string, std::less<>> global_users_;  // global -> the first function that uses it
-    std::map<std::string, Type, std::less<>> global_types_;        // top-level name -> the type in force
-    std::vector<std::pair<std::string, Refusal>> retyped_;  // (name, the start of its refusal): see note_global_type
+    // A function's use of a global: the top-level statements before the
+    // function, and the global's type there, which its body was checked with.
+    struct GlobalUse {
+        std::size_t statement;
+        Type type;
+    };
+    std::map<std::string, std::map<std::string, GlobalUse, std::less<>>, std::less<>> global_users_;  // by global, by function
+    struct GlobalType {
+        Type type;          // in force
+        std::size_t first;  // the top-level statement that declares the name first
+    };
+    std::map<std::string, GlobalType, std::less<>> global_types_;  // by top-level name
+    // A top-level name declared again with another type: see note_global_type.
+    struct Retyped {
+        std::string name;
+        std::size_t first;      // the top-level statement of its first declaration
+        std::size_t statement;  // ... and of this one
+        Refusal refusal;        // the start of its refusal
+    };
+    std::vector<Retyped> retyped_;
+    std::size_t statement_index_ = 0;  // of the top-level statement walked
     std::size_t block_depth_ = 0;   // blocks around the statement walked
     std::set<const Expr*> printed_only_;  // constructor calls whose struct is only printed
     Names thread_functions_;
-    std::vector<std::pair<std::string, Refusal>> spawn_refusals_;  // (function, refusal): see check_thread_spawn
     std::size_t order_ = 0;
+    std::optional<FunctionReach> reach_;  // which functions the program can run
     const bool windows_;
     const bool own_c_;  // the user compiles and links the C: externs are theirs to define
 

@@ -9,6 +9,9 @@
 // name, a field, an element or a function result that may be held elsewhere,
 // or a value that was itself handed on to another holder. A program is also
 // refused when it calls a built-in the C runtime has no function for.
+//
+// Only the code the program can run is judged (see function_reach.h): a
+// function it never runs is left out of the C, whatever it holds.
 #pragma once
 
 #include "ast/ast.h"
@@ -29,8 +32,9 @@ struct NativeTarget {
     bool links_own_c = false;
 };
 
-// The first refusal, as "{line}:{column}: ..." at the store or call; the
-// program must have passed the type checker.
+// The first refusal, as "{line}:{column}: ..." at the store or call, with
+// "in function 'f': " after the position inside a function; the program
+// must have passed the type checker.
 Result<void> check_native_subset(const Program& program, const NativeTarget& target);
 
 }  // namespace orlith::native

@@ -191,7 +191,7 @@ def verdict(runs, text=""):
     na = runs["native"]
     if na.status == 1 and not na.out and REFUSAL_RE.match(na.err):
         for m in NEVER_RETURNS_RE.finditer(text):
-            if any(f"'{name.strip()}'" in na.err for name in m.group(1).split(",")):
+            if any(f"the result of '{name.strip()}'" in na.err for name in m.group(1).split(",")):
                 return "native", "refused over a function that ends in a call that never returns\n" \
                                  f"vm: {vm!r}\nnative: {na!r}"
         return None, "refused"

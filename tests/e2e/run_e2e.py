@@ -154,8 +154,9 @@ DIFFERENCES.update({
 
 # The native check's refusals, made before any C is written: a native build
 # gives the machine's result or one of these (at a position of the program, or
-# of a file it includes), some followed by what to write instead.
-REFUSAL_RE = re.compile(r"Native compile error: (?:\S+:)?\d+:\d+: (?:'[^']+' is (?:shared on the virtual machine "
+# of a file it includes, naming the function the position is in), some
+# followed by what to write instead.
+REFUSAL_RE = re.compile(r"Native compile error: (?:\S+:)?\d+:\d+: (?:in function '[^']+': )?(?:'[^']+' is (?:shared on the virtual machine "
                         r"but copied in native code, so this program cannot be compiled natively|not available in "
                         r"native code(?: with these arguments)?)|the result of '[^']+' is not available in native "
                         r"code|the thread function '[^']+' uses the global '[^']+', which a thread does not see on "

@@ -1,6 +1,6 @@
 # Passing assertions give Unit; failing ones raise their message, which a
 # try block catches.
-#n! Native compile error: 17:5: 'assert_eq' is not available in native code with these arguments
+#n! Native compile error: 17:5: in function 'main': 'assert_eq' is not available in native code with these arguments
 # native exit: 1
 #> passed ()
 #> Assertion failed: assertion failed

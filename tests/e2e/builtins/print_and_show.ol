@@ -1,6 +1,6 @@
 # print and show join the display of every argument with one blank; no
 # argument prints an empty line; a line feed inside a text stays in it.
-#n! Native compile error: 16:36: printing a call that gives no value cannot be compiled natively
+#n! Native compile error: 16:36: in function 'main': printing a call that gives no value cannot be compiled natively
 # native exit: 1
 #> 1 a true 2.5 null ()
 #>

@@ -152,7 +152,7 @@ fn main() -> Int:
 #> map_values(Tuple) -> 'map_values' expects a Map, got 'Tuple'
 #> {float: 5, text: t, list: [1], int: 3}
 # differs: display
-#n! Native compile error: 17:54: a tuple cannot be compiled natively
+#n! Native compile error: 17:54: in function 'main': a tuple cannot be compiled natively
 # native exit: 1
 #i> 6 0 3 2 1
 #i> 6 2

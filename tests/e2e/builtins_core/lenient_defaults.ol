@@ -2,7 +2,7 @@
 # not read, by their default, and ignore surplus arguments. The extern
 # declarations below give the built-ins the signatures that let a checked
 # program call them that way.
-#n! Native compile error: 37:11: 'str_split' is not available in native code
+#n! Native compile error: 37:11: in function 'main': 'str_split' is not available in native code
 # native exit: 1
 
 extern fn str_split(s: String) -> [String]

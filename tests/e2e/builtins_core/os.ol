@@ -68,7 +68,7 @@ fn main() -> Int:
 #> () () ()
 #> 'os_sleep_ms' ms must be Int, got 'Float'
 # differs: program-path
-#n! Native compile error: 39:11: the result of 'os_sleep_ms' is not available in native code
+#n! Native compile error: 39:11: in function 'main': the result of 'os_sleep_ms' is not available in native code
 # native exit: 1
 #i> linux unix / true 1
 #i> 0

@@ -1,7 +1,7 @@
 # Text built-ins on the virtual machine: parsing a small CSV record, case
 # mapping by Unicode rules, byte offsets in UTF-8 text, and the cases at the
 # edges (empty separators, empty parts, offsets inside a character).
-#n! Native compile error: 19:9: 'push' is not available in native code; make the list at its full length with array_new(count, value) and store each element with xs[i] = value
+#n! Native compile error: 19:9: in function 'main': 'push' is not available in native code; make the list at its full length with array_new(count, value) and store each element with xs[i] = value
 # native exit: 1
 
 fn show_pieces(label: String, pieces: [String]):

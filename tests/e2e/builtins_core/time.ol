@@ -1,6 +1,6 @@
 # Clocks and pauses on the virtual machine. Only orderings and lower bounds
 # are checked: a pause lasts at least as long as asked, clocks never go back.
-#n! Native compile error: 26:11: the result of 'time_sleep_ms' is not available in native code
+#n! Native compile error: 26:11: in function 'main': the result of 'time_sleep_ms' is not available in native code
 # native exit: 1
 
 fn main() -> Int:

@@ -1,7 +1,7 @@
 # Channels between machines: messages of the three kinds in sending order,
 # a receive that takes a message of another kind loses it, and a closed
 # channel refuses sends but still delivers what was queued.
-#n! Native compile error: 59:23: the result of 'channel_close' is not available in native code
+#n! Native compile error: 59:23: in function 'main': the result of 'channel_close' is not available in native code
 # native exit: 1
 #> sent: true true true
 #> received: 1 true hello

@@ -21,7 +21,7 @@
 #! Thread error in 'explode': VM runtime error: Panic: boom 3
 #! Thread error in 'read_setting': VM runtime error: Undefined global variable 'setting'
 # differs: threads
-#n! Native compile error: 82:12: the thread function 'read_setting' uses the global 'setting', which a thread does not see on the virtual machine, so this program cannot be compiled natively
+#n! Native compile error: 82:12: in function 'read_setting': the thread function 'read_setting' uses the global 'setting', which a thread does not see on the virtual machine, so this program cannot be compiled natively
 # native exit: 1
 #i> worker(5) joined: 10, again: 0
 #i> helpers and structs: 49

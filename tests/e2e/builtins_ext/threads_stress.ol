@@ -1,7 +1,7 @@
 # 64 threads at once: 32 producers put 100,000 distinct numbers on one
 # channel while 32 relays move them to a second channel; the main thread
 # takes them all and checks that none is lost or duplicated.
-#n! Native compile error: 34:9: 'push' is not available in native code; make the list at its full length with array_new(count, value) and store each element with xs[i] = value
+#n! Native compile error: 34:9: in function 'main': 'push' is not available in native code; make the list at its full length with array_new(count, value) and store each element with xs[i] = value
 # native exit: 1
 #> received 100000, duplicates 0, missing 0
 #> producers sent 100000, relays moved 100000

@@ -4,7 +4,7 @@
 # on which nothing arrives (about five seconds).
 # server: {python} peers.py udp-echo {port}
 # command: run {file} {port} {port2}
-#n! Native compile error: 27:15: a tuple cannot be compiled natively
+#n! Native compile error: 27:15: in function 'main': a tuple cannot be compiled natively
 # native exit: 1
 #> bound: 1 2
 #> sent 4, got ping from 127.0.0.1, sender port matches: true

@@ -4,7 +4,7 @@
 #> callee
 #> 11
 # differs: callee-first
-#n! Native compile error: 25:22: function values cannot be compiled natively
+#n! Native compile error: 25:22: in function 'main': function values cannot be compiled natively
 # native exit: 1
 #i> callee
 #i> argument

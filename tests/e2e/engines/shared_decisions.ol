@@ -2,7 +2,7 @@
 # pair with the later value in the first place; `for` over a String visits
 # its characters; the object of a method call is evaluated once; the
 # smallest Int divided by -1 gives itself and its remainder 0.
-#n! Native compile error: 26:13: a map with String keys cannot be compiled natively
+#n! Native compile error: 26:13: in function 'main': a map with String keys cannot be compiled natively
 # native exit: 1
 #> {a: 3, b: 2} 2 3
 #> h

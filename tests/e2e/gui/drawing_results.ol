@@ -1,6 +1,6 @@
 # Every drawing built-in gives Unit, before a window (drawing nothing) and
 # after one, whatever its coordinates.
-#n! Native compile error: 18:11: the result of 'gui_clear' is not available in native code
+#n! Native compile error: 18:11: in function 'draw_all': the result of 'gui_clear' is not available in native code
 # native exit: 1
 #> () () () () () () () () () () () ()
 #> () () () () () () () () () () () ()

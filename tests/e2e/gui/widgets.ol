@@ -1,6 +1,6 @@
 # Widget results and the layout cursor with the machine's initial mouse: at
 # (0, 0), no button down and no click, so widgets there are hovered only.
-#n! Native compile error: 37:22: the result of 'ui_panel' is not available in native code
+#n! Native compile error: 37:22: in function 'main': the result of 'ui_panel' is not available in native code
 # native exit: 1
 #> button false checkbox true false
 #> toggle true false switch true false

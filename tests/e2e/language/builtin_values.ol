@@ -1,6 +1,6 @@
 # A built-in named as a value is a function like any other: stored, called
 # through a variable or a list, and shadowed by a variable of its name.
-#n! Native compile error: 13:19: function values cannot be compiled natively
+#n! Native compile error: 13:19: in function 'halve': function values cannot be compiled natively
 # native exit: 1
 #> 1.5
 #> 5.5

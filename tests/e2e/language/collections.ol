@@ -1,6 +1,6 @@
 # Array, map and tuple literals, indexing, index assignment, shared arrays
 # and maps, tuple fields and display forms.
-#n! Native compile error: 23:16: a map with String keys cannot be compiled natively
+#n! Native compile error: 23:16: in function 'main': a map with String keys cannot be compiled natively
 # native exit: 1
 #> [1, 2, 3] 2
 #> [1, 20, 3]

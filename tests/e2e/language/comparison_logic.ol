@@ -6,7 +6,7 @@
 #> right side skipped
 #> false true
 # differs: equality
-#n! Native compile error: 29:11: '==' on lists cannot be compiled natively
+#n! Native compile error: 29:11: in function 'main': '==' on lists cannot be compiled natively
 # native exit: 1
 #i> true false true true false true
 #i> true false true

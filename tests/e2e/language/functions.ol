@@ -1,6 +1,6 @@
 # Functions: parameters, recursion, early return, functions as values,
 # calls before their definition and a function without a result.
-#n! Native compile error: 37:13: function values cannot be compiled natively
+#n! Native compile error: 37:13: in function 'main': function values cannot be compiled natively
 # native exit: 1
 #> 120
 #> 55

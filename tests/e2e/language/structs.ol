@@ -8,7 +8,7 @@
 #> Line { from: Point { x: 0, y: 0 }, to: Point { x: 3, y: 4 } }
 #> 7
 # differs: display
-#n! Native compile error: 33:5: 'p' is shared on the virtual machine but copied in native code, so this program cannot be compiled natively
+#n! Native compile error: 33:5: in function 'Point_shift': 'p' is shared on the virtual machine but copied in native code, so this program cannot be compiled natively
 # native exit: 1
 #i> Point(x: 1, y: 2)
 #i> 1 2

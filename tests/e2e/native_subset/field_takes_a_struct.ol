@@ -3,7 +3,7 @@
 # the field holds a copy, so the native build refuses the store, naming the
 # value that becomes shared.
 #> 5
-#n! Native compile error: 18:5: 'st' is shared on the virtual machine but copied in native code, so this program cannot be compiled natively
+#n! Native compile error: 18:5: in function 'main': 'st' is shared on the virtual machine but copied in native code, so this program cannot be compiled natively
 # native exit: 1
 
 struct S:

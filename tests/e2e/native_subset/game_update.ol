@@ -1,7 +1,7 @@
 # A game loop whose update moves the player it is given: the machine's player
 # moves every frame (to 234); a C copy would stay where it started (10).
 #> x 234
-#n! Native compile error: 14:5: 'p' is shared on the virtual machine but copied in native code, so this program cannot be compiled natively
+#n! Native compile error: 14:5: in function 'update': 'p' is shared on the virtual machine but copied in native code, so this program cannot be compiled natively
 # native exit: 1
 # absent: game_update.c
 

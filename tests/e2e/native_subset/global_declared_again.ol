@@ -1,9 +1,10 @@
-# A global declared again with another type while a function uses it: on the
-# machine the name keeps one slot, so the function reads whatever the type in
-# force; natively each type would need a C global of its own.
+# A global declared again with another type, used by a function called
+# between the declarations: on the machine the name keeps one slot, so the
+# function reads whatever the type in force; natively each type has a C
+# global of its own, and functions use the last one.
 #> 5
 #> s
-#n! Native compile error: 13:1: the global 'x' is declared again with another type (Int, then String) while the function 'show_x' uses it, so this program cannot be compiled natively
+#n! Native compile error: 14:1: the global 'x' is declared again with another type (Int, then String) while the function 'show_x' uses it, so this program cannot be compiled natively
 # native exit: 1
 
 let x = 5

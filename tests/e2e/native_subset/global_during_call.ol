@@ -3,7 +3,7 @@
 # The native build refuses the program at the store.
 #> 5
 #> 2
-#n! Native compile error: 16:5: 'c' is shared on the virtual machine but copied in native code, so this program cannot be compiled natively
+#n! Native compile error: 16:5: in function 'show_after': 'c' is shared on the virtual machine but copied in native code, so this program cannot be compiled natively
 # native exit: 1
 
 struct Counter:

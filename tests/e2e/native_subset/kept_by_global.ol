@@ -4,7 +4,7 @@
 # the caller's growth frees; the build refuses the program.
 #> 5
 #> true
-#n! Native compile error: 25:5: 'c' is shared on the virtual machine but copied in native code, so this program cannot be compiled natively
+#n! Native compile error: 25:5: in function 'main': 'c' is shared on the virtual machine but copied in native code, so this program cannot be compiled natively
 # native exit: 1
 
 struct Counter:

@@ -2,7 +2,7 @@
 # global on the machine. Natively the global would keep the entries that the
 # caller's growth frees (a read of freed memory); the build refuses it.
 #> true
-#n! Native compile error: 16:5: 'm' is shared on the virtual machine but copied in native code, so this program cannot be compiled natively
+#n! Native compile error: 16:5: in function 'main': 'm' is shared on the virtual machine but copied in native code, so this program cannot be compiled natively
 # native exit: 1
 
 let gm = {0: 0}

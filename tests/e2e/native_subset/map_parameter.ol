@@ -1,6 +1,6 @@
 # A map insert through a parameter: the caller's map grows on the machine.
 #> 2
-#n! Native compile error: 8:5: 'm' is shared on the virtual machine but copied in native code, so this program cannot be compiled natively
+#n! Native compile error: 8:5: in function 'add_key': 'm' is shared on the virtual machine but copied in native code, so this program cannot be compiled natively
 # native exit: 1
 # absent: map_parameter.c
 

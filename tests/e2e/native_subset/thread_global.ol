@@ -5,7 +5,7 @@
 # differs: wording
 #i! Thread error in 'worker': Undefined variable 'limit'
 #i> -1
-#n! Native compile error: 14:16: the thread function 'worker' uses the global 'limit', which a thread does not see on the virtual machine, so this program cannot be compiled natively
+#n! Native compile error: 14:16: in function 'worker': the thread function 'worker' uses the global 'limit', which a thread does not see on the virtual machine, so this program cannot be compiled natively
 # native exit: 1
 
 let limit = 5

@@ -23,7 +23,7 @@
 #> = -5
 #> final depth 1
 # differs: wording
-#n! Native compile error: 39:5: 's' is shared on the virtual machine but copied in native code, so this program cannot be compiled natively
+#n! Native compile error: 39:5: in function 'push_value': 's' is shared on the virtual machine but copied in native code, so this program cannot be compiled natively
 # native exit: 1
 #i> = 35
 #i> error: Integer division by zero

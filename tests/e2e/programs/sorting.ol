@@ -1,6 +1,6 @@
 # Insertion sort and binary search on an array changed in place, and a
 # tuple result; the array is shared, so the caller sees it sorted.
-#n! Native compile error: 40:39: a tuple cannot be compiled natively
+#n! Native compile error: 40:39: in function 'extremes': a tuple cannot be compiled natively
 # native exit: 1
 #> before [42, 7, 19, 3, 88, 23, 7, 61]
 #> after [3, 7, 7, 19, 23, 42, 61, 88]

@@ -3,7 +3,7 @@
 #< The quick brown fox
 #< jumps over the lazy dog
 #<   THE END  
-#n! Native compile error: 19:40: a map with String keys cannot be compiled natively
+#n! Native compile error: 19:40: in function 'count_words': a map with String keys cannot be compiled natively
 # native exit: 1
 #> the 3
 #> quick 1

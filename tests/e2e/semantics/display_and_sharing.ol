@@ -10,7 +10,7 @@
 #> (1, 2) (2, 1)
 #> false true
 # differs: display equality
-#n! Native compile error: 25:12: a tuple cannot be compiled natively
+#n! Native compile error: 25:12: in function 'swap': a tuple cannot be compiled natively
 # native exit: 1
 #i> 1000000000000000000000 0.30000000000000004 0.00000015 3 -0
 #i> [Point(x: 3, y: 0.5)] {k: [(1, w)], n: [(2, x)]}

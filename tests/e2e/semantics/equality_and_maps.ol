@@ -19,7 +19,7 @@
 #> 15
 #> false
 # differs: equality
-#n! Native compile error: 33:13: a tuple cannot be compiled natively
+#n! Native compile error: 33:13: in function 'main': a tuple cannot be compiled natively
 # native exit: 1
 #i> false
 #i> false

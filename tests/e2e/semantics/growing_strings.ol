@@ -5,7 +5,7 @@
 #> [ab, abab] {k: ab} a
 #> 13 12 é1 z
 #> 4000 true
-#n! Native compile error: 33:13: a map with String keys cannot be compiled natively
+#n! Native compile error: 33:13: in function 'main': a map with String keys cannot be compiled natively
 # native exit: 1
 
 struct Box:

@@ -1,6 +1,6 @@
 # std:string on the virtual machine: the module's own helpers (repeat and
 # integer formatting) and its wrappers of the text built-ins.
-#n! Native compile error: 17:9: 'push' is not available in native code; make the list at its full length with array_new(count, value) and store each element with xs[i] = value
+#n! Native compile error: 17:9: in function 'main': 'push' is not available in native code; make the list at its full length with array_new(count, value) and store each element with xs[i] = value
 # native exit: 1
 include "std:string"
 

@@ -2,7 +2,7 @@
 # program that answers one request at a time with the request's body (or
 # its request line), so every exchange stays on loopback.
 # command: run {file} {port} {port2}
-#n! Native compile error: std:net:41:58: a tuple cannot be compiled natively
+#n! Native compile error: std:net:41:58: in function 'UdpSocket_recv_from': a tuple cannot be compiled natively
 # native exit: 1
 #> tcp: sent 4, server got ping, client got pong
 #> udp: 5 hello 127.0.0.1

@@ -1,7 +1,7 @@
 # std:thread: Thread and Channel structs around the thread and channel
 # built-ins. A thread's function can use the module too, since every
 # function and struct constructor of the program is defined in its machine.
-#n! Native compile error: std:thread:10:32: 'thread_spawn' of a function not named by a text literal cannot be compiled natively
+#n! Native compile error: std:thread:10:32: in function 'spawn': 'thread_spawn' of a function not named by a text literal cannot be compiled natively
 # native exit: 1
 #> squares: 1 4 9 16 25 36 49 64
 #> total from workers: 14 ids 6

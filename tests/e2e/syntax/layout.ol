@@ -7,7 +7,7 @@
 # command: run {file}
 # command: run written.ol
 #n> written
-#n! Native compile error: 18:13: a map with String keys cannot be compiled natively
+#n! Native compile error: 18:13: in function 'main': a map with String keys cannot be compiled natively
 # native exit: 0 1
 #> written
 #> 6 3 two

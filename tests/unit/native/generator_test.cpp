@@ -243,6 +243,39 @@ TEST(GeneratorNames, DeclaredAgainGetsItsOwnVariable) {
     EXPECT_NE(body_of(unit, "g").find("return ol_p1_b;"), std::string::npos) << body_of(unit, "g");
 }
 
+// Functions run once the top-level code has run (the native check refuses
+// one called before a global's type changes for the last time), so there a
+// global declared again with another type is its last declaration's C global.
+TEST(GeneratorNames, FunctionsUseTheLastDeclarationOfAGlobal) {
+    const std::string unit = program_part(
+        generate("let x = 5\nprint(x)\nlet x = \"s\"\nfn main():\n    print(x)\n    x = \"t\"\n"));
+    const std::string main_body = body_of(unit, "main");
+    for (const char* expected : {"ol_print_str(ol_v1_x);", "    ol_v1_x = ol_str_lit(\"t\");\n"})
+        EXPECT_NE(main_body.find(expected), std::string::npos) << expected << "\n" << main_body;
+    EXPECT_EQ(main_body.find("ol_var_x"), std::string::npos) << main_body;
+    // The top-level code before the second declaration uses the first.
+    EXPECT_NE(unit.find("ol_print_int(ol_var_x);"), std::string::npos) << unit;
+}
+
+// The build asks for the functions the program can run only: one it never
+// runs has no prototype, body or thread line. Without asking, every function
+// is written.
+TEST(GeneratorLayout, OnlyTheFunctionsTheProgramRunsWhenAsked) {
+    const char* source =
+        "fn used() -> Int:\n    return 1\n\nfn unused() -> Int:\n    return 2\n\nprint(used())\n";
+    NativeCompiler compiler;
+    compiler.reachable_only = true;
+    const std::string reached = program_part(compiler.compile_program(test::parse(source)));
+    EXPECT_NE(reached.find("int64_t ol_fn_used(int ol_frames);\n"), std::string::npos) << reached;
+    EXPECT_NE(reached.find("\"used\") == 0)"), std::string::npos) << reached;
+    EXPECT_FALSE(body_of(reached, "used").empty()) << reached;
+    for (const char* absent : {"ol_fn_unused", "\"unused\""}) EXPECT_EQ(reached.find(absent), std::string::npos) << absent;
+    const std::string every = program_part(generate(source));
+    for (const char* expected : {"int64_t ol_fn_unused(int ol_frames);\n", "\"unused\") == 0)"})
+        EXPECT_NE(every.find(expected), std::string::npos) << expected;
+    EXPECT_FALSE(body_of(every, "unused").empty());
+}
+
 // Statements and expressions inside `fn f()`: the body must contain the text.
 TEST(GeneratorStatements, Table) {
     const Fragment cases[] = {

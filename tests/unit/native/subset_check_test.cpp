@@ -32,8 +32,11 @@ constexpr const char* kP = "struct P:\n    x: Int\n\n";
 constexpr const char* kPushHint =
     "; make the list at its full length with array_new(count, value) and store each element with xs[i] = value";
 
-std::string shared(const char* at, const char* name) {
-    return std::string(at) + ": '" + name +
+// The words before a refusal's text inside function `f`.
+std::string in(const char* f) { return std::string("in function '") + f + "': "; }
+
+std::string shared(const char* at, const char* name, const char* function = nullptr) {
+    return std::string(at) + ": " + (function != nullptr ? in(function) : "") + "'" + name +
            "' is shared on the virtual machine but copied in native code, so this program cannot be compiled natively";
 }
 
@@ -43,10 +46,12 @@ TEST(NativeSubset, StoresThatAnotherHolderWouldSeeAreRefused) {
         std::string expected;
     } cases[] = {
         // Through a parameter: a field store, a map insert, a map removal.
-        {std::string(kCounter) + "fn bump(c: Counter):\n    c.n = c.n + 1\n", shared("6:5", "c")},
-        {"fn add_key(m: Map[Int, Int], k: Int, v: Int):\n    m[k] = v\n", shared("2:5", "m")},
-        {"fn drop(m: Map[Int, Int]):\n    map_remove(m, 1)\n", shared("2:5", "m")},
-        {"fn drop(m: Map[Int, Int]):\n    m.remove(1)\n", shared("2:5", "m")},
+        {std::string(kCounter) + "fn bump(c: Counter):\n    c.n = c.n + 1\n\nbump(Counter(1, \"x\"))\n",
+         shared("6:5", "c", "bump")},
+        {"fn add_key(m: Map[Int, Int], k: Int, v: Int):\n    m[k] = v\n\nadd_key({1: 1}, 2, 3)\n",
+         shared("2:5", "m", "add_key")},
+        {"fn drop(m: Map[Int, Int]):\n    map_remove(m, 1)\n\ndrop({1: 1})\n", shared("2:5", "m", "drop")},
+        {"fn drop(m: Map[Int, Int]):\n    m.remove(1)\n\ndrop({1: 1})\n", shared("2:5", "m", "drop")},
         // Through an alias of a name, a field or an element.
         {std::string(kCounter) + "let c = Counter(1, \"fresh\")\nlet d = c\nd.n = 100\n", shared("7:1", "d")},
         {"struct Box:\n    m: Map[Int, Int]\n\nlet b = Box({1: 1})\nlet m = b.m\nm[2] = 2\n", shared("6:1", "m")},
@@ -58,8 +63,8 @@ TEST(NativeSubset, StoresThatAnotherHolderWouldSeeAreRefused) {
                                  "let c = Counter(1, \"x\")\nlet d = same(c)\nd.n = 5\n",
          shared("10:1", "d")},
         {std::string(kCounter) + "let g = Counter(1, \"x\")\nfn get() -> Counter:\n    return g\n\n"
-                                 "fn main():\n    g.n = 2\n",
-         shared("10:5", "g")},
+                                 "fn main():\n    g.n = 2\n\nprint(get().n)\n",
+         shared("10:5", "g", "main")},
         // A parameter kept in the value a function returns, through a local.
         {std::string(kCounter) + "struct Holder:\n    c: Counter\n\n"
                                  "fn wrap(c: Counter) -> Holder:\n    let d = c\n    return Holder(d)\n\n"
@@ -69,19 +74,22 @@ TEST(NativeSubset, StoresThatAnotherHolderWouldSeeAreRefused) {
         // the one held twice, whatever the holder.
         {std::string(kP) + "struct B:\n    s: P\n\nfn main():\n    let st = P(1)\n    let b = B(P(0))\n"
                            "    b.s = st\n    st.x = 5\n",
-         shared("10:5", "st")},
-        {std::string(kP) + "struct B:\n    s: P\n\nfn put(b: B, st: P):\n    b.s = st\n", shared("8:5", "st")},
-        {std::string(kP) + "struct B:\n    s: P\n\nfn put(b: B):\n    b.s = P(2)\n", shared("8:5", "b")},
+         shared("10:5", "st", "main")},
+        {std::string(kP) + "struct B:\n    s: P\n\nfn put(b: B, st: P):\n    b.s = st\n\nput(B(P(0)), P(1))\n",
+         shared("8:5", "st", "put")},
+        {std::string(kP) + "struct B:\n    s: P\n\nfn put(b: B):\n    b.s = P(2)\n\nput(B(P(0)))\n",
+         shared("8:5", "b", "put")},
         // The first store in the source is the one reported.
-        {std::string(kCounter) + "fn a(c: Counter):\n    c.n = 1\n\nfn b(c: Counter):\n    c.n = 2\n",
-         shared("6:5", "c")},
+        {std::string(kCounter) + "fn a(c: Counter):\n    c.n = 1\n\nfn b(c: Counter):\n    c.n = 2\n\n"
+                                 "b(Counter(2, \"y\"))\na(Counter(1, \"x\"))\n",
+         shared("6:5", "c", "a")},
         // Built-ins the C runtime has no function for.
         {"let xs = [1]\npush(xs, 2)\n", std::string("2:1: 'push' is not available in native code") + kPushHint},
         {"let xs = [1]\nxs.push(2)\n", std::string("2:1: 'push' is not available in native code") + kPushHint},
         {"let xs = [1]\narray_push(xs, 2)\n",
          std::string("2:1: 'array_push' is not available in native code") + kPushHint},
-        {"fn f() -> Int:\n    return len(str_split(\"a\", \",\")) + abs(1)\n",
-         "2:39: 'abs' is not available in native code"},
+        {"fn f() -> Int:\n    return len(str_split(\"a\", \",\")) + abs(1)\n\nprint(f())\n",
+         "2:39: in function 'f': 'abs' is not available in native code"},
     };
     for (const auto& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
     // Bare-metal code has no window.
@@ -97,12 +105,13 @@ TEST(NativeSubset, ValuesAProgramMadeItselfMayChange) {
                                 "let c = make(1)\nc.label = \"changed\"\nshow_it(c)\n",
         "let m = {1: 1}\nm[2] = 2\nmap_remove(m, 1)\nlet xs = [1, 2]\nxs[0] = len(m)\nprint(m, xs)\n",
         // Only reading through parameters and aliases.
-        std::string(kCounter) + "fn total(c: Counter, xs: List[Int]) -> Int:\n    let d = c\n    return d.n + xs[0]\n",
+        std::string(kCounter) + "fn total(c: Counter, xs: List[Int]) -> Int:\n    let d = c\n    return d.n + xs[0]\n\n"
+                                "print(total(Counter(1, \"a\"), [2]))\n",
         // A global changed in place by a function.
         std::string(kCounter) + "let player = Counter(0, \"p\")\nfn step():\n    player.n = player.n + 1\n\n"
                                 "step()\nprint(player.n)\n",
         // Strings and tuples are copied on the machine too.
-        "fn f(s: String) -> String:\n    let t = s\n    return t + \"!\"\n",
+        "fn f(s: String) -> String:\n    let t = s\n    return t + \"!\"\n\nprint(f(\"a\"))\n",
         "extern fn puts(s: String) -> Int\nputs(\"hi\")\n",
         "let xs = range(3)\nlet s = input()\nprint(len(xs), s.trim(), s.len(), {1: 2}.get(1))\n",
     };
@@ -131,45 +140,45 @@ TEST(NativeSubset, GlobalsAndParametersHoldingTheSameValue) {
     } cases[] = {
         // A global changed inside a function that also received it.
         {std::string(kP) + "let c = P(1)\nfn show_after(x: P):\n    c.x = 5\n    print(x.x)\n\nshow_after(c)\n",
-         shared("6:5", "c")},
+         shared("6:5", "c", "show_after")},
         // ... or by a function it calls.
         {std::string(kP) + "let c = P(1)\nfn poke():\n    c.x = 5\n\nfn show_after(x: P):\n    poke()\n"
                            "    print(x.x)\n\nshow_after(c)\n",
-         shared("6:5", "c")},
+         shared("6:5", "c", "poke")},
         // A global map inserted into while a parameter holds it.
         {"let m = {1: 1}\nfn count_after(p: Map[Int, Int]) -> Int:\n    m[2] = 2\n    return len(p)\n\n"
          "print(count_after(m))\n",
-         shared("3:5", "m")},
+         shared("3:5", "m", "count_after")},
         // A parameter kept in a global, then changed by the caller.
         {std::string(kP) + "let g = P(0)\nfn keep(c: P):\n    g = c\n\nfn main():\n    let c = P(1)\n    keep(c)\n"
                            "    c.x = 5\n",
-         shared("11:5", "c")},
+         shared("11:5", "c", "main")},
         // ... a field of a parameter, an alias of one, a method's object.
         {std::string(kP) + "struct O:\n    inner: P\n\nlet g = P(0)\nfn keep(o: O):\n    g = o.inner\n\n"
                            "fn main():\n    let o = O(P(1))\n    keep(o)\n    o.inner.x = 5\n",
-         shared("14:5", "o")},
+         shared("14:5", "o", "main")},
         {std::string(kP) + "let g = P(0)\nfn keep(p: P):\n    let q = p\n    g = q\n\nfn main():\n    let c = P(1)\n"
                            "    keep(c)\n    c.x = 5\n",
-         shared("12:5", "c")},
+         shared("12:5", "c", "main")},
         {std::string(kP) + "let g = P(0)\nfn P_keep(self: P):\n    g = self\n\nfn main():\n    let a = P(1)\n"
                            "    a.keep()\n    a.x = 5\n",
-         shared("11:5", "a")},
+         shared("11:5", "a", "main")},
         // ... inside a while, an if, a try.
         {std::string(kP) + "let g = P(0)\nfn keep(p: P):\n    while true:\n        if true:\n            try:\n"
                            "                g = p\n            catch:\n                return\n        break\n\n"
                            "fn main():\n    let c = P(1)\n    keep(c)\n    c.x = 5\n",
-         shared("17:5", "c")},
+         shared("17:5", "c", "main")},
         // A loop that keeps each element, then changes it (a list of structs is refused first).
         {std::string(kP) + "struct Node:\n    p: P\n\nlet g = P(0)\nfn walk(n: Node):\n    let cur = n.p\n"
-                           "    g = cur\n    cur.x = 1\n",
-         shared("11:5", "cur")},
+                           "    g = cur\n    cur.x = 1\n\nwalk(Node(P(1)))\n",
+         shared("11:5", "cur", "walk")},
         // A map in a struct parameter: the global would keep entries the caller's growth frees.
         {"struct S:\n    m: Map[Int, Int]\n\nlet g = {0: 0}\nfn keep(s: S):\n    g = s.m\n\nfn main():\n"
          "    let s = S({1: 1})\n    keep(s)\n    s.m[2] = 2\n",
-         shared("11:5", "s")},
+         shared("11:5", "s", "main")},
         {"let g = {0: 0}\nfn keep(m: Map[Int, Int]):\n    g = m\n\nfn main():\n    let m = {1: 1}\n    keep(m)\n"
          "    m[2] = 2\n",
-         shared("8:5", "m")},
+         shared("8:5", "m", "main")},
         // A local declared later in an inner block does not hide the global before its `let`.
         {std::string(kP) + "let g = P(0)\nlet k = P(1)\nfn f():\n    g = k\n    if false:\n        let g = P(1)\n\n"
                            "f()\ng.x = 9\n",
@@ -182,28 +191,93 @@ TEST(NativeSubset, GlobalsAndParametersHoldingTheSameValue) {
               "");
     // A local named like the global, inside its block, is the local.
     EXPECT_EQ(refusal(std::string(kP) + "let g = P(0)\nfn f(k: P):\n    if true:\n        let g = k\n        print(g.x)\n"
-                                        "\ng.x = 9\n"),
+                                        "\ng.x = 9\nf(P(2))\n"),
               "");
 }
 
-// A name declared again: a global whose type changes is refused only when a
-// function uses it (on the machine the function reads the one slot, whatever
-// the type in force); a `let`'s value is judged before its name is declared.
+// A name declared again. A global whose type changes is refused only where
+// a function that uses it can run between its first declaration and the
+// last that changes its type, or stands before that one and so was checked
+// with another type: on the machine the function uses the one slot,
+// whatever the type in force; natively it uses the C global of that last
+// declaration, with its type. A `let`'s value is judged before its name is
+// declared.
 TEST(NativeSubset, NamesDeclaredAgain) {
     const std::string retyped =
         ": the global 'x' is declared again with another type (Int, then String) while the function 'f' uses it, so "
         "this program cannot be compiled natively";
     const Case cases[] = {
-        {"let x = 5\nfn f():\n    print(x)\n\nlet x = \"s\"\n", "5:1" + retyped},
-        // Declared after both: it still reads the slot the first `let` filled.
-        {"let x = 5\nlet x = \"s\"\nfn f():\n    x = \"t\"\n\n", "2:1" + retyped},
-        // The same type again, no function, or a function's own local: one slot is enough.
-        {"let x = 5\nfn f() -> Int:\n    return x\n\nlet x = 6\n", ""},
+        // Run between the declarations: directly, through another function
+        // from a block, or by the second declaration's own value.
+        {"let x = 5\nfn f():\n    print(x)\n\nf()\nlet x = \"s\"\n", "6:1" + retyped},
+        {"let x = 5\nfn f():\n    print(x)\n\nfn g():\n    f()\n\nif true:\n    g()\nlet x = \"s\"\n", "10:1" + retyped},
+        {"let x = 5\nfn f() -> Int:\n    print(x)\n    return 1\n\nlet x = \"s\" + json_stringify_int(f())\n",
+         "6:1" + retyped},
+        // A store is a use too.
+        {"let x = 5\nfn f():\n    x = 6\n\nf()\nlet x = \"s\"\nprint(x)\n", "6:1" + retyped},
+        // Run between a second and a third declaration: refused at the third.
+        {"let x = 5\nlet x = \"s\"\nfn f():\n    print(x)\n\nf()\nlet x = 7\n",
+         "7:1: the global 'x' is declared again with another type (String, then Int) while the function 'f' uses it, "
+         "so this program cannot be compiled natively"},
+        // Checked with the first type, run with the second.
+        {"let x = 5\nfn main():\n    print(x + 1)\n\nlet x = \"s\"\n",
+         "5:1: the global 'x' is declared again with another type (Int, then String) while the function 'main' uses "
+         "it, so this program cannot be compiled natively"},
+        // Checked with the last type and run only after the last declaration
+        // that changes it (main runs after every top-level statement), or never.
+        {"let x = 5\nlet x = \"s\"\nfn main():\n    print(x)\n", ""},
+        {"let x = 5\nfn f():\n    print(x + 1)\n\nlet x = \"s\"\nlet x = 7\nf()\n", ""},
+        {"let x = 5\nlet x = \"s\"\nfn f():\n    x = \"t\"\n\nf()\nprint(x)\n", ""},
+        {"let x = 5\nlet x = \"s\"\nfn f():\n    print(x)\n\nlet x = \"t\"\nf()\n", ""},
+        {"let x = 5\nfn f():\n    print(x)\n\nlet x = \"s\"\n", ""},
+        // The same type again, or a function's own local: one slot is enough.
+        {"let x = 5\nfn f() -> Int:\n    return x\n\nprint(f())\nlet x = 6\n", ""},
         {"let x = 5\nprint(x)\nlet x = \"s\"\nprint(x)\n", ""},
-        {"let x = 5\nfn f():\n    let x = \"in\"\n    print(x)\n\nlet x = \"s\"\n", ""},
-        {"let x = 5\nif true:\n    let x = \"in\"\nfn f():\n    print(x)\n\n", ""},
+        {"let x = 5\nfn f():\n    let x = \"in\"\n    print(x)\n\nf()\nlet x = \"s\"\n", ""},
+        {"let x = 5\nif true:\n    let x = \"in\"\nfn f():\n    print(x)\n\nf()\n", ""},
         // The value reads the name it hides, with that name's type.
-        {"fn f(y: Int) -> String:\n    let y = \"v\" + json_stringify_int(y)\n    return y\n", ""},
+        {"fn f(y: Int) -> String:\n    let y = \"v\" + json_stringify_int(y)\n    return y\n\nprint(f(1))\n", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
+}
+
+// Only what the program can run is judged: a function nobody calls may hold
+// what C cannot take (the build leaves it out). A refusal inside a function
+// names it.
+TEST(NativeSubset, OnlyWhatTheProgramRunsIsJudged) {
+    const std::string push = std::string("'push' is not available in native code") + kPushHint;
+    const Case cases[] = {
+        {"fn unused() -> (Int, Int):\n    return (1, 2)\n\nprint(1 + 1)\n", ""},
+        {"fn grow(xs: List[Int]):\n    push(xs, 1)\n\nprint(1)\n", ""},
+        {"fn unused() -> (Int, Int):\n    return (1, 2)\n\nfn grow(xs: List[Int]):\n    push(xs, 1)\n\ngrow([1])\n",
+         "5:5: " + in("grow") + push},
+        // What only an uncalled function calls is not run either, nor are the
+        // facts it would make: here that the global is held twice, or an extern
+        // declared unlike the C library's.
+        {"fn a():\n    b()\n\nfn b():\n    push([1], 1)\n\nprint(1)\n", ""},
+        {std::string(kP) + "let g = P(0)\nfn unused() -> P:\n    return g\n\ng.x = 5\nprint(g.x)\n", ""},
+        {"extern fn abs(x: Float) -> Float\nfn unused() -> Float:\n    return abs(2.0)\n\nprint(1)\n", ""},
+        // Run through a method call, a function value, a thread, main or kernel_main.
+        {std::string(kP) + "fn P_grow(self: P):\n    push([1], self.x)\n\nfn main():\n    let p = P(1)\n    p.grow()\n",
+         "5:5: " + in("P_grow") + push},
+        {"fn f():\n    push([1], 1)\n\nlet g = f\n", "2:5: " + in("f") + push},
+        {"fn worker() -> Int:\n    push([1], 1)\n    return 0\n\nlet t = thread_spawn(\"worker\")\n",
+         "2:5: " + in("worker") + push},
+        {"fn kernel_main():\n    push([1], 1)\n", "2:5: " + in("kernel_main") + push},
+        // A thread started by a computed name may run any function.
+        {"fn unused():\n    push([1], 1)\n\nlet n = \"un\" + \"used\"\nlet t = thread_spawn(n)\n",
+         "2:5: " + in("unused") + push},
+        // A read that a later argument reassigns, in a function that runs or not.
+        {"let m = {1: 1}\nfn g() -> Int:\n    m[2] = 2\n    m = {}\n    return 1\n\n"
+         "fn fm(a: Map[Int, Int], b: Int) -> Int:\n    return b\n\nfn unused() -> Int:\n    return fm(m, g())\n\n"
+         "print(1)\n",
+         ""},
+        {"let m = {1: 1}\nfn g() -> Int:\n    m[2] = 2\n    m = {}\n    return 1\n\n"
+         "fn fm(a: Map[Int, Int], b: Int) -> Int:\n    return b\n\nfn used() -> Int:\n    return fm(m, g())\n\n"
+         "print(used())\n",
+         "11:15: " + in("used") +
+             "'m' is both changed in place and reassigned by a later argument, so this program cannot be compiled "
+             "natively"},
     };
     for (const auto& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
 }
@@ -212,13 +286,14 @@ TEST(NativeSubset, NamesDeclaredAgain) {
 // length never changes there: element stores give the machine's result.
 TEST(NativeSubset, ListElementStoresThroughAnyHolder) {
     const std::string accepted[] = {
-        "fn fill(xs: List[Int], v: Int):\n    let i = 0\n    while i < len(xs):\n        xs[i] = v\n        i = i + 1\n",
+        "fn fill(xs: List[Int], v: Int):\n    let i = 0\n    while i < len(xs):\n        xs[i] = v\n        i = i + 1\n\n"
+        "fill([1, 2], 3)\n",
         "fn swap(xs: List[Int], i: Int, j: Int):\n    let t = xs[i]\n    xs[i] = xs[j]\n    xs[j] = t\n\n"
         "fn sort(xs: List[Int]):\n    for i in range(len(xs)):\n        for j in range(len(xs) - 1):\n"
-        "            if xs[j] > xs[j + 1]:\n                swap(xs, j, j + 1)\n",
-        "struct B:\n    items: List[Int]\n\nfn set(b: B, i: Int, v: Int):\n    b.items[i] = v\n",
+        "            if xs[j] > xs[j + 1]:\n                swap(xs, j, j + 1)\n\nsort([2, 1])\n",
+        "struct B:\n    items: List[Int]\n\nfn set(b: B, i: Int, v: Int):\n    b.items[i] = v\n\nset(B([1]), 0, 2)\n",
         "let xs = [1, 2]\nlet ys = xs\nys[0] = 100\nprint(xs)\n",
-        "fn names(xs: List[String]):\n    xs[0] = \"a\"\n",
+        "fn names(xs: List[String]):\n    xs[0] = \"a\"\n\nnames([\"b\"])\n",
         "let g = [0, 0]\nfn keep(xs: List[Int]):\n    g = xs\n\nfn main():\n    let xs = [1, 2]\n    keep(xs)\n"
         "    xs[0] = 5\n",
     };
@@ -234,19 +309,21 @@ TEST(NativeSubset, ConstructsWithoutACFormAreRefused) {
         {std::string(kP) + "let ps = [P(1)]\n", "4:10: a list of structs cannot be compiled natively"},
         {"let fs = [1.5, 2.0]\n", "1:10: a list of Floats cannot be compiled natively"},
         {"let ll = [[1], [2]]\n", "1:10: a list of lists cannot be compiled natively"},
-        {"fn f(xs: List[Float]) -> Int:\n    return 0\n", "1:10: a list of Floats cannot be compiled natively"},
+        {"fn f(xs: List[Float]) -> Int:\n    return 0\n\nprint(f([1.5]))\n",
+         "1:10: in function 'f': a list of Floats cannot be compiled natively"},
         {"let m = {\"a\": 1}\n", "1:9: a map with String keys cannot be compiled natively"},
-        {"fn f(m: Map[String, Int]) -> Bool:\n    return m.has(\"a\")\n",
-         "1:9: a map with String keys cannot be compiled natively"},
+        {"fn f(m: Map[String, Int]) -> Bool:\n    return m.has(\"a\")\n\nprint(f({\"a\": 1}))\n",
+         "1:9: in function 'f': a map with String keys cannot be compiled natively"},
         {"let m = {1: \"a\"}\n", "1:9: a map of Strings cannot be compiled natively"},
         {"let t = (1, 2)\n", "1:9: a tuple cannot be compiled natively"},
-        {"fn divmod(a: Int, b: Int) -> (Int, Int):\n    return (a / b, a % b)\n",
-         "1:30: a tuple cannot be compiled natively"},
+        {"fn divmod(a: Int, b: Int) -> (Int, Int):\n    return (a / b, a % b)\n\nprint(divmod(7, 2))\n",
+         "1:30: in function 'divmod': a tuple cannot be compiled natively"},
         {"struct Tree:\n    left: Tree\n", "2:11: a struct that holds itself cannot be compiled natively"},
         {"struct A:\n    b: B\n\nstruct B:\n    a: A\n", "2:8: a struct that holds itself cannot be compiled natively"},
         {"fn twice(x: Int) -> Int:\n    return x * 2\n\nlet f = twice\n",
          "4:9: function values cannot be compiled natively"},
-        {"fn main():\n    let g = to_float\n    print(g(1))\n", "2:13: function values cannot be compiled natively"},
+        {"fn main():\n    let g = to_float\n    print(g(1))\n",
+         "2:13: in function 'main': function values cannot be compiled natively"},
         {std::string(kP) + "let same = P(1) == P(1)\n", "4:12: '==' on structs cannot be compiled natively"},
         // On either side.
         {"let same = null != [1]\n", "1:12: '!=' on lists cannot be compiled natively"},
@@ -276,12 +353,14 @@ TEST(NativeSubset, StructsPrintUnlessAFreestandingFieldHoldsAList) {
 TEST(NativeSubset, AThreadThatUsesAGlobalIsRefused) {
     EXPECT_EQ(refusal("let g = 5\nfn worker(n: Int) -> Int:\n    return n + g\n\n"
                       "let t = thread_spawn(\"worker\", 1)\n"),
-              "3:16: the thread function 'worker' uses the global 'g', which a thread does not see on the "
+              "3:16: in function 'worker': the thread function 'worker' uses the global 'g', which a thread does not "
+              "see on the "
               "virtual machine, so this program cannot be compiled natively");
     // Through a function the thread calls.
     EXPECT_EQ(refusal("let g = 5\nfn helper() -> Int:\n    return g\n\nfn worker() -> Int:\n    return helper()\n\n"
                       "let t = thread_spawn(\"worker\")\n"),
-              "3:12: the thread function 'worker' uses the global 'g', which a thread does not see on the "
+              "3:12: in function 'helper': the thread function 'worker' uses the global 'g', which a thread does not "
+              "see on the "
               "virtual machine, so this program cannot be compiled natively");
     // Its own locals, and globals used by functions no thread runs, are fine.
     EXPECT_EQ(refusal("let g = 5\nfn worker(n: Int) -> Int:\n    let g = n\n    return g\n\n"
@@ -310,10 +389,12 @@ TEST(NativeSubset, ThreadsTheTrampolineCannotStartAreRefused) {
         // A function that hands a name on counts where the program runs it: from
         // the top level, main or a thread; std:thread's spawn is such a function.
         {"fn spawn(f: String) -> Int:\n    return thread_spawn(f, 1)\n\nfn main():\n    let t = spawn(\"worker\")\n",
-         "11:25: 'thread_spawn' of a function not named by a text literal cannot be compiled natively"},
+         "11:25: in function 'spawn': 'thread_spawn' of a function not named by a text literal cannot be compiled "
+         "natively"},
         {"fn spawn(f: String) -> Int:\n    return thread_spawn(f, 1)\n\nfn helper() -> Int:\n    return spawn(\"x\")\n\n"
          "fn zero_thread() -> Int:\n    return helper()\n\nlet t = thread_spawn(\"zero_thread\")\n",
-         "11:25: 'thread_spawn' of a function not named by a text literal cannot be compiled natively"},
+         "11:25: in function 'spawn': 'thread_spawn' of a function not named by a text literal cannot be compiled "
+         "natively"},
         {"fn spawn(f: String) -> Int:\n    return thread_spawn(f, 1)\n\nfn unused() -> Int:\n    return spawn(\"x\")\n"
          "print(1)\n",
          ""},
@@ -391,7 +472,8 @@ TEST(NativeSubset, RefusalsInAnIncludedFileNameTheFile) {
     program.items[1].origin = "/pkgs/lib.ol";
     auto checked = check_native_subset(program, {});
     ASSERT_FALSE(checked);
-    EXPECT_EQ(checked.error(), std::string("/pkgs/lib.ol:3:5: 'push' is not available in native code") + kPushHint);
+    EXPECT_EQ(checked.error(),
+              std::string("/pkgs/lib.ol:3:5: in function 'add': 'push' is not available in native code") + kPushHint);
     // A refusal of a declaration points at it, in its own file.
     Program externs = test::parse("print(1)\nextern fn abs(x: Float) -> Float\nprint(abs(2.0))\n");
     externs.items[1].origin = "/pkgs/c.ol";
@@ -498,8 +580,9 @@ TEST(NativeSubset, AMethodCallRunsTheFunctionOfItsReceiversStruct) {
         // The receiver's type in the scopes where the call stands.
         {"fn main():\n    let a = A(1)\n    print(fm(m, a.step()))\n", ""},
         {"fn main():\n    let a = B(1)\n    if true:\n        let a = A(1)\n        print(fm(m, a.step()))\n", ""},
-        {"fn main():\n    let a = A(1)\n    let a = B(1)\n    print(fm(m, a.step()))\n", "23:14: " + refused},
-        {"fn main(a: A, b: B):\n    print(fm(m, b.step()))\n", "21:14: " + refused},
+        {"fn main():\n    let a = A(1)\n    let a = B(1)\n    print(fm(m, a.step()))\n",
+         "23:14: " + in("main") + refused},
+        {"fn main(a: A, b: B):\n    print(fm(m, b.step()))\n", "21:14: " + in("main") + refused},
     };
     for (const auto& c : cases) EXPECT_EQ(refusal(head + c.source), c.expected) << head + c.source;
 }
@@ -520,8 +603,8 @@ TEST(NativeSubset, HoldersThatDropAStructsPart) {
          "fn main():\n    let r = make()\n    r.k = 5\n",
          ""},
         // (The first store into the value held twice is the one reported.)
-        {"print(S1(1, g.inner), bump())\n", shared("21:5", "g")},
-        {"let s = S1(1, g.inner)\ng.inner.a = 9\n", shared("21:5", "g")},
+        {"print(S1(1, g.inner), bump())\n", shared("21:5", "g", "bump")},
+        {"let s = S1(1, g.inner)\ng.inner.a = 9\nprint(bump())\n", shared("21:5", "g", "bump")},
     };
     for (const auto& c : cases) EXPECT_EQ(refusal(head + c.source), c.expected) << head + c.source;
 }
@@ -529,11 +612,12 @@ TEST(NativeSubset, HoldersThatDropAStructsPart) {
 // A written type name that no struct of the program declares holds only null
 // on the machine; C has no such type.
 TEST(NativeSubset, ATypeNamingNoStructIsRefused) {
-    EXPECT_EQ(refusal("fn f(p: Nope) -> Int:\n    return 1\n"),
-              "1:9: the type 'Nope', which names no struct of the program, cannot be compiled natively");
+    EXPECT_EQ(refusal("fn f(p: Nope) -> Int:\n    return 1\n\nprint(f(null))\n"),
+              "1:9: in function 'f': the type 'Nope', which names no struct of the program, cannot be compiled "
+              "natively");
     EXPECT_EQ(refusal("struct P:\n    q: Gone\n"),
               "2:8: the type 'Gone', which names no struct of the program, cannot be compiled natively");
-    EXPECT_EQ(refusal("fn f(c: Color) -> Int:\n    return c.r\n"), "");
+    EXPECT_EQ(refusal("fn main(c: Color) -> Int:\n    return c.r\n"), "");
 }
 
 }  // namespace
