@@ -21,6 +21,21 @@ NUMBER_RE = re.compile(r"-?\d+(?:\.\d+)?(?:e[+-]?\d+)?|-?nan|-?inf")
 # refused over (they end in a call that never returns).
 REFUSED_MARK = "# Every route refuses this program"
 NEVER_RETURNS_RE = re.compile(r"^# Ends in a call that never returns: (.*)$", re.M)
+# Standard modules a program includes that native code must not refuse it
+# over (the program calls none of their functions that native code refuses).
+MODULES_RE = re.compile(r"^# Native code must not refuse it over these modules: (.*)$", re.M)
+# Files the program reads beside it, and the one given as its standard input
+# (names of FIXTURES).
+FIXTURES_RE = re.compile(r"^# Beside this program: (.*)$", re.M)
+INPUT_RE = re.compile(r"^# Standard input: (\S+)$", re.M)
+# Bytes a program cannot write itself (no text holds them): not UTF-8 (a
+# Latin-1 letter; stray, cut and overlong sequences; an encoded surrogate),
+# beside a NUL, a line end and valid characters.
+FIXTURES = {
+    "nu_latin1.txt": b"M\xfcller, Stra\xdfe\n",
+    "nu_mixed.txt": b"ok \xc3\xa9 \xff\xfe x\xe2\x82 \xc0\xaf \xed\xa0\x80 \xf0\x9f\x98\x80 end\n",
+    "nu_lines.txt": b"first \x80\n\x00second\xe2\x82\xacthird\xc3\nlast",
+}
 # A thread's failure: the machine's prefix, then the message, which native
 # code may word its own way.
 THREAD_ERROR_RE = re.compile(r"^(Thread error in '[^']*': ).*$", re.M)
@@ -29,10 +44,11 @@ POSITIONED_RE = re.compile(r"^[A-Z][a-z]+ error at \d+:\d+: ")
 TIMEOUT = 30
 OUTPUT_LIMIT = 1 << 20
 # The writable memory a native build may map (the C compiler's and the
-# program's, each): the generated programs need a few MB, so a program that
-# needs more than this where the machine needs little (a text copied whole at
-# every append) fails here rather than passing slowly.
-NATIVE_MEMORY = 512 << 20
+# program's, each): the compiler needs about 100 MB and the generated programs
+# a few MB at a time, so a program that needs more than this where the
+# machine needs little (a text copied whole at every append, temporaries
+# never given back) fails here rather than passing slowly.
+NATIVE_MEMORY = 256 << 20
 
 # Where the interpreter words a fault or shows a struct its own way (the
 # "wording" and "display" differences of the end-to-end driver): read as the
@@ -71,16 +87,30 @@ class Run:
         return f"status {self.status}\n--- stdout\n{self.out}--- stderr\n{self.err}"
 
 
-def limit_memory():
-    resource.setrlimit(resource.RLIMIT_DATA, (NATIVE_MEMORY, NATIVE_MEMORY))
+# The address space every engine may map (a container's limit), where run
+# directly (wine maps more of its own): the threads a program keeps alive at
+# once fit, each with the stack its engine reserves (a native thread's, 8 MiB,
+# is writable memory too, under NATIVE_MEMORY).
+ADDRESS_SPACE = 1000 << 20
 
 
-def run(argv, cwd, memory_limited=False):
+def limits(native, direct):
+    def apply():
+        if direct:
+            resource.setrlimit(resource.RLIMIT_AS, (ADDRESS_SPACE, ADDRESS_SPACE))
+        if native:
+            resource.setrlimit(resource.RLIMIT_DATA, (NATIVE_MEMORY, NATIVE_MEMORY))
+    return apply
+
+
+def run(argv, cwd, native=False, direct=True, stdin=None):
     """Runs one engine in its own process group (a native program it starts
-    goes down with it on a timeout); the output read is cut at OUTPUT_LIMIT."""
-    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-        proc = subprocess.Popen(argv, cwd=cwd, stdout=out, stderr=err, stdin=subprocess.DEVNULL,
-                                start_new_session=True, preexec_fn=limit_memory if memory_limited else None)
+    goes down with it on a timeout) under its memory limits, with the file
+    `stdin` (in cwd) as its input; the output read is cut at OUTPUT_LIMIT."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err, \
+            open(os.path.join(cwd, stdin) if stdin else os.devnull, "rb") as given:
+        proc = subprocess.Popen(argv, cwd=cwd, stdout=out, stderr=err, stdin=given,
+                                start_new_session=True, preexec_fn=limits(native, direct))
         try:
             proc.wait(timeout=TIMEOUT)
         except subprocess.TimeoutExpired:
@@ -93,8 +123,9 @@ def run(argv, cwd, memory_limited=False):
             pass
         out.seek(0)
         err.seek(0)
-        return Run(proc.returncode, out.read(OUTPUT_LIMIT).decode("utf-8", "replace"),
-                   ERROR_PREFIX_RE.sub("", err.read(OUTPUT_LIMIT).decode("utf-8", "replace")))
+        # Bytes that are not UTF-8 stay apart from U+FFFD (written \\xNN).
+        return Run(proc.returncode, out.read(OUTPUT_LIMIT).decode("utf-8", "backslashreplace"),
+                   ERROR_PREFIX_RE.sub("", err.read(OUTPUT_LIMIT).decode("utf-8", "backslashreplace")))
 
 
 def run_all(text, binaries, native=True, launcher=()):
@@ -103,16 +134,27 @@ def run_all(text, binaries, native=True, launcher=()):
         path = os.path.join(folder, "prog.ol")
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
-        runs = {"vm": run(list(launcher) + [binaries["orlith"], "run", "prog.ol"], folder)}
+        fixtures = [name.strip() for m in FIXTURES_RE.finditer(text) for name in m.group(1).split(",")]
+        given = INPUT_RE.search(text)
+        stdin = given.group(1) if given else None
+
+        def engine(argv, **how):
+            # Each engine finds the fixtures as they were (a program may change them).
+            for name in fixtures + ([stdin] if stdin else []):
+                with open(os.path.join(folder, name), "wb") as f:
+                    f.write(FIXTURES[name])
+            return run(argv, folder, direct=not launcher, stdin=stdin, **how)
+
+        runs = {"vm": engine(list(launcher) + [binaries["orlith"], "run", "prog.ol"])}
         refused = REFUSED_MARK in text
         if refused:
-            runs["check"] = run(list(launcher) + [binaries["orlith"], "check", "prog.ol"], folder)
+            runs["check"] = engine(list(launcher) + [binaries["orlith"], "check", "prog.ol"])
         elif ill_typed(runs["vm"]):
             return runs
         if binaries.get("interp"):
-            runs["interp"] = run(list(launcher) + [binaries["interp"], "run", "prog.ol"], folder)
+            runs["interp"] = engine(list(launcher) + [binaries["interp"], "run", "prog.ol"])
         if native:
-            runs["native"] = run([binaries["orlith"], "run", "--native", "prog.ol"], folder, memory_limited=True)
+            runs["native"] = engine([binaries["orlith"], "run", "--native", "prog.ol"], native=True)
         return runs
 
 
@@ -193,6 +235,10 @@ def verdict(runs, text=""):
         for m in NEVER_RETURNS_RE.finditer(text):
             if any(f"the result of '{name.strip()}'" in na.err for name in m.group(1).split(",")):
                 return "native", "refused over a function that ends in a call that never returns\n" \
+                                 f"vm: {vm!r}\nnative: {na!r}"
+        for m in MODULES_RE.finditer(text):
+            if any(na.err.startswith(f"Native compile error: {name.strip()}:") for name in m.group(1).split(",")):
+                return "native", "refused over an included module's function the program does not call\n" \
                                  f"vm: {vm!r}\nnative: {na!r}"
         return None, "refused"
     if GCC_FAILED in na.err:

@@ -18,14 +18,21 @@ read of them, threads that fail, long caught messages, texts holding NUL,
 NaN and the infinities, functions that end in panic or os_exit; and, beside
 the program (kind_forms.py), names declared again in one scope, channels
 holding more than 256 messages, more than 255 threads and channels in a run,
-the machine built-ins, texts appended to in long loops, functions and plain
-variables under built-in names, and fields beside methods of the same name.
+threads alive at once, the machine built-ins, texts appended to in long loops, functions and plain
+variables under built-in names, fields beside methods of the same name,
+temporaries made and dropped in long loops, variables under an extern's
+name, writes that fail and copies onto devices, loops over ranges and over
+texts, standard modules included, and files and input that are not UTF-8.
 
 Most programs are accepted by the checker. A few declare a function, struct
-or variable holding a function under a built-in's name and carry a first line saying every route
-refuses them; programs with functions that end in a call that never returns
-name those functions on a first line, and native code must not refuse them
-over those functions (engines.verdict reads both lines).
+or variable holding a function under a built-in's or an extern's name and
+carry a first line saying every route refuses them; programs with functions
+that end in a call that never returns name those functions on a first line,
+and native code must not refuse them over those functions; programs that
+include standard modules name the modules native code must not refuse them
+over; programs that read fixtures (engines.FIXTURES) name them, and the one
+given as their standard input (engines.verdict and engines.run_all read
+these lines).
 
 Run alone, it prints the program of a seed: gen_programs.py SEED.
 """
@@ -76,12 +83,25 @@ KINDS = {
                   "built-in in another",
     "many-messages": "more than 256 messages queued on one channel before any is received",
     "many-threads": "more than 255 threads and more than 255 channels made over one run",
+    "threads-alive": "threads alive at once, each waiting on a channel until all have been spawned, under an "
+                     "address-space limit",
     "machine": "the memory, port and processor built-ins (std:hw's peek and poke among them): the edges of the "
                "address and port spaces, the status port, characters on the console ports",
     "long-append": "a text appended to one piece at a time in a loop of 16,000 to 20,000 rounds",
     "function-value": "a variable or loop variable holding a function under a built-in's name (every route must "
                       "refuse it alike), and a plain variable under a built-in's name passed to the built-in",
     "field-method": "a struct field beside a method of the same name, the method called and the field read",
+    "temporaries": "long loops that make a temporary on each round and drop it (copies of a growing text, "
+                   "str_replace results, range loops in functions called often, channels made, used and closed)",
+    "extern-variable": "a variable or loop variable holding a function under a name an extern declares (every "
+                       "route must refuse it alike)",
+    "failing-write": "fs_write_to_string, fs_append_to_string and fs_copy_file to /dev/full, their results printed",
+    "device-copy": "fs_copy_file onto a device: /dev/null, or an empty file onto /dev/full",
+    "range-loops": "for over range(...) in every argument form (negative and zero steps, the Int limits, arguments "
+                   "with effects), the loop variable stored into, break and continue",
+    "text-loops": "for over a text of ASCII, multi-byte and replaced characters, the loop variable stored into",
+    "std-modules": "standard modules included, a function of theirs called or none",
+    "not-utf8": "files and standard input holding bytes that are not UTF-8, read as text",
 }
 
 INDENT = "    "
@@ -1260,7 +1280,7 @@ class Gen:
             builtin = r.choice(BUILTIN_NAMES)
             items.append(Item("decl", builtin[1], lines=builtin[2]))
         # The forms beside the program, run before its top level (which may end in a failure).
-        includes, refused = self.beside_forms(items)
+        includes, form_marks, refused = self.beside_forms(items)
         # The top level, then main.
         top = Scope(self.global_scope)
         for _ in range(r.randint(3, 8)):
@@ -1289,6 +1309,7 @@ class Gen:
             marks.append(REFUSED_MARK)
         if self.stops:
             marks.append(NEVER_RETURNS_MARK + ", ".join(n for n, _, _ in self.stops))
+        marks += form_marks
         if marks:
             items.insert(0, Item("mark", lines=marks))
         return Program(items)
@@ -1297,18 +1318,21 @@ class Gen:
     def beside_forms(self, items):
         """The forms of the kinds of kind_forms.FORMS, appended to items; each
         kind draws from a stream of its own (so a seed keeps the program it
-        made before the kind came). Gives the includes they need (for the
-        program's top) and whether one must be refused."""
-        includes, refused = [], False
+        made before the kind came). Gives the includes and externs they need
+        (for the program's top), their marks, and whether one must be refused."""
+        includes, marks, refused = [], [], False
         for kind, form in kind_forms.FORMS.items():
             r = random.Random("%d:%s" % (self.seed, kind))
             if not self.on(kind) or r.random() >= self.p(kind, 0.1):
                 continue
-            lines, refuse = form(r)
+            lines, refuse = form(r, {"abs"} if self.has_abs else set()) if kind in kind_forms.TAKES_DECLARED else form(r)
             refused = refused or refuse
             for item in parse_items(lines):
-                (includes if item.tag == "decl" else items).append(item)
-        return includes, refused
+                if item.tag == "mark":
+                    marks += item.lines
+                else:
+                    (includes if item.tag == "decl" else items).append(item)
+        return includes, marks, refused
 
 
 DECLARATIONS = ("fn ", "struct ", "include ")
@@ -1348,8 +1372,11 @@ def parse_items(lines):
         text = lines[i]
         if not text.strip():
             i += 1
-        elif text.startswith("include "):
+        elif text.startswith(("include ", "extern ")):
             items.append(Item("decl", lines=[text]))
+            i += 1
+        elif text.startswith("# "):
+            items.append(Item("mark", lines=[text]))
             i += 1
         elif text.startswith("struct "):
             j = i + 1

@@ -5,6 +5,9 @@ and statements, with every name it declares under the kind's own prefix.
 
 FORMS maps a kind to its form; a form gives (lines, refused): refused is true
 for a program every route must refuse (a declaration the checker rejects).
+Lines that begin with "# " are marks for the program's top (engines.py reads
+them: the fixtures a program reads, the modules native code must not refuse
+it over).
 """
 
 # Addresses, values and ports of the machine built-ins: the edges of the
@@ -40,6 +43,62 @@ PLAIN_NAMES = [
     ("let str_replace = \"a-b-c\"", "str_replace(str_replace, \"-\", \"+\")"),
     ("let len = \"four\"", "len(len), len"),
 ]
+
+
+# The functions reached only through `extern`, each with a function of the
+# program of the same shape and a use of the name: (name, declaration, the
+# parameters, the result or None, the function's body, the use).
+EXTERNS = [
+    ("abs", "extern fn abs(x: Int) -> Int", "x: Int", "Int", "return x * 2", "print(abs(-4))"),
+    ("abs", "extern fn abs(x: Float) -> Float", "x: Float", "Float", "return x + 1.0", "print(abs(-2.5))"),
+    ("puts", "extern fn puts(s: String) -> Int", "s: String", "Int", "return len(s) * 10", 'print(puts("ab"))'),
+    ("usleep", "extern fn usleep(us: Int)", "us: Int", None, 'print("ev mine", us)', "usleep(2)"),
+    ("sleep", "extern fn sleep(seconds: Int)", "seconds: Int", None, 'print("ev mine", seconds)', "sleep(0)"),
+    ("Beep", "extern fn Beep(frequency: Int, ms: Int) -> Int", "frequency: Int, ms: Int", "Int",
+     "return frequency + ms", "print(Beep(440, 1))"),
+    ("MessageBoxA", "extern fn MessageBoxA(window: Int, text: String, caption: String, kind: Int) -> Int",
+     "window: Int, text: String, caption: String, kind: Int", "Int", "return kind + len(text)",
+     'print(MessageBoxA(0, "ev", "c", 3))'),
+]
+# Texts a loop walks character by character: ASCII, two-, three- and
+# four-byte characters, controls and quotes, the empty text.
+LOOP_TEXTS = ["", "a", "abc", "a-b", "\u00e9\u20ac\U0001F600z", "h\u00e9\n\u20ac!", " \\\"", "\u00c0\u00c9\u00ce",
+              "\t\r", "a\u00e9\u20acb", "\U0001F600\U0001F600", "x\u00e9"]
+# JSON texts whose strings hold escapes that read as U+FFFD (a lone half of
+# a surrogate pair) beside a pair that reads as one character.
+REPLACED_JSON = [r'{"a": "x\ud800y"}', r'{"a": "\udc00\ud83d\ude00"}', r'{"a": "\ud83d\ud83d!"}']
+# The standard modules a program may include, with calls into them that
+# native code takes (none for the modules whose functions reach a device,
+# the network or the clock): the expression's text, or a statement.
+MODULE_CALLS = {
+    "string": ['repeat_str("ab", 3)', "int_to_str(-1205)", 'is_empty_str("")', 'split_str("a,b,,c", ",")',
+               'trim_str(" x ")', 'replace_str("a-b-c", "-", "+")', 'starts_with("abc", "ab")', 'to_upper("\u00e9a")',
+               'contains_str("abc", "z")', 'index_of("abc", "c")', 'substring("hello", 1, 3)', '"abc".index_of("c")'],
+    "math": ["abs_int(-5)", "min_int(3, -2)", "max_int(3, -2)", "clamp_int(15, 0, 10)", "pow_int(3, 5)",
+             "pow_int(2, 70)", "is_even(-4)", "sign_int(-9)", "floor(2.5)", "round(-2.5)", "PI"],
+    "json": ['is_valid("[1, 2")', 'get_int("{\\"a\\": 7}", "a")', 'get_str("{\\"a\\": \\"t\\"}", "a")',
+             "stringify_int(-3)", 'stringify_str("q\\"")'],
+    "fs": ['write_file("sm_f.txt", "abc")', 'read_file("sm_none.txt")', 'file_exists("sm_none.txt")',
+           'file_size("sm_none.txt")'],
+    "os": ["is_unix()", "is_windows() or is_unix()", "len(PATH_SEP)"],
+    "sys": ["VERSION", "VENDOR"],
+    "test": ['assert_true(true, "sm")', 'assert_eq_int(2, 2, "sm")'],
+    "thread": ["sm_channel()"],
+    "net": ['HttpResponse("b", 200).status_code'],
+    "time": [], "io": [], "audio": [], "hw": [],
+}
+# Modules that cannot be included together (each declares a function of
+# the same name).
+MODULE_CLASHES = [{"io", "json"}, {"os", "time"}]
+# Int limits for range's arguments (the most negative Int written as a sum).
+INT_MAX = "9223372036854775807"
+INT_MIN = "(-9223372036854775807 - 1)"
+
+
+def text_literal(text):
+    """`text` as an Orlith string literal (the characters as they are)."""
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n").replace(
+        "\t", "\\t").replace("\r", "\\r") + '"'
 
 
 def indent(lines, depth=1):
@@ -181,6 +240,25 @@ def many_threads(r):
     return out, False
 
 
+def threads_alive(r):
+    """12 to 20 threads alive at once, each waiting on a channel until all
+    have been spawned, then joined (in order or backward): every engine
+    starts them all under engines.ADDRESS_SPACE."""
+    n = r.choice([12, 16, 20])
+    k = r.randint(1, 5)
+    wait = r.choice(["channel_recv_int(gate)", "len(channel_recv_string(gate))"])
+    send = "channel_send_int(ta_gate, 1)" if wait.startswith("channel_recv_int") else \
+        'channel_send_string(ta_gate, "go")'
+    order = r.choice(["k", "ta_n - 1 - k"])
+    return ["fn ta_work(packed: Int) -> Int:", "    let gate = packed / 1000", "    let got = " + wait,
+            "    return (packed %% 1000) * %d + got" % k,
+            "let ta_n = %d" % n, "let ta_gate = channel_new()", "let ta_ids = array_new(ta_n, 0)",
+            "for k in range(ta_n):", '    ta_ids[k] = thread_spawn("ta_work", ta_gate * 1000 + k)',
+            "for k in range(ta_n):", "    if not %s:" % send, '        print("ta not sent", k)',
+            "let ta_sum = 0", "for k in range(ta_n):", "    ta_sum = ta_sum + thread_join(ta_ids[%s])" % order,
+            'print("ta sum", ta_sum)'], False
+
+
 def machine(r):
     """The memory, port and processor built-ins: bytes written at the edges of
     the address and port spaces and read back in other widths, the status
@@ -293,12 +371,343 @@ def field_method(r):
     return out, False
 
 
+def temporaries(r):
+    """Long loops that make a temporary on each round and drop it: a copy of a
+    growing text (about 32 KB) beside the append to it, with str_replace
+    results; channels made, sent one text, closed and drained; now and then
+    beside them, a function called often whose range loop stops early (a
+    range of 100,000 on every engine but native code, which counts). The
+    texts and the channels each make about 300 MB of temporaries over their
+    rounds, a few MB at a time: a runtime that never gives memory back passes
+    engines.NATIVE_MEMORY, the machine holds a few MB. (The ranges make 50 MB:
+    building that many lists takes the interpreter long.)"""
+    out = []
+    forms = r.sample(["texts", "channels"], r.randint(1, 2)) + (["ranges"] if r.random() < 0.4 else [])
+    for form in forms:
+        if form == "texts":
+            word = r.choice(["abcdefgh", "x y z w ", "\u00e9\u00e9\u00e9\u00e9"])
+            made = r.choice(['s + "."', '"<" + s', "s + json_stringify_int(i)", "str_substring(s, 2, len(s))"])
+            loop = r.choice(["while", "for"])
+            out += ["fn mt_texts(n: Int) -> Int:",
+                    "    let s = " + text_literal(word),
+                    "    let k = 0",
+                    "    while k < 12:",
+                    "        s = s + s",
+                    "        k = k + 1",
+                    "    let total = 0"]
+            body = ['s = s + "x"',
+                    "let t = " + made,
+                    "total = total + len(t)",
+                    "if i % 16 == 0:",
+                    '    let u = str_replace(s, "%s", "-")' % word[0],
+                    "    total = total + len(u)"]
+            if loop == "while":
+                out += ["    let i = 0", "    while i < n:"] + indent(body + ["i = i + 1"], 2)
+            else:
+                out += ["    for i in range(n):"] + indent(body, 2)
+            out += ["    return total", 'print("mt texts", mt_texts(%d))' % r.choice([9000, 10000])]
+        elif form == "ranges":
+            how = r.choice(["return", "break", "down"])
+            out += ["fn mt_first(n: Int) -> Int:"]
+            if how == "return":
+                out += ["    for i in range(0, n):", "        if i > 2:", "            return i", "    return -1"]
+            elif how == "break":
+                out += ["    let last = -1", "    for i in range(n):", "        last = i", "        if i == 3:",
+                        "            break", "    return last"]
+            else:
+                out += ["    for i in range(n, 0, -1):", "        if i < n - 1:", "            return i", "    return 0"]
+            out += ["fn mt_calls(rounds: Int) -> Int:",
+                    "    let total = 0",
+                    "    for r in range(rounds):",
+                    "        total = total + mt_first(100000 + r)",
+                    "    return total",
+                    'print("mt ranges", mt_calls(%d))' % r.choice([60, 70])]
+        else:
+            out += ["fn mt_channels(n: Int) -> Int:",
+                    '    let big = "0123456789abcdef"',
+                    "    let k = 0",
+                    "    while k < 11:",
+                    "        big = big + big",
+                    "        k = k + 1",
+                    "    let got = 0",
+                    "    for i in range(n):",
+                    "        let c = channel_new()",
+                    "        if channel_send_string(c, big + json_stringify_int(i)):",
+                    "            got = got + 1",
+                    "        channel_close(c)",
+                    "        got = got + len(channel_recv_string(c))",
+                    "    return got",
+                    'print("mt channels", mt_channels(%d))' % r.choice([9000, 10000])]
+    return out, False
+
+
+def extern_variable(r, declared=()):
+    """A variable or loop variable holding a function under a name an extern
+    declares (every route must refuse it alike): a call by the name runs the
+    extern on some engines and the variable on others. `declared`: the
+    externs the program declares already (their declaration is not repeated)."""
+    name, decl, params, ret, body, use = r.choice([e for e in EXTERNS if e[0] not in declared or
+                                                   e[1].startswith("extern fn abs(x: Float)")])
+    out = [] if name in declared else [decl]
+    out += ["fn ev_mine(%s)%s:" % (params, " -> " + ret if ret else ""), "    " + body]
+    where = r.choice(["top", "fn", "loop", "block"])
+    if where == "top":
+        out += ["let %s = ev_mine" % name, use]
+    elif where == "fn":
+        out += ["fn ev_use():", "    let %s = ev_mine" % name, "    " + use, "ev_use()"]
+    elif where == "loop":
+        out += ["fn ev_each():", "    for %s in [ev_mine, ev_mine]:" % name, "        " + use, "ev_each()"]
+    else:
+        out += ["fn ev_block(k: Int):", "    if k > 0:", "        let %s = ev_mine" % name, "        " + use,
+                "    else:", "        " + use, "ev_block(1)"]
+    return out, True
+
+
+def failing_writes(r):
+    """Writes that fail (to /dev/full, a device that takes no byte): the
+    Bool results of fs_write_to_string, fs_append_to_string and fs_copy_file
+    printed, for an empty, a short and a long text (one the system's buffer
+    cannot hold), beside writes to a file that succeed."""
+    out = ["fn fw_text(n: Int) -> String:", '    let s = ""', "    while len(s) < n:", '        s = s + "full? "',
+           "    return s"]
+    std = r.random() < 0.3
+    if std:
+        out.insert(0, 'include "std:fs"')
+    write, append, copy = ("write_file", "append_file", "copy_file") if std else \
+        ("fs_write_to_string", "fs_append_to_string", "fs_copy_file")
+    for k in range(r.randint(1, 3)):
+        how = r.choice(["write", "append", "copy", "if"])
+        # An empty file copied to /dev/full is a copy onto a device (device-copy).
+        size = r.choice([3, 100, 10000, 70000] if how == "copy" else [0, 3, 100, 10000, 70000])
+        text = "fw_text(%d)" % size
+        if how == "write":
+            out.append('print("fw write %d", %s("/dev/full", %s))' % (size, write, text))
+        elif how == "append":
+            out.append('print("fw append %d", %s("/dev/full", %s))' % (size, append, text))
+        elif how == "copy":
+            out += ['let fw_src%d = fs_write_to_string("fw_src.txt", %s)' % (k, text),
+                    'print("fw copy %d", fw_src%d, %s("fw_src.txt", "/dev/full"))' % (size, k, copy)]
+        else:
+            out += ['if %s("/dev/full", %s):' % (r.choice([write, append]), text), '    print("fw written %d")' % size,
+                    "else:", '    print("fw not written %d")' % size]
+    if r.random() < 0.5:  # a write that succeeds, read back
+        out += ['print("fw ok", fs_write_to_string("fw_ok.txt", "abc"), fs_append_to_string("fw_ok.txt", "d"), '
+                'fs_read_to_string("fw_ok.txt"), fs_copy_file("fw_ok.txt", "fw_ok2.txt"), fs_file_size("fw_ok2.txt"))']
+    return out, False
+
+
+def device_copy(r):
+    """A file copied onto a device that takes every byte (/dev/null) or takes
+    none but an empty file's (/dev/full): the copy writes no byte that fails."""
+    out = ['print("dc", fs_write_to_string("dc_src.txt", "%s"))' % r.choice(["", "abc"])]
+    for _ in range(r.randint(1, 2)):
+        out.append('print("dc copy", fs_copy_file("dc_src.txt", "%s"))' % r.choice(["/dev/null", "/dev/full"]))
+    out.append('print("dc after", fs_read_to_string("dc_src.txt"))')
+    return out, False
+
+
+def range_loops(r):
+    """for over range(...) with one, two and three arguments: steps up and
+    down, empty and backward ranges, bounds at the Int limits, arguments
+    with effects (read once, in order), a zero step (caught), a store into
+    the loop variable (lasting for its round, inside a try too), break,
+    continue and return, nested loops, a bound changed in the body."""
+    out = ["fn rl_arg(label: String, v: Int) -> Int:", '    print("rl arg", label, v)', "    return v",
+           "fn rl_show(start: Int, stop: Int, step: Int) -> String:", '    let out = ""',
+           "    for v in range(start, stop, step):", '        out = out + " " + json_stringify_int(v)',
+           '    return "[" + out + " ]"']
+    small = lambda: str(r.choice([-3, -1, 0, 1, 2, 3, 5, 8]))
+    for k in range(r.randint(2, 4)):
+        v = "rv%d" % k
+        form = r.choice(["one", "two", "three", "three", "limits", "args", "store", "jump", "try", "nested",
+                         "bound", "zero", "return"])
+        if form == "one":
+            out += ['let %s = ""' % v, "for i in range(%s):" % small(), '    %s = %s + " " + json_stringify_int(i)' % (v, v),
+                    'print("rl one", %s)' % v]
+        elif form == "two":
+            out += ['let %s = ""' % v, "for i in range(%s, %s):" % (small(), small()),
+                    '    %s = %s + " " + json_stringify_int(i)' % (v, v), 'print("rl two", %s)' % v]
+        elif form == "three":
+            step = r.choice(["1", "2", "3", "7", "-1", "-2", "-3"])
+            out.append('print("rl three", rl_show(%s, %s, %s))' % (
+                r.choice(["0", "10", "-5", "3"]), r.choice(["0", "10", "-5", "4"]), step))
+        elif form == "limits":
+            start, stop, step = r.choice([
+                ("9223372036854775805", INT_MAX, "1"), (INT_MIN, "-9223372036854775800", "3"),
+                (INT_MAX, INT_MIN, "-4611686018427387904"), ("-" + INT_MAX, INT_MAX, INT_MAX),
+                (INT_MAX, INT_MIN, INT_MIN), (INT_MAX + " - 2", INT_MAX, "5"), (INT_MIN, INT_MIN + " + 3", "-1")])
+            out.append('print("rl limits", rl_show(%s, %s, %s))' % (start, stop, step))
+        elif form == "args":
+            n = r.randint(1, 3)
+            args = ['rl_arg("start", %s)' % small(), 'rl_arg("end", %s)' % small(), 'rl_arg("step", %s)' %
+                    r.choice(["1", "2", "-1"])][:n] if n > 1 else ['rl_arg("end", %s)' % small()]
+            out += ["for i in range(%s):" % ", ".join(args), '    print("rl round", i)']
+        elif form == "store":
+            out += ["for i in range(%s):" % r.choice(["4", "1, 5", "6, 0, -2"]), "    i = i * 10 + 1",
+                    '    print("rl stored", i)']
+        elif form == "jump":
+            out += ["for i in range(%s):" % r.choice(["8", "0, 20, 3", "10, -10, -4"]),
+                    "    i = i + 1" if r.random() < 0.5 else "    let rl_keep = i",
+                    "    if i %% %d == 0:" % r.choice([2, 3]), "        continue",
+                    "    if i > %d:" % r.choice([4, 6, 12]), "        break", '    print("rl jump", i)']
+        elif form == "try":
+            out += ["for i in range(%s):" % r.choice(["2", "3, 0, -1", "0, 10, 4"]), "    try:",
+                    "        i = i + 100", '        throw "rl"', "    catch e:", '        print("rl after throw", i, e)']
+        elif form == "nested":
+            out += ["for a in range(3):", "    for b in range(a, %s):" % r.choice(["3", "4", "0"]),
+                    "        if b == 1:", "            continue", '        print("rl cell", a, b)']
+        elif form == "bound":
+            out += ["let %s = %s" % (v, r.choice(["3", "0", "-2"])), "for i in range(%s):" % v,
+                    "    %s = %s + 10" % (v, v), 'print("rl bound", %s)' % v]
+        elif form == "zero":
+            out += ["try:", "    for i in range(%s, 3, %s):" % (r.choice(["0", 'rl_arg("zero start", 5)']),
+                                                          r.choice(["0", 'rl_arg("zero step", 0)'])),
+                    '        print("rl never", i)', "catch e:", '    print("rl caught", e)']
+        else:
+            fn = "rl_over%d" % k
+            out += ["fn %s(limit: Int) -> Int:" % fn, "    for i in range(0, 1000, 7):", "        if i > limit:",
+                    "            return i", "    return -1", 'print("rl over", %s(%s), %s(5000))' % (fn, small(), fn)]
+    return out, False
+
+
+def text_loops(r):
+    """for over a text: ASCII, two-, three- and four-byte characters, controls,
+    the empty text, U+FFFD from JSON escapes that are half a surrogate pair;
+    characters counted, compared, kept and joined; a store into the loop
+    variable (lasting for its round, inside a try too), break and continue;
+    the text changed during the loop; nested loops; a text's characters by
+    index beside the loop's."""
+    out = ["fn tl_spell(text: String) -> String:", '    let out = ""', "    for ch in text:",
+           '        out = out + "[" + ch + "]"', "    return out"]
+    pick = lambda: text_literal(r.choice(LOOP_TEXTS))
+    for k in range(r.randint(2, 4)):
+        v = "tv%d" % k
+        form = r.choice(["spell", "count", "compare", "store", "changed", "try", "nested", "replaced", "index", "made"])
+        if form == "spell":
+            out.append('print("tl", %s)' % ", ".join("tl_spell(%s)" % pick() for _ in range(r.randint(1, 3))))
+        elif form == "count":
+            out += ["let %s = 0" % v, "let %s_bytes = 0" % v, "for ch in %s:" % pick(), "    %s = %s + 1" % (v, v),
+                    "    %s_bytes = %s_bytes + len(ch)" % (v, v), 'print("tl count", %s, %s_bytes)' % (v, v)]
+        elif form == "compare":
+            text = pick()
+            out += ["let %s = 0" % v, 'let %s_last = ""' % v, "for ch in %s:" % text,
+                    "    if ch == %s or str_contains(%s, ch):" % (text_literal(r.choice(["a", "\u00e9", "\u20ac", "z"])),
+                                                                 text_literal(r.choice(["aeiou", "\u00e9\u20ac", "-"]))),
+                    "        %s = %s + 1" % (v, v), "    %s_last = ch" % v,
+                    'print("tl compare", %s, %s_last, %s_last == %s)' % (v, v, v, text)]
+        elif form == "store":
+            out += ['let %s = ""' % v, "for ch in %s:" % pick(), "    ch = ch + ch",
+                    "    if ch == %s:" % text_literal(r.choice(["bb", "\u00e9\u00e9", "--"])), "        continue",
+                    "    if len(%s) > %d:" % (v, r.choice([4, 8, 20])), "        break", "    %s = %s + ch" % (v, v),
+                    'print("tl stored", %s)' % v]
+        elif form == "changed":
+            out += ["let %s = %s" % (v, pick()), "for ch in %s:" % v, "    %s = %s + ch" % (v, v),
+                    'print("tl changed", %s)' % v]
+        elif form == "try":
+            out += ["for ch in %s:" % pick(), "    try:", '        ch = ch + "!"', '        throw "tl"', "    catch e:",
+                    '        print("tl after throw", ch, e)']
+        elif form == "nested":
+            out += ["let %s = 0" % v, "for a in %s:" % pick(), "    for b in %s:" % pick(), "        if a == b:",
+                    "            %s = %s + 1" % (v, v), 'print("tl pairs", %s)' % v]
+        elif form == "replaced":
+            out += ["let %s = json_get_str(%s, \"a\")" % (v, text_literal(r.choice(REPLACED_JSON))),
+                    'print("tl replaced", tl_spell(%s), len(%s))' % (v, v)]
+        elif form == "index":
+            text = r.choice([t for t in LOOP_TEXTS if t])
+            out += ["let %s = %s" % (v, text_literal(text)), "let %s_at = 0" % v, "for ch in %s:" % v,
+                    "    if ch != %s[%s_at]:" % (v, v), '        print("tl differs", %s_at)' % v,
+                    "    %s_at = %s_at + 1" % (v, v), 'print("tl index", %s_at, %s[0], %s[%s_at - 1])' % (v, v, v, v)]
+        else:
+            out += ["let %s = %s" % (v, r.choice(['str_to_upper(%s)' % pick(), "%s + %s" % (pick(), pick()),
+                                                  'str_replace(%s, "a", "\u00e9")' % pick(),
+                                                  'json_stringify_str(%s)' % pick()])),
+                    'print("tl made", tl_spell(%s))' % v]
+    return out, False
+
+
+def std_modules(r):
+    """Standard modules included (one or two, std:net most often), with a call
+    into one of their functions or none; native code must not refuse the
+    program over a module's functions the program does not call."""
+    names = sorted(MODULE_CALLS)
+    chosen = ["net"] if r.random() < 0.4 else [r.choice(names)]
+    if r.random() < 0.5:
+        other = r.choice(names)
+        if other not in chosen and {other} | set(chosen) not in MODULE_CLASHES:
+            chosen.append(other)
+    out = ["# Native code must not refuse it over these modules: " + ", ".join("std:" + m for m in chosen)]
+    out += ['include "std:%s"' % m for m in chosen]
+    for m in chosen:
+        calls = MODULE_CALLS[m]
+        if not calls or r.random() < 0.25:
+            continue
+        call = r.choice(calls)
+        if call == "sm_channel()":
+            out += ["fn sm_channel() -> Int:", "    let c = new_channel()", "    send_int(c, 41)", "    close(c)",
+                    "    return recv_int(c) + 1"]
+        if call.startswith("assert_"):
+            out += [call, 'print("sm passed")']
+        elif r.random() < 0.5:
+            out.append('print("sm %s", %s)' % (m, call))
+        else:
+            out += ["fn sm_use_%s() -> String:" % m, '    print("sm in", %s)' % call, '    return "%s"' % m,
+                    'print("sm used", sm_use_%s())' % m]
+    return out, False
+
+
+def not_utf8(r):
+    """Files holding bytes that are not UTF-8 (fixtures laid beside the
+    program: no text of the language holds such bytes) read with
+    fs_read_to_string (or std:fs read_file), printed, measured, walked
+    character by character and written back; copied byte for byte; and
+    such bytes given as the standard input, read line by line."""
+    name = r.choice(["nu_latin1.txt", "nu_mixed.txt", "nu_lines.txt"])
+    out = ["# Beside this program: " + name]
+    std = r.random() < 0.25
+    if std:
+        out.append('include "std:fs"')
+    out += ['let nu_t = %s("%s")' % ("read_file" if std else "fs_read_to_string", name),
+            'print("nu", len(nu_t), nu_t)']
+    for form in r.sample(["walk", "search", "back", "copy", "made"], r.randint(1, 3)):
+        if form == "walk":
+            out += ["let nu_n = 0", "let nu_chars = 0", "for ch in nu_t:", "    nu_chars = nu_chars + 1",
+                    '    if ch == "\ufffd":', "        nu_n = nu_n + 1", 'print("nu walk", nu_chars, nu_n)']
+        elif form == "search":
+            out.append('print("nu search", str_contains(nu_t, "\ufffd"), str_index_of(nu_t, "\ufffd"), '
+                       'str_split(nu_t, "\ufffd"), nu_t[%d])' % r.choice([0, 1, 2]))
+        elif form == "back":
+            out.append('print("nu back", fs_write_to_string("nu_back.txt", nu_t), fs_file_size("nu_back.txt") == '
+                       'len(nu_t), fs_read_to_string("nu_back.txt") == nu_t)')
+        elif form == "copy":
+            out.append('print("nu copy", fs_copy_file("%s", "nu_copy.txt"), fs_file_size("nu_copy.txt"), '
+                       'fs_file_size("%s"), fs_read_to_string("nu_copy.txt") == nu_t)' % (name, name))
+        else:
+            out.append('print("nu made", str_to_upper(nu_t), json_stringify_str(nu_t), str_trim(nu_t) + "|")')
+    if r.random() < 0.4:
+        given = r.choice(["nu_lines.txt", "nu_latin1.txt"])
+        out += ["# Standard input: " + given, 'let nu_line = ""', "let nu_k = 0", "while nu_k < 3:",
+                "    nu_line = %s" % r.choice(["io_read_line()", 'input("")', 'enter("")']),
+                '    print("nu line", len(nu_line), nu_line)', "    nu_k = nu_k + 1"]
+    return out, False
+
+
 FORMS = {
     "redeclared": redeclared,
     "many-messages": many_messages,
     "many-threads": many_threads,
+    "threads-alive": threads_alive,
     "machine": machine,
     "long-append": long_append,
     "function-value": function_value,
     "field-method": field_method,
+    "temporaries": temporaries,
+    "extern-variable": extern_variable,
+    "failing-write": failing_writes,
+    "device-copy": device_copy,
+    "range-loops": range_loops,
+    "text-loops": text_loops,
+    "std-modules": std_modules,
+    "not-utf8": not_utf8,
 }
+# Forms that take the names of the externs the program declares already.
+TAKES_DECLARED = {"extern-variable"}

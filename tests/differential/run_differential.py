@@ -8,10 +8,15 @@ must print what the machine prints, with the same status and standard
 error; a program the native check accepts must print the machine's standard
 output (floats' digits aside) and end with its status, and its standard
 error too when it ends normally (its build and run each under a cap on their
-writable memory, engines.NATIVE_MEMORY); a refusal of the native check is counted,
-a C compiler failure fails the test. A program whose first line says every
-route refuses it must be refused by each (`check`, the machine, the
-interpreter, the native build) at a position, in the same words.
+writable memory, engines.NATIVE_MEMORY; every engine under an address-space
+limit, engines.ADDRESS_SPACE); a refusal of the native check is counted,
+a C compiler failure fails the test, and so does a refusal over a function
+that never returns or over an included standard module the program names on
+its first lines. A program whose first line says every route refuses it must
+be refused by each (`check`, the machine, the interpreter, the native build)
+at a position, in the same words. A program may name fixtures
+(engines.FIXTURES) on its first lines: each engine finds them beside it,
+laid anew, and the one named as standard input as its input.
 
 The corpus (corpus/*.ol: shrunk programs that once failed) runs the same way
 every time. known_failures.txt lists corpus entries whose fault is not fixed
