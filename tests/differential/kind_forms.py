@@ -243,7 +243,11 @@ def many_threads(r):
 def threads_alive(r):
     """12 to 20 threads alive at once, each waiting on a channel until all
     have been spawned, then joined (in order or backward): every engine
-    starts them all under engines.ADDRESS_SPACE."""
+    starts them all under engines.ADDRESS_SPACE.
+    Found: threads of the machine and the interpreter that reserve 64 MiB of
+    stack each, so that most cannot start and go unreported, in
+    corpus/threads_alive.ol (no seed below 30 has the kind; with focus on it,
+    seeds 0 to 4)."""
     n = r.choice([12, 16, 20])
     k = r.randint(1, 5)
     wait = r.choice(["channel_recv_int(gate)", "len(channel_recv_string(gate))"])
@@ -380,7 +384,9 @@ def temporaries(r):
     texts and the channels each make about 300 MB of temporaries over their
     rounds, a few MB at a time: a runtime that never gives memory back passes
     engines.NATIVE_MEMORY, the machine holds a few MB. (The ranges make 50 MB:
-    building that many lists takes the interpreter long.)"""
+    building that many lists takes the interpreter long.)
+    Found: a native runtime without a collector runs out of memory in seed 27
+    and corpus/temporaries_dropped.ol."""
     out = []
     forms = r.sample(["texts", "channels"], r.randint(1, 2)) + (["ranges"] if r.random() < 0.4 else [])
     for form in forms:
@@ -445,7 +451,10 @@ def extern_variable(r, declared=()):
     """A variable or loop variable holding a function under a name an extern
     declares (every route must refuse it alike): a call by the name runs the
     extern on some engines and the variable on others. `declared`: the
-    externs the program declares already (their declaration is not repeated)."""
+    externs the program declares already (their declaration is not repeated).
+    Found: a checker that accepts such a variable (the machine then runs the
+    extern, the interpreter the variable) in seeds 13 and 25 and
+    corpus/extern_variable_call.ol."""
     name, decl, params, ret, body, use = r.choice([e for e in EXTERNS if e[0] not in declared or
                                                    e[1].startswith("extern fn abs(x: Float)")])
     out = [] if name in declared else [decl]
@@ -467,7 +476,9 @@ def failing_writes(r):
     """Writes that fail (to /dev/full, a device that takes no byte): the
     Bool results of fs_write_to_string, fs_append_to_string and fs_copy_file
     printed, for an empty, a short and a long text (one the system's buffer
-    cannot hold), beside writes to a file that succeed."""
+    cannot hold), beside writes to a file that succeed.
+    Found: native writes that give true when the bytes never reach the file
+    (a failed flush or close unread) in seed 0 and corpus/failing_write_full.ol."""
     out = ["fn fw_text(n: Int) -> String:", '    let s = ""', "    while len(s) < n:", '        s = s + "full? "',
            "    return s"]
     std = r.random() < 0.3
@@ -498,7 +509,9 @@ def failing_writes(r):
 
 def device_copy(r):
     """A file copied onto a device that takes every byte (/dev/null) or takes
-    none but an empty file's (/dev/full): the copy writes no byte that fails."""
+    none but an empty file's (/dev/full): the copy writes no byte that fails.
+    Found: the machine and the interpreter refuse to copy onto a file that is
+    not a regular one, native code copies: seed 22 and corpus/copy_to_device.ol."""
     out = ['print("dc", fs_write_to_string("dc_src.txt", "%s"))' % r.choice(["", "abc"])]
     for _ in range(r.randint(1, 2)):
         out.append('print("dc copy", fs_copy_file("dc_src.txt", "%s"))' % r.choice(["/dev/null", "/dev/full"]))
@@ -511,7 +524,10 @@ def range_loops(r):
     down, empty and backward ranges, bounds at the Int limits, arguments
     with effects (read once, in order), a zero step (caught), a store into
     the loop variable (lasting for its round, inside a try too), break,
-    continue and return, nested loops, a bound changed in the body."""
+    continue and return, nested loops, a bound changed in the body.
+    Found: native code that loses a store into the loop variable made in a try
+    whose throw is caught in the body, in seed 27 and
+    corpus/loop_variable_try_store.ol (with text-loops)."""
     out = ["fn rl_arg(label: String, v: Int) -> Int:", '    print("rl arg", label, v)', "    return v",
            "fn rl_show(start: Int, stop: Int, step: Int) -> String:", '    let out = ""',
            "    for v in range(start, stop, step):", '        out = out + " " + json_stringify_int(v)',
@@ -576,7 +592,8 @@ def text_loops(r):
     characters counted, compared, kept and joined; a store into the loop
     variable (lasting for its round, inside a try too), break and continue;
     the text changed during the loop; nested loops; a text's characters by
-    index beside the loop's."""
+    index beside the loop's. Found: the lost store into the loop variable in a
+    try (see range_loops), with focus on the kind in seeds 0, 1, 6 and 9."""
     out = ["fn tl_spell(text: String) -> String:", '    let out = ""', "    for ch in text:",
            '        out = out + "[" + ch + "]"', "    return out"]
     pick = lambda: text_literal(r.choice(LOOP_TEXTS))
@@ -628,7 +645,9 @@ def text_loops(r):
 def std_modules(r):
     """Standard modules included (one or two, std:net most often), with a call
     into one of their functions or none; native code must not refuse the
-    program over a module's functions the program does not call."""
+    program over a module's functions the program does not call.
+    Found: native code that refuses every program including std:net (one of
+    its functions gives a tuple) in seed 19 and corpus/std_net_unreached.ol."""
     names = sorted(MODULE_CALLS)
     chosen = ["net"] if r.random() < 0.4 else [r.choice(names)]
     if r.random() < 0.5:
@@ -660,7 +679,10 @@ def not_utf8(r):
     program: no text of the language holds such bytes) read with
     fs_read_to_string (or std:fs read_file), printed, measured, walked
     character by character and written back; copied byte for byte; and
-    such bytes given as the standard input, read line by line."""
+    such bytes given as the standard input, read line by line.
+    Found: such a file read as the empty text on the machine and the
+    interpreter and as its raw bytes natively, in seeds 1, 3, 17, 25 and 27
+    and corpus/not_utf8_read.ol."""
     name = r.choice(["nu_latin1.txt", "nu_mixed.txt", "nu_lines.txt"])
     out = ["# Beside this program: " + name]
     std = r.random() < 0.25
