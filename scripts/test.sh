@@ -50,6 +50,12 @@ sanitizer_job() {
 }
 sanitizer_job build-tsan thread concurrency vm_builtins_ext gui interpreter
 
+# The C runtime's own harness (tests/unit/native/harness, in the full suite
+# below) builds a sanitized copy of the hosted runtime too. That copy runs on
+# the C allocator (OL_NO_GC), not on the garbage collector of the native
+# programs: the address sanitizer checks only the blocks the C allocator
+# hands out, and the collector's memory is pages of its own.
+
 # sanitizer_suite <build folder>: builds everything under AddressSanitizer
 # and runs the whole suite there, unit tests and end-to-end cases, but for
 # the tests labelled uninstrumented (their subject is C built by the system's

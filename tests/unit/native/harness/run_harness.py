@@ -46,8 +46,10 @@ def run(cmd, **kwargs):
 
 
 # The runtime must hold no undefined behaviour whatever a program passes.
-# The address sanitizer keeps the memory it hands out to itself, which the
-# garbage collector cannot scan: the sanitized build runs on the C allocator.
+# The address sanitizer checks only memory the C allocator hands out (it
+# guards each block), and the collector's memory comes from pages of its own:
+# the sanitized build runs on the C allocator, so that each block of the
+# runtime is checked.
 SANITIZE = ["-fsanitize=address,undefined", "-fno-sanitize-recover=all", "-fno-omit-frame-pointer", "-DOL_NO_GC"]
 SANITIZER_ENV = dict(os.environ, ASAN_OPTIONS="allocator_may_return_null=1:detect_leaks=0")
 
