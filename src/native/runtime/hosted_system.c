@@ -246,19 +246,24 @@ static inline bool ol_file_identity(const char* path, BY_HANDLE_FILE_INFORMATION
 }
 #endif
 
-/* Whether a copy from `src` to `dst` can start: the source is a regular file
-   and the destination is not that same file under any name, which opening it
-   for writing would empty. */
+/* Whether a copy from `src` to `dst` can start: the source is a regular file,
+   the destination is missing or a regular file (a copy replaces a file's
+   contents, as on the other engines, never a device or a folder), and it is
+   not the source under another name, which opening it for writing would
+   empty. */
 static inline bool ol_copy_can_start(const char* src, const char* dst) {
 #ifdef _WIN32
     BY_HANDLE_FILE_INFORMATION from, to;
     if (!ol_file_identity(src, &from) || (from.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
-    return !(ol_file_identity(dst, &to) && from.dwVolumeSerialNumber == to.dwVolumeSerialNumber &&
-             from.nFileIndexHigh == to.nFileIndexHigh && from.nFileIndexLow == to.nFileIndexLow);
+    if (!ol_file_identity(dst, &to)) return true;
+    if ((to.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
+    return !(from.dwVolumeSerialNumber == to.dwVolumeSerialNumber && from.nFileIndexHigh == to.nFileIndexHigh &&
+             from.nFileIndexLow == to.nFileIndexLow);
 #else
     struct stat from, to;
     if (stat(src, &from) != 0 || !S_ISREG(from.st_mode)) return false;
-    return !(stat(dst, &to) == 0 && from.st_dev == to.st_dev && from.st_ino == to.st_ino);
+    if (stat(dst, &to) != 0) return true;
+    return S_ISREG(to.st_mode) && !(from.st_dev == to.st_dev && from.st_ino == to.st_ino);
 #endif
 }
 

@@ -14,9 +14,14 @@ fn main():
     print(fs_write_to_string("/dev/full", long), fs_append_to_string("/dev/full", long))
     print(write_file("/dev/full", "abc"), append_file("/dev/full", "abc"), copy_file("src.bin", "/dev/full"))
     print(fs_write_to_string("copy.bin", "x"), fs_copy_file("src.bin", "copy.bin"), fs_file_size("copy.bin"))
+    # A copy replaces a file's contents, never a device's or a folder's.
+    print(fs_write_to_string("empty.bin", ""), fs_copy_file("empty.bin", "/dev/full"), fs_copy_file("src.bin", "/dev/null"))
+    print(fs_create_dir("folder"), fs_copy_file("src.bin", "folder"))
 
 #> true 10240
 #> false false false
 #> false false
 #> false false false
 #> true true 10240
+#> true false false
+#> true false
