@@ -664,7 +664,6 @@ static inline int64_t ol_fn_gui_load_font(ol_string_t path) {
     if (path.data == NULL || ol_dynamic_font_count >= OL_MAX_DYNAMIC_FONTS) return -1;
     /* The whole path, however long. */
     char* name = (char*)ol_alloc_bytes(path.len + 1);
-    if (name == NULL) return -1;
     memcpy(name, path.data, path.len);
     name[path.len] = '\0';
     FILE* f = fopen(name, "rb");
@@ -677,7 +676,7 @@ static inline int64_t ol_fn_gui_load_font(ol_string_t path) {
         return -1;
     }
     unsigned char* bytes = (unsigned char*)ol_alloc_bytes((size_t)size);
-    if (bytes == NULL || fread(bytes, 1, (size_t)size, f) != (size_t)size) {
+    if (fread(bytes, 1, (size_t)size, f) != (size_t)size) {
         ol_free(bytes);
         fclose(f);
         return -1;
@@ -781,7 +780,7 @@ static inline void ol_fn_gui_draw_text_font_rgb(ol_string_t text, int64_t x, int
                 unsigned char* coverage = (unsigned char*)ol_alloc_bytes((size_t)bw * (size_t)bh);
                 ol_wide_t left = (ol_wide_t)cursor + x0, top = (ol_wide_t)y + baseline + y0;
                 bool visible = left + bw > 0 && left < ol_gui_width && top + bh > 0 && top < ol_gui_height;
-                if (coverage != NULL && visible) {
+                if (visible) {
                     stbtt_MakeCodepointBitmap(&ttf->info, coverage, bw, bh, bw, s, s, ch);
                     for (int row = 0; row < bh; row++) {
                         for (int col = 0; col < bw; col++) {

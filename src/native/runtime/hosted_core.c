@@ -119,9 +119,9 @@ static inline void ol_check_stdout(void) {
    from libgc, the conservative garbage collector (Debian's libgc-dev,
    linked statically), which finds the addresses still held in the
    program's stacks, registers and globals and in the memory it handed out.
-   Windows, Android and web programs, and a build with OL_NO_GC defined (the
-   address sanitizer cannot share a process with the collector), use the C
-   allocator instead, and then nothing the program made is given back
+   Windows, Android and web programs, and a build with OL_NO_GC defined (a
+   build under the address sanitizer, which checks only the C allocator's
+   blocks), use the C allocator instead, and then nothing the program made is given back
    before it ends.
    - ol_alloc: zeroed memory that may hold addresses (lists of texts, maps,
      channels), scanned by the collector;

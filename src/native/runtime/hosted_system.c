@@ -66,7 +66,6 @@ static inline ol_string_t ol_fn_os_get_cwd(void) {
     size_t cap = 1024;
     for (;;) {
         char* buf = (char*)ol_alloc_bytes(cap);
-        if (buf == NULL) return ol_str_empty();
         if (ol_getcwd(buf, (int)cap) != NULL) {
             ol_string_t s = ol_str_from_literal(buf);
             ol_free(buf);
@@ -90,7 +89,6 @@ static inline bool ol_fn_os_set_env(ol_string_t key, ol_string_t value) {
     const char* v = ol_str_c(value);
     size_t key_len = strlen(k), value_len = strlen(v);
     char* buf = (char*)ol_alloc_bytes(key_len + value_len + 2);
-    if (buf == NULL) return false;
     memcpy(buf, k, key_len);
     buf[key_len] = '=';
     memcpy(buf + key_len + 1, v, value_len + 1);
@@ -153,10 +151,6 @@ static inline ol_string_t ol_fn_fs_read_to_string(ol_string_t path) {
         return ol_str_empty();
     }
     char* data = (char*)ol_alloc_bytes((size_t)size + 1);
-    if (data == NULL) {
-        fclose(f);
-        return ol_str_empty();
-    }
     size_t got = fread(data, 1, (size_t)size, f);
     fclose(f);
     data[got] = '\0';
@@ -204,7 +198,6 @@ static inline ol_array_t ol_fn_fs_list_dir(ol_string_t path) {
     const char* dir = ol_str_c(path);
     size_t path_len = strlen(dir);
     char* pattern = (char*)ol_alloc_bytes(path_len + 3);
-    if (pattern == NULL) return empty;
     memcpy(pattern, dir, path_len);
     memcpy(pattern + path_len, "\\*", 3);
     HANDLE h = FindFirstFileA(pattern, &found);
