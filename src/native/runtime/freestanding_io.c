@@ -218,14 +218,6 @@ static inline ol_string_t ol_fn_json_stringify_float(double f) {
     (void)f;
     return ol_str_from_literal("0.0");
 }
-static inline ol_string_t ol_fn_net_http_post(ol_string_t url, ol_string_t body, ol_string_t content_type) {
-    (void)url;
-    (void)body;
-    (void)content_type;
-    return ol_str_from_literal("");
-}
-static inline ol_string_t ol_fn_net_url_encode(ol_string_t s) { return s; }
-static inline ol_string_t ol_fn_net_url_decode(ol_string_t s) { return s; }
 
 /* Whole-number rounding without a math library. Values beyond the range of a
    64-bit integer are whole already and come back unchanged, as does NaN. */

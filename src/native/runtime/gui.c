@@ -577,13 +577,6 @@ static inline void ol_fn_gui_set_font(int64_t f) { ol_fn_gui_set_font_family(f);
 static inline int64_t ol_fn_gui_get_font_family(void) { return ol_gui_font_family; }
 static inline int64_t ol_fn_gui_get_font(void) { return ol_gui_font_family; }
 
-static inline int ol_hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 /* The decimal number after a keyword (spaces skipped); -1 when there is none. */
 static inline int64_t ol_parse_glyph_number(const char* text, size_t n) {
     size_t i = 0;

@@ -472,14 +472,18 @@ static inline void ol_fn_channel_close(int64_t id) {
 #define OL_SEND_FLAGS 0
 #endif
 
+/* Every socket the program makes or accepts waits at most this long for
+   the peer, a connection included. */
+#define OL_NET_TIMEOUT_MS 5000
+
 static inline void ol_socket_set_timeout(SOCKET s, int option) {
 #ifdef _WIN32
-    DWORD ms = 5000;
+    DWORD ms = OL_NET_TIMEOUT_MS;
     setsockopt(s, SOL_SOCKET, option, (const char*)&ms, sizeof ms);
 #else
     struct timeval tv;
-    tv.tv_sec = 5;
-    tv.tv_usec = 0;
+    tv.tv_sec = OL_NET_TIMEOUT_MS / 1000;
+    tv.tv_usec = (OL_NET_TIMEOUT_MS % 1000) * 1000;
     setsockopt(s, SOL_SOCKET, option, (const char*)&tv, sizeof tv);
 #endif
 }
@@ -489,45 +493,127 @@ static inline void ol_socket_set_timeouts(SOCKET s) {
     ol_socket_set_timeout(s, SO_SNDTIMEO);
 }
 
+/* True when the handle is a socket of this type (SOCK_STREAM or
+   SOCK_DGRAM): the other engines refuse a handle of the wrong kind, and a
+   handle that is no socket (standard output, say) is never touched. */
+static inline bool ol_socket_is(int64_t fd, int type) {
+    int got = 0;
+    socklen_t len = sizeof got;
+    if (fd < 0) return false;
+    if (getsockopt((SOCKET)fd, SOL_SOCKET, SO_TYPE, (char*)&got, &len) != 0) return false;
+    return got == type;
+}
+
+static inline bool ol_port_in_range(int64_t port) { return port >= 0 && port <= 65535; }
+
+/* A receive asks for 1 to 65,536 bytes, whatever the program asked. */
+static inline int ol_receive_size(int64_t max) {
+    if (max < 1) return 1;
+    return max > 65536 ? 65536 : (int)max;
+}
+
+/* Milliseconds of a clock that never jumps. */
+static inline int64_t ol_monotonic_ms(void) {
+#ifdef _WIN32
+    return (int64_t)GetTickCount64();
+#else
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (int64_t)ts.tv_sec * 1000 + (int64_t)(ts.tv_nsec / 1000000L);
+#endif
+}
+
+/* connect(), which a signal may cut short: the connection then goes on
+   being made, and this waits for its outcome until `deadline`
+   (ol_monotonic_ms) has passed. */
+static inline bool ol_connect_socket(SOCKET s, const struct sockaddr* to, socklen_t to_len, int64_t deadline) {
+    if (connect(s, to, to_len) == 0) return true;
+#ifdef _WIN32
+    (void)deadline;
+    return false;
+#else
+    if (errno != EINTR) return false;
+    for (;;) {
+        int64_t left = deadline - ol_monotonic_ms();
+        if (left <= 0) return false;
+        struct pollfd p;
+        p.fd = s;
+        p.events = POLLOUT;
+        p.revents = 0;
+        int ready = poll(&p, 1, (int)left);
+        if (ready > 0) break;
+        if (ready == 0 || errno != EINTR) return false;
+    }
+    int error = 0;
+    socklen_t len = sizeof error;
+    return getsockopt(s, SOL_SOCKET, SO_ERROR, (char*)&error, &len) == 0 && error == 0;
+#endif
+}
+
+/* A host as the resolver is given it: no host and a host holding a NUL
+   name nothing, and brackets around an IPv6 address are dropped. NULL for
+   a host that names nothing. */
+static inline const char* ol_resolvable_host(ol_string_t host) {
+    if (host.data == NULL || host.len == 0 || memchr(host.data, '\0', host.len) != NULL) return NULL;
+    if (host.len >= 2 && host.data[0] == '[' && host.data[host.len - 1] == ']')
+        return ol_str_c(ol_str_from_bytes(host.data + 1, host.len - 2));
+    return ol_str_c(host);
+}
+
+/* Connects to the addresses the host resolves to, each in turn until one
+   accepts, each within the time-out. */
 static inline int64_t ol_fn_net_tcp_connect(ol_string_t host, int64_t port) {
     struct addrinfo hints, *res = NULL;
     char port_text[32];
+    const char* name = ol_resolvable_host(host);
+    if (name == NULL || !ol_port_in_range(port)) return -1;
     memset(&hints, 0, sizeof hints);
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     snprintf(port_text, sizeof port_text, "%lld", (long long)port);
-    if (host.data == NULL || getaddrinfo(ol_str_c(host), port_text, &hints, &res) != 0 || res == NULL) return -1;
-    SOCKET s = socket(res->ai_family, res->ai_socktype, res->ai_protocol);
-    if (s == INVALID_SOCKET) {
-        freeaddrinfo(res);
-        return -1;
-    }
-    ol_socket_set_timeouts(s);
-    if (connect(s, res->ai_addr, (socklen_t)res->ai_addrlen) == SOCKET_ERROR) {
-        ol_close_socket(s);
-        freeaddrinfo(res);
-        return -1;
+    if (getaddrinfo(name, port_text, &hints, &res) != 0 || res == NULL) return -1;
+    SOCKET connected = INVALID_SOCKET;
+    for (struct addrinfo* ai = res; ai != NULL && connected == INVALID_SOCKET; ai = ai->ai_next) {
+        if (ai->ai_family != AF_INET && ai->ai_family != AF_INET6) continue;
+        SOCKET s = socket(ai->ai_family, ai->ai_socktype, ai->ai_protocol);
+        if (s == INVALID_SOCKET) continue;
+        ol_socket_set_timeouts(s);
+        if (ol_connect_socket(s, ai->ai_addr, (socklen_t)ai->ai_addrlen, ol_monotonic_ms() + OL_NET_TIMEOUT_MS)) {
+            connected = s;
+        } else {
+            ol_close_socket(s);
+        }
     }
     freeaddrinfo(res);
-    return (int64_t)s;
+    return connected == INVALID_SOCKET ? -1 : (int64_t)connected;
 }
 
-static inline int64_t ol_fn_net_tcp_listen(int64_t port) {
+/* An IPv4 socket bound to every interface at the port; for a stream, with
+   address reuse on and listening. */
+static inline int64_t ol_bound_socket(int64_t port, int type) {
     struct sockaddr_in addr;
     int yes = 1;
-    SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+    if (!ol_port_in_range(port)) return -1;
+    SOCKET s = socket(AF_INET, type, 0);
     if (s == INVALID_SOCKET) return -1;
-    setsockopt(s, SOL_SOCKET, SO_REUSEADDR, (const char*)&yes, sizeof yes);
+    if (type == SOCK_STREAM) {
+        setsockopt(s, SOL_SOCKET, SO_REUSEADDR, (const char*)&yes, sizeof yes);
+    } else {
+        ol_socket_set_timeout(s, SO_RCVTIMEO);
+    }
     memset(&addr, 0, sizeof addr);
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_ANY);
     addr.sin_port = htons((unsigned short)port);
-    if (bind(s, (struct sockaddr*)&addr, sizeof addr) == SOCKET_ERROR || listen(s, 128) == SOCKET_ERROR) {
+    if (bind(s, (struct sockaddr*)&addr, sizeof addr) == SOCKET_ERROR ||
+        (type == SOCK_STREAM && listen(s, 128) == SOCKET_ERROR)) {
         ol_close_socket(s);
         return -1;
     }
     return (int64_t)s;
 }
+
+static inline int64_t ol_fn_net_tcp_listen(int64_t port) { return ol_bound_socket(port, SOCK_STREAM); }
 
 static inline int64_t ol_fn_net_tcp_accept(int64_t server) {
     if (server < 0) return -1;
@@ -538,55 +624,62 @@ static inline int64_t ol_fn_net_tcp_accept(int64_t server) {
     return (int64_t)c;
 }
 
+/* Sends every byte, however many sends it takes; false when one fails. */
+static inline bool ol_send_all(SOCKET s, const char* data, size_t len) {
+    size_t sent = 0;
+    while (sent < len) {
+        size_t part = len - sent < 65536 ? len - sent : 65536;
+        int n;
+        OL_RETRY_INTERRUPTED(n, (int)send(s, data + sent, (int)part, OL_SEND_FLAGS), -1);
+        if (n < 0) return false;
+        sent += (size_t)n;
+    }
+    return true;
+}
+
 static inline int64_t ol_fn_net_send(int64_t fd, ol_string_t data) {
-    if (fd < 0) return -1;
-    int64_t sent;
-    OL_RETRY_INTERRUPTED(sent, (int64_t)send((SOCKET)fd, data.data != NULL ? data.data : "", (int)data.len, OL_SEND_FLAGS), -1);
-    return sent;
+    if (!ol_socket_is(fd, SOCK_STREAM)) return -1;
+    size_t len = data.data != NULL ? data.len : 0;
+    if (len == 0) {
+        int n;
+        OL_RETRY_INTERRUPTED(n, (int)send((SOCKET)fd, "", 0, OL_SEND_FLAGS), -1);
+        return n < 0 ? -1 : 0;
+    }
+    return ol_send_all((SOCKET)fd, data.data, len) ? (int64_t)len : -1;
 }
 
 static inline ol_string_t ol_fn_net_recv(int64_t fd, int64_t max) {
-    if (fd < 0 || max <= 0) return ol_str_empty();
-    if (max > 65536) max = 65536;
-    char* buf = (char*)ol_alloc_bytes((size_t)max);
+    if (!ol_socket_is(fd, SOCK_STREAM)) return ol_str_empty();
+    int size = ol_receive_size(max);
+    char* buf = (char*)ol_alloc_bytes((size_t)size);
     int got;
-    OL_RETRY_INTERRUPTED(got, (int)recv((SOCKET)fd, buf, (int)max, 0), -1);
-    ol_string_t s = got > 0 ? ol_str_from_bytes(buf, (size_t)got) : ol_str_empty();
+    OL_RETRY_INTERRUPTED(got, (int)recv((SOCKET)fd, buf, size, 0), -1);
+    ol_string_t s = got > 0 ? ol_str_from_outside(ol_str_from_bytes(buf, (size_t)got)) : ol_str_empty();
     ol_free(buf);
     return s;
 }
 
 static inline void ol_fn_net_close(int64_t fd) {
-    if (fd >= 0) ol_close_socket((SOCKET)fd);
+    if (ol_socket_is(fd, SOCK_STREAM) || ol_socket_is(fd, SOCK_DGRAM)) ol_close_socket((SOCKET)fd);
 }
 
-static inline int64_t ol_fn_net_udp_bind(int64_t port) {
-    struct sockaddr_in addr;
-    SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
-    if (s == INVALID_SOCKET) return -1;
-    ol_socket_set_timeout(s, SO_RCVTIMEO);
-    memset(&addr, 0, sizeof addr);
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_ANY);
-    addr.sin_port = htons((unsigned short)port);
-    if (bind(s, (struct sockaddr*)&addr, sizeof addr) == SOCKET_ERROR) {
-        ol_close_socket(s);
-        return -1;
-    }
-    return (int64_t)s;
-}
+static inline int64_t ol_fn_net_udp_bind(int64_t port) { return ol_bound_socket(port, SOCK_DGRAM); }
 
 static inline int64_t ol_fn_net_udp_send_to(int64_t fd, ol_string_t host, int64_t port, ol_string_t data) {
     struct addrinfo hints, *res = NULL;
     char port_text[32];
-    if (fd < 0 || host.data == NULL) return -1;
+    const char* name = ol_resolvable_host(host);
+    if (!ol_socket_is(fd, SOCK_DGRAM) || name == NULL || !ol_port_in_range(port)) return -1;
     memset(&hints, 0, sizeof hints);
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_DGRAM;
     snprintf(port_text, sizeof port_text, "%lld", (long long)port);
-    if (getaddrinfo(ol_str_c(host), port_text, &hints, &res) != 0 || res == NULL) return -1;
-    int64_t sent = (int64_t)sendto((SOCKET)fd, data.data != NULL ? data.data : "", (int)data.len, 0, res->ai_addr,
-                                   (socklen_t)res->ai_addrlen);
+    if (getaddrinfo(name, port_text, &hints, &res) != 0 || res == NULL) return -1;
+    int64_t sent;
+    OL_RETRY_INTERRUPTED(sent,
+                         (int64_t)sendto((SOCKET)fd, data.data != NULL ? data.data : "", (int)data.len, 0,
+                                         res->ai_addr, (socklen_t)res->ai_addrlen),
+                         -1);
     freeaddrinfo(res);
     return sent;
 }
@@ -599,25 +692,82 @@ static inline ol_tuple_str_str_int_t ol_fn_net_udp_recv_from(int64_t fd, int64_t
     result._f0 = ol_str_empty();
     result._f1 = ol_str_empty();
     result._f2 = -1;
-    if (fd < 0 || max <= 0) return result;
-    if (max > 65536) max = 65536;
-    char* buf = (char*)ol_alloc_bytes((size_t)max);
+    if (!ol_socket_is(fd, SOCK_DGRAM)) return result;
+    int size = ol_receive_size(max);
+    char* buf = (char*)ol_alloc_bytes((size_t)size);
     memset(&from, 0, sizeof from);
     int got;
-    OL_RETRY_INTERRUPTED(got, (int)recvfrom((SOCKET)fd, buf, (int)max, 0, (struct sockaddr*)&from, &from_len), -1);
-    if (got <= 0 || inet_ntop(AF_INET, &from.sin_addr, host, sizeof host) == NULL) {
+    OL_RETRY_INTERRUPTED(got, (int)recvfrom((SOCKET)fd, buf, size, 0, (struct sockaddr*)&from, &from_len), -1);
+    if (got < 0 || inet_ntop(AF_INET, &from.sin_addr, host, sizeof host) == NULL) {
         ol_free(buf);
         return result;
     }
-    result._f0 = ol_str_from_bytes(buf, (size_t)got);
+    result._f0 = ol_str_from_outside(ol_str_from_bytes(buf, (size_t)got));
     result._f1 = ol_str_from_literal(host);
     result._f2 = (int64_t)ntohs(from.sin_port);
     ol_free(buf);
     return result;
 }
 
-/* The largest answer net_http_get keeps, as on the other engines: a peer
-   that sends more (or never stops) gives the empty string instead of
+/* --- URL coding --- */
+static inline int ol_hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+/* Every byte but A-Z, a-z, 0-9 and "-._~" becomes "%" and two upper-case
+   hexadecimal digits (a space is "%20"). */
+static inline ol_string_t ol_fn_net_url_encode(ol_string_t s) {
+    static const char hex[] = "0123456789ABCDEF";
+    ol_buf_t out = {NULL, 0, 0};
+    size_t len = s.data != NULL ? s.len : 0;
+    for (size_t i = 0; i < len; i++) {
+        unsigned char c = (unsigned char)s.data[i];
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+            c == '_' || c == '~') {
+            ol_buf_putc(&out, (char)c);
+        } else {
+            char escaped[3] = {'%', hex[c >> 4], hex[c & 0xF]};
+            ol_buf_put(&out, escaped, 3);
+        }
+    }
+    return ol_buf_finish(&out);
+}
+
+/* "+" becomes a space and "%XY" (two hexadecimal digits of either case, or
+   "+" and one digit) the byte XY; any other "%" stays. Bytes that do not
+   form UTF-8 come back as U+FFFD. */
+static inline ol_string_t ol_fn_net_url_decode(ol_string_t s) {
+    ol_buf_t out = {NULL, 0, 0};
+    size_t len = s.data != NULL ? s.len : 0;
+    size_t p = 0;
+    while (p < len) {
+        char c = s.data[p];
+        if (c == '+') {
+            ol_buf_putc(&out, ' ');
+            p++;
+            continue;
+        }
+        if (c == '%' && p + 2 < len) {
+            int low = ol_hex_digit(s.data[p + 2]);
+            int high = s.data[p + 1] == '+' ? 0 : ol_hex_digit(s.data[p + 1]);
+            if (low >= 0 && high >= 0) {
+                ol_buf_putc(&out, (char)(high * 16 + low));
+                p += 3;
+                continue;
+            }
+        }
+        ol_buf_putc(&out, c);
+        p++;
+    }
+    return ol_str_from_outside(ol_buf_finish(&out));
+}
+
+/* --- HTTP client --- */
+/* The largest answer the HTTP built-ins keep, as on the other engines: a
+   peer that sends more (or never stops) gives the empty string instead of
    filling memory. */
 #define OL_HTTP_MAX_RESPONSE ((size_t)256 << 20)
 
@@ -635,13 +785,94 @@ static inline int64_t ol_http_port(const char* text, size_t len) {
     return (int64_t)value;
 }
 
-/* Plain HTTP/1.1 GET; the body of the answer, every byte of it, or the empty
-   string. The URL, its host and its path may be of any length. */
-static inline ol_string_t ol_fn_net_http_get(ol_string_t url) {
+static inline bool ol_http_header_safe(ol_string_t s) {
+    size_t len = s.data != NULL ? s.len : 0;
+    return len == 0 || (memchr(s.data, '\r', len) == NULL && memchr(s.data, '\n', len) == NULL);
+}
+
+/* True when `text`, lower-cased in ASCII, holds `lower`. */
+static inline bool ol_contains_ascii_lower(const char* text, size_t len, const char* lower) {
+    size_t n = strlen(lower);
+    for (size_t i = 0; n <= len && i + n <= len; i++) {
+        size_t k = 0;
+        while (k < n && tolower((unsigned char)text[i + k]) == lower[k]) k++;
+        if (k == n) return true;
+    }
+    return false;
+}
+
+/* A chunk-size line: hexadecimal digits after an optional "+", white space
+   around them ignored; false for anything else or a size past 64 bits. */
+static inline bool ol_chunk_size(const char* line, size_t len, uint64_t* size) {
+    ol_string_t t = ol_fn_str_trim(ol_str_from_static(line, len));
+    size_t i = t.len > 0 && t.data[0] == '+' ? 1 : 0;
+    uint64_t value = 0;
+    if (i == t.len) return false;
+    for (; i < t.len; i++) {
+        int digit = ol_hex_digit(t.data[i]);
+        if (digit < 0 || value > (UINT64_MAX >> 4)) return false;
+        value = (value << 4) | (uint64_t)digit;
+    }
+    *size = value;
+    return true;
+}
+
+/* A chunked body decoded on its raw bytes. Reading stops at the zero-size
+   chunk, at a size line that cannot be read or has no line end, and at the
+   end of the input; a short last chunk is kept as far as it goes. The two
+   bytes after each chunk's data are skipped unread; trailers are never
+   read. */
+static inline ol_string_t ol_http_dechunk(const char* rest, size_t n) {
+    ol_buf_t out = {NULL, 0, 0};
+    while (n > 0) {
+        size_t eol = 0;
+        while (eol + 1 < n && !(rest[eol] == '\r' && rest[eol + 1] == '\n')) eol++;
+        uint64_t size = 0;
+        if (eol + 1 >= n || !ol_chunk_size(rest, eol, &size) || size == 0) break;
+        rest += eol + 2;
+        n -= eol + 2;
+        if ((uint64_t)n < size) {
+            ol_buf_put(&out, rest, n);
+            break;
+        }
+        ol_buf_put(&out, rest, (size_t)size);
+        if (n - (size_t)size < 2) break;
+        rest += (size_t)size + 2;
+        n -= (size_t)size + 2;
+    }
+    return ol_buf_finish(&out);
+}
+
+/* The body of a raw answer: after the first blank line ("\r\n\r\n", else
+   "\n\n"; the whole answer when there is none), chunk-decoded when the
+   head says "transfer-encoding: chunked" in any letter case, with bytes
+   that are not UTF-8 as U+FFFD. The status line is not examined. */
+static inline ol_string_t ol_http_body(ol_string_t answer) {
+    size_t head = 0, body = 0;
+    int64_t at = ol_str_find(answer, ol_str_lit("\r\n\r\n"), 0);
+    if (at >= 0) {
+        head = (size_t)at;
+        body = (size_t)at + 4;
+    } else if ((at = ol_str_find(answer, ol_str_lit("\n\n"), 0)) >= 0) {
+        head = (size_t)at;
+        body = (size_t)at + 2;
+    }
+    if (ol_contains_ascii_lower(answer.data, head, "transfer-encoding: chunked"))
+        return ol_str_from_outside(ol_http_dechunk(answer.data + body, answer.len - body));
+    return ol_str_from_outside(ol_str_from_bytes(answer.data + body, answer.len - body));
+}
+
+/* One plain HTTP/1.1 exchange: "GET", or "POST" with the body and its
+   content type; the body of the answer, or the empty string when the URL
+   or the content type holds a line break (so that text cannot add headers),
+   no connection could be made, the request could not be sent or the answer
+   grew past OL_HTTP_MAX_RESPONSE. The URL, its host and its path may be of
+   any length. */
+static inline ol_string_t ol_http_request(ol_string_t url, bool post, ol_string_t body, ol_string_t content_type) {
     int64_t port = 80;
     size_t url_len = url.data != NULL ? url.len : 0;
     const char* rest = url.data;
-    if (url.data == NULL || memchr(rest, '\r', url_len) != NULL || memchr(rest, '\n', url_len) != NULL)
+    if (url.data == NULL || !ol_http_header_safe(url) || (post && !ol_http_header_safe(content_type)))
         return ol_str_empty();
     if (url_len >= 7 && memcmp(rest, "http://", 7) == 0) rest += 7, url_len -= 7;
     const char* slash = (const char*)memchr(rest, '/', url_len);
@@ -653,7 +884,7 @@ static inline ol_string_t ol_fn_net_http_get(ol_string_t url) {
     }
     ol_string_t host = ol_str_from_bytes(rest, host_len);
     ol_buf_t request = {NULL, 0, 0};
-    ol_buf_put(&request, "GET ", 4);
+    ol_buf_put(&request, post ? "POST " : "GET ", post ? 5 : 4);
     if (slash != NULL) {
         ol_buf_put(&request, slash, url_len - (size_t)(slash - rest));
     } else {
@@ -661,23 +892,27 @@ static inline ol_string_t ol_fn_net_http_get(ol_string_t url) {
     }
     ol_buf_put(&request, " HTTP/1.1\r\nHost: ", 17);
     ol_buf_put(&request, host.data, host.len);
-    ol_buf_put(&request, "\r\nUser-Agent: Orlith/0.1\r\nConnection: close\r\n\r\n", 47);
+    ol_buf_put(&request, "\r\nUser-Agent: Orlith/0.1\r\n", 26);
+    size_t body_len = body.data != NULL ? body.len : 0;
+    if (post) {
+        char length[32];
+        int n = snprintf(length, sizeof length, "%llu", (unsigned long long)body_len);
+        ol_buf_put(&request, "Content-Type: ", 14);
+        if (content_type.data != NULL) ol_buf_put(&request, content_type.data, content_type.len);
+        ol_buf_put(&request, "\r\nContent-Length: ", 18);
+        ol_buf_put(&request, length, (size_t)n);
+        ol_buf_put(&request, "\r\n", 2);
+    }
+    ol_buf_put(&request, "Connection: close\r\n\r\n", 21);
+    if (post && body_len > 0) ol_buf_put(&request, body.data, body_len);
     int64_t fd = ol_fn_net_tcp_connect(host, port);
     if (fd < 0) {
         ol_free(request.data);
         return ol_str_empty();
     }
-    /* The whole request, however many sends it takes. */
-    size_t sent = 0;
-    while (sent < request.len) {
-        size_t part = request.len - sent < 65536 ? request.len - sent : 65536;
-        int n;
-        OL_RETRY_INTERRUPTED(n, (int)send((SOCKET)fd, request.data + sent, (int)part, OL_SEND_FLAGS), -1);
-        if (n <= 0) break;
-        sent += (size_t)n;
-    }
+    bool sent = ol_send_all((SOCKET)fd, request.data, request.len);
     ol_free(request.data);
-    if (sent < request.len) {
+    if (!sent) {
         ol_close_socket((SOCKET)fd);
         return ol_str_empty();
     }
@@ -699,15 +934,15 @@ static inline ol_string_t ol_fn_net_http_get(ol_string_t url) {
         ol_free(buf);
         return ol_str_empty();
     }
-    const ol_string_t answer = ol_str_make(buf, len);
-    int64_t at = ol_str_find(answer, ol_str_lit("\r\n\r\n"), 0);
-    size_t body = 0;
-    if (at >= 0) {
-        body = (size_t)at + 4;
-    } else if ((at = ol_str_find(answer, ol_str_lit("\n\n"), 0)) >= 0) {
-        body = (size_t)at + 2;
-    }
-    ol_string_t result = ol_str_from_bytes(buf + body, len - body);
+    ol_string_t result = ol_http_body(ol_str_make(buf, len));
     ol_free(buf);
     return result;
+}
+
+static inline ol_string_t ol_fn_net_http_get(ol_string_t url) {
+    return ol_http_request(url, false, ol_str_empty(), ol_str_empty());
+}
+
+static inline ol_string_t ol_fn_net_http_post(ol_string_t url, ol_string_t body, ol_string_t content_type) {
+    return ol_http_request(url, true, body, content_type);
 }

@@ -72,6 +72,7 @@ typedef int SOCKET;
 #include <errno.h>
 #ifndef _WIN32
 #include <dirent.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <pthread.h>
 #endif

@@ -871,16 +871,6 @@ static inline ol_string_t ol_fn_json_stringify_bool(bool b) { return ol_str_from
 
 static inline ol_string_t ol_fn_json_stringify_float(double f) { return ol_json_number_text(f); }
 
-static inline ol_string_t ol_fn_net_http_post(ol_string_t url, ol_string_t body, ol_string_t content_type) {
-    (void)url;
-    (void)body;
-    (void)content_type;
-    return ol_str_empty();
-}
-
-static inline ol_string_t ol_fn_net_url_encode(ol_string_t s) { return s; }
-static inline ol_string_t ol_fn_net_url_decode(ol_string_t s) { return s; }
-
 static inline double ol_fn_math_floor(double x) { return floor(x); }
 static inline double ol_fn_math_ceil(double x) { return ceil(x); }
 static inline double ol_fn_math_round(double x) { return ol_round_half_away(x); }

@@ -5,31 +5,6 @@
 # that hangs up without answering.
 # server: {python} peers.py http {port}
 # command: run {file} {port}
-# differs: native-runtime
-#n> GET /head?x=1 HTTP/1.1|Host: 127.0.0.1|User-Agent: Orlith/0.1|Connection: close
-#n>
-#n>
-#n>
-#n> chunked: 5
-#n> hello
-#n> 6
-#n>  world
-#n> 0
-#n>
-#n>
-#n> split character: 4
-#n> caf�
-#n> 2
-#n> �!
-#n> 0
-#n>
-#n>
-#n> header without a blank after the colon is not decoded: true
-#n> bare line feeds: body after bare line feeds
-#n> no blank line: no blank line at all
-#n> error status: gone
-#n> hung up: ''
-#n> line break in the content type refused: ''
 #> GET /head?x=1 HTTP/1.1|Host: 127.0.0.1|User-Agent: Orlith/0.1|Connection: close
 #> POST /echo type=text/plain length=11 body=hello=world
 #> POST /echo type=application/json length=0 body=

@@ -4,11 +4,19 @@
   peers.py http PORT      a scripted HTTP/1.1 server (routes below)
   peers.py tcp-echo PORT  sends every byte of each connection back
   peers.py udp-echo PORT  sends every datagram back to its sender, prefixed "echo:"
+  peers.py slow-accept PORT SLOW_PORT
+                          a listener on SLOW_PORT whose backlog is full (new
+                          connections wait in the client's SYN retries); a
+                          client that sends "go" to PORT gets "ok", and half a
+                          second later SLOW_PORT accepts every connection (a
+                          connection tried in between is made by the SYN
+                          retry, a second after the first SYN)
 
 Everything listens on 127.0.0.1 only and runs until it is terminated.
 
 HTTP routes (each answer closes the connection):
   POST /echo          "POST /echo type=<Content-Type> length=<Content-Length> body=<body>"
+  POST /echo-chunked  the body sent back chunked, cut after its first byte
   GET  /head          the request head, its line ends written as "|"
   GET  /chunked       chunked "hello" and " world"
   GET  /chunked-utf8  chunked, a two-byte character split across two chunks
@@ -68,6 +76,9 @@ def answer(lines, headers, raw):
         text = (f"POST /echo type={headers.get('content-type', '')} "
                 f"length={headers.get('content-length', '')} body=").encode() + body
         return plain("200 OK", text)
+    if method == "POST" and path == "/echo-chunked":
+        body = raw.partition(b"\r\n\r\n")[2]
+        return chunked("Transfer-Encoding: chunked", [body[:1], body[1:]] if len(body) > 1 else [body])
     if path == "/head":
         return plain("200 OK", raw.partition(b"\r\n\r\n")[0].replace(b"\r\n", b"|"))
     if path == "/chunked":
@@ -134,8 +145,42 @@ def udp_echo(s):
         s.sendto(b"echo:" + data, sender)
 
 
+def slow_accept(port, slow_port):
+    slow = socket.socket()
+    slow.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    slow.bind(("127.0.0.1", slow_port))
+    slow.listen(0)
+    # With a backlog of 0 one connection fills the queue, and the SYN of
+    # every later one is dropped until the queue has room again.
+    filler = socket.create_connection(("127.0.0.1", slow_port))
+    held = [filler]
+
+    def drain():
+        while True:
+            conn, _ = slow.accept()
+            held.append(conn)
+
+    def control(conn):
+        with conn:
+            if conn.recv(16) != b"go":
+                return  # the runner's probe
+            conn.sendall(b"ok")
+            threading.Timer(0.5, drain).start()
+
+    server = socket.socket()
+    server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    server.bind(("127.0.0.1", port))
+    server.listen(16)
+    while True:
+        conn, _ = server.accept()
+        threading.Thread(target=control, args=(conn,), daemon=True).start()
+
+
 def main():
     mode, port = sys.argv[1], int(sys.argv[2])
+    if mode == "slow-accept":
+        slow_accept(port, int(sys.argv[3]))
+        return
     if mode == "udp-echo":
         # The runner waits for a TCP port; a TCP listener on the same number,
         # opened after the UDP socket is bound, tells it the UDP side is ready.

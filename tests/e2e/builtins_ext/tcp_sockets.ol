@@ -7,14 +7,14 @@
 #n> handles: listener 3, refused -1, client 4, accepted 5
 #n> sent 5 received hello
 #n> reply: 5 world
-#n> wrong kinds: -1 '' -1 1 -1
-#n> one byte at a time: ||x
-#n> a split character: false false
-#n> large: first receive at most 65536: true, total 70003
+#n> wrong kinds: -1 '' -1 -1 -1
+#n> one byte at a time: h|i|!
+#n> a split character: true true
+#n> large: first receive at most 65536: true, total 70000
 #n> peer closed: ''
 #n> closed handle: -1 '' -1
-#n> bad ports: 3 4 5 6
-#n> next handle: 7
+#n> bad ports: -1 -1 -1 -1
+#n> next handle: 3
 #> handles: listener 1, refused -1, client 2, accepted 3
 #> sent 5 received hello
 #> reply: 5 world

@@ -2,11 +2,6 @@
 # %XX in upper case (a blank is %20); decoding turns + into a blank, reads
 # %XX of either case (and %+X), leaves any other % alone and replaces bytes
 # that are not UTF-8.
-# differs: native-runtime
-#n> AZaz09-._~ a b & = / é 😀 ''
-#n> a+b|%41|%4a|%4A|%C3%A9|%FF|50%|50%4|%zz|%%41|
-#n> plus and a digit: false
-#n> round trip: true
 #> AZaz09-._~ a%20b %26 %3D %2F %C3%A9 %F0%9F%98%80 ''
 #> a b|A|J|J|é|�|50%|50%4|%zz|%A|
 #> plus and a digit: true

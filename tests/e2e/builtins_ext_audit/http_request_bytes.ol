@@ -5,21 +5,6 @@
 # decoded); the chunked header is found in any letter case.
 # server: {python} http_peer.py {port}
 # command: run {file} {port}
-# differs: native-runtime
-#n> GET / HTTP/1.1|Host: localhost|User-Agent: Orlith/0.1|Connection: close
-#n> GET /a%20b?q=1#f HTTP/1.1|Host: 127.0.0.1|User-Agent: Orlith/0.1|Connection: close
-#n> extension: '4;x=1
-#n> abcd
-#n> 0
-#n>
-#n> '
-#n> capitals: 3
-#n> abc
-#n> 2
-#n> de
-#n> 0
-#n>
-#n>
 #> GET / HTTP/1.1|Host: localhost|User-Agent: Orlith/0.1|Connection: close
 #> GET /a%20b?q=1#f HTTP/1.1|Host: 127.0.0.1|User-Agent: Orlith/0.1|Connection: close
 #> extension: ''

@@ -1,10 +1,6 @@
 # Percent signs that do not start an escape stay, and what follows them is
 # read again as ordinary input (so a "+" there still becomes a blank); "%+"
 # needs a hexadecimal digit after it; "%00" is a NUL character.
-# differs: native-runtime
-#n> [%+] [%+g] [%-A] [%2B] [%ZZ%2B] [a+%]
-#n> NUL: 3 false
-#n> signed escape: [%+9] [%%+%20]
 #> [% ] [% g] [%-A] [+] [%ZZ+] [a %]
 #> NUL: 1 false
 #> signed escape: [	] [%%  ]

@@ -95,6 +95,15 @@ TEST(NativeSubset, StoresThatAnotherHolderWouldSeeAreRefused) {
     // Bare-metal code has no window.
     EXPECT_EQ(refusal("print(gui_get_fps())\n"), "");
     EXPECT_EQ(refusal("print(gui_get_fps())\n", kFreestanding), "1:7: 'gui_get_fps' is not available in native code");
+    // Nor sockets, nor the memory that URL coding builds its text in.
+    for (const char* name : {"net_url_encode", "net_url_decode"}) {
+        const std::string source = std::string("print(") + name + "(\"a b\"))\n";
+        EXPECT_EQ(refusal(source), "") << name;
+        EXPECT_EQ(refusal(source, kFreestanding), std::string("1:7: '") + name + "' is not available in native code");
+    }
+    EXPECT_EQ(refusal("print(net_http_post(\"http://h/\", \"b\", \"text/plain\"))\n"), "");
+    EXPECT_EQ(refusal("print(net_http_post(\"http://h/\", \"b\", \"text/plain\"))\n", kFreestanding),
+              "1:7: 'net_http_post' is not available in native code");
 }
 
 TEST(NativeSubset, ValuesAProgramMadeItselfMayChange) {

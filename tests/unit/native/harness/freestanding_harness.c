@@ -81,9 +81,6 @@ int main(void) {
     CHECK_STR(ol_fn_json_stringify_bool(true), "true");
     CHECK_STR(ol_fn_json_stringify_bool(false), "false");
     CHECK_STR(ol_fn_json_stringify_float(2.5), "0.0");
-    CHECK_STR(ol_fn_net_http_post(S("u"), S("b"), S("t")), "");
-    CHECK(ol_fn_net_url_encode(raw).data == raw.data);
-    CHECK(ol_fn_net_url_decode(raw).data == raw.data);
     CHECK_DOUBLE(ol_fn_math_atan2(1.0, 1.0), 0.0);
     CHECK_DOUBLE(ol_fn_math_rand_float(), 0.0);
     CHECK_INT(ol_fn_math_rand_int(4, 9), 4);

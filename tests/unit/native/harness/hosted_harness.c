@@ -7,6 +7,7 @@
    failed checks to standard error. */
 #include "hosted_runtime.h"
 #ifndef _WIN32
+#include <signal.h>
 #include <sys/resource.h>
 #endif
 
@@ -705,10 +706,60 @@ static void test_json(void) {
             fprintf(stderr, "FAIL json_stringify_float(%.17g) is %s\n", floats[i].value, text.data);
         }
     }
-    CHECK_STR(ol_fn_net_http_post(S("http://x"), S("b"), S("text/plain")), "");
-    ol_string_t url = S("a b");
-    CHECK(ol_fn_net_url_encode(url).data == url.data);
-    CHECK(ol_fn_net_url_decode(url).data == url.data);
+}
+
+/* URL coding and the reading of HTTP answers, as the other engines do them. */
+static void test_url_and_http_bodies(void) {
+    /* Each text, its coding, and what decoding that gives back. */
+    static const struct {
+        const char* text;
+        const char* encoded;
+        const char* back;
+    } encodes[] = {
+        {"AZaz09-._~", "AZaz09-._~", "AZaz09-._~"},
+        {"a b&=/?+%", "a%20b%26%3D%2F%3F%2B%25", "a b&=/?+%"},
+        {"\xc3\xa9\xf0\x9f\x98\x80", "%C3%A9%F0%9F%98%80", "\xc3\xa9\xf0\x9f\x98\x80"},
+        {"", "", ""},
+        {"\x01\x7f\xff", "%01%7F%FF", "\x01\x7f\xef\xbf\xbd"},
+    };
+    for (size_t i = 0; i < sizeof encodes / sizeof encodes[0]; i++) {
+        CHECK_STR(ol_fn_net_url_encode(S(encodes[i].text)), encodes[i].encoded);
+        CHECK_STR(ol_fn_net_url_decode(S(encodes[i].encoded)), encodes[i].back);
+    }
+    static const struct {
+        const char* encoded;
+        const char* decoded;
+    } decodes[] = {
+        {"a+b", "a b"}, {"%4a%4A", "JJ"}, {"50%", "50%"}, {"50%4", "50%4"}, {"%zz", "%zz"}, {"%%41", "%A"},
+        {"%+A", "\n"}, {"%+", "% "}, {"%+g", "% g"}, {"%-A", "%-A"}, {"%ZZ%2B", "%ZZ+"}, {"a+%", "a %"},
+        {"%C3", "\xef\xbf\xbd"}, {"%e2%82%ac", "\xe2\x82\xac"},
+    };
+    for (size_t i = 0; i < sizeof decodes / sizeof decodes[0]; i++)
+        CHECK_STR(ol_fn_net_url_decode(S(decodes[i].encoded)), decodes[i].decoded);
+    ol_string_t nul = ol_fn_net_url_decode(S("a%00b"));
+    CHECK(nul.len == 3 && memcmp(nul.data, "a\0b", 3) == 0);
+    CHECK_STR(ol_fn_net_url_encode(ol_str_from_bytes("a\0b", 3)), "a%00b");
+
+    static const struct {
+        const char* answer;
+        const char* body;
+    } answers[] = {
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n", "hello world"},
+        {"HTTP/1.1 200 OK\r\ntransfer-encoding: CHUNKED\r\n\r\n4\r\ncaf\xc3\r\n2\r\n\xa9!\r\n0\r\n\r\n", "caf\xc3\xa9!"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding:chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n", "5\r\nhello\r\n0\r\n\r\n"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4;x=1\r\nabcd\r\n0\r\n\r\n", ""},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n +A \r\n0123456789\r\n0\r\n", "0123456789"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\nshort", "short"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabcX", "abc"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n2", "abc"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nffffffffffffffffff\r\nab", ""},
+        {"HTTP/1.1 200 OK\nConnection: close\n\nbare line feeds", "bare line feeds"},
+        {"no blank line", "no blank line"},
+        {"HTTP/1.1 404 Not Found\r\n\r\ngone \xff", "gone \xef\xbf\xbd"},
+        {"HTTP/1.1 200 OK\r\n\r\nTransfer-Encoding: chunked\r\n\r\n1\r\nx", "Transfer-Encoding: chunked\r\n\r\n1\r\nx"},
+    };
+    for (size_t i = 0; i < sizeof answers / sizeof answers[0]; i++)
+        CHECK_STR(ol_http_body(S(answers[i].answer)), answers[i].body);
 }
 
 static void test_assertions(void) {
@@ -1213,10 +1264,40 @@ static void test_network(int tcp_echo, int udp_echo, int http_port, int recorder
     CHECK_STR(ol_fn_net_recv(fd, 100), "ping");
     CHECK_INT(ol_fn_net_send(fd, S("abcdef")), 6);
     ol_fn_os_sleep_ms(100);
+    /* A maximum is taken as 1 to 65,536 bytes. */
     CHECK_STR(ol_fn_net_recv(fd, 3), "abc");
-    CHECK_STR(ol_fn_net_recv(fd, 0), "");
-    CHECK_STR(ol_fn_net_recv(fd, 3), "def");
+    CHECK_STR(ol_fn_net_recv(fd, 0), "d");
+    CHECK_STR(ol_fn_net_recv(fd, -5), "e");
+    CHECK_STR(ol_fn_net_recv(fd, 3), "f");
+    /* A character cut by the maximum reads as U+FFFD, byte by byte. */
+    CHECK_INT(ol_fn_net_send(fd, S("\xc3\xa9")), 2);
+    CHECK_STR(ol_fn_net_recv(fd, 1), "\xef\xbf\xbd");
+    CHECK_STR(ol_fn_net_recv(fd, 1), "\xef\xbf\xbd");
+    CHECK_INT(ol_fn_net_send(fd, S("")), 0);
+    /* A TCP stream is no UDP socket. */
+    CHECK_INT(ol_fn_net_udp_send_to(fd, S("127.0.0.1"), udp_echo, S("x")), -1);
+    CHECK_INT(ol_fn_net_udp_recv_from(fd, 10)._f2, -1);
     ol_fn_net_close(fd);
+    /* Ports outside 0-65535, and hosts that name nothing. */
+    CHECK_INT(ol_fn_net_tcp_listen(65536 + free_port), -1);
+    CHECK_INT(ol_fn_net_tcp_listen(-1), -1);
+    CHECK_INT(ol_fn_net_udp_bind(65536), -1);
+    CHECK_INT(ol_fn_net_tcp_connect(S("127.0.0.1"), 65536 + tcp_echo), -1);
+    CHECK_INT(ol_fn_net_tcp_connect(S("127.0.0.1"), -1), -1);
+    CHECK_INT(ol_fn_net_tcp_connect(S(""), tcp_echo), -1);
+    CHECK_INT(ol_fn_net_tcp_connect(ol_str_from_bytes("127.0.0.1\0x", 11), tcp_echo), -1);
+    fd = ol_fn_net_tcp_connect(S("[127.0.0.1]"), tcp_echo);
+    CHECK(fd >= 0);
+    ol_fn_net_close(fd);
+#ifndef _WIN32
+    /* What is no socket is never closed (standard output, say). */
+    int ends[2];
+    CHECK(pipe(ends) == 0);
+    ol_fn_net_close(ends[1]);
+    CHECK(write(ends[1], "x", 1) == 1);
+    close(ends[0]);
+    close(ends[1]);
+#endif
     CHECK_INT(ol_fn_net_send(-1, S("x")), -1);
     CHECK_STR(ol_fn_net_recv(-1, 10), "");
     ol_fn_net_close(-1);
@@ -1251,8 +1332,12 @@ static void test_network(int tcp_echo, int udp_echo, int http_port, int recorder
     CHECK_STR(got._f0, "");
     CHECK_STR(got._f1, "");
     CHECK_INT(got._f2, -1);
+    CHECK_INT(ol_fn_net_udp_send_to(udp, S("127.0.0.1"), udp_echo, S("datagram")), 8);
     got = ol_fn_net_udp_recv_from(udp, 0);
-    CHECK_INT(got._f2, -1);
+    CHECK_INT(got._f2, udp_echo);
+    CHECK_INT(ol_fn_net_udp_send_to(udp, S("127.0.0.1"), 65536 + udp_echo, S("x")), -1);
+    CHECK_INT(ol_fn_net_udp_send_to(udp, S("127.0.0.1"), -1, S("x")), -1);
+    CHECK_STR(ol_fn_net_recv(udp, 10), "");
     ol_fn_net_close(udp);
 
     char url[256];
@@ -1286,11 +1371,111 @@ static void test_network(int tcp_echo, int udp_echo, int http_port, int recorder
              "GET /%s HTTP/1.1\r\nHost: localhost\r\nUser-Agent: Orlith/0.1\r\nConnection: close\r\n\r\n",
              long_url + at);
     CHECK_STR(ol_fn_net_http_get(S(long_url)), long_request);
+    /* A POST sends its body with its type and length. */
+    snprintf(url, sizeof url, "127.0.0.1:%d/p?q=1", recorder_port);
+    CHECK(ol_fn_str_starts_with(ol_fn_net_http_post(S(url), S("a=\xc3\xa9"), S("text/plain")),
+                                S("POST /p?q=1 HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: Orlith/0.1\r\nContent-Type: "
+                                  "text/plain\r\nContent-Length: 4\r\nConnection: close\r\n\r\n")));
+    CHECK_STR(ol_fn_net_http_post(S(url), S("x"), S("text/plain\r\nX-Injected: 1")), "");
+    snprintf(url, sizeof url, "http://127.0.0.1:%d/", free_port);
+    CHECK_STR(ol_fn_net_http_post(S(url), S("x"), S("text/plain")), "");
     /* A host no name can have (over 255 bytes) is not found. */
     memset(long_url, 'h', 300);
     strcpy(long_url + 300, "/x");
     CHECK_STR(ol_fn_net_http_get(S(long_url)), "");
 }
+
+#ifndef _WIN32
+/* Blocking calls cut short by signals, as the collector sends them to stop
+   the program's threads while it marks (with SA_RESTART, as it installs its
+   handlers): each call runs on a thread that main keeps signalling. */
+typedef struct {
+    int mode;
+    int64_t handle;
+    int64_t result;
+    volatile int done;
+} harness_blocking_t;
+
+enum { HARNESS_CONNECT, HARNESS_RECV, HARNESS_SLEEP };
+
+static void harness_ignore_signal(int sig) { (void)sig; }
+
+static void* harness_blocking_call(void* arg) {
+    harness_blocking_t* call = (harness_blocking_t*)arg;
+    if (call->mode == HARNESS_CONNECT) {
+        call->result = ol_fn_net_tcp_connect(S("127.0.0.1"), call->handle);
+    } else if (call->mode == HARNESS_RECV) {
+        call->result = ol_fn_net_recv(call->handle, 100).len;
+    } else {
+        int64_t start = ol_monotonic_ms();
+        ol_fn_os_sleep_ms(call->handle);
+        call->result = ol_monotonic_ms() - start;
+    }
+    __atomic_store_n(&call->done, 1, __ATOMIC_RELEASE);
+    return NULL;
+}
+
+/* Starts the call and signals its thread every 2 ms for `ms` (or until it
+   ends), then runs `then` (may be NULL) and signals on until it ends. */
+static int64_t harness_signalled(int mode, int64_t handle, int64_t ms, void (*then)(int), int then_arg) {
+    harness_blocking_t call = {mode, handle, -2, 0};
+    pthread_t thread;
+    if (pthread_create(&thread, NULL, harness_blocking_call, &call) != 0) return -3;
+    int64_t until = ol_monotonic_ms() + ms;
+    bool after = false;
+    while (!__atomic_load_n(&call.done, __ATOMIC_ACQUIRE)) {
+        if (!after && ol_monotonic_ms() >= until) {
+            if (then != NULL) then(then_arg);
+            after = true;
+        }
+        pthread_kill(thread, SIGUSR1);
+        usleep(2000);
+    }
+    pthread_join(thread, NULL);
+    return call.result;
+}
+
+static void harness_accept_one(int listener) { close(accept(listener, NULL, NULL)); }
+
+static void harness_send_x(int fd) { CHECK(send(fd, "x", 1, 0) == 1); }
+
+static void test_interrupted_calls(void) {
+    struct sigaction action;
+    memset(&action, 0, sizeof action);
+    action.sa_handler = harness_ignore_signal;
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGUSR1, &action, NULL);
+
+    /* A listener whose queue is full drops a connection's first SYN; the
+       connect waits for the retry, a second later, while signals arrive.
+       Half a second in, the queue gets room. */
+    struct sockaddr_in addr;
+    socklen_t addr_len = sizeof addr;
+    memset(&addr, 0, sizeof addr);
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    CHECK(bind(listener, (struct sockaddr*)&addr, sizeof addr) == 0 && listen(listener, 0) == 0);
+    CHECK(getsockname(listener, (struct sockaddr*)&addr, &addr_len) == 0);
+    int filler = socket(AF_INET, SOCK_STREAM, 0);
+    CHECK(connect(filler, (struct sockaddr*)&addr, addr_len) == 0);
+    int64_t connected = harness_signalled(HARNESS_CONNECT, ntohs(addr.sin_port), 500, harness_accept_one, listener);
+    CHECK(connected >= 0);
+
+    /* A receive (on a socket with a time-out) and a sleep go on as well. */
+    if (connected >= 0) {
+        int64_t accepted = ol_fn_net_tcp_accept(listener);
+        CHECK(accepted >= 0);
+        CHECK_INT(harness_signalled(HARNESS_RECV, accepted, 300, harness_send_x, (int)connected), 1);
+        ol_fn_net_close(accepted);
+        ol_fn_net_close(connected);
+    }
+    CHECK(harness_signalled(HARNESS_SLEEP, 300, 0, NULL, 0) >= 300);
+    close(filler);
+    close(listener);
+    signal(SIGUSR1, SIG_DFL);
+}
+#endif
 
 /* Output the driver compares with its expected text. */
 static void print_cases(void) {
@@ -1426,6 +1611,7 @@ int main(int argc, char** argv) {
     test_collections();
     test_numbers();
     test_json();
+    test_url_and_http_bodies();
     test_assertions();
     test_call_depth();
     test_os_and_files(argv[1]);
@@ -1433,6 +1619,9 @@ int main(int argc, char** argv) {
     test_threads_and_channels();
     test_hardware();
     test_network(atoi(argv[2]), atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atoi(argv[6]));
+#ifndef _WIN32
+    test_interrupted_calls();
+#endif
     fflush(stdout);
     return harness_report("hosted runtime");
 }
