@@ -157,7 +157,9 @@ static inline void ol_gui_sleep_rest(double frame) {
     struct timespec ts;
     ts.tv_sec = (time_t)rest;
     ts.tv_nsec = (long)((rest - (double)ts.tv_sec) * 1e9);
-    nanosleep(&ts, NULL);
+    /* A signal (the collector's, say) cuts the sleep short: sleep the rest. */
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
 #endif
 }
 

@@ -646,12 +646,24 @@ static inline ol_string_t ol_str_index(ol_string_t s, int64_t index) {
 }
 
 /* --- Orlith Runtime Input Support --- */
+/* One byte of standard input, or EOF at its end or on an error. A read
+   that a signal cut short (the collector stops threads by signals) is made
+   again. */
+static inline int ol_read_byte(void) {
+    for (;;) {
+        errno = 0;
+        int c = getchar();
+        if (c != EOF || !ferror(stdin) || errno != EINTR) return c;
+        clearerr(stdin);
+    }
+}
+
 /* One line of any length, without its line end; bytes that are not UTF-8
    read as U+FFFD. */
 static inline ol_string_t ol_input_no_prompt(void) {
     ol_buf_t line = {NULL, 0, 0};
     int c;
-    while ((c = getchar()) != EOF && c != '\n') ol_buf_putc(&line, (char)c);
+    while ((c = ol_read_byte()) != EOF && c != '\n') ol_buf_putc(&line, (char)c);
     while (line.len > 0 && line.data[line.len - 1] == '\r') line.len--;
     return ol_str_from_outside(ol_buf_finish(&line));
 }
@@ -666,7 +678,7 @@ static inline ol_string_t ol_input_prompt(ol_string_t prompt) {
 static inline ol_string_t ol_fn_io_read_line(void) { return ol_input_no_prompt(); }
 
 static inline ol_string_t ol_fn_io_read_char(void) {
-    int c = getchar();
+    int c = ol_read_byte();
     if (c == EOF) return ol_str_empty();
     return ol_str_byte((unsigned char)c);
 }

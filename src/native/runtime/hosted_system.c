@@ -894,7 +894,8 @@ static inline void ol_fn_os_sleep_ms(int64_t ms) {
     struct timespec ts;
     ts.tv_sec = (time_t)(ms / 1000);
     ts.tv_nsec = (long)(ms % 1000) * 1000000L;
-    while (nanosleep(&ts, &ts) != 0) {
+    /* A signal (the collector's, say) cuts the sleep short: sleep the rest. */
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
     }
 #endif
 }
