@@ -495,11 +495,13 @@ static inline void ol_socket_set_timeouts(SOCKET s) {
 
 /* True when the handle is a socket of this type (SOCK_STREAM or
    SOCK_DGRAM): the other engines refuse a handle of the wrong kind, and a
-   handle that is no socket (standard output, say) is never touched. */
+   handle that is no socket (standard output, say) is never touched. A
+   handle past the range of the system's handles names none (rather than
+   the one its low bits name). */
 static inline bool ol_socket_is(int64_t fd, int type) {
     int got = 0;
     socklen_t len = sizeof got;
-    if (fd < 0) return false;
+    if (fd < 0 || fd > INT32_MAX) return false;
     if (getsockopt((SOCKET)fd, SOL_SOCKET, SO_TYPE, (char*)&got, &len) != 0) return false;
     return got == type;
 }
@@ -616,7 +618,7 @@ static inline int64_t ol_bound_socket(int64_t port, int type) {
 static inline int64_t ol_fn_net_tcp_listen(int64_t port) { return ol_bound_socket(port, SOCK_STREAM); }
 
 static inline int64_t ol_fn_net_tcp_accept(int64_t server) {
-    if (server < 0) return -1;
+    if (!ol_socket_is(server, SOCK_STREAM)) return -1;
     SOCKET c;
     OL_RETRY_INTERRUPTED(c, accept((SOCKET)server, NULL, NULL), INVALID_SOCKET);
     if (c == INVALID_SOCKET) return -1;

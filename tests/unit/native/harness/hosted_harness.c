@@ -1461,6 +1461,7 @@ static void test_interrupted_calls(void) {
     CHECK(connect(filler, (struct sockaddr*)&addr, addr_len) == 0);
     int64_t connected = harness_signalled(HARNESS_CONNECT, ntohs(addr.sin_port), 500, harness_accept_one, listener);
     CHECK(connected >= 0);
+    CHECK_INT(ol_fn_net_send(connected + ((int64_t)1 << 32), S("x")), -1);
 
     /* A receive (on a socket with a time-out) and a sleep go on as well. */
     if (connected >= 0) {
