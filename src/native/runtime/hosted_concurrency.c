@@ -633,7 +633,7 @@ static inline bool ol_send_all(SOCKET s, const char* data, size_t len) {
         size_t part = len - sent < 65536 ? len - sent : 65536;
         int n;
         OL_RETRY_INTERRUPTED(n, (int)send(s, data + sent, (int)part, OL_SEND_FLAGS), -1);
-        if (n < 0) return false;
+        if (n <= 0) return false;
         sent += (size_t)n;
     }
     return true;
