@@ -172,10 +172,11 @@ Result<std::string> compile_file_to_c(const fs::path& path, bool freestanding, b
         if (auto checked = checker.check_program(program.value()); !checked) return err(checked.error().to_string());
     }
     const NativeTarget target{freestanding, windows && !freestanding, links_own_c};
-    if (auto subset = check_native_subset(program.value(), target); !subset) return err(subset.error());
+    Result<FunctionNames> left_out = check_native_subset(program.value(), target);
+    if (!left_out) return err(left_out.error());
     NativeCompiler compiler;
     compiler.freestanding = freestanding;
-    compiler.reachable_only = true;
+    compiler.left_out = std::move(left_out).value();
     return compiler.compile_program(program.value());
 }
 

@@ -91,6 +91,22 @@ FunctionNames FunctionReach::run_during(std::size_t first, std::size_t last) con
     return closure(std::move(used));
 }
 
+FunctionNames FunctionReach::users_of(FunctionNames targets) const {
+    std::map<std::string_view, std::vector<std::string_view>> users;  // function -> the functions using it
+    for (const auto& [f, used] : uses_)
+        for (const std::string& u : used) users[u].push_back(f);
+    std::vector<std::string_view> todo(targets.begin(), targets.end());
+    while (!todo.empty()) {
+        const std::string_view f = todo.back();
+        todo.pop_back();
+        auto it = users.find(f);
+        if (it == users.end()) continue;
+        for (std::string_view user : it->second)
+            if (targets.emplace(user).second) todo.push_back(user);
+    }
+    return targets;
+}
+
 FunctionNames FunctionReach::closure(FunctionNames start) const {
     std::vector<std::string> todo(start.begin(), start.end());
     while (!todo.empty()) {

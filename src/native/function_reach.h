@@ -49,6 +49,8 @@ public:
     // `last` run (the program's top-level statements counted from 0 in
     // order): those the statements use, and what those use in turn.
     FunctionNames run_during(std::size_t first, std::size_t last) const;
+    // `targets` and every function that uses one of them, at any depth.
+    FunctionNames users_of(FunctionNames targets) const;
 
 private:
     // `start` and every function used from there, at any depth.

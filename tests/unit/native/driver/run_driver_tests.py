@@ -498,6 +498,33 @@ def test_users_own_c_functions():
         "with your own code\n") and not os.path.exists(os.path.join(d, "app.c")), e)
 
 
+def test_functions_kept_for_outside_c():
+    """A function the program never runs is written for C of the user's own
+    to call (an interrupt handler), in the bare-metal object and in --emit-c
+    output; one C cannot take (a tuple's) is left out, with its users."""
+    d = fresh("kept")
+    with open(os.path.join(d, "k.ol"), "w") as f:
+        f.write("fn isr_handler(n: Int) -> Int:\n    return n + 1\n\nfn pair() -> (Int, Int):\n    return (1, 2)\n\n"
+                "fn uses_pair() -> Int:\n    let p = pair()\n    return 1\n\nfn kernel_main():\n    print(1)\n")
+    status, o, e = run(["compile", "k.ol", "--freestanding", "--target", "linux"], d)
+    check("kept: freestanding object", status == 0, o + e)
+    symbols = subprocess.run(["nm", "k.o"], cwd=d, capture_output=True, text=True, timeout=60).stdout
+    check("kept: the handler is in the object", re.search(r" T ol_fn_isr_handler$", symbols, re.M), symbols)
+    check("kept: no tuple function", "ol_fn_pair" not in symbols and "ol_fn_uses_pair" not in symbols, symbols)
+    # A user's C calls the handler in the bare-metal C it links itself.
+    with open(os.path.join(d, "user.c"), "w") as f:
+        f.write("#include <stdint.h>\nint64_t ol_fn_isr_handler(int64_t n);\n"
+                "int64_t call_handler(void) { return ol_fn_isr_handler(41); }\n")
+    linked = subprocess.run(["gcc", "-r", "-nostdlib", "k.o", "user.c", "-o", "both.o"], cwd=d, capture_output=True,
+                            text=True, timeout=120)
+    check("kept: the user's C links against it", linked.returncode == 0, linked.stderr[-400:])
+    for flags, c_file in ((["--emit-c"], "k.c"), (["--freestanding", "--emit-c", "-o", "bare.c"], "bare.c")):
+        status, o, e = run(["compile", "k.ol"] + flags, d)
+        text = open(os.path.join(d, c_file)).read() if status == 0 else ""
+        check(f"kept {' '.join(flags)}", status == 0 and re.search(r"^int64_t ol_fn_isr_handler\(int64_t ol_var_n[^;]*\{$",
+                                                                  text, re.M) and "ol_fn_pair" not in text, o + e)
+
+
 def test_windows_target_under_wine():
     """On Linux the Windows target uses the mingw-w64 cross compiler; the
     program runs under wine and prints what the Linux build prints."""
@@ -659,7 +686,7 @@ def test_output_files():
 for test in (test_windows_target_under_wine, test_gcc_argument_lists, test_font_asset_written_once, test_gcc_failures, test_web,
              test_refuses_to_overwrite_the_input, test_run_route, test_cross_compiler_missing, test_collector_missing,
              test_never_replaces_user_files, test_package, test_real_freestanding_object, test_output_files,
-             test_users_own_c_functions):
+             test_users_own_c_functions, test_functions_kept_for_outside_c):
     test()
 for f in FAILURES:
     print("FAIL", f[:2000])
