@@ -192,6 +192,50 @@ def test_web():
               ["build_web.bat", "build_web.sh", "index.html", "main.c"])
 
 
+def test_files_named_like_flags():
+    """A source named like a flag ("-x.ol", given after "--") gives C and
+    output files named so too; gcc and emcc get them as "./-x.c", which they
+    cannot take for options, for every target and output."""
+    libs = " -l:libgc.a -lm -ldl -lpthread -lrt"
+    cases = [
+        ([], "gcc -O2 ./-x.c -o -x" + libs),
+        (["--target", "windows"], MINGW + " -O2 -D_WIN32_WINNT=0x0600 ./-x.c -o -x.exe -lm -luser32 -lgdi32 -lkernel32 "
+         "-lwinmm -lws2_32 -static"),
+        (["--freestanding"], "gcc -O2 -ffreestanding -nostdlib -mno-red-zone -c ./-x.c -o -x.o"),
+        (["-o", "-dir/app"], "gcc -O2 ./-x.c -o ./-dir/app" + libs),
+        (["--target", "web"], "emcc -O2 ./-x.c -s WASM=1 -s ALLOW_MEMORY_GROWTH=1 -s "
+         "EXPORTED_RUNTIME_METHODS=['ccall','cwrap'] -o ./-x.html"),
+    ]
+    for flags, line in cases:
+        d = fresh("flag_named")
+        os.makedirs(os.path.join(d, "-dir"))
+        with open(os.path.join(d, "-x.ol"), "w") as f:
+            f.write(PROGRAM)
+        b = fake_bin(d, ["gcc", MINGW, "emcc"])
+        status, o, e = run(["compile", "--target", "linux"] + flags + ["--", "-x.ol"], d, [b, bare_path(d)],
+                           {"FAKE_LOG": os.path.join(d, "log")})
+        label = "flag-named " + " ".join(flags)
+        check(label, status == 0 and e == "", o + e)
+        check(label + " argument line", log_lines(d) == [line], log_lines(d))
+    # A bundle builds its executable the same way.
+    d = fresh("flag_named_bundle")
+    with open(os.path.join(d, "-x.ol"), "w") as f:
+        f.write(PROGRAM)
+    b = fake_bin(d, ["gcc"])
+    status, o, e = run(["package", "--target", "linux", "--", "-x.ol"], d, [b, bare_path(d)],
+                       {"FAKE_LOG": os.path.join(d, "log")})
+    check("flag-named bundle", status == 0 and log_lines(d)[:1] and log_lines(d)[0].startswith("gcc -O2 ./-x.c -o "),
+          (o + e, log_lines(d)))
+    # Words after the file that the command cannot use are refused before anything is built.
+    for args, word in ((["compile", "--", "-x.ol", "--emit-c"], "--emit-c"),
+                       (["package", "--", "-x.ol", "--target", "linux"], "--target")):
+        if os.path.exists(os.path.join(d, "log")):
+            os.remove(os.path.join(d, "log"))
+        status, o, e = run(args, d, [b, bare_path(d)], {"FAKE_LOG": os.path.join(d, "log")})
+        check("surplus " + word, status == 1 and o == "" and
+              e == f"Error: Unknown argument '{word}' for '{args[0]}'\n" and log_lines(d) == [], (status, o, e))
+
+
 def test_refuses_to_overwrite_the_input():
     d = fresh("self")
     for name in ("game", "x.c"):
@@ -686,7 +730,7 @@ def test_output_files():
 for test in (test_windows_target_under_wine, test_gcc_argument_lists, test_font_asset_written_once, test_gcc_failures, test_web,
              test_refuses_to_overwrite_the_input, test_run_route, test_cross_compiler_missing, test_collector_missing,
              test_never_replaces_user_files, test_package, test_real_freestanding_object, test_output_files,
-             test_users_own_c_functions, test_functions_kept_for_outside_c):
+             test_users_own_c_functions, test_functions_kept_for_outside_c, test_files_named_like_flags):
     test()
 for f in FAILURES:
     print("FAIL", f[:2000])
