@@ -36,7 +36,7 @@ void call_targets(const Expr& e, const TypeChecker& types, const FunctionNames& 
     }
 }
 
-FunctionReach::FunctionReach(const Program& program, const TypeChecker& checker) {
+FunctionReach::FunctionReach(const Program& program, const TypeChecker& checker, bool computed_threads) {
     FunctionNames globals;
     for (const Item& item : program.items) {
         if (const auto* fn = item.as<FunctionDecl>()) functions_.insert(fn->name);
@@ -57,7 +57,7 @@ FunctionReach::FunctionReach(const Program& program, const TypeChecker& checker)
                 if (id == nullptr || id->name != "thread_spawn" || call->args.empty()) return;
                 const auto* name = without_grouping(call->args[0])->as<Literal>();
                 if (name == nullptr || name->kind() != LiteralKind::String) {
-                    uses->insert(functions_.begin(), functions_.end());
+                    if (computed_threads) uses->insert(functions_.begin(), functions_.end());
                 } else if (functions_.contains(name->as_string())) {
                     uses->insert(name->as_string());
                 }

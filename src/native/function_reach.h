@@ -37,8 +37,9 @@ void call_targets(const Expr& call, const TypeChecker& types, const FunctionName
 
 class FunctionReach {
 public:
-    // `checker` has checked the program and is in its global scope.
-    FunctionReach(const Program& program, const TypeChecker& checker);
+    // `checker` has checked the program and is in its global scope. Without
+    // `computed_threads`, a thread started by a computed name runs nothing.
+    FunctionReach(const Program& program, const TypeChecker& checker, bool computed_threads = true);
 
     // Whether the program can run `function`; "" stands for the top-level
     // statements, which always run.

@@ -140,13 +140,20 @@ public:
     Result<void> run() {
         judge();
         if (refusals_.empty()) return {};
-        // A thread started by a computed name runs any function: it is why
-        // the others are judged at all, so it is named first.
         const Refusal* first = nullptr;
-        for (const Refusal& r : refusals_)
-            if (first == nullptr || r.reaches_all > first->reaches_all ||
-                (r.reaches_all == first->reaches_all && r.order < first->order))
-                first = &r;
+        const Refusal* computed = nullptr;  // the first thread started by a computed name
+        for (const Refusal& r : refusals_) {
+            if (first == nullptr || r.order < first->order) first = &r;
+            if (r.reaches_all && (computed == nullptr || r.order < computed->order)) computed = &r;
+        }
+        // Such a thread may run any function: a refusal in a function that
+        // only it runs is named by that thread instead.
+        if (computed != nullptr && first != computed) {
+            const FunctionReach plain(program_, checker_, false);
+            bool runs_anyway = false;
+            for (const std::string& f : first->functions) runs_anyway = runs_anyway || plain.runs(f);
+            if (!runs_anyway) first = computed;
+        }
         return err(first->message);
     }
 

@@ -271,6 +271,9 @@ TEST(NativeSubset, OnlyWhatTheProgramRunsIsJudged) {
         {"fn unused() -> (Int, Int):\n    return (1, 2)\n\nfn worker() -> Int:\n    return 1\n\n"
          "let name = \"work\" + \"er\"\nlet t = thread_spawn(name)\nprint(thread_join(t))\n",
          "8:22: 'thread_spawn' of a function not named by a text literal cannot be compiled natively"},
+        // ... while a refusal in what runs anyway comes first.
+        {"fn used():\n    push([1], 1)\n\nused()\nlet n = \"us\" + \"ed\"\nlet t = thread_spawn(n)\n",
+         "2:5: " + in("used") + push},
         // A read that a later argument reassigns, in a function that runs or not.
         {"let m = {1: 1}\nfn g() -> Int:\n    m[2] = 2\n    m = {}\n    return 1\n\n"
          "fn fm(a: Map[Int, Int], b: Int) -> Int:\n    return b\n\nfn unused() -> Int:\n    return fm(m, g())\n\n"
