@@ -11,10 +11,13 @@ constexpr std::string_view kEndOfOptions = "--";
 bool is_non_flag(const std::string& arg) { return arg.empty() || arg.front() != '-'; }
 
 // Where first_non_flag's word stands in `rest`; nothing when there is none.
-std::optional<std::size_t> input_index(std::span<const std::string> rest) {
+std::optional<std::size_t> input_index(std::span<const std::string> rest, ValueFlags value_flags = {}) {
     const SplitArguments split = split_at_double_dash(rest);
-    const auto found = std::find_if(split.options.begin(), split.options.end(), is_non_flag);
-    if (found != split.options.end()) return static_cast<std::size_t>(found - split.options.begin());
+    for (std::size_t i = 0; i < split.options.size(); ++i) {
+        const std::string& word = split.options[i];
+        if (is_non_flag(word)) return i;
+        if (std::find(value_flags.begin(), value_flags.end(), word) != value_flags.end()) ++i;
+    }
     if (!split.operands.empty()) return split.options.size() + 1;
     return std::nullopt;
 }
@@ -28,8 +31,8 @@ SplitArguments split_at_double_dash(std::span<const std::string> rest) {
     return {rest.first(count), rest.subspan(count + 1)};
 }
 
-std::optional<std::string_view> first_non_flag(std::span<const std::string> rest) {
-    const std::optional<std::size_t> input = input_index(rest);
+std::optional<std::string_view> first_non_flag(std::span<const std::string> rest, ValueFlags value_flags) {
+    const std::optional<std::size_t> input = input_index(rest, value_flags);
     if (!input) return std::nullopt;
     return rest[*input];
 }
@@ -43,6 +46,19 @@ std::span<const std::string> after_first_non_flag(std::span<const std::string> r
     const std::optional<std::size_t> input = input_index(rest);
     if (!input) return {};
     return rest.subspan(*input + 1);
+}
+
+std::span<const std::string> operands_besides_input(std::span<const std::string> rest, ValueFlags value_flags) {
+    const SplitArguments split = split_at_double_dash(rest);
+    const std::optional<std::size_t> input = input_index(rest, value_flags);
+    if (input && *input > split.options.size()) return split.operands.subspan(1);
+    return split.operands;
+}
+
+std::span<const std::string> operands_besides_first(std::span<const std::string> rest) {
+    if (rest.empty()) return {};
+    if (rest.front() == kEndOfOptions) return rest.subspan(std::min<std::size_t>(2, rest.size()));
+    return split_at_double_dash(rest.subspan(1)).operands;
 }
 
 std::optional<std::string_view> first_argument(std::span<const std::string> rest) {

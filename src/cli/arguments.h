@@ -17,10 +17,14 @@ struct SplitArguments {
 };
 SplitArguments split_at_double_dash(std::span<const std::string> rest);
 
+// The flags of a command that take the next argument as their value ("-o",
+// "--target"): that value is never the command's input.
+using ValueFlags = std::span<const std::string_view>;
+
 // run, build, compile, package: the first argument before "--" that is empty
-// or does not begin with "-", else the first one after "--". A flag's value
-// is an argument like any other.
-std::optional<std::string_view> first_non_flag(std::span<const std::string> rest);
+// or does not begin with "-" and is no value of one of `value_flags`, else
+// the first one after "--".
+std::optional<std::string_view> first_non_flag(std::span<const std::string> rest, ValueFlags value_flags = {});
 // The arguments before that one and before "--" (all of them when there is
 // neither).
 std::span<const std::string> before_first_non_flag(std::span<const std::string> rest);
@@ -29,9 +33,16 @@ std::span<const std::string> before_first_non_flag(std::span<const std::string> 
 // own words.
 std::span<const std::string> after_first_non_flag(std::span<const std::string> rest);
 
+// build, compile, package: the words after "--" other than the input
+// first_non_flag picks (all of them when the input stands before "--"). A
+// command that takes one file cannot use them.
+std::span<const std::string> operands_besides_input(std::span<const std::string> rest, ValueFlags value_flags = {});
+
 // check: the argument right after the command word, whatever it is; after a
 // leading "--", the one after that.
 std::optional<std::string_view> first_argument(std::span<const std::string> rest);
+// ... and the words after "--" other than that one.
+std::span<const std::string> operands_besides_first(std::span<const std::string> rest);
 
 // True when any argument equals `word`.
 bool has_argument(std::span<const std::string> rest, std::string_view word);

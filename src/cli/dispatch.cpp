@@ -48,7 +48,16 @@ std::uint8_t cmd_run(std::string_view name, Rest rest) {
     });
 }
 
+// After "--" every word is a file; a command that takes one refuses the
+// others, as it would refuse an argument it does not know.
+bool refuses_surplus(std::string_view name, Rest surplus) {
+    if (surplus.empty()) return false;
+    write_err_line("Error: Unknown argument '" + surplus.front() + "' for '" + std::string(name) + "'");
+    return true;
+}
+
 std::uint8_t cmd_check(std::string_view name, Rest rest) {
+    if (refuses_surplus(name, operands_besides_first(rest))) return 1;
     return with_input(name, first_argument(rest), [](const std::string& path) { return check_file(path); });
 }
 
@@ -59,21 +68,29 @@ bool names_native_target(Rest rest) {
     return false;
 }
 
+// The flags that take a value, whose value is no input: compile's (which
+// build hands a target over to) and package's.
+constexpr std::string_view kCompileValueFlags[] = {"-o", "--target"};
+constexpr std::string_view kPackageValueFlags[] = {"-o", "--target", "--app-name", "--package-id"};
+
 std::uint8_t cmd_build(std::string_view name, Rest rest) {
-    return with_input(name, first_non_flag(rest), [&](const std::string& path) {
+    if (refuses_surplus(name, operands_besides_input(rest, kCompileValueFlags))) return 1;
+    return with_input(name, first_non_flag(rest, kCompileValueFlags), [&](const std::string& path) {
         const Rest options = split_at_double_dash(rest).options;
         return names_native_target(options) ? run_compile(path, options) : build_file(path);
     });
 }
 
 std::uint8_t cmd_compile(std::string_view name, Rest rest) {
-    return with_input(name, first_non_flag(rest), [&](const std::string& path) {
+    if (refuses_surplus(name, operands_besides_input(rest, kCompileValueFlags))) return 1;
+    return with_input(name, first_non_flag(rest, kCompileValueFlags), [&](const std::string& path) {
         return run_compile(path, split_at_double_dash(rest).options);
     });
 }
 
 std::uint8_t cmd_package(std::string_view name, Rest rest) {
-    return with_input(name, first_non_flag(rest), [&](const std::string& path) {
+    if (refuses_surplus(name, operands_besides_input(rest, kPackageValueFlags))) return 1;
+    return with_input(name, first_non_flag(rest, kPackageValueFlags), [&](const std::string& path) {
         return run_package(path, split_at_double_dash(rest).options);
     });
 }

@@ -48,6 +48,13 @@ std::string file_stem(const fs::path& path) {
 
 std::string text(const fs::path& p) { return platform::path_to_utf8(p); }
 
+// A file name as an argument of gcc or emcc: one that begins with "-" (a file
+// "-x.ol" gives "-x.c") would be read as an option, so it gets "./" first.
+std::string file_argument(const fs::path& p) {
+    const std::string name = text(p);
+    return name.starts_with('-') ? "./" + name : name;
+}
+
 // A build must never write over its own source.
 Result<void> refuse_input(const fs::path& input, const fs::path& written, std::string_view what) {
     if (packaging::same_file_path(input, written))
@@ -105,7 +112,7 @@ Result<fs::path> gcc_build(const fs::path& c_file, const fs::path& artefact, Tar
     Result<platform::ScratchFile> scratch =
         platform::ScratchFile::create(folder, text(artefact.filename()), windows_program ? ".exe" : "");
     if (!scratch) return err("Failed to write output file: " + scratch.error());
-    argv.insert(argv.end(), {text(c_file), "-o", text(scratch->path())});
+    argv.insert(argv.end(), {file_argument(c_file), "-o", file_argument(scratch->path())});
     if (!freestanding) {
         if (windows) {
             // Static: the thread-local storage of mingw-w64 needs libwinpthread,
@@ -172,10 +179,11 @@ Result<std::string> compile_file_to_c(const fs::path& path, bool freestanding, b
         if (auto checked = checker.check_program(program.value()); !checked) return err(checked.error().to_string());
     }
     const NativeTarget target{freestanding, windows && !freestanding, links_own_c};
-    if (auto subset = check_native_subset(program.value(), target); !subset) return err(subset.error());
+    Result<FunctionNames> left_out = check_native_subset(program.value(), target);
+    if (!left_out) return err(left_out.error());
     NativeCompiler compiler;
     compiler.freestanding = freestanding;
-    compiler.reachable_only = true;
+    compiler.left_out = std::move(left_out).value();
     return compiler.compile_program(program.value());
 }
 
@@ -263,9 +271,10 @@ Result<fs::path> compile_to_target(const fs::path& path, const std::optional<fs:
             return bundle_instead(path, output, stem, TargetPlatform::Android);
         case TargetPlatform::Web: {
             const fs::path page = *outputs.artefact;
-            const std::vector<std::string> argv = {"emcc", "-O2", text(outputs.c_file), "-s", "WASM=1", "-s",
+            const std::vector<std::string> argv = {"emcc", "-O2", file_argument(outputs.c_file), "-s", "WASM=1", "-s",
                                                    "ALLOW_MEMORY_GROWTH=1", "-s",
-                                                   "EXPORTED_RUNTIME_METHODS=['ccall','cwrap']", "-o", text(page)};
+                                                   "EXPORTED_RUNTIME_METHODS=['ccall','cwrap']", "-o",
+                                                   file_argument(page)};
             Result<platform::SpawnResult> ran = platform::run_process(argv);
             if (ran && ran->exit_code == 0) return page;
             return bundle_instead(path, output, stem, TargetPlatform::Web);

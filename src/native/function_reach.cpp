@@ -36,7 +36,7 @@ void call_targets(const Expr& e, const TypeChecker& types, const FunctionNames& 
     }
 }
 
-FunctionReach::FunctionReach(const Program& program, const TypeChecker& checker) {
+FunctionReach::FunctionReach(const Program& program, const TypeChecker& checker, bool computed_threads) {
     FunctionNames globals;
     for (const Item& item : program.items) {
         if (const auto* fn = item.as<FunctionDecl>()) functions_.insert(fn->name);
@@ -57,7 +57,7 @@ FunctionReach::FunctionReach(const Program& program, const TypeChecker& checker)
                 if (id == nullptr || id->name != "thread_spawn" || call->args.empty()) return;
                 const auto* name = without_grouping(call->args[0])->as<Literal>();
                 if (name == nullptr || name->kind() != LiteralKind::String) {
-                    uses->insert(functions_.begin(), functions_.end());
+                    if (computed_threads) uses->insert(functions_.begin(), functions_.end());
                 } else if (functions_.contains(name->as_string())) {
                     uses->insert(name->as_string());
                 }
@@ -89,6 +89,22 @@ FunctionNames FunctionReach::run_during(std::size_t first, std::size_t last) con
     for (std::size_t i = first; i <= last && i < statements_.size(); ++i)
         used.insert(statements_[i].begin(), statements_[i].end());
     return closure(std::move(used));
+}
+
+FunctionNames FunctionReach::users_of(FunctionNames targets) const {
+    std::map<std::string_view, std::vector<std::string_view>> users;  // function -> the functions using it
+    for (const auto& [f, used] : uses_)
+        for (const std::string& u : used) users[u].push_back(f);
+    std::vector<std::string_view> todo(targets.begin(), targets.end());
+    while (!todo.empty()) {
+        const std::string_view f = todo.back();
+        todo.pop_back();
+        auto it = users.find(f);
+        if (it == users.end()) continue;
+        for (std::string_view user : it->second)
+            if (targets.emplace(user).second) todo.push_back(user);
+    }
+    return targets;
 }
 
 FunctionNames FunctionReach::closure(FunctionNames start) const {

@@ -37,8 +37,9 @@ void call_targets(const Expr& call, const TypeChecker& types, const FunctionName
 
 class FunctionReach {
 public:
-    // `checker` has checked the program and is in its global scope.
-    FunctionReach(const Program& program, const TypeChecker& checker);
+    // `checker` has checked the program and is in its global scope. Without
+    // `computed_threads`, a thread started by a computed name runs nothing.
+    FunctionReach(const Program& program, const TypeChecker& checker, bool computed_threads = true);
 
     // Whether the program can run `function`; "" stands for the top-level
     // statements, which always run.
@@ -49,6 +50,8 @@ public:
     // `last` run (the program's top-level statements counted from 0 in
     // order): those the statements use, and what those use in turn.
     FunctionNames run_during(std::size_t first, std::size_t last) const;
+    // `targets` and every function that uses one of them, at any depth.
+    FunctionNames users_of(FunctionNames targets) const;
 
 private:
     // `start` and every function used from there, at any depth.

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "native/control_flow.h"
-#include "native/function_reach.h"
 #include "native/runtime_text.h"
 #include "native/c_names.h"
 #include "native/type_map.h"
@@ -59,7 +58,6 @@ std::string NativeCompiler::compile_program(const Program& program) {
             if (const auto* let = stmt->as<LetStmt>()) globals_.insert(let->name);
     }
     global_changes_.emplace(program, checker_);
-    if (reachable_only) reachable_ = FunctionReach(program, checker_).reachable();
 
     // 2. Runtime header.
     output_ += runtime_text(freestanding ? RuntimeText::Freestanding : RuntimeText::Hosted);
@@ -123,7 +121,7 @@ std::string NativeCompiler::compile_program(const Program& program) {
 }
 
 bool NativeCompiler::writes(const FunctionDecl& function) const {
-    return !reachable_ || reachable_->contains(function.name);
+    return !left_out.contains(function.name);
 }
 
 std::string NativeCompiler::declared_type(const std::optional<TypeAnnotation>& annotation) const {

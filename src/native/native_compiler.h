@@ -49,9 +49,9 @@ public:
 
     // Writes bare-metal C (no operating system) instead of hosted C.
     bool freestanding = false;
-    // Writes only the functions the program can run (see function_reach.h),
-    // the ones the native check judged: another may hold what C cannot take.
-    bool reachable_only = false;
+    // Functions not written: the native check's answer (those the program
+    // never runs that C cannot take, and their users).
+    FunctionNames left_out;
 
     // Emits the whole unit and hands its text over; one generator, one unit.
     std::string compile_program(const Program& program);
@@ -90,7 +90,7 @@ private:
     void emit_prototypes(const Program& program);
     void emit_thread_trampoline(const Program& program);
     void emit_function(const FunctionDecl& function);
-    // Whether the unit has the function (see reachable_only).
+    // Whether the unit has the function (see left_out).
     bool writes(const FunctionDecl& function) const;
     void emit_entry_point(const std::vector<const Stmt*>& top_level);
 
@@ -184,7 +184,6 @@ private:
     std::set<std::string, std::less<>> volatile_names_;  // locals a try body assigns
     RenamedStructs renamed_structs_;
     std::set<std::string, std::less<>> program_functions_;  // the program's own functions, by name
-    std::optional<FunctionNames> reachable_;                // with reachable_only: the functions written
 
     // While a long chain is written, the operand of the link being written
     // is the C variable `held_text_` that holds its value.

@@ -111,9 +111,11 @@ const char* const kShared =
 
 class SubsetCheck {
 public:
-    SubsetCheck(const Program& program, const NativeTarget& target)
-        : program_(program), freestanding_(target.freestanding), windows_(target.windows),
-          own_c_(target.freestanding || target.links_own_c) {
+    // With `every_function`, the functions the program never runs are judged
+    // too, as if it ran them (see left_out).
+    SubsetCheck(const Program& program, const NativeTarget& target, bool every_function = false)
+        : program_(program), freestanding_(target.freestanding), every_function_(every_function),
+          windows_(target.windows), own_c_(target.freestanding || target.links_own_c) {
         (void)checker_.check_program(program);
         const RuntimeText texts[] = {freestanding_ ? RuntimeText::Freestanding : RuntimeText::Hosted,
                                      freestanding_ ? RuntimeText::Freestanding : RuntimeText::Gui};
@@ -136,6 +138,53 @@ public:
     }
 
     Result<void> run() {
+        judge();
+        if (refusals_.empty()) return {};
+        const Refusal* first = nullptr;
+        const Refusal* computed = nullptr;  // the first thread started by a computed name
+        for (const Refusal& r : refusals_) {
+            if (first == nullptr || r.order < first->order) first = &r;
+            if (r.reaches_all && (computed == nullptr || r.order < computed->order)) computed = &r;
+        }
+        // Such a thread may run any function: a refusal in a function that
+        // only it runs is named by that thread instead.
+        if (computed != nullptr && first != computed) {
+            const FunctionReach plain(program_, checker_, false);
+            bool runs_anyway = false;
+            for (const std::string& f : first->functions) runs_anyway = runs_anyway || plain.runs(f);
+            if (!runs_anyway) first = computed;
+        }
+        return err(first->message);
+    }
+
+    // The functions the program never runs that C cannot take: those the
+    // check refuses when judging every function, and the ones that use them.
+    // Every refusal of this check lands in a function the program runs
+    // (check run() first); an unrun function blamed for nothing is written.
+    FunctionNames left_out() {
+        FunctionNames unrun;
+        for (const auto& [name, fn] : functions_)
+            if (!reach_->runs(name)) unrun.insert(name);
+        if (unrun.empty()) return unrun;
+        judge();
+        FunctionNames refused;
+        for (const Refusal& r : refusals_) {
+            bool blamed = false;
+            for (const std::string& f : r.functions) {
+                if (!unrun.contains(f)) continue;
+                refused.insert(f);
+                blamed = true;
+            }
+            // A refusal in what runs, which only the unrun functions can have
+            // brought about: none of them is known to be safe.
+            if (!blamed) return unrun;
+        }
+        return reach_->users_of(std::move(refused));
+    }
+
+private:
+    // Walks what is judged until the facts settle, and gathers the refusals.
+    void judge() {
         // What functions return and keep, and which globals are held twice,
         // only grows from pass to pass; the passes stop when it settles.
         std::size_t facts = 0;
@@ -157,40 +206,44 @@ public:
         } while (facts != returns_shared_.size() + kept_params_.size() + shared_globals_.size());
         // A global handed to a function that (itself or through its callees)
         // changes that global while its parameter holds the same value.
-        for (const auto& [fn, global] : global_arguments_) {
+        for (const auto& [call, caller] : global_arguments_) {
+            const auto& [fn, global] = call;
             const std::string& changed = global;
             const bool changes = reached_from(fn, [&](const std::string& f) {
                 auto it = global_stores_.find(f);
                 return it != global_stores_.end() && it->second.contains(changed);
             });
-            if (changes) shared_globals_.insert(global);
+            if (changes) shared_globals_[global].insert(caller);
         }
         // A store that puts a value another name holds into the holder makes
         // that value the one held twice: the refusal names it.
         for (const Store& store : stores_) {
-            const bool shared = store.global ? shared_globals_.contains(store.name)
+            const FunctionDecl* in = bodies_[store.body].function;
+            Names blamed{in != nullptr ? in->name : std::string()};
+            const auto sharers = store.global ? shared_globals_.find(store.name) : shared_globals_.end();
+            if (sharers != shared_globals_.end()) blamed.insert(sharers->second.begin(), sharers->second.end());
+            const bool shared = store.global ? sharers != shared_globals_.end()
                                              : bodies_[store.body].shared.contains(store.name);
             const std::string& named = store.handed.empty() ? store.name : store.handed;
-            if (shared || store.through_call) refusals_.push_back({store.order, store.at + "'" + named + kShared});
+            if (shared || store.through_call)
+                refusals_.push_back({store.order, store.at + "'" + named + kShared, std::move(blamed)});
         }
         refuse_thread_globals();
         refuse_retyped_globals();
+        refuse_globals_used_early();
         for (const UnplacedRead& read : GlobalChanges(program_, checker_).unplaced(program_, !freestanding_)) {
-            if (!reach_->runs(read.function)) continue;
+            if (!judged(read.function)) continue;
             origin_ = read.origin;
             current_function_ = read.function;
             refuse(read.span, read.message);
         }
         origin_ = nullptr;
         current_function_.clear();
-        if (refusals_.empty()) return {};
-        const Refusal* first = &refusals_.front();
-        for (const Refusal& r : refusals_)
-            if (r.order < first->order) first = &r;
-        return err(first->message);
     }
 
-private:
+    // Whether the check judges `function` ("" for the top level).
+    bool judged(std::string_view function) const { return every_function_ || reach_->runs(function); }
+
     struct Body {
         const FunctionDecl* function = nullptr;  // nullptr: the top-level statements
         Names shared;   // locals another holder may see
@@ -209,6 +262,8 @@ private:
     struct Refusal {
         std::size_t order;
         std::string message;
+        Names functions;  // whose running brings it about ("" for the top level)
+        bool reaches_all = false;  // a thread started by a computed name
     };
     struct GlobalRead {
         std::size_t order;
@@ -229,7 +284,9 @@ private:
         return current_function_.empty() ? at(span) : at(span) + "in function '" + current_function_ + "': ";
     }
 
-    void refuse(const Span& span, const std::string& message) { refusals_.push_back({order_++, where(span) + message}); }
+    void refuse(const Span& span, const std::string& message) {
+        refusals_.push_back({order_++, where(span) + message, {current_function_}});
+    }
 
     void refuse_type(const Type& t, const Span& span) {
         const std::string what = untranslatable(t);
@@ -264,9 +321,8 @@ private:
         }
     }
 
-    // The top-level statements, the structs, and the functions the program
-    // can run: a function it never runs may hold what C cannot take, and is
-    // left out of the C.
+    // The top-level statements, the structs, and the functions judged: those
+    // the program can run, or every one (see left_out).
     void walk_program() {
         bodies_.push_back(Body{});  // the top-level statements, whose names are the globals
         statement_index_ = 0;
@@ -278,7 +334,7 @@ private:
                 walk_stmt(*stmt);
                 ++statement_index_;
             } else if (const auto* fn = item.as<FunctionDecl>()) {
-                if (reach_->runs(fn->name)) walk_function(*fn);
+                if (judged(fn->name)) walk_function(*fn);
             } else if (const auto* st = item.as<StructDecl>()) {
                 walk_struct(*st);
             }
@@ -364,7 +420,7 @@ private:
         if (is_local(name)) {
             bodies_[body_].shared.insert(name);
         } else {
-            shared_globals_.insert(name);
+            shared_globals_[name].insert(current_function_);
         }
     }
 
@@ -375,7 +431,7 @@ private:
 
     void escape_as(const std::string& name, bool local) {
         if (!local) {
-            shared_globals_.insert(name);
+            shared_globals_[name].insert(current_function_);
             return;
         }
         Body& body = bodies_[body_];
@@ -596,7 +652,7 @@ private:
             }
             case StmtKind::Assign: {
                 const auto& a = *stmt.as<AssignStmt>();
-                note_global(a.name, stmt.span);
+                note_global(a.name, stmt.span, false);
                 refuse_null_struct(a.value, checker_.lookup_variable(a.name));
                 bind(a.name, a.value);
                 return;
@@ -749,11 +805,12 @@ private:
     // type in force; natively each type has a C global of its own, and the
     // functions use the last one (see refuse_retyped_globals).
     void note_global_type(const LetStmt& let, const Type& type, const Span& span) {
-        auto [it, first] = global_types_.try_emplace(let.name, GlobalType{type, statement_index_});
+        auto [it, first] = global_types_.try_emplace(let.name, GlobalType{type, statement_index_, at(span), order_++});
         if (first || it->second.type == type) return;
         retyped_.push_back({let.name, it->second.first, statement_index_,
                             {order_++, at(span) + "the global '" + let.name + "' is declared again with another type (" +
-                                           it->second.type.to_string() + ", then " + type.to_string() + ")"}});
+                                           it->second.type.to_string() + ", then " + type.to_string() + ")",
+                             {}}});
         it->second.type = type;
     }
 
@@ -775,18 +832,41 @@ private:
                 if (!run.contains(user) && !checked_before) continue;
                 refusals_.push_back({retyped.refusal.order,
                                      retyped.refusal.message + " while the function '" + user +
-                                         "' uses it, so this program cannot be compiled natively"});
-                break;
+                                         "' uses it, so this program cannot be compiled natively",
+                                     {user}});
+                // Judging every function, each user is to blame.
+                if (!every_function_) break;
+            }
+        }
+    }
+
+    // A global that a function reads (or, with `read` false, assigns) can be
+    // used before its first declaration has run: the machine then fails
+    // ("Undefined global variable"); C would use the zero value.
+    void refuse_globals_used_early() {
+        for (const auto& [name, users] : global_users_) {
+            const GlobalType& declared = global_types_.at(name);
+            const FunctionNames run = reach_->run_during(0, declared.first);
+            for (const auto& [user, use] : users) {
+                if (!run.contains(user)) continue;
+                refusals_.push_back({declared.order,
+                                     declared.at + "the global '" + name + "' is " +
+                                         (use.reads ? "read" : "assigned") + " by the function '" + user +
+                                         "' before it is declared, so this program cannot be compiled natively",
+                                     {user}});
+                if (!every_function_) break;
             }
         }
     }
 
     // A global named inside a function: a thread running the function would
     // not see it on the machine.
-    void note_global(const std::string& name, const Span& span) {
+    void note_global(const std::string& name, const Span& span, bool read = true) {
         if (body_ == 0 || is_local(name) || !globals_.contains(name)) return;
         if (auto declared = global_types_.find(name); declared != global_types_.end())
-            global_users_[name].try_emplace(current_function_, GlobalUse{statement_index_, declared->second.type});
+            global_users_[name]
+                .try_emplace(current_function_, GlobalUse{statement_index_, declared->second.type})
+                .first->second.reads |= read;
         std::vector<GlobalRead>& reads = global_reads_[current_function_];
         if (reads.empty()) reads.push_back({order_++, where(span), name});
     }
@@ -810,7 +890,7 @@ private:
             if (names_place(link, freestanding_)) {
                 in_run[i] = (i > 0 ? in_run[i - 1] : 0) + 1;
                 if (!refused && path_depth_ + in_run[i] > kMaxPath) {
-                    refusals_.push_back({order_++, where(link.span) + "Expression nested too deeply"});
+                    refusals_.push_back({order_++, where(link.span) + "Expression nested too deeply", {current_function_}});
                     refused = true;
                 }
             } else if (const auto* call = link.as<CallExpr>(); call && !call->callee->is<MemberExpr>()) {
@@ -913,7 +993,7 @@ private:
                 if (kept_params_.contains({fn->name, i})) hand_on(*args[i]);
                 // The parameter holds the global's value for the whole call.
                 if (const std::string* root = root_name(*args[i]); root && !is_local(*root) && !fresh(*args[i]))
-                    global_arguments_.insert({fn->name, *root});
+                    global_arguments_.insert({{fn->name, *root}, current_function_});
             }
             return;
         }
@@ -1042,7 +1122,8 @@ private:
             refusals_.push_back({order_++, at(ext.span, origin != extern_origins_.end() ? origin->second : nullptr) +
                                                "'" + extern_text(ext) + "' does not match the C library's '" +
                                                std::string(prototype->c_text) +
-                                               "', so this program cannot be compiled natively"});
+                                               "', so this program cannot be compiled natively",
+                                 {current_function_}});
         }
     }
 
@@ -1083,10 +1164,11 @@ private:
         const auto* lit = named.as<Literal>();
         if (lit == nullptr || lit->kind() != LiteralKind::String) {
             refuse(named.span, "'thread_spawn' of a function not named by a text literal cannot be compiled natively");
+            refusals_.back().reaches_all = true;
             return;
         }
         const std::string& name = lit->as_string();
-        thread_functions_.insert(name);
+        thread_functions_[name].insert(current_function_);
         auto fn = functions_.find(name);
         if (fn == functions_.end()) {
             refuse(named.span,
@@ -1143,7 +1225,7 @@ private:
     // On the machine a thread starts without the program's globals; native
     // threads share them, so a thread that names one is refused.
     void refuse_thread_globals() {
-        for (const std::string& thread : thread_functions_) {
+        for (const auto& [thread, spawners] : thread_functions_) {
             const GlobalRead* read = nullptr;
             reached_from(thread, [&](const std::string& f) {
                 auto it = global_reads_.find(f);
@@ -1155,12 +1237,14 @@ private:
                 refusals_.push_back({read->order, read->at + "the thread function '" + thread + "' uses the global '" +
                                                       read->name +
                                                       "', which a thread does not see on the virtual machine, so this "
-                                                      "program cannot be compiled natively"});
+                                                      "program cannot be compiled natively",
+                                            spawners});
         }
     }
 
     const Program& program_;
     const bool freestanding_;
+    const bool every_function_;
     TypeChecker checker_;
     Names available_;
     std::map<std::string, const StructDecl*, std::less<>> structs_;
@@ -1175,7 +1259,7 @@ private:
     // Facts that grow until they settle.
     Names returns_shared_;                                       // functions whose result another holder may see
     std::set<std::pair<std::string, std::size_t>> kept_params_;  // parameters a function hands on or returns
-    Names shared_globals_;
+    std::map<std::string, Names, std::less<>> shared_globals_;  // global -> the functions that share it
 
     // One pass.
     std::vector<Body> bodies_;
@@ -1188,18 +1272,22 @@ private:
     std::vector<std::pair<std::string, bool>> returns_;       // returned roots (empty: none), and whether local
     std::map<std::string, Names, std::less<>> calls_;          // function -> the program's functions it calls
     std::map<std::string, Names, std::less<>> global_stores_;  // function -> globals it changes
-    std::set<std::pair<std::string, std::string>> global_arguments_;  // (function, global handed to it)
+    // ((function, global handed to it), the function that hands it on)
+    std::set<std::pair<std::pair<std::string, std::string>, std::string>> global_arguments_;
     std::map<std::string, std::vector<GlobalRead>, std::less<>> global_reads_;  // function -> its first global
     // A function's use of a global: the top-level statements before the
     // function, and the global's type there, which its body was checked with.
     struct GlobalUse {
         std::size_t statement;
         Type type;
+        bool reads = false;  // and not only assigns it
     };
     std::map<std::string, std::map<std::string, GlobalUse, std::less<>>, std::less<>> global_users_;  // by global, by function
     struct GlobalType {
         Type type;          // in force
         std::size_t first;  // the top-level statement that declares the name first
+        std::string at;     // ... its position, as refusals start
+        std::size_t order;  // ... and its place among the refusals
     };
     std::map<std::string, GlobalType, std::less<>> global_types_;  // by top-level name
     // A top-level name declared again with another type: see note_global_type.
@@ -1213,7 +1301,7 @@ private:
     std::size_t statement_index_ = 0;  // of the top-level statement walked
     std::size_t block_depth_ = 0;   // blocks around the statement walked
     std::set<const Expr*> printed_only_;  // constructor calls whose struct is only printed
-    Names thread_functions_;
+    std::map<std::string, Names, std::less<>> thread_functions_;  // started by name -> the functions starting it
     std::size_t order_ = 0;
     std::optional<FunctionReach> reach_;  // which functions the program can run
     const bool windows_;
@@ -1226,8 +1314,9 @@ private:
 
 }  // namespace
 
-Result<void> check_native_subset(const Program& program, const NativeTarget& target) {
-    return SubsetCheck(program, target).run();
+Result<FunctionNames> check_native_subset(const Program& program, const NativeTarget& target) {
+    if (auto checked = SubsetCheck(program, target).run(); !checked) return err(checked.error());
+    return SubsetCheck(program, target, true).left_out();
 }
 
 }  // namespace orlith::native

@@ -11,11 +11,12 @@
 // refused when it calls a built-in the C runtime has no function for.
 //
 // Only the code the program can run is judged (see function_reach.h): a
-// function it never runs is left out of the C, whatever it holds.
+// function it never runs that C cannot take is left out of the C.
 #pragma once
 
 #include "ast/ast.h"
 #include "common/result.h"
+#include "native/control_flow.h"
 
 namespace orlith::native {
 
@@ -34,7 +35,10 @@ struct NativeTarget {
 
 // The first refusal, as "{line}:{column}: ..." at the store or call, with
 // "in function 'f': " after the position inside a function; the program
-// must have passed the type checker.
-Result<void> check_native_subset(const Program& program, const NativeTarget& target);
+// must have passed the type checker. Accepted, the functions the C leaves
+// out: of those the program never runs, the ones C cannot take (that the
+// check would refuse were they run) and those that use them. Every other
+// function is written, for the user's own C to call.
+Result<FunctionNames> check_native_subset(const Program& program, const NativeTarget& target);
 
 }  // namespace orlith::native

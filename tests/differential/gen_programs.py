@@ -22,7 +22,8 @@ threads alive at once, the machine built-ins, texts appended to in long loops, f
 variables under built-in names, fields beside methods of the same name,
 temporaries made and dropped in long loops, variables under an extern's
 name, writes that fail and copies onto devices, loops over ranges and over
-texts, standard modules included, and files and input that are not UTF-8.
+texts, standard modules included, files and input that are not UTF-8, and
+globals used by functions before their first declaration.
 
 Most programs are accepted by the checker. A few declare a function, struct
 or variable holding a function under a built-in's or an extern's name and
@@ -102,6 +103,8 @@ KINDS = {
     "text-loops": "for over a text of ASCII, multi-byte and replaced characters, the loop variable stored into",
     "std-modules": "standard modules included, a function of theirs called or none",
     "not-utf8": "files and standard input holding bytes that are not UTF-8, read as text",
+    "early-globals": "globals read or assigned by functions run before the globals' first declaration (caught), "
+                     "and after it",
 }
 
 INDENT = "    "

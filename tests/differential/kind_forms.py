@@ -713,6 +713,57 @@ def not_utf8(r):
     return out, False
 
 
+def early_globals(r):
+    """Globals a function reads or assigns, run from the top level before the
+    globals' first declaration (from a statement, a block, a loop, or the
+    first declaration's own value) and again after it. The machine fails
+    there; the interpreter fails sooner, at the call of a function not bound
+    yet; both failures are caught and only "eg caught" printed, so the two
+    agree. Native code would read the zero value (no read here fails on
+    one): its check refuses the program."""
+    globals_ = [("eg_g0", "Int", str(r.choice([0, 7, -3])))]
+    extra = [("String", '"%s"' % r.choice(["", "ab", "x y"])), ("List[Int]", "[%d, 2]" % r.choice([1, 5])),
+             ("List[String]", '["%s"]' % r.choice(["a", ""])), ("EgP", "EgP(%d)" % r.choice([4, 9]))]
+    for i, (ty, value) in enumerate(r.sample(extra, r.randint(1, 3))):
+        globals_.append(("eg_g%d" % (i + 1), ty, value))
+    uses, assigns = [], []
+    for name, ty, _ in globals_:
+        read = {"Int": name, "String": "len(%s)" % name, "List[Int]": "len(%s)" % name, "List[String]": "len(%s)" % name,
+                "EgP": "%s.x" % name}[ty]
+        if r.random() < 0.3:
+            assigns.append({"Int": "%s = %s + 1" % (name, name), "String": '%s = %s + "!"' % (name, name),
+                            "List[Int]": "%s = [3, 4, 5]" % name, "List[String]": '%s = ["b", "c"]' % name,
+                            "EgP": "%s = EgP(11)" % name}[ty])
+        uses.append(read)
+    via = r.random() < 0.4
+    out = []
+    if any(ty == "EgP" for _, ty, _ in globals_):
+        out += ["struct EgP:", "    x: Int"]
+    out += ["fn eg_safe(k: Int) -> Int:", "    try:", "        return %s(k)" % ("eg_via" if via else "eg_read"),
+            "    catch e:", '        print("eg caught", k)', "    return -1"]
+    for k in range(r.randint(1, 3)):
+        where = r.choice(["print", "if", "while", "let"])
+        if where == "print":
+            out.append('print("eg early", eg_safe(%d))' % k)
+        elif where == "if":
+            out += ["if eg_safe(%d) < 100:" % k, '    print("eg early in if")']
+        elif where == "while":
+            out += ["let eg_n%d = 0" % k, "while eg_n%d < 2:" % k, '    print("eg early in while", eg_safe(%d))' % k,
+                    "    eg_n%d = eg_n%d + 1" % (k, k)]
+        else:
+            out.append('let eg_e%d = eg_safe(%d)' % (k, k))
+    # The first declaration's own value may run the function too.
+    first_value = "eg_safe(10)" if r.random() < 0.3 else globals_[0][2]
+    for i, (name, _, value) in enumerate(globals_):
+        out.append("let %s = %s" % (name, first_value if i == 0 else value))
+    out += ["fn eg_read(k: Int) -> Int:"] + ["    " + a for a in assigns] + \
+        ["    return k + " + " + ".join(uses)]
+    if via:
+        out += ["fn eg_via(k: Int) -> Int:", "    return eg_read(k) * 2"]
+    out.append('print("eg late", eg_safe(20), %s)' % ", ".join(uses))
+    return out, False
+
+
 FORMS = {
     "redeclared": redeclared,
     "many-messages": many_messages,
@@ -730,6 +781,7 @@ FORMS = {
     "text-loops": text_loops,
     "std-modules": std_modules,
     "not-utf8": not_utf8,
+    "early-globals": early_globals,
 }
 # Forms that take the names of the externs the program declares already.
 TAKES_DECLARED = {"extern-variable"}

@@ -1,7 +1,7 @@
 # compile and package go through the native back end; build hands over to
 # compile when a target name is among its arguments (compile itself reads only
-# --target, so the host's target is used). A flag's value is an argument like
-# any other, so "build --target linux" takes "linux" as its input.
+# --target, so the host's target is used). A flag's value is never the input,
+# so "build --target linux" has none (and no manifest is found).
 # command: compile {file}
 # command: package {file} --target web
 # command: build {file} web
@@ -18,7 +18,8 @@
 #> Generated C source: 'out.c'
 #> Packaged (android) bundle: './native_commands_android_bundle'
 #> AOT compiled freestanding kernel object 'native_commands.ol' -> 'native_commands.o'
-#! AOT Native compilation error: Could not read file 'linux': No such file or directory
+#! Error: No input file specified and no 'orlith.toml' manifest found.
+#! Usage: orlith build <file.ol>
 #! Error: -o requires an output path argument.
 #! Error: Unknown target platform 'mac'. Supported targets: windows, linux, android, web
 # listing: native_commands_web_bundle = build_web.bat build_web.sh index.html main.c

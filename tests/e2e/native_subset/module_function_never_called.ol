@@ -1,6 +1,7 @@
 # A standard module whose functions C cannot take all bars no build that
 # never runs them: std:net's UDP receive returns a tuple, and the program
-# only prints. The functions the program never runs are left out of the C.
+# only prints. Of the functions the program never runs, those C cannot take
+# are left out of the C.
 #> 2
 
 include "std:net"

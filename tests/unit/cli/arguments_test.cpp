@@ -66,5 +66,38 @@ TEST(CommandArguments, DoubleDashEndsTheFlags) {
     }
 }
 
+// compile's and package's flags that take a value: the value is never the
+// input. After "--" the words besides the input are ones a command that
+// takes one file cannot use.
+TEST(CommandArguments, FlagValuesAndSurplusWords) {
+    constexpr std::string_view kValueFlags[] = {"-o", "--target"};
+    const struct {
+        std::vector<std::string> rest;
+        std::optional<std::string> input;
+        std::vector<std::string> surplus;  // besides the input, after "--"
+        std::vector<std::string> check_surplus;
+    } cases[] = {
+        {{"--target", "web", "app.ol"}, "app.ol", {}, {}},
+        {{"-o", "out", "--emit-c"}, std::nullopt, {}, {}},
+        {{"--target", "linux", "--", "-x.ol"}, "-x.ol", {}, {"-x.ol"}},
+        {{"--", "-x.ol", "--emit-c", "b"}, "-x.ol", {"--emit-c", "b"}, {"--emit-c", "b"}},
+        {{"app.ol", "--", "b"}, "app.ol", {"b"}, {"b"}},
+        {{"--emit-c", "--", "-x.ol"}, "-x.ol", {}, {"-x.ol"}},
+        // A value flag at the end, or before "--", takes nothing from after it.
+        {{"-o", "--", "app.ol"}, "app.ol", {}, {"app.ol"}},
+        {{"--", "--"}, "--", {}, {}},
+        {{}, std::nullopt, {}, {}},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const std::string& word : c.rest) shown += "[" + word + "]";
+        SCOPED_TRACE(shown);
+        const std::optional<std::string_view> input = first_non_flag(c.rest, kValueFlags);
+        EXPECT_EQ(input ? std::optional<std::string>(*input) : std::nullopt, c.input);
+        EXPECT_EQ(words(operands_besides_input(c.rest, kValueFlags)), c.surplus);
+        EXPECT_EQ(words(operands_besides_first(c.rest)), c.check_surplus);
+    }
+}
+
 }  // namespace
 }  // namespace orlith::cli

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "native/build_driver.h"
 #include "native/native_compiler.h"
 #include "parse_source.h"
 #include "platform/spawn.h"
@@ -257,14 +258,13 @@ TEST(GeneratorNames, FunctionsUseTheLastDeclarationOfAGlobal) {
     EXPECT_NE(unit.find("ol_print_int(ol_var_x);"), std::string::npos) << unit;
 }
 
-// The build asks for the functions the program can run only: one it never
-// runs has no prototype, body or thread line. Without asking, every function
-// is written.
-TEST(GeneratorLayout, OnlyTheFunctionsTheProgramRunsWhenAsked) {
+// The functions the native check leaves out have no prototype, body or
+// thread line; every other function is written, run or not.
+TEST(GeneratorLayout, TheFunctionsLeftOutAreNotWritten) {
     const char* source =
         "fn used() -> Int:\n    return 1\n\nfn unused() -> Int:\n    return 2\n\nprint(used())\n";
     NativeCompiler compiler;
-    compiler.reachable_only = true;
+    compiler.left_out = {"unused"};
     const std::string reached = program_part(compiler.compile_program(test::parse(source)));
     EXPECT_NE(reached.find("int64_t ol_fn_used(int ol_frames);\n"), std::string::npos) << reached;
     EXPECT_NE(reached.find("\"used\") == 0)"), std::string::npos) << reached;
@@ -274,6 +274,32 @@ TEST(GeneratorLayout, OnlyTheFunctionsTheProgramRunsWhenAsked) {
     for (const char* expected : {"int64_t ol_fn_unused(int ol_frames);\n", "\"unused\") == 0)"})
         EXPECT_NE(every.find(expected), std::string::npos) << expected;
     EXPECT_FALSE(body_of(every, "unused").empty());
+}
+
+// Through the build: a function the program never runs is written for the
+// user's own C to call, in hosted and bare-metal C alike; one C cannot take
+// (a tuple's) is left out with the function that uses it.
+TEST(GeneratorLayout, UnrunFunctionsCTakesAreWrittenForOutsideC) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("orlith_native_kept_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(dir);
+    const auto source = dir / "kernel.ol";
+    std::ofstream(source) << "fn isr_handler(n: Int) -> Int:\n    return n + 1\n\nfn pair() -> (Int, Int):\n"
+                             "    return (1, 2)\n\nfn first() -> Int:\n    let p = pair()\n    return 1\n\n"
+                             "fn kernel_main():\n    print(1)\n";
+    for (const bool freestanding : {false, true}) {
+        Result<std::string> c = compile_file_to_c(source, freestanding, false, true);
+        ASSERT_TRUE(c) << c.error();
+        const std::string unit = program_part(c.value());
+        EXPECT_FALSE(body_of(unit, "isr_handler").empty()) << freestanding;
+        EXPECT_NE(unit.find(freestanding ? "int64_t ol_fn_isr_handler(int64_t ol_var_n);\n"
+                                         : "int64_t ol_fn_isr_handler(int64_t ol_var_n, int ol_frames);\n"),
+                  std::string::npos)
+            << freestanding;
+        for (const char* absent : {"ol_fn_pair", "ol_fn_first"})
+            EXPECT_EQ(unit.find(absent), std::string::npos) << absent << " " << freestanding;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // Statements and expressions inside `fn f()`: the body must contain the text.

@@ -273,9 +273,16 @@ TEST(NativeSubset, OnlyWhatTheProgramRunsIsJudged) {
         {"fn worker() -> Int:\n    push([1], 1)\n    return 0\n\nlet t = thread_spawn(\"worker\")\n",
          "2:5: " + in("worker") + push},
         {"fn kernel_main():\n    push([1], 1)\n", "2:5: " + in("kernel_main") + push},
-        // A thread started by a computed name may run any function.
+        // A thread started by a computed name may run any function: it is
+        // named as the reason, not what it brings in.
         {"fn unused():\n    push([1], 1)\n\nlet n = \"un\" + \"used\"\nlet t = thread_spawn(n)\n",
-         "2:5: " + in("unused") + push},
+         "5:22: 'thread_spawn' of a function not named by a text literal cannot be compiled natively"},
+        {"fn unused() -> (Int, Int):\n    return (1, 2)\n\nfn worker() -> Int:\n    return 1\n\n"
+         "let name = \"work\" + \"er\"\nlet t = thread_spawn(name)\nprint(thread_join(t))\n",
+         "8:22: 'thread_spawn' of a function not named by a text literal cannot be compiled natively"},
+        // ... while a refusal in what runs anyway comes first.
+        {"fn used():\n    push([1], 1)\n\nused()\nlet n = \"us\" + \"ed\"\nlet t = thread_spawn(n)\n",
+         "2:5: " + in("used") + push},
         // A read that a later argument reassigns, in a function that runs or not.
         {"let m = {1: 1}\nfn g() -> Int:\n    m[2] = 2\n    m = {}\n    return 1\n\n"
          "fn fm(a: Map[Int, Int], b: Int) -> Int:\n    return b\n\nfn unused() -> Int:\n    return fm(m, g())\n\n"
@@ -287,6 +294,74 @@ TEST(NativeSubset, OnlyWhatTheProgramRunsIsJudged) {
          "11:15: " + in("used") +
              "'m' is both changed in place and reassigned by a later argument, so this program cannot be compiled "
              "natively"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
+}
+
+// A function the program never runs is written to the C for the user's own
+// C to call, unless C cannot take it (the check would refuse it were it
+// run): then it, and every function using it, is left out.
+TEST(NativeSubset, UnrunFunctionsCTakesAreKept) {
+    const struct {
+        std::string source;
+        std::string left_out;  // the names, each followed by a space
+    } cases[] = {
+        {"fn isr_handler(n: Int) -> Int:\n    return n + 1\n\nprint(1)\n", ""},
+        {"fn unused() -> (Int, Int):\n    return (1, 2)\n\nfn caller() -> Int:\n    let t = unused()\n    return 1\n\n"
+         "fn outer() -> Int:\n    return caller()\n\nfn handler() -> Int:\n    return 2\n\nprint(1)\n",
+         "caller outer unused "},
+        {"fn grow(xs: List[Int]):\n    push(xs, 1)\n\nfn keep(n: Int) -> Int:\n    return n\n\nprint(keep(1))\n",
+         "grow "},
+        // What a kept function would make true about the program counts as
+        // its own: here it holds the global another function stores into.
+        {std::string(kP) + "let g = P(0)\nfn unused() -> P:\n    return g\n\ng.x = 5\nprint(g.x)\n", "unused "},
+        {std::string(kP) + "fn set(p: P):\n    p.x = 2\n\nprint(1)\n", "set "},
+        // ... a thread it starts, a global it would use before its declaration
+        // or declared again, and an extern declared unlike the C library's.
+        {"let g = 5\nfn worker() -> Int:\n    return g\n\nfn starter() -> Int:\n    return thread_spawn(\"worker\")\n\n"
+         "print(1)\n",
+         "starter "},
+        {"let a = early()\nlet g = 5\nfn early() -> Int:\n    return 1\n\nfn late() -> Int:\n    return g\n\nprint(a)\n",
+         ""},
+        {"let x = 5\nfn f():\n    print(x + 1)\n\nlet x = \"s\"\nprint(x)\n", "f "},
+        {"extern fn abs(x: Float) -> Float\nfn unused() -> Float:\n    return abs(2.0)\n\nprint(1)\n", "unused "},
+        // Nothing is left out where everything runs.
+        {"fn worker() -> Int:\n    return 1\n\nfn main():\n    print(worker())\n", ""},
+    };
+    for (const auto& c : cases) {
+        auto checked = check_native_subset(test::parse(c.source), {});
+        ASSERT_TRUE(checked) << c.source << checked.error();
+        std::string names;
+        for (const std::string& name : checked.value()) names += name + " ";
+        EXPECT_EQ(names, c.left_out) << c.source;
+    }
+}
+
+// A function that reads or assigns a global can run before the global's
+// first declaration: the machine fails there, C would read the zero value.
+TEST(NativeSubset, GlobalsUsedBeforeTheyAreDeclared) {
+    const std::string read = ": the global 'base' is read by the function 'add' before it is declared, so this program "
+                             "cannot be compiled natively";
+    const std::string add = "fn add(k: Int) -> Int:\n    return base + k\n\n";
+    const Case cases[] = {
+        {"let total = add(10)\nlet base = 100\n" + add + "print(total, add(1))\n", "2:1" + read},
+        // In the declaration's own value, through another function from a
+        // block, and only the first declaration counts.
+        {"let base = add(1)\n" + add, "1:1" + read},
+        {"let s = \"\"\nwhile s == \"\":\n    s = json_stringify_int(look())\n"
+         "let seen = \"x\"\nfn look() -> Int:\n    return via()\n\nfn via() -> Int:\n    print(seen)\n    return 1\n\n",
+         "4:1: the global 'seen' is read by the function 'via' before it is declared, so this program cannot be "
+         "compiled natively"},
+        {"let base = 0\n" + add + "print(add(1))\nlet base = 5\n", ""},
+        {"let limit = cap()\nlet limit2 = 3\nfn cap() -> Int:\n    limit2 = 4\n    return 1\n\n",
+         "2:1: the global 'limit2' is assigned by the function 'cap' before it is declared, so this program cannot be "
+         "compiled natively"},
+        // Run only after the declaration, or by main, or never: fine.
+        {"let base = 100\n" + add + "print(add(1))\n", ""},
+        {"let base = 100\n" + add + "fn main():\n    print(add(1))\n", ""},
+        {"let x = 1\nlet base = 100\n" + add, ""},
+        // A local of that name is no global.
+        {"let total = f()\nlet base = 1\nfn f() -> Int:\n    let base = 2\n    return base\n\n", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
 }

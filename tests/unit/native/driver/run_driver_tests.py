@@ -192,6 +192,50 @@ def test_web():
               ["build_web.bat", "build_web.sh", "index.html", "main.c"])
 
 
+def test_files_named_like_flags():
+    """A source named like a flag ("-x.ol", given after "--") gives C and
+    output files named so too; gcc and emcc get them as "./-x.c", which they
+    cannot take for options, for every target and output."""
+    libs = " -l:libgc.a -lm -ldl -lpthread -lrt"
+    cases = [
+        ([], "gcc -O2 ./-x.c -o -x" + libs),
+        (["--target", "windows"], MINGW + " -O2 -D_WIN32_WINNT=0x0600 ./-x.c -o -x.exe -lm -luser32 -lgdi32 -lkernel32 "
+         "-lwinmm -lws2_32 -static"),
+        (["--freestanding"], "gcc -O2 -ffreestanding -nostdlib -mno-red-zone -c ./-x.c -o -x.o"),
+        (["-o", "-dir/app"], "gcc -O2 ./-x.c -o ./-dir/app" + libs),
+        (["--target", "web"], "emcc -O2 ./-x.c -s WASM=1 -s ALLOW_MEMORY_GROWTH=1 -s "
+         "EXPORTED_RUNTIME_METHODS=['ccall','cwrap'] -o ./-x.html"),
+    ]
+    for flags, line in cases:
+        d = fresh("flag_named")
+        os.makedirs(os.path.join(d, "-dir"))
+        with open(os.path.join(d, "-x.ol"), "w") as f:
+            f.write(PROGRAM)
+        b = fake_bin(d, ["gcc", MINGW, "emcc"])
+        status, o, e = run(["compile", "--target", "linux"] + flags + ["--", "-x.ol"], d, [b, bare_path(d)],
+                           {"FAKE_LOG": os.path.join(d, "log")})
+        label = "flag-named " + " ".join(flags)
+        check(label, status == 0 and e == "", o + e)
+        check(label + " argument line", log_lines(d) == [line], log_lines(d))
+    # A bundle builds its executable the same way.
+    d = fresh("flag_named_bundle")
+    with open(os.path.join(d, "-x.ol"), "w") as f:
+        f.write(PROGRAM)
+    b = fake_bin(d, ["gcc"])
+    status, o, e = run(["package", "--target", "linux", "--", "-x.ol"], d, [b, bare_path(d)],
+                       {"FAKE_LOG": os.path.join(d, "log")})
+    check("flag-named bundle", status == 0 and log_lines(d)[:1] and log_lines(d)[0].startswith("gcc -O2 ./-x.c -o "),
+          (o + e, log_lines(d)))
+    # Words after the file that the command cannot use are refused before anything is built.
+    for args, word in ((["compile", "--", "-x.ol", "--emit-c"], "--emit-c"),
+                       (["package", "--", "-x.ol", "--target", "linux"], "--target")):
+        if os.path.exists(os.path.join(d, "log")):
+            os.remove(os.path.join(d, "log"))
+        status, o, e = run(args, d, [b, bare_path(d)], {"FAKE_LOG": os.path.join(d, "log")})
+        check("surplus " + word, status == 1 and o == "" and
+              e == f"Error: Unknown argument '{word}' for '{args[0]}'\n" and log_lines(d) == [], (status, o, e))
+
+
 def test_refuses_to_overwrite_the_input():
     d = fresh("self")
     for name in ("game", "x.c"):
@@ -498,6 +542,33 @@ def test_users_own_c_functions():
         "with your own code\n") and not os.path.exists(os.path.join(d, "app.c")), e)
 
 
+def test_functions_kept_for_outside_c():
+    """A function the program never runs is written for C of the user's own
+    to call (an interrupt handler), in the bare-metal object and in --emit-c
+    output; one C cannot take (a tuple's) is left out, with its users."""
+    d = fresh("kept")
+    with open(os.path.join(d, "k.ol"), "w") as f:
+        f.write("fn isr_handler(n: Int) -> Int:\n    return n + 1\n\nfn pair() -> (Int, Int):\n    return (1, 2)\n\n"
+                "fn uses_pair() -> Int:\n    let p = pair()\n    return 1\n\nfn kernel_main():\n    print(1)\n")
+    status, o, e = run(["compile", "k.ol", "--freestanding", "--target", "linux"], d)
+    check("kept: freestanding object", status == 0, o + e)
+    symbols = subprocess.run(["nm", "k.o"], cwd=d, capture_output=True, text=True, timeout=60).stdout
+    check("kept: the handler is in the object", re.search(r" T ol_fn_isr_handler$", symbols, re.M), symbols)
+    check("kept: no tuple function", "ol_fn_pair" not in symbols and "ol_fn_uses_pair" not in symbols, symbols)
+    # A user's C calls the handler in the bare-metal C it links itself.
+    with open(os.path.join(d, "user.c"), "w") as f:
+        f.write("#include <stdint.h>\nint64_t ol_fn_isr_handler(int64_t n);\n"
+                "int64_t call_handler(void) { return ol_fn_isr_handler(41); }\n")
+    linked = subprocess.run(["gcc", "-r", "-nostdlib", "k.o", "user.c", "-o", "both.o"], cwd=d, capture_output=True,
+                            text=True, timeout=120)
+    check("kept: the user's C links against it", linked.returncode == 0, linked.stderr[-400:])
+    for flags, c_file in ((["--emit-c"], "k.c"), (["--freestanding", "--emit-c", "-o", "bare.c"], "bare.c")):
+        status, o, e = run(["compile", "k.ol"] + flags, d)
+        text = open(os.path.join(d, c_file)).read() if status == 0 else ""
+        check(f"kept {' '.join(flags)}", status == 0 and re.search(r"^int64_t ol_fn_isr_handler\(int64_t ol_var_n[^;]*\{$",
+                                                                  text, re.M) and "ol_fn_pair" not in text, o + e)
+
+
 def test_windows_target_under_wine():
     """On Linux the Windows target uses the mingw-w64 cross compiler; the
     program runs under wine and prints what the Linux build prints."""
@@ -659,7 +730,7 @@ def test_output_files():
 for test in (test_windows_target_under_wine, test_gcc_argument_lists, test_font_asset_written_once, test_gcc_failures, test_web,
              test_refuses_to_overwrite_the_input, test_run_route, test_cross_compiler_missing, test_collector_missing,
              test_never_replaces_user_files, test_package, test_real_freestanding_object, test_output_files,
-             test_users_own_c_functions):
+             test_users_own_c_functions, test_functions_kept_for_outside_c, test_files_named_like_flags):
     test()
 for f in FAILURES:
     print("FAIL", f[:2000])
