@@ -102,6 +102,8 @@ KINDS = {
     "text-loops": "for over a text of ASCII, multi-byte and replaced characters, the loop variable stored into",
     "std-modules": "standard modules included, a function of theirs called or none",
     "not-utf8": "files and standard input holding bytes that are not UTF-8, read as text",
+    "map-removals": "maps with many removals (scattered, repeated, missing keys, keys set again, a map emptied and "
+                    "refilled, a sliding window), printed and walked through map_keys and map_values",
 }
 
 INDENT = "    "
