@@ -133,6 +133,8 @@ public:
     // Two overloads rather than a default argument: VmMapEntry is not yet
     // complete here, and a default `{}` would need its destructor.
     static VmValue make_map();
+    // The pairs as given. Look-ups find the first of equal keys (set() never
+    // makes a second one).
     static VmValue make_map(VmMapEntryList entries);
     // The values are moved out of `elements`.
     static VmValue make_tuple(std::span<VmValue> elements);
