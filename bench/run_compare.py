@@ -63,6 +63,7 @@ TITLES = [
     ("strings", "string building"),
     ("arrays", "array push and index"),
     ("maps", "map insert and lookup"),
+    ("map_remove", "60,000-key maps: insert, read, remove half"),
     ("structs", "struct fields and method calls"),
     ("nbody", "n-body, Float struct fields"),
     ("spectral", "spectral norm, Float lists"),
@@ -394,7 +395,7 @@ def memory_table(timings, programs, candidates, interpreters):
 # with a hand-written C twin (NAME.c, same algorithm). The channel programs
 # and the texts built by appending (which Lua copies whole on every `..`)
 # have no Lua or Python twin and appear in this table only.
-NATIVE_PROGRAMS = ["fib", "loop", "strings", "channel_pingpong", "channel_stream", "append", "join"]
+NATIVE_PROGRAMS = ["fib", "loop", "strings", "channel_pingpong", "channel_stream", "append", "join", "map_remove"]
 
 
 def native_programs(only):

@@ -80,7 +80,7 @@ Value apply_map_method(Interpreter& in, const Value& map, MapMethod method, cons
         case MapMethod::Values: {
             std::vector<Value> items;
             items.reserve(object.size());
-            for (const auto& [k, v] : object.pairs()) items.push_back(method == MapMethod::Keys ? k : v);
+            for (const auto& [k, v] : object) items.push_back(method == MapMethod::Keys ? k : v);
             return Value::make_array(std::move(items));
         }
         default: break;

@@ -1,6 +1,7 @@
 // Display, equality and lifetime of interpreter values.
 #include "interpreter/value.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <unordered_set>
@@ -71,12 +72,9 @@ StructDefValue::StructDefValue(std::string n, std::vector<std::string> f)
           return symbols;
       }()) {}
 
-namespace {
-
-using key_hash::kIndexFrom;
 using key_hash::mix;
 
-bool hashable(const Value& key) noexcept {
+bool MapKeys::hashable(const Value& key) noexcept {
     switch (key.kind()) {
         case ValueKind::Struct:
         case ValueKind::Array:
@@ -88,7 +86,7 @@ bool hashable(const Value& key) noexcept {
 }
 
 // Equal keys hash alike (0.0 and -0.0 are equal, so a Float hashes by value).
-std::uint64_t hash_key(const Value& key) noexcept {
+std::uint64_t MapKeys::hash(const Value& key) noexcept {
     const auto kind = static_cast<std::uint64_t>(key.kind()) << 56;
     switch (key.kind()) {
         case ValueKind::Int: return mix(static_cast<std::uint64_t>(key.as_int()));
@@ -107,77 +105,11 @@ std::uint64_t hash_key(const Value& key) noexcept {
     }
 }
 
-}  // namespace
+Value* MapObject::find(const Value& key) { return table_.find(key); }
 
-void MapObject::index_from(std::size_t first) const {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t pos = first; pos < pairs_.size(); ++pos) {
-        const Value& key = pairs_[pos].first;
-        if (!hashable(key)) continue;
-        for (std::size_t s = hash_key(key) & mask;; s = (s + 1) & mask) {
-            const std::uint32_t slot = slots_[s];
-            if (slot == 0) {
-                slots_[s] = static_cast<std::uint32_t>(pos + 1);
-                break;
-            }
-            if (pairs_[slot - 1].first.eq(key)) break;  // the earlier pair keeps the slot
-        }
-    }
-    indexed_ = pairs_.size();
-}
+void MapObject::set(Value key, Value value) { table_.set(std::move(key), std::move(value)); }
 
-std::ptrdiff_t MapObject::position(const Value& key) const {
-    if (pairs_.size() < kIndexFrom || !hashable(key) || pairs_.size() >= UINT32_MAX) {
-        for (std::size_t i = 0; i < pairs_.size(); ++i) {
-            if (pairs_[i].first.eq(key)) return static_cast<std::ptrdiff_t>(i);
-        }
-        return -1;
-    }
-    if (slots_.size() < pairs_.size() * 2) {
-        std::size_t size = 64;
-        while (size < pairs_.size() * 4) size *= 2;
-        slots_.assign(size, 0);
-        indexed_ = 0;
-    }
-    if (indexed_ < pairs_.size()) index_from(indexed_);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t s = hash_key(key) & mask;; s = (s + 1) & mask) {
-        const std::uint32_t slot = slots_[s];
-        if (slot == 0) return -1;
-        if (pairs_[slot - 1].first.eq(key)) return static_cast<std::ptrdiff_t>(slot - 1);
-    }
-}
-
-Value* MapObject::find(const Value& key) {
-    const std::ptrdiff_t i = position(key);
-    return i < 0 ? nullptr : &pairs_[static_cast<std::size_t>(i)].second;
-}
-
-void MapObject::set(Value key, Value value) {
-    if (Value* slot = find(key)) {
-        *slot = std::move(value);
-    } else {
-        pairs_.emplace_back(std::move(key), std::move(value));
-    }
-}
-
-std::optional<Value> MapObject::remove(const Value& key) {
-    const std::ptrdiff_t i = position(key);
-    if (i < 0) return std::nullopt;
-    Value removed = std::move(pairs_[static_cast<std::size_t>(i)].second);
-    pairs_.erase(pairs_.begin() + i);
-    // Positions after it moved: the index is rebuilt when next needed.
-    slots_.clear();
-    indexed_ = 0;
-    return removed;
-}
-
-void MapObject::clear() noexcept {
-    std::vector<Pair> old;
-    old.swap(pairs_);
-    slots_.clear();
-    indexed_ = 0;
-}
+std::optional<Value> MapObject::remove(const Value& key) { return table_.remove(key); }
 
 std::string RuntimeError::to_string() const {
     if (span) {
@@ -382,13 +314,16 @@ private:
             case ValueKind::Array: return queue_all(a.as_array(), b.as_array());
             case ValueKind::Tuple: return queue_all(a.as_tuple(), b.as_tuple());
             case ValueKind::Map: {
-                const auto& xs = a.as_map();
-                const auto& ys = b.as_map();
+                const MapObject& xs = a.as_map();
+                const MapObject& ys = b.as_map();
                 if (xs.size() != ys.size()) return false;
-                for (std::size_t i = xs.size(); i-- > 0;) {
-                    work_.emplace_back(&xs[i].second, &ys[i].second);
-                    work_.emplace_back(&xs[i].first, &ys[i].first);
+                // Queued last to first, so the first pair is compared first.
+                const std::size_t from = work_.size();
+                for (auto x = xs.begin(), y = ys.begin(); x != xs.end(); ++x, ++y) {
+                    work_.emplace_back(&x->key, &y->key);
+                    work_.emplace_back(&x->value, &y->value);
                 }
+                std::reverse(work_.begin() + static_cast<std::ptrdiff_t>(from), work_.end());
                 return true;
             }
             default: {

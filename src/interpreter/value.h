@@ -20,6 +20,7 @@
 
 #include "builtins/builtins.h"
 #include "common/intrusive_ref.h"
+#include "common/ordered_table.h"
 #include "interpreter/symbols.h"
 #include "lexer/span.h"
 #include "runtime/char_cursor.h"
@@ -110,7 +111,7 @@ public:
     static Value make_array(std::vector<Value> items = {});
     static Value make_tuple(std::vector<Value> items);
     // Pairs are taken as they are (callers merge equal keys).
-    static Value make_map(std::vector<std::pair<Value, Value>> pairs = {});
+    static Value make_map();
     // The built-in named `name`; a name outside the built-in list is kept
     // and calls of it give Int 0.
     static Value make_builtin(std::string_view name);
@@ -174,7 +175,8 @@ public:
     }
     std::vector<Value>& as_array() const noexcept;
     const std::vector<Value>& as_tuple() const noexcept;
-    const std::vector<std::pair<Value, Value>>& as_map() const noexcept;
+    // The map's live pairs, in order (begin, end, size).
+    const MapObject& as_map() const noexcept;
     MapObject& map_object() const noexcept { return *reinterpret_cast<MapObject*>(u_.obj); }
     const HeapObject* object() const noexcept { return is_heap() ? u_.obj : nullptr; }
 
@@ -238,18 +240,35 @@ public:
     const std::vector<Value> items;
 };
 
-// A map: an ordered list of pairs, keys compared with Value::eq. Once a map
-// is large enough for scanning to cost more than hashing, its keys of fixed
-// equality (everything but aggregates and NaN) are found through a hash
-// index over the pair positions.
+// How the map's table (common/ordered_table.h) hashes and compares the
+// interpreter's keys; defined in value.cpp, where the look-ups are built.
+struct MapKeys {
+    using Value = orlith::Value;
+    static bool is_int(const Value& v) noexcept { return v.is_int(); }
+    static std::int64_t as_int(const Value& v) noexcept { return v.as_int(); }
+    static bool hashable(const Value& key) noexcept;
+    static std::uint64_t hash(const Value& key) noexcept;
+    static bool same(const Value& a, const Value& b) { return a.eq(b); }
+    static bool equal(const Value& a, const Value& b) { return a.eq(b); }
+};
+
+struct MapPair {
+    Value key;
+    Value value;
+};
+
+// A map: pairs in insertion order, keys compared with Value::eq. Keys of
+// fixed equality (everything but aggregates and NaN) of a larger map are
+// found through a hash index; removing a pair keeps the order of the others
+// and costs O(1) on average. Walking the map gives the live pairs in order.
 class MapObject final : public HeapObject {
 public:
-    using Pair = std::pair<Value, Value>;
-    explicit MapObject(std::vector<Pair> p) : pairs_(std::move(p)) {}
+    using Table = ordered_table::Table<MapKeys, MapPair, std::vector<MapPair>>;
 
-    const std::vector<Pair>& pairs() const noexcept { return pairs_; }
-    std::size_t size() const noexcept { return pairs_.size(); }
-    void reserve(std::size_t n) { pairs_.reserve(n); }
+    std::size_t size() const noexcept { return table_.size(); }
+    Table::Iterator begin() const noexcept { return table_.begin(); }
+    Table::Iterator end() const noexcept { return table_.end(); }
+    void reserve(std::size_t n) { table_.reserve(n); }
 
     // The value of the pair whose key equals `key`, or null.
     Value* find(const Value& key);
@@ -258,17 +277,10 @@ public:
     // Removes the pair of an equal key, keeping the order of the others, and
     // gives its value; none when there is no such key.
     std::optional<Value> remove(const Value& key);
-    void clear() noexcept;
+    void clear() noexcept { table_.clear(); }
 
 private:
-    std::ptrdiff_t position(const Value& key) const;
-    void index_from(std::size_t first) const;
-
-    std::vector<Pair> pairs_;
-    // Open addressing: 0 is empty, else a pair's position + 1. Pairs from
-    // indexed_ on are not in it yet.
-    mutable std::vector<std::uint32_t> slots_;
-    mutable std::size_t indexed_ = 0;
+    Table table_;
 };
 
 class BuiltinObject final : public HeapObject {
@@ -348,9 +360,7 @@ inline std::vector<Value>& Value::as_array() const noexcept { return reinterpret
 inline const std::vector<Value>& Value::as_tuple() const noexcept {
     return reinterpret_cast<const TupleObject*>(u_.obj)->items;
 }
-inline const std::vector<std::pair<Value, Value>>& Value::as_map() const noexcept {
-    return reinterpret_cast<const MapObject*>(u_.obj)->pairs();
-}
+inline const MapObject& Value::as_map() const noexcept { return *reinterpret_cast<const MapObject*>(u_.obj); }
 
 inline Value Value::make_string(std::string text) {
     return adopt(ValueKind::String, new StringObject(std::move(text)));
@@ -361,8 +371,8 @@ inline Value Value::make_array(std::vector<Value> items) {
 inline Value Value::make_tuple(std::vector<Value> items) {
     return adopt(ValueKind::Tuple, new TupleObject(std::move(items)));
 }
-inline Value Value::make_map(std::vector<std::pair<Value, Value>> pairs) {
-    return adopt(ValueKind::Map, new MapObject(std::move(pairs)));
+inline Value Value::make_map() {
+    return adopt(ValueKind::Map, new MapObject());
 }
 
 // RuntimeError: the interpreter's error, with the position it is attributed

@@ -99,7 +99,7 @@ private:
     void map(const VmMap& m) {
         out_ += '{';
         bool first = true;
-        for (const VmMapEntry& e : m.entries) {
+        for (const VmMapEntry& e : m) {
             if (!first) out_ += ", ";
             first = false;
             print(e.key);

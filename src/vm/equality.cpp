@@ -71,12 +71,12 @@ private:
             case VmTag::Array: return queue_all(a.as_array().items, b.as_array().items);
             case VmTag::Tuple: return queue_all(a.as_tuple().elements(), b.as_tuple().elements());
             case VmTag::Map: {
-                const auto& xs = a.as_map().entries;
-                const auto& ys = b.as_map().entries;
+                const VmMap& xs = a.as_map();
+                const VmMap& ys = b.as_map();
                 if (xs.size() != ys.size()) return false;
-                for (std::size_t i = 0; i < xs.size(); ++i) {
-                    work_.emplace_back(&xs[i].key, &ys[i].key);
-                    work_.emplace_back(&xs[i].value, &ys[i].value);
+                for (auto x = xs.begin(), y = ys.begin(); x != xs.end(); ++x, ++y) {
+                    work_.emplace_back(&x->key, &y->key);
+                    work_.emplace_back(&x->value, &y->value);
                 }
                 return true;
             }

@@ -970,7 +970,7 @@ op_GetField: {
             break;
         case VmTag::Map:
             if (name != "len" && name != "size") FAIL("Cannot get field " + quoted(name) + " on Map");
-            PUSH(VmValue::make_int(static_cast<std::int64_t>(object.as_map().entries.size())));
+            PUSH(VmValue::make_int(static_cast<std::int64_t>(object.as_map().size())));
             break;
         case VmTag::Tuple: {
             const std::optional<std::uint64_t> member = parse_unsigned_decimal(name);
@@ -1032,27 +1032,14 @@ op_MakeTuple: {
 op_MakeMap: {
     const std::uint32_t n = ip->a;
     NEED(std::size_t{n} * 2);
-    VmMapEntryList entries;
-    entries.reserve(n);
+    VmValue made = VmValue::make_map();
+    VmMap& map = made.as_map();
+    map.reserve(n);
     // A key given twice keeps one pair: the later value in the first place,
     // as assigning through an index would.
-    for (VmValue* p = sp - std::size_t{n} * 2; p != sp; p += 2) {
-        VmMapEntry* same = nullptr;
-        for (VmMapEntry& e : entries) {
-            if (e.key.equals(p[0])) {
-                same = &e;
-                break;
-            }
-        }
-        if (same) {
-            same->value = std::move(p[1]);
-            p[0] = VmValue();
-        } else {
-            entries.push_back(VmMapEntry{std::move(p[0]), std::move(p[1])});
-        }
-    }
+    for (VmValue* p = sp - std::size_t{n} * 2; p != sp; p += 2) map.set(std::move(p[0]), std::move(p[1]));
     sp -= std::size_t{n} * 2;
-    PUSH(VmValue::make_map(std::move(entries)));
+    PUSH(std::move(made));
     STEP(MakeMap);
 }
     NEXT();
@@ -1636,7 +1623,7 @@ op_BuiltinLen: {
         case VmTag::String: n = v.string_object().size(); break;
         case VmTag::Array: n = v.as_array().items.size(); break;
         case VmTag::Tuple: n = v.as_tuple().size(); break;
-        case VmTag::Map: n = v.as_map().entries.size(); break;
+        case VmTag::Map: n = v.as_map().size(); break;
         default: FALLBACK();
     }
     v = VmValue::make_int(static_cast<std::int64_t>(n));

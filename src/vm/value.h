@@ -21,7 +21,7 @@
 #include "common/intrusive_ref.h"
 #include "runtime/char_cursor.h"
 #include "vm/relocating_vector.h"
-#include "vm/slot_table.h"
+#include "common/ordered_table.h"
 
 namespace orlith {
 
@@ -133,6 +133,8 @@ public:
     // Two overloads rather than a default argument: VmMapEntry is not yet
     // complete here, and a default `{}` would need its destructor.
     static VmValue make_map();
+    // The pairs as given. Look-ups find the first of equal keys (set() never
+    // makes a second one).
     static VmValue make_map(VmMapEntryList entries);
     // The values are moved out of `elements`.
     static VmValue make_tuple(std::span<VmValue> elements);
@@ -300,60 +302,47 @@ private:
     explicit VmArray(VmValueList v) noexcept : VmObject(8), items(std::move(v)) {}
 };
 
-// Shared list of key/value pairs in insertion order; look-ups take the first
-// pair whose key is equal.
-//
-// The list is the map. A larger map also keeps a hash index from each
-// scalar key (Int, Float, String, Bool, Unit, Null, Function) to the
-// position of its first pair, so look-ups by such keys need not scan the
-// list; aggregate keys (whose content can change) are always found by
-// scanning. The index follows `entries` on its own as long as pairs are only
-// appended (set() or push_back) or removed (any erase): it indexes appended
-// pairs on the next look-up and is rebuilt when the list got shorter. Code
-// that changes a key in place, or removes and appends before the next
-// look-up, calls reindex() afterwards.
+// How the map's table (common/ordered_table.h) hashes and compares the
+// machine's keys; defined in map.cpp, where the table's look-ups are built.
+struct VmMapKeys {
+    using Value = VmValue;
+    static bool is_int(const VmValue& v) noexcept { return v.is_int(); }
+    static std::int64_t as_int(const VmValue& v) noexcept { return v.as_int(); }
+    static bool hashable(const VmValue& key) noexcept;
+    static std::uint64_t hash(const VmValue& key) noexcept;
+    static bool same(const VmValue& a, const VmValue& b) noexcept;
+    static bool equal(const VmValue& a, const VmValue& b) { return a.equals(b); }
+};
+
+// Shared map: key/value pairs in insertion order, look-ups take the first
+// pair whose key is equal. Scalar keys (Int, Float, String, Bool, Unit,
+// Null, Function) of a larger map are found through a hash index; aggregate
+// keys (whose content can change) by scanning. Removing a pair keeps the
+// order of the others and costs O(1) on average. Walking the map (begin,
+// end) gives the live pairs in order.
 class VmMap final : public VmObject {
 public:
-    VmMapEntryList entries;
+    using Table = ordered_table::Table<VmMapKeys, VmMapEntry, VmMapEntryList>;
+
+    std::size_t size() const noexcept { return table_.size(); }
+    Table::Iterator begin() const noexcept { return table_.begin(); }
+    Table::Iterator end() const noexcept { return table_.end(); }
+    void reserve(std::size_t n) { table_.reserve(n); }
 
     VmValue* find(const VmValue& key) noexcept;
     const VmValue* find(const VmValue& key) const noexcept;
     // Replaces the value of the first equal key, or appends the pair.
     void set(VmValue key, VmValue value);
-    // Forgets the index; the next look-up rebuilds it from `entries`.
-    void reindex() noexcept;
+    // Removes the first pair with an equal key and gives its value; none
+    // (and no change) without one.
+    std::optional<VmValue> remove(const VmValue& key);
 
 private:
     friend class VmValue;
     friend void vm::detail::free_object(VmObject*) noexcept;
-    explicit VmMap(VmMapEntryList e) noexcept : VmObject(10), entries(std::move(e)) {}
+    explicit VmMap(VmMapEntryList e) noexcept : VmObject(10), table_(std::move(e)) {}
 
-    // Position of the first pair whose key equals `key`, or entries.size().
-    std::size_t position_of(const VmValue& key) const noexcept;
-    std::size_t general_position(const VmValue& key) const noexcept;
-    bool int_path(const VmValue& key) const noexcept;
-    std::size_t int_position(std::int64_t key, std::size_t& empty, std::size_t& probes) const noexcept;
-    void sync_index() const;
-    // Syncs the index; false when there is no memory for it.
-    bool index_ready() const noexcept;
-    // Indexes one pair; false when its Int key probed too far from home.
-    bool index_entry(std::size_t position) const;
-
-    // Open addressing with linear probing: each slot holds a position + 1 in
-    // its low bits, or 0 when empty; the bits above the widest position hold
-    // the top bits of the key's hash (tag_mask_ selects them), so most
-    // probes that miss never touch the pair list. Empty until the map is
-    // large enough to need it.
-    mutable vm::SlotTable index_slots_;
-    mutable std::uint32_t tag_mask_ = 0;
-    // Int keys start probing at their hash, not their value (see map.cpp).
-    mutable bool spread_ints_ = false;
-    // Int keys start probing at their value modulo this prime below the
-    // table size, found by multiplying with 2^64 / modulus_, rounded up.
-    mutable std::uint64_t modulus_ = 0;
-    mutable std::uint64_t reciprocal_ = 0;
-    // How many pairs of `entries` the index has seen.
-    mutable std::size_t indexed_ = 0;
+    Table table_;
 };
 
 // Immutable list of values, stored right after the header.

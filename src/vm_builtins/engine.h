@@ -30,12 +30,14 @@ struct VmEngine {
     static runtime::ColorParts colour(const VmValue& value);
 
     static VmValueList& items(const VmValue& array) { return array.as_array().items; }
-    static std::size_t map_size(const VmValue& map) { return map.as_map().entries.size(); }
+    static std::size_t map_size(const VmValue& map) { return map.as_map().size(); }
     static VmValue* map_find(const VmValue& map, const VmValue& key) { return map.as_map().find(key); }
-    static std::optional<VmValue> map_remove(const VmValue& map, const VmValue& key);
+    static std::optional<VmValue> map_remove(const VmValue& map, const VmValue& key) {
+        return map.as_map().remove(key);
+    }
     template <class F>
     static void each_pair(const VmValue& map, F&& f) {
-        for (const VmMapEntry& entry : map.as_map().entries) f(entry.key, entry.value);
+        for (const VmMapEntry& entry : map.as_map()) f(entry.key, entry.value);
     }
 
     // The failures of the thread and channel built-ins (runtime/thread_builtins.h).

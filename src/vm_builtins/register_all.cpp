@@ -44,18 +44,6 @@ void register_list(VmBuiltinList list) {
     for (const auto& builtin : list) vm::register_builtin(builtin.id, builtin.handler, intrinsic_of(builtin.id));
 }
 
-std::optional<VmValue> VmEngine::map_remove(const VmValue& map, const VmValue& key) {
-    VmMapEntryList& entries = map.as_map().entries;
-    for (auto it = entries.begin(); it != entries.end(); ++it) {
-        if (it->key.equals(key)) {
-            VmValue removed = std::move(it->value);
-            entries.erase(it);
-            return removed;
-        }
-    }
-    return std::nullopt;
-}
-
 void register_console() { register_list(runtime::console_builtins::list<VmEngine>()); }
 void register_assertions() { register_list(runtime::assertion_builtins::list<VmEngine>()); }
 void register_collections() { register_list(runtime::collection_builtins::list<VmEngine>()); }

@@ -105,6 +105,8 @@ KINDS = {
     "not-utf8": "files and standard input holding bytes that are not UTF-8, read as text",
     "early-globals": "globals read or assigned by functions run before the globals' first declaration (caught), "
                      "and after it",
+    "map-removals": "maps with many removals (scattered, repeated, missing keys, keys set again, a map emptied and "
+                    "refilled, a sliding window), printed and walked through map_keys and map_values",
 }
 
 INDENT = "    "

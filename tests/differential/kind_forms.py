@@ -764,6 +764,71 @@ def early_globals(r):
     return out, False
 
 
+def map_removals(r):
+    """Maps with many removals: Int keys on strides (negative ones, and the
+    prime below a table size, which crowds one probe start), Int or Bool
+    values, Bool keys; keys removed in scattered order, removed twice and
+    missing, set again (going last) and new ones set after; a map emptied
+    and filled again; a sliding window of keys over many rounds. Printed
+    whole when small, else by length, a sum over map_keys and the first and
+    last keys; map_has and reads of removed and kept keys."""
+    out = ["fn mr_sum(keys: List[Int]) -> Int:", "    let total = 0", "    let at = 0", "    for k in keys:",
+           "        total = total + k * (at % 7 + 1)", "        at = at + 1", "    return total",
+           "fn mr_ends(keys: List[Int]) -> String:", "    if len(keys) == 0:", '        return "none"',
+           '    return json_stringify_int(keys[0]) + ".." + json_stringify_int(keys[len(keys) - 1])']
+    for k in range(r.randint(1, 3)):
+        m = "mr_m%d" % k
+        form = r.choice(["scatter", "scatter", "refill", "window", "small", "bools"])
+        if form == "small":
+            keys = r.sample(range(-3, 12), r.randint(2, 8))
+            out.append("let %s: Map[Int, Int] = {%s}" % (m, ", ".join("%d: %d" % (key, key * 10) for key in keys)))
+            for key in r.sample(keys + [99, -50], r.randint(1, len(keys))):
+                out.append("map_remove(%s, %d)" % (m, key))
+            for key in r.sample(keys + [7, 20], r.randint(0, 3)):
+                out.append("%s[%d] = %d" % (m, key, r.randint(-5, 5)))
+            out.append('print("mr small", %s, len(%s), map_keys(%s), map_values(%s))' % (m, m, m, m))
+            continue
+        if form == "bools":
+            out += ["let %s: Map[Bool, Int] = {true: 1, false: 0}" % m,
+                    "map_remove(%s, %s)" % (m, r.choice(["true", "false"])),
+                    "%s[%s] = %d" % (m, r.choice(["true", "false"]), r.randint(2, 9)),
+                    'print("mr bools", %s, len(%s), map_has(%s, true), map_has(%s, false))' % (m, m, m, m)]
+            continue
+        n = r.choice([11, 12, 13, 40, 300, 2000, 5000])
+        stride = r.choice(["1", "3", "7", "-5", "4093", "65521", "1000003"])
+        value = r.choice(["Int", "Bool"])
+        val = "mr_k % 3 == 0" if value == "Bool" else "mr_k * 2 - 7"
+        out += ["let %s: Map[Int, %s] = {}" % (m, value), "let %s_i = 0" % m, "while %s_i < %d:" % (m, n),
+                "    let mr_k = %s_i" % m, "    %s[mr_k * %s] = %s" % (m, stride, val), "    %s_i = %s_i + 1" % (m, m)]
+        if form == "window":
+            width = r.choice([1, 5, 100])
+            rounds = r.choice([1000, 20000])
+            out += ["let %s_w = 0" % m, "while %s_w < %d:" % (m, rounds),
+                    "    %s[(%d + %s_w) * %s] = %s" % (m, n, m, stride, "true" if value == "Bool" else "%s_w" % m),
+                    "    map_remove(%s, (%d + %s_w - %d) * %s)" % (m, n, m, width, stride),
+                    "    %s_w = %s_w + 1" % (m, m)]
+        else:
+            mod, keep = r.choice([(2, 0), (3, 1), (10, 0), (7, 3), (1000, 999)])
+            step = r.choice([1, 7, 13, 1237])
+            out += ["%s_i = 0" % m, "while %s_i < %d:" % (m, n),
+                    "    let mr_k = (%s_i * %d) %% %d" % (m, step, n),
+                    "    if mr_k %% %d != %d:" % (mod, keep), "        map_remove(%s, mr_k * %s)" % (m, stride),
+                    "    %s_i = %s_i + 1" % (m, m),
+                    "map_remove(%s, %d * %s)" % (m, n + 1, stride), "map_remove(%s, 1 * %s)" % (m, stride)]
+            if form == "refill":
+                out += ["%s_i = 0" % m, "while %s_i < %d:" % (m, n), "    map_remove(%s, %s_i * %s)" % (m, m, stride),
+                        "    %s_i = %s_i + 1" % (m, m), 'print("mr emptied", len(%s), %s)' % (m, m)]
+            for key in r.sample(range(n + 5), 3):
+                out.append("%s[%d * %s] = %s" % (m, key, stride, "false" if value == "Bool" else str(-key)))
+        out.append('print("mr %s", len(%s), mr_sum(map_keys(%s)), mr_ends(map_keys(%s)), map_has(%s, 0), '
+                   'map_has(%s, %s), map_has(%s, 2 * %s))' % (form, m, m, m, m, m, stride, m, stride))
+        if value == "Int":
+            out.append('print("mr values", mr_sum(map_values(%s)))' % m)
+        if n <= 40:
+            out.append('print("mr whole", %s)' % m)
+    return out, False
+
+
 FORMS = {
     "redeclared": redeclared,
     "many-messages": many_messages,
@@ -782,6 +847,7 @@ FORMS = {
     "std-modules": std_modules,
     "not-utf8": not_utf8,
     "early-globals": early_globals,
+    "map-removals": map_removals,
 }
 # Forms that take the names of the externs the program declares already.
 TAKES_DECLARED = {"extern-variable"}

@@ -798,39 +798,181 @@ static inline void ol_print_array(ol_array_t a) {
 }
 
 /* --- Orlith Runtime Map Support --- */
+/* A map keeps its pairs in insertion order in `entries`, with a hash index
+   over them once it has OL_MAP_INDEX_FROM pairs (a smaller map is scanned).
+   Removing a pair leaves a hole in its place (marked in the bit set `holes`,
+   its slots zeroed) rather than moving the later pairs down; once holes make
+   up more than half of the entries in use, the live pairs are moved
+   together and the index is rebuilt. So a look-up, a store and a removal
+   cost O(1) on average, and every walk over the pairs skips the holes. */
 typedef struct {
     int64_t key;
     int64_t val;
 } ol_map_entry_t;
 
+/* The index: open addressing with linear probing over mask + 1 slots
+   (at most half of them in use), each 0 (empty), OL_MAP_TOMB (a removed
+   pair: probes pass over it) or a pair's position + 1. Keys start probing at
+   their value modulo the prime below the table size, so nearby keys
+   (counters, strides) sit together and a run over them stays in the cache;
+   once a probe passes OL_MAP_CROWDED slots (keys crowding a few starts) the
+   index is rebuilt with every key starting at its hash. Memory without
+   addresses: the collector never scans it. */
+typedef struct {
+    size_t mask;
+    uint64_t modulus;
+    uint64_t reciprocal; /* 2^64 / modulus, rounded up */
+    int spread;
+    uint32_t slots[];
+} ol_map_index_t;
+
 typedef struct {
     ol_map_entry_t* entries;
-    size_t len;
-    size_t cap;
+    size_t len;             /* live pairs */
+    size_t cap;             /* room in entries */
+    size_t used;            /* entries in use, holes included */
+    ol_map_index_t* index;  /* NULL for a small map */
+    uint64_t* holes;        /* one bit per entry, set for a hole; NULL without holes */
 } ol_map_t;
 
-static inline void ol_map_set(ol_map_t* m, int64_t key, int64_t val) {
-    for (size_t i = 0; i < m->len; i++) {
-        if (m->entries[i].key == key) {
-            m->entries[i].val = val;
+#define OL_MAP_INDEX_FROM 8
+#define OL_MAP_CROWDED 64
+#define OL_MAP_TOMB UINT32_MAX
+
+static inline uint64_t ol_map_mix(uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    return x;
+}
+
+static inline uint64_t ol_map_prime_below(uint64_t size) {
+    uint64_t n = size - 1;
+    for (;; n -= 2) {
+        int prime = 1;
+        for (uint64_t d = 3; d * d <= n; d += 2) {
+            if (n % d == 0) {
+                prime = 0;
+                break;
+            }
+        }
+        if (prime) return n;
+    }
+}
+
+static inline size_t ol_map_home(const ol_map_index_t* ix, int64_t key) {
+    uint64_t v = (uint64_t)key;
+    if (ix->spread) return (size_t)(ol_map_mix(v) & ix->mask);
+    if (ix->modulus > 0xFFFFFFFFu) return (size_t)(v % ix->modulus);
+    /* The folded value modulo the prime by two multiplications. */
+    uint64_t low = ix->reciprocal * (uint32_t)(v ^ (v >> 32));
+    return (size_t)(((low >> 32) * ix->modulus + (((low & 0xFFFFFFFFu) * ix->modulus) >> 32)) >> 32);
+}
+
+static inline bool ol_map_is_hole(const ol_map_t* m, size_t i) {
+    return m->holes != NULL && ((m->holes[i >> 6] >> (i & 63)) & 1u) != 0;
+}
+
+/* Position of the pair with `key`, or m->used; *slot is its index slot, or
+   the empty slot that ended the probe (an indexed map only), *probes the
+   slots passed on the way. */
+static inline size_t ol_map_probe(const ol_map_t* m, int64_t key, size_t* slot, size_t* probes) {
+    const ol_map_index_t* ix = m->index;
+    if (ix == NULL) {
+        for (size_t i = 0; i < m->used; i++) {
+            if (m->entries[i].key == key && !ol_map_is_hole(m, i)) return i;
+        }
+        return m->used;
+    }
+    size_t passed = 0;
+    for (size_t s = ol_map_home(ix, key);; s = (s + 1) & ix->mask, passed++) {
+        uint32_t at = ix->slots[s];
+        if (at == 0 || (at != OL_MAP_TOMB && m->entries[at - 1].key == key)) {
+            *slot = s;
+            *probes = passed;
+            return at == 0 ? m->used : (size_t)at - 1;
+        }
+    }
+}
+
+static inline size_t ol_map_find(const ol_map_t* m, int64_t key) {
+    size_t slot = 0, probes = 0;
+    return ol_map_probe(m, key, &slot, &probes);
+}
+
+/* A new index over the live pairs, with room for `count` entries; keys
+   spread by hash when `spread` is set or their values crowd. A map too
+   large for 32-bit positions is scanned. */
+static inline void ol_map_reindex(ol_map_t* m, size_t count, int spread) {
+    if (m->index != NULL) {
+        spread = spread || m->index->spread;
+        ol_free(m->index);
+        m->index = NULL;
+    }
+    if (count >= UINT32_MAX / 2) return;
+    size_t size = 32;
+    while (size < count * 2) size *= 2;
+    ol_map_index_t* ix = (ol_map_index_t*)ol_alloc_bytes(sizeof(ol_map_index_t) + size * sizeof(uint32_t));
+    memset(ix->slots, 0, size * sizeof(uint32_t));
+    ix->mask = size - 1;
+    ix->modulus = ol_map_prime_below(size);
+    ix->reciprocal = UINT64_MAX / ix->modulus + 1;
+    ix->spread = spread;
+    for (size_t i = 0; i < m->used; i++) {
+        if (ol_map_is_hole(m, i)) continue;
+        size_t passed = 0, s = ol_map_home(ix, m->entries[i].key);
+        while (ix->slots[s] != 0) {
+            s = (s + 1) & ix->mask;
+            passed++;
+        }
+        ix->slots[s] = (uint32_t)(i + 1);
+        if (passed > OL_MAP_CROWDED && !spread) {
+            ol_free(ix);
+            ol_map_reindex(m, count, 1);
             return;
         }
     }
-    if (m->len >= m->cap) {
+    m->index = ix;
+}
+
+static inline void ol_map_set(ol_map_t* m, int64_t key, int64_t val) {
+    size_t slot = 0, probes = 0;
+    size_t pos = ol_map_probe(m, key, &slot, &probes);
+    if (pos < m->used) {
+        m->entries[pos].val = val;
+        return;
+    }
+    if (m->used >= m->cap) {
         size_t cap = m->cap == 0 ? 8 : m->cap * 2;
         if (cap > SIZE_MAX / sizeof(ol_map_entry_t)) ol_out_of_memory();
         m->entries = (ol_map_entry_t*)ol_realloc(m->entries, cap * sizeof(ol_map_entry_t));
+        if (m->holes != NULL) {
+            size_t words = (m->cap + 63) / 64, more = (cap + 63) / 64;
+            m->holes = (uint64_t*)ol_realloc_bytes(m->holes, more * sizeof(uint64_t));
+            memset(m->holes + words, 0, (more - words) * sizeof(uint64_t));
+        }
         m->cap = cap;
     }
-    m->entries[m->len].key = key;
-    m->entries[m->len].val = val;
+    pos = m->used++;
+    m->entries[pos].key = key;
+    m->entries[pos].val = val;
     m->len++;
+    ol_map_index_t* ix = m->index;
+    if (ix == NULL) {
+        if (m->used >= OL_MAP_INDEX_FROM) ol_map_reindex(m, m->used, 0);
+    } else if (m->used * 2 > ix->mask + 1) {
+        ol_map_reindex(m, m->used, 0);
+    } else if (probes > OL_MAP_CROWDED && !ix->spread) {
+        ol_map_reindex(m, m->used, 1);
+    } else {
+        ix->slots[slot] = (uint32_t)(pos + 1);
+    }
 }
 
 /* A key written twice in one literal keeps its first place and the later value. */
 static inline ol_map_t ol_map_create(size_t count, const ol_map_entry_t* init) {
     ol_map_t m;
-    m.len = 0;
+    memset(&m, 0, sizeof m);
     m.cap = count > 4 ? count * 2 : 8;
     if (m.cap > SIZE_MAX / sizeof(ol_map_entry_t)) ol_out_of_memory();
     m.entries = (ol_map_entry_t*)ol_alloc(m.cap * sizeof(ol_map_entry_t));
@@ -841,58 +983,88 @@ static inline ol_map_t ol_map_create(size_t count, const ol_map_entry_t* init) {
 }
 
 static inline int64_t ol_map_get(ol_map_t m, int64_t key) {
-    for (size_t i = 0; i < m.len; i++) {
-        if (m.entries[i].key == key) return m.entries[i].val;
-    }
-    return 0;
+    size_t pos = ol_map_find(&m, key);
+    return pos < m.used ? m.entries[pos].val : 0;
 }
 
 /* Checked map reads: a missing key is thrown. The _str form compares string
    keys (boxed in their slots) by their text. */
 static inline int64_t ol_map_at(ol_map_t m, int64_t key) {
-    for (size_t i = 0; i < m.len; i++) {
-        if (m.entries[i].key == key) return m.entries[i].val;
-    }
+    size_t pos = ol_map_find(&m, key);
+    if (pos < m.used) return m.entries[pos].val;
     ol_throw_fmt("Key '%lld' not found in map", (long long)key, 0);
     return 0;
 }
 
 static inline int64_t ol_map_at_str(ol_map_t m, ol_string_t key) {
-    for (size_t i = 0; i < m.len; i++) {
-        if (ol_str_eq(ol_str_unbox(m.entries[i].key), key)) return m.entries[i].val;
+    for (size_t i = 0; i < m.used; i++) {
+        if (!ol_map_is_hole(&m, i) && ol_str_eq(ol_str_unbox(m.entries[i].key), key)) return m.entries[i].val;
     }
     ol_throw(ol_str_concat(ol_str_concat(ol_str_from_literal("Key '"), key), ol_str_from_literal("' not found in map")));
     return 0;
 }
 
-static inline bool ol_fn_map_has(ol_map_t m, int64_t key) {
-    for (size_t i = 0; i < m.len; i++) {
-        if (m.entries[i].key == key) return true;
+static inline bool ol_fn_map_has(ol_map_t m, int64_t key) { return ol_map_find(&m, key) < m.used; }
+
+/* Moves the live pairs together, keeping their order, and rebuilds the index. */
+static inline void ol_map_compact(ol_map_t* m) {
+    size_t to = 0;
+    for (size_t i = 0; i < m->used; i++) {
+        if (!ol_map_is_hole(m, i)) m->entries[to++] = m->entries[i];
     }
-    return false;
+    memset(m->entries + to, 0, (m->used - to) * sizeof(ol_map_entry_t));
+    m->used = to;
+    ol_free(m->holes);
+    m->holes = NULL;
+    if (to >= OL_MAP_INDEX_FROM) {
+        ol_map_reindex(m, to, 0);
+    } else if (m->index != NULL) {
+        ol_free(m->index);
+        m->index = NULL;
+    }
 }
 
+/* Removes the pair with `key`, keeping the order of the others, and gives
+   its value; 0 (and no change) when there is none. */
 static inline int64_t ol_fn_map_remove(ol_map_t* m, int64_t key) {
-    for (size_t i = 0; i < m->len; i++) {
-        if (m->entries[i].key == key) {
-            int64_t val = m->entries[i].val;
-            memmove(&m->entries[i], &m->entries[i + 1], (m->len - i - 1) * sizeof(ol_map_entry_t));
-            m->len--;
-            return val;
+    size_t slot = 0, probes = 0;
+    size_t pos = ol_map_probe(m, key, &slot, &probes);
+    if (pos >= m->used) return 0;
+    int64_t val = m->entries[pos].val;
+    if (m->index != NULL) m->index->slots[slot] = OL_MAP_TOMB;
+    m->entries[pos].key = 0;
+    m->entries[pos].val = 0;
+    if (pos + 1 == m->used) {
+        m->used--;
+    } else {
+        if (m->holes == NULL) {
+            size_t words = (m->cap + 63) / 64;
+            m->holes = (uint64_t*)ol_alloc_bytes(words * sizeof(uint64_t));
+            memset(m->holes, 0, words * sizeof(uint64_t));
         }
+        m->holes[pos >> 6] |= (uint64_t)1 << (pos & 63);
     }
-    return 0;
+    m->len--;
+    size_t holes = m->used - m->len;
+    if (holes != 0 && (holes * 2 > m->used || m->used < OL_MAP_INDEX_FROM)) ol_map_compact(m);
+    return val;
 }
 
 static inline ol_array_t ol_fn_map_keys(ol_map_t m) {
     ol_array_t a = ol_array_create(m.len, NULL);
-    for (size_t i = 0; i < m.len; i++) a.data[i] = m.entries[i].key;
+    size_t n = 0;
+    for (size_t i = 0; i < m.used; i++) {
+        if (!ol_map_is_hole(&m, i)) a.data[n++] = m.entries[i].key;
+    }
     return a;
 }
 
 static inline ol_array_t ol_fn_map_values(ol_map_t m) {
     ol_array_t a = ol_array_create(m.len, NULL);
-    for (size_t i = 0; i < m.len; i++) a.data[i] = m.entries[i].val;
+    size_t n = 0;
+    for (size_t i = 0; i < m.used; i++) {
+        if (!ol_map_is_hole(&m, i)) a.data[n++] = m.entries[i].val;
+    }
     return a;
 }
 
@@ -920,8 +1092,9 @@ static inline void ol_print_bool_array(ol_array_t a) {
 
 static inline void ol_print_map(ol_map_t m) {
     putchar('{');
-    for (size_t i = 0; i < m.len; i++) {
-        if (i > 0) fputs(", ", stdout);
+    for (size_t i = 0, shown = 0; i < m.used; i++) {
+        if (ol_map_is_hole(&m, i)) continue;
+        if (shown++ > 0) fputs(", ", stdout);
         printf("%lld: %lld", (long long)m.entries[i].key, (long long)m.entries[i].val);
     }
     putchar('}');
@@ -938,8 +1111,9 @@ static inline void ol_print_slot(int64_t slot, bool as_bool) {
 /* A map with Bool keys or values, shown as true and false. */
 static inline void ol_print_bool_map(ol_map_t m, bool bool_keys, bool bool_values) {
     putchar('{');
-    for (size_t i = 0; i < m.len; i++) {
-        if (i > 0) fputs(", ", stdout);
+    for (size_t i = 0, shown = 0; i < m.used; i++) {
+        if (ol_map_is_hole(&m, i)) continue;
+        if (shown++ > 0) fputs(", ", stdout);
         ol_print_slot(m.entries[i].key, bool_keys);
         fputs(": ", stdout);
         ol_print_slot(m.entries[i].val, bool_values);

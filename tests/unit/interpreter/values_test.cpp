@@ -14,7 +14,11 @@ Value S(const char* s) { return Value::make_string(s); }
 Value I(std::int64_t i) { return Value::make_int(i); }
 Value A(std::vector<Value> v) { return Value::make_array(std::move(v)); }
 Value T(std::vector<Value> v) { return Value::make_tuple(std::move(v)); }
-Value M(std::vector<std::pair<Value, Value>> p) { return Value::make_map(std::move(p)); }
+Value M(std::vector<std::pair<Value, Value>> p) {
+    Value m = Value::make_map();
+    for (auto& [key, value] : p) m.map_object().set(std::move(key), std::move(value));
+    return m;
+}
 
 // A text its only holder extends in place after indexing it: the characters
 // at the old end can change (here a cut sequence completes).
@@ -86,6 +90,59 @@ TEST(Values, Equality) {
     EXPECT_FALSE(M({{I(1), I(2)}, {I(3), I(4)}}).eq(M({{I(3), I(4)}, {I(1), I(2)}})));
     EXPECT_TRUE(Value::unit().eq(Value::unit()));
     EXPECT_FALSE(T({}).eq(Value::unit()));
+}
+
+// Removals leave holes the walks skip: the map shows and compares like one
+// built without them, its other pairs keep their order, a key set again
+// goes last, and keys of every kind are found again after many removals.
+TEST(Values, MapsAfterRemovals) {
+    std::vector<Value> keys;
+    for (std::int64_t k = 0; k < 30; ++k) keys.push_back(I(k * 11));
+    for (int k = 0; k < 10; ++k) keys.push_back(S(("k" + std::to_string(k)).c_str()));
+    keys.push_back(Value::make_float(-0.0));
+    keys.push_back(Value::make_float(2.5));
+    keys.push_back(Value::make_bool(true));
+    keys.push_back(Value::unit());
+    keys.push_back(Value::null());
+    keys.push_back(Value::make_builtin("len"));
+    keys.push_back(A({I(1)}));
+    keys.push_back(T({I(2), S("t")}));
+    Value holed = M({});
+    for (std::size_t k = 0; k < keys.size(); ++k) holed.map_object().set(keys[k], I(static_cast<std::int64_t>(k)));
+    Value plain = M({});
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (k % 3 == 1) {
+            EXPECT_EQ(holed.map_object().remove(keys[k])->as_int(), static_cast<std::int64_t>(k));
+            EXPECT_FALSE(holed.map_object().remove(keys[k]).has_value());
+        } else {
+            plain.map_object().set(keys[k], I(static_cast<std::int64_t>(k)));
+        }
+    }
+    EXPECT_EQ(holed.display(), plain.display());
+    EXPECT_TRUE(holed.eq(plain));
+    EXPECT_EQ(holed.map_object().size(), plain.map_object().size());
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const Value* v = holed.map_object().find(keys[k]);
+        if (k % 3 == 1) {
+            EXPECT_EQ(v, nullptr) << k;
+        } else {
+            ASSERT_NE(v, nullptr) << k;
+            EXPECT_EQ(v->as_int(), static_cast<std::int64_t>(k));
+        }
+    }
+    EXPECT_EQ(holed.map_object().find(Value::make_float(0.0)), nullptr) << "0.0 equals the removed -0.0";
+    EXPECT_EQ(plain.map_object().find(Value::make_float(2.5))->as_int(), 41);
+    holed.map_object().set(keys[1], I(-1));
+    EXPECT_FALSE(holed.eq(plain));
+    EXPECT_TRUE(holed.display().ends_with(", 11: -1}")) << holed.display();
+    // Everything removed, then filled again.
+    for (const Value& key : keys) holed.map_object().remove(key);
+    EXPECT_EQ(holed.display(), "{}");
+    holed.map_object().set(S("again"), I(1));
+    EXPECT_EQ(holed.display(), "{again: 1}");
+    EXPECT_EQ(run_text("let m = {}\nfor i in range(40):\n    m[i] = i\nfor i in range(0, 40, 2):\n    map_remove(m, i)\n"
+                       "m[0] = 0\nprint(len(m), map_keys(m)[0], map_keys(m)[20], m.has(2), m.has(3))\n"),
+              "21 1 0 false true");
 }
 
 TEST(Values, SharingAndCopying) {

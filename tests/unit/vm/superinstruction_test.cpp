@@ -767,7 +767,7 @@ TEST(Superinstructions, ReturnsAndGrowingStrings) {
 VmBuiltinResult test_len(OrlithVM&, std::span<VmValue> args) {
     if (args.size() == 1 && args[0].is_array()) return VmValue::make_int(static_cast<std::int64_t>(args[0].as_array().items.size()));
     if (args.size() == 1 && args[0].is_string()) return VmValue::make_int(static_cast<std::int64_t>(args[0].as_string().size()));
-    if (args.size() == 1 && args[0].is_map()) return VmValue::make_int(static_cast<std::int64_t>(args[0].as_map().entries.size()));
+    if (args.size() == 1 && args[0].is_map()) return VmValue::make_int(static_cast<std::int64_t>(args[0].as_map().size()));
     if (args.size() == 1 && args[0].is_tuple()) return VmValue::make_int(static_cast<std::int64_t>(args[0].as_tuple().size()));
     return err(std::string("len: no length"));
 }

@@ -141,7 +141,7 @@ TEST(VmValueSafety, CyclicValuesDisplayAndCompareWithoutEndlessRecursion) {
     m.as_map().set(str("k"), s);
     EXPECT_EQ(m.display(), "{k: Node { next: {...} }}");
     EXPECT_TRUE(m.equals(m));
-    m.as_map().entries.clear();
+    m.as_map().remove(str("k"));
     // Break the cycles so the objects are freed.
     a.as_array().items.clear();
     b.as_array().items.clear();

@@ -425,6 +425,97 @@ static void test_helpers(void) {
     CHECK_STR(ol_str_unbox(0), "");
 }
 
+
+/* The keys of a map in its order, as one text ("3 5 8"). */
+static const char* map_key_text(ol_map_t m) {
+    static char text[4096];
+    size_t at = 0;
+    ol_array_t keys = ol_fn_map_keys(m);
+    text[0] = '\0';
+    for (size_t i = 0; i < keys.len && at < sizeof text - 24; i++) {
+        at += (size_t)snprintf(text + at, sizeof text - at, i > 0 ? " %lld" : "%lld", (long long)keys.data[i]);
+    }
+    return text;
+}
+
+/* Removal leaves the order of the other pairs, reinsertion appends, a
+   missing key changes nothing, and a map that loses most of its pairs (many
+   holes, compacted) still answers every look-up as a plain list would. */
+static void test_map_removal(void) {
+    ol_map_t m = ol_map_create(0, NULL);
+    for (int64_t k = 1; k <= 6; k++) ol_map_set(&m, k, k * 10);
+    CHECK_INT(ol_fn_map_remove(&m, 3), 30);
+    CHECK_INT(ol_fn_map_remove(&m, 3), 0);
+    CHECK_INT(ol_fn_map_remove(&m, 99), 0);
+    CHECK_CSTR(map_key_text(m), "1 2 4 5 6");
+    ol_map_set(&m, 3, 33);
+    CHECK_CSTR(map_key_text(m), "1 2 4 5 6 3");
+    CHECK_INT(ol_fn_map_remove(&m, 3), 33); /* the last pair */
+    CHECK_INT(m.len, 5);
+
+    /* An indexed map: remove every key but multiples of 5, in a scattered
+       order, checking against a plain table as it goes. */
+    enum { N = 3000 };
+    static int64_t model[N];
+    ol_map_t big = ol_map_create(0, NULL);
+    for (int64_t k = 0; k < N; k++) {
+        ol_map_set(&big, k * 7 - 5000, k);
+        model[k] = 1;
+    }
+    for (int64_t step = 0; step < N; step++) {
+        int64_t k = (step * 1237) % N;
+        if (k % 5 == 0) continue;
+        CHECK_INT(ol_fn_map_remove(&big, k * 7 - 5000), k);
+        model[k] = 0;
+        if (step % 97 == 0) {
+            for (int64_t j = 0; j < N; j += 13) {
+                CHECK_INT(ol_fn_map_has(big, j * 7 - 5000), model[j]);
+            }
+        }
+    }
+    CHECK_INT(big.len, N / 5);
+    CHECK(big.used < N); /* holes were compacted away */
+    ol_array_t keys = ol_fn_map_keys(big), values = ol_fn_map_values(big);
+    CHECK_INT(keys.len, N / 5);
+    for (size_t i = 0; i < keys.len; i++) {
+        CHECK_INT(keys.data[i], (int64_t)i * 35 - 5000);
+        CHECK_INT(values.data[i], (int64_t)i * 5);
+    }
+    /* Reinsertion after removal: new keys go last, old ones keep their place. */
+    ol_map_set(&big, 7 - 5000, -1);
+    ol_map_set(&big, 0 - 5000, -2);
+    CHECK_INT(ol_map_get(big, 0 - 5000), -2);
+    CHECK_INT(ol_fn_map_keys(big).data[0], -5000);
+    CHECK_INT(ol_fn_map_keys(big).data[N / 5], 7 - 5000);
+    CHECK_INT(ol_map_at(big, 7 - 5000), -1);
+    CHECK_THROWS(ol_map_at(big, 14 - 5000), "Key '-4986' not found in map");
+
+    /* Removing everything, then filling again. */
+    for (int64_t k = 0; k < N; k++) ol_fn_map_remove(&big, k * 7 - 5000);
+    ol_fn_map_remove(&big, 7 - 5000);
+    CHECK_INT(big.len, 0);
+    CHECK_CSTR(map_key_text(big), "");
+    for (int64_t k = 0; k < 40; k++) ol_map_set(&big, 40 - k, k);
+    CHECK_INT(big.len, 40);
+    CHECK_INT(ol_map_get(big, 1), 39);
+
+    /* Keys crowding one probe start (multiples of the prime below the
+       table size) and negative keys. */
+    ol_map_t crowd = ol_map_create(0, NULL);
+    for (int64_t k = 0; k < 2000; k++) ol_map_set(&crowd, k * 4093, k);
+    for (int64_t k = 1; k <= 50; k++) ol_map_set(&crowd, -k, -k);
+    for (int64_t k = 0; k < 2000; k += 2) CHECK_INT(ol_fn_map_remove(&crowd, k * 4093), k);
+    for (int64_t k = 0; k < 2000; k++) CHECK_INT(ol_fn_map_has(crowd, k * 4093), k % 2);
+    for (int64_t k = 1; k <= 50; k++) CHECK_INT(ol_map_get(crowd, -k), -k);
+    CHECK_INT(crowd.len, 1050);
+
+    /* Printing after removals: the holes are not shown. */
+    ol_map_t shown = ol_map_create(0, NULL);
+    for (int64_t k = 1; k <= 12; k++) ol_map_set(&shown, k, k % 2);
+    for (int64_t k = 2; k <= 12; k += 3) ol_fn_map_remove(&shown, k);
+    CHECK_CSTR(map_key_text(shown), "1 3 4 6 7 9 10 12");
+}
+
 static void test_collections(void) {
     ol_array_t a = ol_array_create(0, NULL);
     CHECK(a.data == NULL && a.len == 0);
@@ -503,7 +594,7 @@ static void test_collections(void) {
     CHECK_INT(m.len, 39);
     CHECK_INT(ol_map_get(m, 40), 40);
     CHECK_INT(m.cap, 40);
-    ol_map_t grow = {NULL, 0, 0};
+    ol_map_t grow = {.entries = NULL, .len = 0, .cap = 0}; /* as the generated code writes it */
     ol_map_set(&grow, 1, 2);
     CHECK_INT(grow.cap, 8);
     CHECK_INT(ol_map_get(grow, 1), 2);
@@ -514,6 +605,8 @@ static void test_collections(void) {
     CHECK_INT(dup.entries[0].key, 1);
     CHECK_INT(dup.entries[0].val, 3);
     CHECK_INT(dup.entries[1].key, 2);
+
+    test_map_removal();
 }
 
 static void test_numbers(void) {
@@ -1496,6 +1589,15 @@ static void print_cases(void) {
     ol_print_space();
     ol_print_bool_map(ol_map_create(2, (ol_map_entry_t[]){{1, 0}, {0, 1}}), true, true);
     ol_print_bool_map(ol_map_create(1, (ol_map_entry_t[]){{7, 1}}), false, true);
+    ol_print_space();
+    {
+        /* Holes left by removals are not shown. */
+        ol_map_t holed = ol_map_create(0, NULL);
+        for (int64_t k = 1; k <= 12; k++) ol_map_set(&holed, k, k % 2);
+        for (int64_t k = 1; k <= 12; k += 4) ol_fn_map_remove(&holed, k);
+        ol_print_map(holed);
+        ol_print_bool_map(holed, false, true);
+    }
     ol_print_newline();
     const double floats[] = {2.0,  2.5, -3.0, 0.1, 1e20, 1234567.0, 1234567.5, 1e-7, 9.2233720368547758e18,
                              NAN, -NAN, INFINITY, -INFINITY};

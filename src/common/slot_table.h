@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-namespace orlith::vm {
+namespace orlith {
 
 // Made with calloc, so a large table is fresh pages the system hands out
 // zeroed rather than memory cleared by hand, and touched only where slots
@@ -49,4 +49,4 @@ private:
     std::size_t size_ = 0;
 };
 
-}  // namespace orlith::vm
+}  // namespace orlith
