@@ -12,6 +12,7 @@
 // exhaust the stack into a catchable error.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -137,6 +138,15 @@ public:
         return value;
     }
 
+    // The one-character text of an ASCII byte (below 0x80), made once and
+    // shared: the table's own reference keeps every holder from growing it
+    // in place.
+    const Value& ascii_char(unsigned char byte) {
+        Value& ch = ascii_chars_[byte];
+        if (!ch.is_string()) ch = Value::make_string(std::string(1, static_cast<char>(byte)));
+        return ch;
+    }
+
 private:
     friend class interpreter::Lowerer;
     friend struct interpreter::Frame;
@@ -160,6 +170,7 @@ private:
     std::size_t entry_depth_ = 0;
     std::uintptr_t stack_limit_ = 0;
     std::vector<Value> chain_values_;
+    std::array<Value, 128> ascii_chars_;
 
     runtime::OutputSink output_sink_;
     runtime::InputSink input_sink_;
