@@ -6,10 +6,11 @@
 //   interp.with_output_sink(lines);
 //   Result<std::int64_t, RuntimeError> code = interp.interpret(program);
 //
-// An interpreter and everything reachable from it belong to one thread. It
-// recurses once per call of the running program, so it runs on threads with
-// a stack sized for kMaxFrames calls; a guard turns a recursion that would
-// exhaust the stack into a catchable error.
+// An interpreter and everything reachable from it belong to one thread at a
+// time. It recurses once per call of the running program; when the stack it
+// runs on is nearly used up, the deeper calls go on with a fresh stack on a
+// helper thread while the calling thread waits, so any thread's calls nest
+// kMaxFrames deep, and a recursion deeper than that is a catchable error.
 #pragma once
 
 #include <array>
@@ -28,6 +29,7 @@
 #include "interpreter/environment.h"
 #include "interpreter/value.h"
 #include "net/socket_table.h"
+#include "platform/thread.h"
 #include "runtime/machine_state.h"
 #include "runtime/sinks.h"
 #include "runtime/window_state.h"
@@ -57,6 +59,8 @@ public:
     // checks (expressions nested to the parser's limit, a built-in's own
     // work) fits.
     static constexpr std::size_t kStackReserve = std::size_t{1} << 20;
+    // The stack calls go on with once a thread's own is down to its reserve.
+    static constexpr std::size_t kStackPiece = (std::size_t{8} << 20) * platform::kStackScale;
 
     Interpreter();
     ~Interpreter();
@@ -157,7 +161,11 @@ private:
     // Runs `body` with a top-level frame of `slots` slots.
     template <typename Body>
     auto at_top_level(std::size_t slots, Body body);
-    void check_native_stack(const Span* span);
+    // Whether the native stack is down to its reserve.
+    bool stack_low() const;
+    // Takes the calling thread's stack for the guard.
+    void set_stack_limit();
+    Value call_on_new_stack(const FnValue& fn, std::span<Value> args, const Span* span);
 
     Environment globals_;
     std::shared_ptr<const Program> program_;
