@@ -25,10 +25,14 @@ struct LocalNode final : ExprNode {
 
 // An operand of a node specialised by the shape of its operands: a local
 // variable is read where it lives (no other operand of an expression can
-// assign it), anything else is evaluated.
+// assign it), a literal is held by the node, anything else is evaluated.
 struct LocalOperand {
     std::uint32_t slot;
     const Value& get(Interpreter& in) const { return in.frame()[slot]; }
+};
+struct ConstOperand {
+    Value value;
+    const Value& get(Interpreter&) const { return value; }
 };
 struct AnyOperand {
     ExprPtr expr;
