@@ -65,6 +65,9 @@ inline Value apply_binary(Interpreter& in, const Value& l, BinaryOp op, const Va
         }
     } else if (l.is_float() && r.is_float() && op != BinaryOp::Mod) {
         return float_op(l.as_float(), op, r.as_float());
+    } else if (l.is_string() && r.is_string() && (op == BinaryOp::Eq || op == BinaryOp::NotEq)) {
+        const bool equal = l.object() == r.object() || l.as_string() == r.as_string();
+        return Value::make_bool(equal == (op == BinaryOp::Eq));
     }
     return in.binary(l, op, r, span);
 }
@@ -139,6 +142,9 @@ ExprPtr binary_node(const Span& span, BinaryOp op, ExprPtr left, ExprPtr right) 
     const std::optional<std::uint32_t> l = local_slot(left);
     const std::optional<std::uint32_t> r = local_slot(right);
     if (l && r) return make_binary(span, op, LocalOperand{*l}, LocalOperand{*r});
+    if (const auto* constant = dynamic_cast<const ConstNode*>(right.get()); l && constant) {
+        return make_binary(span, op, LocalOperand{*l}, ConstOperand{constant->value});
+    }
     if (l) return make_binary(span, op, LocalOperand{*l}, AnyOperand{std::move(right)});
     if (r) return make_binary(span, op, AnyOperand{std::move(left)}, LocalOperand{*r});
     return make_binary(span, op, AnyOperand{std::move(left)}, AnyOperand{std::move(right)});

@@ -134,12 +134,14 @@ void Interpreter::fail(std::optional<Span> span, std::string message) {
     throw RuntimeError{span, std::move(message)};
 }
 
-void Interpreter::check_native_stack(const Span* span) {
+bool Interpreter::stack_low() const {
     const char here = 0;
-    if (stack_limit_ != 0 && reinterpret_cast<std::uintptr_t>(&here) < stack_limit_) {
-        fail(span ? std::optional<Span>(*span) : std::nullopt,
-             "Call stack overflow (max depth " + std::to_string(kMaxFrames) + " frames)");
-    }
+    return stack_limit_ != 0 && reinterpret_cast<std::uintptr_t>(&here) < stack_limit_;
+}
+
+void Interpreter::set_stack_limit() {
+    const std::optional<std::uintptr_t> low = platform::current_stack_limit();
+    stack_limit_ = low ? *low + kStackReserve : 0;
 }
 
 // Runs `body` as an entry from outside: the stack guard is set on the
@@ -151,10 +153,7 @@ auto Interpreter::at_top_level(std::size_t slots, Body body) {
         Interpreter& in;
         std::size_t saved_frames;
         explicit Entry(Interpreter& i) : in(i), saved_frames(i.frames_active_) {
-            if (in.entry_depth_++ == 0) {
-                const std::optional<std::uintptr_t> low = platform::current_stack_limit();
-                in.stack_limit_ = low ? *low + Interpreter::kStackReserve : 0;
-            }
+            if (in.entry_depth_++ == 0) in.set_stack_limit();
         }
         ~Entry() {
             --in.entry_depth_;
@@ -325,7 +324,7 @@ Value Interpreter::call_function(const FnValue& fn, std::span<Value> args, const
     if (frames_active_ >= kMaxFrames) {
         fail(at(span), "Call stack overflow (max depth " + std::to_string(kMaxFrames) + " frames)");
     }
-    check_native_stack(span);
+    if (stack_low()) return call_on_new_stack(fn, args, span);
     // The caller holds the function value, which keeps its code alive while
     // the call runs (even when the body rebinds the function's own name).
     const interpreter::FunctionCode* code = fn.code.get();
@@ -340,6 +339,25 @@ Value Interpreter::call_function(const FnValue& fn, std::span<Value> args, const
         return std::move(return_value_);
     }
     return Value::unit();
+}
+
+// The stack of this thread is nearly used up while calls may still nest
+// deeper (frames nested to the parser's limit take tens of KiB each): the
+// call goes on with a stack of its own, on a thread that runs it while this
+// one waits, so the interpreter still runs on one thread at a time and a
+// program's calls nest as deep on a thread's small stack as on the main one.
+Value Interpreter::call_on_new_stack(const FnValue& fn, std::span<Value> args, const Span* span) {
+    struct Limit {
+        std::uintptr_t& limit;
+        const std::uintptr_t saved;
+        ~Limit() { limit = saved; }
+    } restore{stack_limit_, stack_limit_};
+    std::optional<Value> result = platform::on_new_stack(kStackPiece, [&] {
+        set_stack_limit();
+        return call_function(fn, args, span);
+    });
+    if (!result) fail(at(span), "Call stack overflow (max depth " + std::to_string(kMaxFrames) + " frames)");
+    return std::move(*result);
 }
 
 Value Interpreter::construct(const Value& callee, std::span<Value> args, const Span* span) {

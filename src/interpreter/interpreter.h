@@ -6,12 +6,14 @@
 //   interp.with_output_sink(lines);
 //   Result<std::int64_t, RuntimeError> code = interp.interpret(program);
 //
-// An interpreter and everything reachable from it belong to one thread. It
-// recurses once per call of the running program, so it runs on threads with
-// a stack sized for kMaxFrames calls; a guard turns a recursion that would
-// exhaust the stack into a catchable error.
+// An interpreter and everything reachable from it belong to one thread at a
+// time. It recurses once per call of the running program; when the stack it
+// runs on is nearly used up, the deeper calls go on with a fresh stack on a
+// helper thread while the calling thread waits, so any thread's calls nest
+// kMaxFrames deep, and a recursion deeper than that is a catchable error.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +29,7 @@
 #include "interpreter/environment.h"
 #include "interpreter/value.h"
 #include "net/socket_table.h"
+#include "platform/thread.h"
 #include "runtime/machine_state.h"
 #include "runtime/sinks.h"
 #include "runtime/window_state.h"
@@ -56,6 +59,8 @@ public:
     // checks (expressions nested to the parser's limit, a built-in's own
     // work) fits.
     static constexpr std::size_t kStackReserve = std::size_t{1} << 20;
+    // The stack calls go on with once a thread's own is down to its reserve.
+    static constexpr std::size_t kStackPiece = (std::size_t{8} << 20) * platform::kStackScale;
 
     Interpreter();
     ~Interpreter();
@@ -137,6 +142,15 @@ public:
         return value;
     }
 
+    // The one-character text of an ASCII byte (below 0x80), made once and
+    // shared: the table's own reference keeps every holder from growing it
+    // in place.
+    const Value& ascii_char(unsigned char byte) {
+        Value& ch = ascii_chars_[byte];
+        if (!ch.is_string()) ch = Value::make_string(std::string(1, static_cast<char>(byte)));
+        return ch;
+    }
+
 private:
     friend class interpreter::Lowerer;
     friend struct interpreter::Frame;
@@ -147,7 +161,11 @@ private:
     // Runs `body` with a top-level frame of `slots` slots.
     template <typename Body>
     auto at_top_level(std::size_t slots, Body body);
-    void check_native_stack(const Span* span);
+    // Whether the native stack is down to its reserve.
+    bool stack_low() const;
+    // Takes the calling thread's stack for the guard.
+    void set_stack_limit();
+    Value call_on_new_stack(const FnValue& fn, std::span<Value> args, const Span* span);
 
     Environment globals_;
     std::shared_ptr<const Program> program_;
@@ -160,6 +178,7 @@ private:
     std::size_t entry_depth_ = 0;
     std::uintptr_t stack_limit_ = 0;
     std::vector<Value> chain_values_;
+    std::array<Value, 128> ascii_chars_;
 
     runtime::OutputSink output_sink_;
     runtime::InputSink input_sink_;

@@ -56,6 +56,18 @@ Value literal_value(const Literal& lit) {
     return Value::null();
 }
 
+// The call of the built-in `range` by its name with one to three
+// arguments, or null.
+const CallNode* range_call(const ExprNode& e) {
+    const auto* call = dynamic_cast<const CallNode*>(&e);
+    if (call == nullptr || call->args.empty() || call->args.size() > 3) return nullptr;
+    const auto* callee = dynamic_cast<const BuiltinCalleeNode*>(call->callee.get());
+    if (callee == nullptr || !callee->builtin.is_builtin() || callee->builtin.as_builtin().id != BuiltinId::range) {
+        return nullptr;
+    }
+    return call;
+}
+
 }  // namespace
 
 std::int64_t Lowerer::resolve(Symbol name) const {
@@ -378,8 +390,16 @@ StmtPtr Lowerer::stmt(const Stmt& s) {
         }
         case StmtKind::For: {
             const auto& f = *s.as<ForStmt>();
-            auto n = make<ForNode>(s.span);
-            n->iterable = expr(f.iterable);
+            ExprPtr iterable = expr(f.iterable);
+            std::unique_ptr<ForNode> n;
+            if (const auto* call = range_call(*iterable)) {
+                auto counting = make<RangeForNode>(s.span);
+                counting->call = call;
+                n = std::move(counting);
+            } else {
+                n = make<ForNode>(s.span);
+            }
+            n->iterable = std::move(iterable);
             n->slot = next_slot_++;
             if (next_slot_ > max_slots_) max_slots_ = next_slot_;
             const LocalName variable{intern(f.variable), n->slot};

@@ -25,10 +25,14 @@ struct LocalNode final : ExprNode {
 
 // An operand of a node specialised by the shape of its operands: a local
 // variable is read where it lives (no other operand of an expression can
-// assign it), anything else is evaluated.
+// assign it), a literal is held by the node, anything else is evaluated.
 struct LocalOperand {
     std::uint32_t slot;
     const Value& get(Interpreter& in) const { return in.frame()[slot]; }
+};
+struct ConstOperand {
+    Value value;
+    const Value& get(Interpreter&) const { return value; }
 };
 struct AnyOperand {
     ExprPtr expr;
@@ -277,10 +281,23 @@ struct WhileNode final : StmtNode {
     Flow exec(Interpreter& in) const override;
 };
 
-struct ForNode final : StmtNode {
+struct ForNode : StmtNode {
     ExprPtr iterable;
     std::uint32_t slot;
     BlockCode body;
+    Flow exec(Interpreter& in) const override;
+
+protected:
+    // Runs the loop over the value of the iterable.
+    Flow walk(Interpreter& in, const Value& source) const;
+};
+
+// `for v in range(...)` with one to three arguments: while `range` is the
+// built-in, the loop counts through the range without making its list. The
+// iterable is the call, whose callee and arguments the loop evaluates as the
+// call would; bound to the program's own `range`, the call runs as written.
+struct RangeForNode final : ForNode {
+    const CallNode* call = nullptr;  // the iterable
     Flow exec(Interpreter& in) const override;
 };
 

@@ -2,6 +2,8 @@
 // loop signals and exceptions.
 #include "interpreter/nodes.h"
 #include "platform/utf8.h"
+#include "runtime/collection_builtins.h"
+#include "runtime/numbers.h"
 #include "runtime/messages.h"
 
 namespace orlith::interpreter {
@@ -213,29 +215,75 @@ Flow WhileNode::exec(Interpreter& in) const {
     return Flow::Normal;
 }
 
-Flow ForNode::exec(Interpreter& in) const {
-    const Value source = iterable->eval(in);
-    std::vector<Value> items;
+Flow ForNode::exec(Interpreter& in) const { return walk(in, iterable->eval(in)); }
+
+namespace {
+
+// Runs one round of a loop with `value` bound to the loop variable; gives
+// whether the loop goes on, and the Return that ends it in `out`.
+inline bool round(Interpreter& in, std::uint32_t slot, const BlockCode& body, Value value, Flow& out) {
+    in.frame()[slot] = std::move(value);
+    const Flow f = body.run(in);
+    if (f == Flow::Break) return false;
+    if (f == Flow::Return) {
+        out = f;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Flow ForNode::walk(Interpreter& in, const Value& source) const {
+    Flow out = Flow::Normal;
     if (source.is_array()) {
-        items = source.as_array();  // a snapshot: changes made by the body do not change the visit
-    } else if (source.is_string()) {
-        const std::string& text = source.as_string();
-        for (std::size_t pos = 0; pos < text.size();) {
-            const std::size_t begin = pos;
-            utf8::decode(text, pos);
-            items.push_back(Value::make_string(text.substr(begin, pos - begin)));
+        // A snapshot: changes made by the body do not change the visit.
+        std::vector<Value> items = source.as_array();
+        LoopDepth depth(in);
+        for (Value& item : items) {
+            if (!round(in, slot, body, std::move(item), out)) break;
         }
-    } else {
-        Interpreter::fail(iterable->span, "'for' loop expects Array or String, found " + quoted(source.type_name()));
+        return out;
     }
+    if (source.is_string()) {
+        // Character by character from a cursor over the bytes of the text
+        // as it was when the loop began (the loop's own reference keeps the
+        // text from growing in place); ASCII characters are shared texts.
+        const std::string& text = source.as_string();
+        LoopDepth depth(in);
+        for (std::size_t pos = 0; pos < text.size();) {
+            const auto byte = static_cast<unsigned char>(text[pos]);
+            Value ch;
+            if (byte < 0x80) {
+                ch = in.ascii_char(byte);
+                ++pos;
+            } else {
+                const std::size_t begin = pos;
+                utf8::decode(text, pos);
+                ch = Value::make_string(text.substr(begin, pos - begin));
+            }
+            if (!round(in, slot, body, std::move(ch), out)) break;
+        }
+        return out;
+    }
+    Interpreter::fail(iterable->span, "'for' loop expects Array or String, found " + quoted(source.type_name()));
+}
+
+Flow RangeForNode::exec(Interpreter& in) const {
+    const Value callee = call->callee->eval(in);
+    if (!callee.is_builtin() || callee.as_builtin().id != BuiltinId::range) return walk(in, call->eval(in));
+    Result<runtime::IntRange, std::string> range = [&] {
+        CallArguments args(in, call->args);
+        return runtime::collection_builtins::range_arguments(args.span());
+    }();
+    if (!range) Interpreter::fail(call->span, std::move(range).error());
+    const runtime::IntRange bounds = range.value();
+    Flow out = Flow::Normal;
     LoopDepth depth(in);
-    for (Value& item : items) {
-        in.frame()[slot] = std::move(item);
-        const Flow f = body.run(in);
-        if (f == Flow::Break) break;
-        if (f == Flow::Return) return f;
+    for (std::uint64_t i = 0; i < bounds.count; ++i) {
+        if (!round(in, slot, body, Value::make_int(runtime::range_value(bounds, i)), out)) break;
     }
-    return Flow::Normal;
+    return out;
 }
 
 Flow ReturnNode::exec(Interpreter& in) const {

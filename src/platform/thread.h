@@ -79,32 +79,43 @@ private:
     unsigned held_ = 0;  // the signals this one blocked (not blocked before)
 };
 
-// Runs `body` on a new thread with a program-sized stack, waits for it and
-// gives its result; an exception it throws is thrown again here. When no
-// thread can be started, `body` runs on the calling thread. The commands run
-// this way: the tree walks over a program (checking, compiling, formatting)
-// recurse once per level of an expression, and a long operator chain is
-// thousands of levels deep. While the calling thread waits, an interruption
-// goes to the new thread, so that the thread doing the work is the one that
-// stops for it: it neither goes on creating files nor reports a child the
-// interruption ended as failed.
+// Runs `body` on a new thread with `stack_size` bytes of stack while the
+// calling thread waits, and gives its result; an exception it throws is
+// thrown again here. Nothing when no thread can be started. While the
+// calling thread waits, an interruption goes to the new thread, so that the
+// thread doing the work is the one that stops for it: it neither goes on
+// creating files nor reports a child the interruption ended as failed.
 template <class F>
-auto on_program_stack(F&& body) -> decltype(body()) {
+auto on_new_stack(std::size_t stack_size, F&& body) -> std::optional<decltype(body())> {
     std::optional<decltype(body())> result;
     std::exception_ptr failure;
-    Result<NativeThread> thread = start_thread([&] {
-        try {
-            result.emplace(body());
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    });
-    if (!thread) return body();
+    Result<NativeThread> thread = start_thread(
+        [&] {
+            try {
+                result.emplace(body());
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        },
+        stack_size);
+    if (!thread) return std::nullopt;
     {
         const InterruptsHeld held;
         thread.value().join();
     }
     if (failure) std::rethrow_exception(failure);
+    return result;
+}
+
+// Runs `body` on a new thread with a program-sized stack (on_new_stack);
+// when no thread can be started, on the calling thread. The commands run
+// this way: the tree walks over a program (checking, compiling, formatting)
+// recurse once per level of an expression, and a long operator chain is
+// thousands of levels deep.
+template <class F>
+auto on_program_stack(F&& body) -> decltype(body()) {
+    std::optional<decltype(body())> result = on_new_stack(kProgramThreadStackSize, body);
+    if (!result) return body();
     return std::move(*result);
 }
 

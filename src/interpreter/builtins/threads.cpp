@@ -26,9 +26,12 @@ namespace {
 using runtime::thread_builtins::quoted;
 
 // The stack of a spawned thread: the guard's reserve, and room for the
-// thread's calls to nest as deep as anywhere. A call takes 1 to 2.3 KiB of
-// stack on a plain build (a plain recursion; one from inside a try in an if
-// in a while in a for, with parentheses around it), so each has 4 KiB.
+// thread's calls to nest 1,024 deep when their frames hold no deeply nested
+// expressions. Such a call takes 1 to 2.3 KiB of stack on a plain build (a
+// plain recursion; one from inside a try in an if in a while in a for), so
+// each has 4 KiB. Deeper stacks (a frame nested to the parser's limit takes
+// up to about 60 KiB) go on in pieces of their own as they are needed
+// (Interpreter::call_on_new_stack).
 constexpr std::size_t kFrameStack = std::size_t{4} << 10;
 constexpr std::size_t kThreadStackSize =
     (Interpreter::kStackReserve + Interpreter::kMaxFrames * kFrameStack) * platform::kStackScale;

@@ -129,6 +129,61 @@ TEST(Statements, ConditionsLoopsAndSignals) {
     });
 }
 
+// `for v in range(...)` counts without a list while `range` is the
+// built-in; `for ch in text` walks the text a character at a time.
+TEST(Statements, CountingLoopsAndTextWalks) {
+    const std::string max = "9223372036854775807";
+    const std::string loud = "fn loud(v: Int) -> Int:\n    print(v)\n    return v\n";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        // Arguments once, left to right, before the first round.
+        {loud + "for i in range(loud(1), loud(7), loud(3)):\n    print(\"i\", i)\n", "1\n7\n3\ni 1\ni 4"},
+        {"for i in range(3):\n    print(i)\n", "0\n1\n2"},
+        {"for i in range(2, 4):\n    print(i)\n", "2\n3"},
+        {"for i in range(5, 0, -2):\n    print(i)\n", "5\n3\n1"},
+        {"for i in range(3, 3):\n    print(i)\nfor i in range(4, 1):\n    print(i)\nprint(\"none\")\n", "none"},
+        // The Int limits: no overflow, the last value that does not pass the end.
+        {"for i in range(" + max + " - 2, " + max + "):\n    print(i)\n",
+         "9223372036854775805\n9223372036854775806"},
+        {"let low = -" + max + " - 1\nfor i in range(low, low + 2):\n    print(i)\n",
+         "-9223372036854775808\n-9223372036854775807"},
+        {"for i in range(" + max + ", -" + max + " - 1, -" + max + "):\n    print(i)\n",
+         "9223372036854775807\n0\n-9223372036854775807"},
+        {"for i in range(-" + max + " - 1, " + max + ", " + max + "):\n    print(i)\n",
+         "-9223372036854775808\n-1\n9223372036854775806"},
+        // Too large for a list, it still runs as a loop.
+        {"for i in range(" + max + "):\n    if i == 2:\n        break\n    print(i)\n", "0\n1"},
+        {"for i in range(1, 5, 0):\n    print(i)\n", "error: Runtime error at 1:10: 'range' step cannot be zero"},
+        {"try:\n    for i in range(0, 1, 0):\n        print(i)\ncatch e:\n    print(e)\nbreak\n",
+         "'range' step cannot be zero\nerror: Runtime error at 6:1: 'break' outside of loop"},
+        {"for i in range(\"a\"):\n    print(i)\n",
+         "error: Runtime error at 1:10: 'range' expects Int, got 'String'"},
+        // A store into the variable lasts its round; the variable is gone after.
+        {"for i in range(3):\n    print(i)\n    i = i * 10\n    print(i)\nprint(i)\n",
+         "0\n0\n1\n10\n2\n20\nerror: Runtime error at 5:7: Undefined variable 'i'"},
+        {"for i in range(6):\n    try:\n        if i == 1:\n            continue\n        if i == 4:\n            break\n"
+         "        if i == 3:\n            throw \"three\"\n        print(i)\n    catch e:\n        print(e)\nprint(\"after\")\n",
+         "0\n2\nthree\nafter"},
+        {"for i in range(3):\n    for j in range(i):\n        if j == 1:\n            continue\n        print(i, j)\n",
+         "1 0\n2 0"},
+        {"fn first(limit: Int) -> Int:\n    for i in range(limit):\n        if i * i > 10:\n            return i\n"
+         "    return -1\nprint(first(100), first(2))\n",
+         "4 -1"},
+        // The program's own `range` is called as written.
+        {"fn range(n: Int) -> Any:\n    return [n, n]\nfor i in range(3):\n    print(i)\n", "3\n3"},
+        // As a value it is still a list.
+        {"let r = range(3)\npush(r, 9)\nprint(r, range(2, 0, -1))\nfor x in [range(2)]:\n    print(x)\n",
+         "[0, 1, 2, 9] [2, 1]\n[0, 1]"},
+        // A text walk: whole characters, the text as it was when the loop began.
+        {"for c in \"a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\x62\":\n    print(c, len(c))\n",
+         "a 1\n\xc3\xa9 2\n\xe2\x82\xac 3\n\xf0\x9f\x98\x80 4\nb 1"},
+        {"let s = \"ab\"\nfor c in s:\n    s = s + c\nprint(s)\n", "abab"},
+        {"for c in \"aaa\":\n    c = c + \"x\"\n    print(c)\nlet t = \"a\"\nt = t + \"y\"\nprint(t, \"aa\"[0])\n",
+         "ax\nax\nax\nay a"},
+        {"for c in \"\":\n    print(c)\nprint(\"empty\")\n", "empty"},
+    };
+    for (const auto& [source, expected] : cases) EXPECT_EQ(run_text(source), expected) << source;
+}
+
 TEST(Statements, TryAndThrow) {
     check({
         {"thrown text", "try:\n    throw \"bad\"\ncatch e:\n    print(e)\n", "bad"},

@@ -45,5 +45,26 @@ TEST(Recursion, DeepExpressionsInEveryFrameNeverCrash) {
     EXPECT_TRUE(text == "1021" || text.find("Call stack overflow") != std::string::npos) << text;
 }
 
+// A recursion whose call sits inside `depth` pairs of a negation and its
+// parentheses (`-(-(... deep(n - 1) + 1 ...))`), each level a node the
+// evaluation recurses through, run in main and in a spawned thread.
+std::string negated_program(int depth, int calls) {
+    std::string open;
+    for (int i = 0; i < depth; ++i) open += "-(";
+    std::string close(static_cast<std::size_t>(depth), ')');
+    return "fn deep(n: Int) -> Int:\n    if n == 0:\n        return 0\n    return " + open + "deep(n - 1) + 1" + close +
+           "\nfn worker(n: Int) -> Int:\n    return deep(n)\nfn main() -> Int:\n    print(deep(" + std::to_string(calls) +
+           "))\n    print(thread_join(thread_spawn(\"worker\", " + std::to_string(calls + 1) + ")))\n    return 0\n";
+}
+
+TEST(Recursion, DeepFramesNestToTheFrameLimitInThreadsToo) {
+    // Each pair is two levels of nesting; an even count keeps the sign.
+    const int depth = (Parser::kMaxNesting / 2 - 4) & ~1;
+    EXPECT_EQ(run_on_program_thread(negated_program(depth, 1021)), "1021\n1022");
+    EXPECT_EQ(run_on_program_thread(negated_program(depth, 1022)),
+              "error: Runtime error at 4:" + std::to_string(12 + 2 * depth) +
+                  ": Call stack overflow (max depth 1024 frames)");
+}
+
 }  // namespace
 }  // namespace orlith::test

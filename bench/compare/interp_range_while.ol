@@ -1,0 +1,9 @@
+# Counting loop: the same sum with `while`
+fn main() -> Int:
+    let s = 0
+    let i = 0
+    while i < 20000000:
+        s = s + i
+        i = i + 1
+    print(s)
+    return 0
