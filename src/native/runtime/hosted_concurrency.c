@@ -342,8 +342,13 @@ static inline void ol_channel_grow(ol_native_channel_t* c) {
     c->tail = 0;
 }
 
-/* A closed channel whose last message was taken gives its blocks back. */
-static inline void ol_channel_release(ol_native_channel_t* c) {
+/* A closed channel whose last message was taken gives its blocks back, and
+   its id's slot lets the record go: from then on the id answers as an id
+   never issued does, which is how a closed, drained channel answers (a send
+   false, a receive 0, "" or false). The record itself is not freed here: a
+   thread may have read it from the slot a moment before and be about to
+   take its lock; the collector gives it back once no thread holds it. */
+static inline void ol_channel_release(ol_native_channel_t* c, int64_t id) {
     while (c->first != NULL) {
         ol_chan_block_t* next = c->first->next;
         ol_free(c->first);
@@ -354,6 +359,8 @@ static inline void ol_channel_release(ol_native_channel_t* c) {
     c->spare = NULL;
     c->head = 0;
     c->tail = 0;
+    void* volatile* slot = ol_id_slot(&ol_channels, id, false);
+    if (slot != NULL) ol_atomic_store_ptr(slot, NULL);
 }
 
 static inline bool ol_channel_send(int64_t id, const ol_chan_msg_t* msg) {
@@ -412,7 +419,7 @@ static inline bool ol_channel_recv(int64_t id, ol_chan_msg_t* out) {
     c->head++;
     c->count--;
     if (c->count == 0 && c->closed) {
-        ol_channel_release(c);
+        ol_channel_release(c, id);
     } else if (c->count == 0) {
         /* The one block left is empty: fill it again from its start. */
         c->head = 0;
@@ -452,7 +459,7 @@ static inline void ol_fn_channel_close(int64_t id) {
     if (c == NULL) return;
     ol_chan_lock(c);
     c->closed = true;
-    if (c->count == 0) ol_channel_release(c);
+    if (c->count == 0) ol_channel_release(c, id);
     ol_chan_wake_all(c);
     ol_chan_unlock(c);
 }

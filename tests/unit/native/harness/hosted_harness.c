@@ -1092,11 +1092,20 @@ static void test_threads_and_channels(void) {
     CHECK(ol_fn_channel_send_int(small, 1));
     CHECK_INT(ol_channel_lookup(small)->first->cap, OL_CHAN_FIRST_BLOCK);
     ol_fn_channel_close(small);
-    CHECK(ol_channel_lookup(small)->first != NULL);
+    ol_native_channel_t* small_record = ol_channel_lookup(small);
+    CHECK(small_record != NULL && small_record->first != NULL);
     CHECK_INT(ol_fn_channel_recv_int(small), 1);
-    CHECK(ol_channel_lookup(small)->first == NULL);
+    CHECK(small_record->first == NULL);
+    /* Drained and closed, the id no longer holds its record, and answers as
+       closed: a send false, a receive the kind's default. */
+    CHECK(ol_channel_lookup(small) == NULL);
+    CHECK(ol_channel_lookup(order) == NULL);
     CHECK(!ol_fn_channel_send_int(small, 2));
     CHECK_INT(ol_fn_channel_recv_int(small), 0);
+    CHECK_STR(ol_fn_channel_recv_string(small), "");
+    CHECK(!ol_fn_channel_recv_bool(small));
+    ol_fn_channel_close(small);
+    CHECK(!ol_fn_channel_send_string(small, S("late")));
     CHECK(!ol_fn_channel_send_int(0, 1));
     CHECK(!ol_fn_channel_send_int(-3, 1));
     CHECK(!ol_fn_channel_send_int(300, 1));
