@@ -196,14 +196,29 @@ static inline int64_t ol_fn_thread_spawn_impl(const char* name, int64_t arg, boo
    as one write, so that lines of threads failing at once stay whole. The
    thread's result is then -1 and the program goes on. */
 static inline void ol_thread_failed(const char* name, ol_string_t msg) {
+    /* A short line is built on the stack: the thread may have failed for
+       want of memory. */
+    char small[512];
+    size_t name_len = strlen(name);
+    size_t total = 17 + name_len + 3 + msg.len + 1;
     ol_buf_t line = {NULL, 0, 0};
-    ol_buf_put(&line, "Thread error in '", 17);
-    ol_buf_put(&line, name, strlen(name));
-    ol_buf_put(&line, "': ", 3);
-    ol_buf_put(&line, msg.data, msg.len);
-    ol_buf_putc(&line, '\n');
+    char* text = small;
+    if (total <= sizeof small) {
+        memcpy(small, "Thread error in '", 17);
+        memcpy(small + 17, name, name_len);
+        memcpy(small + 17 + name_len, "': ", 3);
+        if (msg.len > 0) memcpy(small + 20 + name_len, msg.data, msg.len);
+        small[total - 1] = '\n';
+    } else {
+        ol_buf_put(&line, "Thread error in '", 17);
+        ol_buf_put(&line, name, name_len);
+        ol_buf_put(&line, "': ", 3);
+        ol_buf_put(&line, msg.data, msg.len);
+        ol_buf_putc(&line, '\n');
+        text = line.data;
+    }
     fflush(stdout);
-    fwrite(line.data, 1, line.len, stderr);
+    fwrite(text, 1, total, stderr);
     fflush(stderr);
     ol_free(line.data);
 }
@@ -321,16 +336,32 @@ static inline ol_native_channel_t* ol_channel_lookup(int64_t id) {
     return (ol_native_channel_t*)ol_id_lookup(&ol_channels, id);
 }
 
-/* Adds an empty block after the last one. */
-static inline void ol_channel_grow(ol_native_channel_t* c) {
+/* Whether a send must add a block, and the size of a new one. */
+static inline bool ol_channel_full(const ol_native_channel_t* c) {
+    return c->last == NULL || c->tail == c->last->cap;
+}
+
+static inline size_t ol_channel_next_cap(const ol_native_channel_t* c) {
+    size_t cap = c->last == NULL ? OL_CHAN_FIRST_BLOCK : c->last->cap * 2;
+    return cap > OL_CHAN_BLOCK ? OL_CHAN_BLOCK : cap;
+}
+
+static inline ol_chan_block_t* ol_channel_block_new(size_t cap) {
+    ol_chan_block_t* block = (ol_chan_block_t*)ol_alloc(sizeof(ol_chan_block_t) + cap * sizeof(ol_chan_msg_t));
+    block->cap = cap;
+    return block;
+}
+
+/* Adds an empty block after the last one: the spare one, else `*fresh`,
+   made by the caller before it took the lock (nothing is allocated under
+   the lock: a thread that the system refuses memory leaves by a jump). */
+static inline void ol_channel_grow(ol_native_channel_t* c, ol_chan_block_t** fresh) {
     ol_chan_block_t* block = c->spare;
     if (block != NULL) {
         c->spare = NULL;
     } else {
-        size_t cap = c->last == NULL ? OL_CHAN_FIRST_BLOCK : c->last->cap * 2;
-        if (cap > OL_CHAN_BLOCK) cap = OL_CHAN_BLOCK;
-        block = (ol_chan_block_t*)ol_alloc(sizeof(ol_chan_block_t) + cap * sizeof(ol_chan_msg_t));
-        block->cap = cap;
+        block = *fresh;
+        *fresh = NULL;
     }
     block->next = NULL;
     if (c->last != NULL) {
@@ -366,16 +397,27 @@ static inline void ol_channel_release(ol_native_channel_t* c, int64_t id) {
 static inline bool ol_channel_send(int64_t id, const ol_chan_msg_t* msg) {
     ol_native_channel_t* c = ol_channel_lookup(id);
     if (c == NULL) return false;
+    ol_chan_block_t* fresh = NULL;
     ol_chan_lock(c);
+    /* A block to add is made with the lock given back, then the queue is
+       looked at again: another thread may have changed it meanwhile. */
+    while (!c->closed && ol_channel_full(c) && c->spare == NULL && fresh == NULL) {
+        size_t cap = ol_channel_next_cap(c);
+        ol_chan_unlock(c);
+        fresh = ol_channel_block_new(cap);
+        ol_chan_lock(c);
+    }
     if (c->closed) {
         ol_chan_unlock(c);
+        if (fresh != NULL) ol_free(fresh);
         return false;
     }
-    if (c->last == NULL || c->tail == c->last->cap) ol_channel_grow(c);
+    if (ol_channel_full(c)) ol_channel_grow(c, &fresh);
     c->last->messages[c->tail++] = *msg;
     c->count++;
     ol_chan_wake_one(c);
     ol_chan_unlock(c);
+    if (fresh != NULL) ol_free(fresh);
     return true;
 }
 

@@ -79,9 +79,14 @@ typedef int SOCKET;
 static int ol_saved_argc = 0;
 static char** ol_saved_argv = NULL;
 
+static void ol_thread_out_of_memory(void);
+
 /* Every allocation of the runtime that has no failure result of its own goes
-   through here: a program that runs out of memory stops with a message. */
+   through here: a program that runs out of memory stops with a message,
+   unless a thread the program started asked for the memory: that thread
+   alone fails (ol_thread_out_of_memory does not come back then). */
 static inline void ol_out_of_memory(void) {
+    ol_thread_out_of_memory();
     fflush(stdout);
     fputs("Out of memory\n", stderr);
     exit(1);
@@ -209,14 +214,15 @@ static inline size_t ol_alloc_room(size_t size) {
 /* Called first thing by the program's main, before any other thread. */
 static inline void ol_runtime_start(void) {
 #ifdef OL_GC
+    /* A request the system refuses ends the program with "Out of memory"
+       alone, as without the collector: its warnings are silenced before it
+       takes its first heap. */
+    GC_set_warn_proc(GC_ignore_warn_proc);
     GC_INIT();
     /* A heap of a few megabytes from the start: a program that makes and
        drops texts of some kilobytes in a loop would otherwise collect a heap
        of a few hundred kilobytes every few rounds. */
     GC_expand_hp((size_t)4 << 20);
-    /* A request the system refuses ends the program with "Out of memory"
-       alone, as without the collector. */
-    GC_set_warn_proc(GC_ignore_warn_proc);
 #endif
 }
 
@@ -581,6 +587,26 @@ typedef struct ol_try_frame {
 } ol_try_frame_t;
 
 static OL_THREAD_LOCAL ol_try_frame_t* ol_current_try = NULL;
+
+/* The frame of a program thread's trampoline, under every frame the
+   thread's function opens; NULL on the main thread. */
+static OL_THREAD_LOCAL ol_try_frame_t* ol_thread_base_try = NULL;
+
+/* A program thread whose request for memory the system refused fails as
+   on the machine, where no `try` of the program catches it: its trampoline
+   reports "Out of memory", its join gives -1, and the other threads go on.
+   Every allocation function gives its lock back before it reports a
+   refusal, and the runtime allocates nothing while it holds a lock of its
+   own, so the jump leaves no lock taken. A refusal while the failure itself
+   is reported ends the program, as one on the main thread does. */
+static void ol_thread_out_of_memory(void) {
+    ol_try_frame_t* base = ol_thread_base_try;
+    if (base == NULL) return;
+    ol_thread_base_try = NULL;
+    ol_current_try = base;
+    base->err = ol_str_lit("Out of memory");
+    longjmp(base->env, 1);
+}
 
 static inline void ol_throw(ol_string_t msg);
 

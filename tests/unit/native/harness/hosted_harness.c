@@ -45,6 +45,12 @@ static int64_t ol_fn_append_race(int64_t arg) {
     }
     return s.data[s.len] == '\0' && start.len == 3 && memcmp(start.data, "abc", 3) == 0;
 }
+/* Doubles a text until the system refuses the memory. */
+static int64_t ol_fn_hog(int64_t x) {
+    ol_string_t s = ol_str_lit("0123456789abcdef");
+    for (;;) s = ol_str_concat(ol_str_concat(s, s), ol_str_lit("x"));
+    return x;
+}
 /* Fails with a message holding a NUL byte. */
 static int64_t ol_fn_explode(int64_t x) {
     if (x > 0) ol_fn_panic(ol_str_from_bytes("x\0y", 3));
@@ -59,6 +65,7 @@ static DWORD WINAPI ol_thread_trampoline(LPVOID lpParam) {
     ol_try_frame_t ol_thread_frame;
     ol_thread_frame.prev = NULL;
     ol_current_try = &ol_thread_frame;
+    ol_thread_base_try = &ol_thread_frame;
     if (setjmp(ol_thread_frame.env) == 0) {
         if (strcmp(targs->func_name, "square") == 0) { ret_code = (DWORD)ol_fn_square(targs->arg); }
         if (strcmp(targs->func_name, "minus_one") == 0) { ret_code = (DWORD)ol_fn_minus_one(); }
@@ -68,6 +75,7 @@ static DWORD WINAPI ol_thread_trampoline(LPVOID lpParam) {
         if (strcmp(targs->func_name, "yes") == 0) { ret_code = (DWORD)(ol_fn_yes() ? 1 : 0); }
         if (strcmp(targs->func_name, "touch") == 0) { ol_fn_touch(targs->arg); ret_code = 0; }
         if (strcmp(targs->func_name, "explode") == 0) { ret_code = (DWORD)ol_fn_explode(targs->arg); }
+        if (strcmp(targs->func_name, "hog") == 0) { ret_code = (DWORD)ol_fn_hog(targs->arg); }
         if (strcmp(targs->func_name, "creates") == 0) { ret_code = (DWORD)ol_fn_creates(targs->arg); }
         if (strcmp(targs->func_name, "append_race") == 0) { ret_code = (DWORD)ol_fn_append_race(targs->arg); }
     } else {
@@ -75,6 +83,7 @@ static DWORD WINAPI ol_thread_trampoline(LPVOID lpParam) {
         ret_code = (DWORD)-1;
     }
     ol_current_try = NULL;
+    ol_thread_base_try = NULL;
     ol_free(targs);
     return ret_code;
 }
@@ -85,6 +94,7 @@ static void* ol_thread_trampoline(void* arg) {
     ol_try_frame_t ol_thread_frame;
     ol_thread_frame.prev = NULL;
     ol_current_try = &ol_thread_frame;
+    ol_thread_base_try = &ol_thread_frame;
     if (setjmp(ol_thread_frame.env) == 0) {
         if (strcmp(targs->func_name, "square") == 0) { ret_code = (intptr_t)ol_fn_square(targs->arg); }
         if (strcmp(targs->func_name, "minus_one") == 0) { ret_code = (intptr_t)ol_fn_minus_one(); }
@@ -94,6 +104,7 @@ static void* ol_thread_trampoline(void* arg) {
         if (strcmp(targs->func_name, "yes") == 0) { ret_code = (intptr_t)(ol_fn_yes() ? 1 : 0); }
         if (strcmp(targs->func_name, "touch") == 0) { ol_fn_touch(targs->arg); ret_code = 0; }
         if (strcmp(targs->func_name, "explode") == 0) { ret_code = (intptr_t)ol_fn_explode(targs->arg); }
+        if (strcmp(targs->func_name, "hog") == 0) { ret_code = (intptr_t)ol_fn_hog(targs->arg); }
         if (strcmp(targs->func_name, "creates") == 0) { ret_code = (intptr_t)ol_fn_creates(targs->arg); }
         if (strcmp(targs->func_name, "append_race") == 0) { ret_code = (intptr_t)ol_fn_append_race(targs->arg); }
     } else {
@@ -101,6 +112,7 @@ static void* ol_thread_trampoline(void* arg) {
         ret_code = (intptr_t)-1;
     }
     ol_current_try = NULL;
+    ol_thread_base_try = NULL;
     ol_free(targs);
     return (void*)ret_code;
 }
@@ -1361,7 +1373,37 @@ static void input_cases(void) {
     CHECK_INT(ol_fn_io_read_int(), 0);
 }
 
+#ifndef _WIN32
+/* The process's mapped size now, in bytes. */
+static rlim_t mapped_now(void) {
+    unsigned long pages = 0;
+    FILE* statm = fopen("/proc/self/statm", "r");
+    if (statm == NULL || fscanf(statm, "%lu", &pages) != 1) return 0;
+    fclose(statm);
+    return pages * (rlim_t)sysconf(_SC_PAGESIZE);
+}
+
+static bool limit_address_space(rlim_t bytes) {
+    struct rlimit limit = {bytes, RLIM_INFINITY};
+    return bytes > 0 && setrlimit(RLIMIT_AS, &limit) == 0;
+}
+#endif
+
 int main(int argc, char** argv) {
+#ifndef _WIN32
+    if (argc == 2 && strcmp(argv[1], "tiny_heap") == 0) {
+        /* Too little address space for the collector's first heap: the start
+           says nothing, and a request refused later ends the program with
+           "Out of memory" alone. */
+        if (!limit_address_space(mapped_now() + ((rlim_t)3 << 20))) return 2;
+        ol_runtime_start();
+        ol_print_str(S("started"));
+        ol_print_newline();
+        ol_string_t s = S("0123456789abcdef");
+        for (;;) s = ol_str_concat(s, s);
+        return 0;
+    }
+#endif
     ol_runtime_start();
 #ifdef _WIN32
     WSADATA wsa_data;
@@ -1398,18 +1440,26 @@ int main(int argc, char** argv) {
         pthread_attr_init(&attr);
         pthread_attr_getstacksize(&attr, &stack);
         pthread_attr_destroy(&attr);
-        unsigned long pages = 0;
-        FILE* statm = fopen("/proc/self/statm", "r");
-        if (statm == NULL || fscanf(statm, "%lu", &pages) != 1) return 2;
-        fclose(statm);
-        struct rlimit limit = {pages * (rlim_t)sysconf(_SC_PAGESIZE) + stack / 2, RLIM_INFINITY};
-        if (setrlimit(RLIMIT_AS, &limit) != 0) return 2;
+        if (!limit_address_space(mapped_now() + stack / 2)) return 2;
         int64_t t = ol_fn_thread_spawn_impl("square", 3, true);
         ol_print_int(t > 0);
         ol_print_space();
         ol_print_int(ol_fn_thread_join(t));
         ol_print_space();
         ol_print_int(ol_fn_thread_join(t));
+        ol_print_newline();
+        return 0;
+    }
+    if (argc == 2 && strcmp(argv[1], "thread_oom") == 0) {
+        /* A thread the system refuses memory fails alone: it is reported,
+           joins as -1, and the program and its next thread go on. */
+        int64_t hog = ol_fn_thread_spawn_impl("hog", 0, true);
+        if (!limit_address_space(mapped_now() + ((rlim_t)96 << 20))) return 2;
+        ol_print_int(ol_fn_thread_join(hog));
+        ol_print_space();
+        ol_print_int(ol_fn_thread_join(ol_fn_thread_spawn_impl("square", 3, true)));
+        ol_print_space();
+        ol_print_int((int64_t)ol_str_concat(S("still "), S("going")).len);
         ol_print_newline();
         return 0;
     }
