@@ -332,7 +332,7 @@ void NativeCompiler::emit_function(const FunctionDecl& function) {
     // A parameter named again is the later one, as in the checker.
     const std::vector<std::string> names = parameter_names(function);
     for (std::size_t i = 0; i < names.size(); ++i) names_.bind(function.params[i].name, names[i]);
-    for (const Stmt& s : function.body.statements) emit_stmt(s);
+    emit_statements(function.body);
     // Past the end the machine gives no value: a caller that drops the
     // result (the native check refuses the others) and `main`, whose status
     // is then 0, get a zero.

@@ -65,7 +65,12 @@ static inline bool ol_atomic_claim_ptr(void* volatile* at, void* expected, void*
 
 typedef struct {
     void* volatile blocks[OL_ID_BLOCKS];
+    /* Per block, its ids whose slot will never hold anything again. */
+    volatile int64_t finished[OL_ID_BLOCKS];
 } ol_id_table_t;
+
+/* What a block's place holds once every id of the block is finished. */
+static char ol_id_block_gone;
 
 static inline int ol_highest_bit(uint64_t n) {
 #if defined(_MSC_VER)
@@ -87,6 +92,7 @@ static inline void* volatile* ol_id_slot(ol_id_table_t* table, int64_t id, bool 
     if (bit >= (int)(sizeof(size_t) * 8)) return NULL;
     int block = bit - OL_ID_FIRST_BLOCK_BITS;
     void* volatile* slots = (void* volatile*)ol_atomic_load_ptr(&table->blocks[block]);
+    if (slots == (void* volatile*)&ol_id_block_gone) return NULL;
     if (slots == NULL) {
         if (!grow) return NULL;
         if (((size_t)1 << bit) > SIZE_MAX / sizeof(void*)) return NULL;
@@ -99,6 +105,22 @@ static inline void* volatile* ol_id_slot(ol_id_table_t* table, int64_t id, bool 
         }
     }
     return &slots[n - ((uint64_t)1 << bit)];
+}
+
+/* An id whose slot was emptied for good. Once every id of a block is, the
+   block goes (with the collector: a thread that read the block a moment
+   before still holds it), and its ids then find no slot, as an id never
+   issued does; so what a finished id costs is a share of the one block
+   still being filled. Block 0 holds id 0, never issued. */
+static inline void ol_id_finish(ol_id_table_t* table, int64_t id) {
+    uint64_t n = (uint64_t)id + OL_ID_FIRST_BLOCK;
+    int bit = ol_highest_bit(n);
+    int block = bit - OL_ID_FIRST_BLOCK_BITS;
+    uint64_t ids = ((uint64_t)1 << bit) - (block == 0 ? 1 : 0);
+    if ((uint64_t)ol_next_id(&table->finished[block]) != ids) return;
+#ifdef OL_GC
+    ol_atomic_store_ptr(&table->blocks[block], &ol_id_block_gone);
+#endif
 }
 
 /* What an id's slot holds, or NULL. */
@@ -287,6 +309,7 @@ typedef struct {
     size_t tail;
     size_t count;
     bool closed;
+    bool released; /* closed, drained and let go by its id */
 #ifdef _WIN32
     CRITICAL_SECTION lock;
     CONDITION_VARIABLE cond;
@@ -390,8 +413,11 @@ static inline void ol_channel_release(ol_native_channel_t* c, int64_t id) {
     c->spare = NULL;
     c->head = 0;
     c->tail = 0;
+    if (c->released) return;
+    c->released = true;
     void* volatile* slot = ol_id_slot(&ol_channels, id, false);
     if (slot != NULL) ol_atomic_store_ptr(slot, NULL);
+    ol_id_finish(&ol_channels, id);
 }
 
 static inline bool ol_channel_send(int64_t id, const ol_chan_msg_t* msg) {

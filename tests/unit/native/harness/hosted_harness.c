@@ -1161,6 +1161,37 @@ static void test_threads_and_channels(void) {
     int64_t makers[4];
     for (int i = 0; i < 4; i++) makers[i] = ol_fn_thread_spawn_impl("creates", 400, true);
     for (int i = 0; i < 4; i++) CHECK_INT(ol_fn_thread_join(makers[i]), 500);
+
+    /* Every id of a block of the table closed and drained: the block goes,
+       and its ids still answer as closed. Channels are made up to the
+       first id of the next block, then a whole block of them. */
+    int64_t at = ol_fn_channel_new();
+    while ((((uint64_t)at + OL_ID_FIRST_BLOCK) & ((uint64_t)at + OL_ID_FIRST_BLOCK - 1)) != 0) {
+        ol_fn_channel_close(at);
+        at = ol_fn_channel_new();
+    }
+    int bit = ol_highest_bit((uint64_t)at + OL_ID_FIRST_BLOCK);
+    int block = bit - OL_ID_FIRST_BLOCK_BITS;
+    int64_t first_of_block = at, last_of_block = at + ((int64_t)1 << bit) - 1;
+    CHECK(ol_fn_channel_send_string(first_of_block, S("waiting")));
+    ol_fn_channel_close(first_of_block);
+    while ((at = ol_fn_channel_new()) < last_of_block) ol_fn_channel_close(at);
+    ol_fn_channel_close(at);
+    CHECK(ol_channels.blocks[block] != (void*)&ol_id_block_gone);
+    CHECK_STR(ol_fn_channel_recv_string(first_of_block), "waiting");
+#ifdef OL_GC
+    CHECK(ol_channels.blocks[block] == (void*)&ol_id_block_gone);
+#else
+    (void)block; /* on the C allocator the block stays: nothing frees it */
+#endif
+    CHECK(!ol_fn_channel_send_int(last_of_block, 1));
+    CHECK_STR(ol_fn_channel_recv_string(first_of_block), "");
+    CHECK_INT(ol_fn_channel_recv_int(last_of_block), 0);
+    ol_fn_channel_close(last_of_block);
+    int64_t next = ol_fn_channel_new();
+    CHECK_INT(next, last_of_block + 1);
+    CHECK(ol_fn_channel_send_int(next, 5));
+    CHECK_INT(ol_fn_channel_recv_int(next), 5);
 }
 
 /* The emulated spaces: stored values come back little-endian, a byte never
