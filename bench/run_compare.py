@@ -492,6 +492,11 @@ MEMORY_PROGRAMS = [
     ("numbered_lines", "`base + json_stringify_int(i)`, 1,000,000 rounds"),
     ("channels", "100,000 short-lived channels"),
     ("scattered_memory", "`mem_write_u8` 64 KiB apart, 300,000 times"),
+    ("closed_channels", "300,000 channels closed and drained"),
+    ("kept_texts", "100,000 texts kept, 100,000 temporaries of 100 KB"),
+    ("kept_channels", "20,000 channels holding a message, 100,000 temporaries of 100 KB"),
+    ("long_append", "a text appended to until it holds 50 MB"),
+    ("thread_pages", "600 threads each writing 2,000 emulated pages"),
 ]
 
 

@@ -46,6 +46,7 @@ ChannelMessage Channel::recv() {
     if (queue_.empty()) return ChannelMessage::Closed{};
     ChannelMessage message = std::move(queue_.front());
     queue_.pop_front();
+    if (closed_ && queue_.empty()) finished_.store(true, std::memory_order_release);
     return message;
 }
 
@@ -55,6 +56,7 @@ bool Channel::close() {
         std::lock_guard lock(mutex_);
         was_closed = closed_;
         closed_ = true;
+        if (queue_.empty()) finished_.store(true, std::memory_order_release);
     }
     // Every waiter re-checks under the lock and finds the flag set.
     ready_.notify_all();

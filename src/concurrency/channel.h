@@ -2,6 +2,7 @@
 // threads, with a closed flag that is set once and never cleared.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -69,6 +70,10 @@ public:
     // Closes the channel and wakes every receiver; true when this call closed it.
     bool close();
 
+    // True once the channel is closed and its last message taken: nothing
+    // can change it any more, so it answers as a channel no one knows.
+    bool finished() const { return finished_.load(std::memory_order_acquire); }
+
 private:
     // The closed flag lives under the queue's lock: a send either lands before
     // the close (and is delivered) or is refused, so no receiver ever sees a
@@ -78,6 +83,7 @@ private:
     std::condition_variable ready_;
     std::deque<ChannelMessage> queue_;
     bool closed_ = false;
+    std::atomic<bool> finished_{false};
 };
 
 }  // namespace orlith

@@ -39,6 +39,22 @@ std::shared_ptr<Channel> channel_get(ChannelId id) {
     return it == registry.channels.end() ? nullptr : it->second;
 }
 
+namespace {
+
+// A channel closed and drained answers every operation as an id no channel
+// has (a send false, a receive Closed, a close false), so the registry lets
+// it go: its memory goes back once the last operation holding it ends, and
+// the id then costs nothing. Ids are never issued twice, so the entry
+// removed is always this channel's.
+void forget_if_finished(ChannelId id, const Channel& channel) {
+    if (!channel.finished()) return;
+    ChannelRegistry& registry = CHANNELS();
+    std::lock_guard lock(registry.mutex);
+    registry.channels.erase(id);
+}
+
+}  // namespace
+
 // Each operation below takes the channel's own lock only after channel_get
 // has released the registry's: no code holds both.
 
@@ -50,12 +66,17 @@ bool channel_send(ChannelId id, ChannelMessage message) {
 ChannelMessage channel_recv(ChannelId id) {
     const auto channel = channel_get(id);
     if (!channel) return ChannelMessage::Closed{};
-    return channel->recv();
+    ChannelMessage message = channel->recv();
+    forget_if_finished(id, *channel);
+    return message;
 }
 
 bool channel_close(ChannelId id) {
     const auto channel = channel_get(id);
-    return channel && channel->close();
+    if (!channel) return false;
+    const bool closed_now = channel->close();
+    forget_if_finished(id, *channel);
+    return closed_now;
 }
 
 }  // namespace orlith::concurrency

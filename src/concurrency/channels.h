@@ -1,5 +1,7 @@
 // CHANNELS: the process-wide registry of channels, keyed by channel id.
-// Channels are never removed, so an id stays valid for the whole process.
+// A channel stays registered until it is closed and drained; from then on its
+// id answers as closed (which is how an id never issued answers too) and the
+// channel's memory is given back.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +16,7 @@ using ChannelId = std::uint64_t;
 // Makes a new open, empty channel; ids count from 1.
 ChannelId channel_create();
 
-// The channel with that id, or nullptr when no channel has it.
+// The channel with that id, or nullptr when no channel has it (any more).
 std::shared_ptr<Channel> channel_get(ChannelId id);
 
 // False (message dropped) for an unknown id or a closed channel.

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/float_text.h"
@@ -16,6 +18,7 @@
 #include "native/expression_walk.h"
 #include "native/method_names.h"
 #include "native/native_compiler.h"
+#include "native/scoped_walk.h"
 #include "native/type_map.h"
 
 namespace orlith::native {
@@ -136,9 +139,123 @@ std::string NativeCompiler::frame_name(std::size_t depth) {
 void NativeCompiler::emit_block(const Block& block) {
     ++indent_;
     open_scope();
-    for (const Stmt& s : block.statements) emit_stmt(s);
+    emit_statements(block);
     close_scope();
     --indent_;
+}
+
+void NativeCompiler::emit_statements(const Block& block) {
+    block_drops_.emplace_back();
+    for (std::size_t i = 0; i < block.statements.size(); ++i) {
+        const Stmt& s = block.statements[i];
+        if (const auto* let = s.as<LetStmt>(); let != nullptr && drops_text(*let, block.statements, i + 1)) {
+            fresh_sums_.insert(without_grouping(let->value)->as<BinaryExpr>());
+            dropped_lets_.insert(let);
+        }
+        emit_stmt(s);
+    }
+    // Reached only when the block ran to its end: a text left by a jump out
+    // of it (break, continue, return, a throw) is the collector's to find.
+    const std::vector<std::string>& drops = block_drops_.back();
+    for (auto it = drops.rbegin(); it != drops.rend(); ++it) line("ol_str_drop(" + *it + ");");
+    block_drops_.pop_back();
+}
+
+namespace {
+
+// Whether every use of a text variable in some statements only measures it
+// (`len(name)` of the built-in) or compares it (`==`, `!=`): no use can keep
+// its bytes, and no statement names it again otherwise.
+class MeasuredOnly {
+public:
+    MeasuredOnly(const std::string& name, std::function<bool(const std::string&)> builtin)
+        : name_(name), builtin_(std::move(builtin)) {}
+
+    bool holds() const { return holds_; }
+
+    void stmt(const Stmt& s) {
+        for (const Expr* e : own_expressions(s)) expr(*e);
+        switch (s.kind()) {
+            case StmtKind::Let:
+                if (s.as<LetStmt>()->name == name_) holds_ = false;
+                return;
+            case StmtKind::Assign:
+                if (s.as<AssignStmt>()->name == name_) holds_ = false;
+                return;
+            case StmtKind::If: {
+                const auto& i = *s.as<IfStmt>();
+                block(i.then_block);
+                for (const ElifBranch& e : i.elif_branches) block(e.body);
+                if (i.else_block) block(*i.else_block);
+                return;
+            }
+            case StmtKind::While:
+                block(s.as<WhileStmt>()->body);
+                return;
+            case StmtKind::For:
+                if (s.as<ForStmt>()->variable == name_) holds_ = false;
+                block(s.as<ForStmt>()->body);
+                return;
+            case StmtKind::Try: {
+                const auto& t = *s.as<TryStmt>();
+                if (t.catch_variable == name_) holds_ = false;
+                block(t.body);
+                block(t.catch_body);
+                return;
+            }
+            default:
+                return;
+        }
+    }
+
+private:
+    void block(const Block& b) {
+        for (const Stmt& s : b.statements) stmt(s);
+    }
+
+    bool is_name(const Expr& e) const {
+        const auto* id = without_grouping(e)->as<IdentifierExpr>();
+        return id != nullptr && id->name == name_;
+    }
+
+    void expr(const Expr& top) {
+        std::size_t seen = 0, measured = 0;
+        each_node(top, [&](const Expr& e) {
+            if (const auto* id = e.as<IdentifierExpr>()) {
+                if (id->name == name_) ++seen;
+            } else if (const auto* call = e.as<CallExpr>()) {
+                const auto* callee = call->callee->as<IdentifierExpr>();
+                if (callee != nullptr && callee->name == "len" && builtin_(callee->name) && call->args.size() == 1 &&
+                    is_name(call->args[0]))
+                    ++measured;
+            } else if (const auto* b = e.as<BinaryExpr>(); b && (b->op == BinaryOp::Eq || b->op == BinaryOp::NotEq)) {
+                measured += (is_name(*b->left) ? 1 : 0) + (is_name(*b->right) ? 1 : 0);
+            }
+        });
+        if (seen != measured) holds_ = false;
+    }
+
+    const std::string& name_;
+    std::function<bool(const std::string&)> builtin_;
+    bool holds_ = true;
+};
+
+}  // namespace
+
+bool NativeCompiler::drops_text(const LetStmt& let, const std::vector<Stmt>& block, std::size_t rest) const {
+    if (!hosted() || volatile_names_.contains(let.name)) return false;
+    const auto* sum = without_grouping(let.value)->as<BinaryExpr>();
+    if (sum == nullptr || sum->op != BinaryOp::Add || growing_sums_.contains(sum)) return false;
+    // One link: a chain of sums is written by other means.
+    if (const auto* left = without_grouping(*sum->left)->as<BinaryExpr>(); left && left->op == BinaryOp::Add)
+        return false;
+    if (!let_type(let, checker_).is(Type::Kind::String) || !type_or_int(*sum->left).is(Type::Kind::String))
+        return false;
+    MeasuredOnly uses(let.name, [this](const std::string& name) {
+        return !externs_.contains(name) && !program_functions_.contains(name);
+    });
+    for (std::size_t i = rest; i < block.size() && uses.holds(); ++i) uses.stmt(block[i]);
+    return uses.holds();
 }
 
 void NativeCompiler::open_scope() {
@@ -288,7 +405,14 @@ void NativeCompiler::emit_let(const LetStmt& let) {
     write_indent();
     if (volatile_names_.contains(let.name)) output_ += "volatile ";
     output_ += c_type + " " + c_name + " = ";
+    const std::size_t value_at = output_.size();
     emit_expr(let.value);
+    // Only a text the sum made itself is given back: the value must be the
+    // fresh sum's call, not another form of it.
+    const std::string_view value = std::string_view(output_).substr(value_at);
+    if (dropped_lets_.contains(&let) && !block_drops_.empty() &&
+        (value.starts_with("ol_str_concat_fresh(") || value.starts_with("ol_str_concat_int_fresh(")))
+        block_drops_.back().push_back(c_name);
     output_ += ";\n";
     checker_.define_variable(let.name, std::move(type));
     names_.bind(let.name, std::move(c_name));
@@ -402,7 +526,7 @@ void NativeCompiler::emit_for(const ForStmt& loop) {
         }
     }
     loop_try_depths_.push_back(try_depth_);
-    for (const Stmt& s : loop.body.statements) emit_stmt(s);
+    emit_statements(loop.body);
     loop_try_depths_.pop_back();
     --indent_;
     line("}");
@@ -422,7 +546,7 @@ void NativeCompiler::emit_try(const TryStmt& statement) {
     ++indent_;
     ++try_depth_;
     open_scope();
-    for (const Stmt& s : statement.body.statements) emit_stmt(s);
+    emit_statements(statement.body);
     close_scope();
     --try_depth_;
     line("ol_current_try = " + frame + ".prev;");
@@ -433,7 +557,7 @@ void NativeCompiler::emit_try(const TryStmt& statement) {
     open_scope();
     if (statement.catch_variable)
         line("ol_string_t " + declare(*statement.catch_variable, Type::String()) + " = " + frame + ".err;");
-    for (const Stmt& s : statement.catch_body.statements) emit_stmt(s);
+    emit_statements(statement.catch_body);
     close_scope();
     --indent_;
     line("}");
@@ -848,8 +972,12 @@ void NativeCompiler::emit_binary(const BinaryExpr& binary) {
                             !program_functions_.contains(callee->name) &&
                             is_kind(type_of(call->args[0]), Type::Kind::Int);
         const bool growing = growing_sums_.contains(&binary);
-        output_ += digits ? (growing ? "ol_str_concat_int(" : "ol_str_concat_int_value(")
-                          : (growing ? "ol_str_concat(" : "ol_str_concat_value(");
+        if (fresh_sums_.contains(&binary)) {
+            output_ += digits ? "ol_str_concat_int_fresh(" : "ol_str_concat_fresh(";
+        } else {
+            output_ += digits ? (growing ? "ol_str_concat_int(" : "ol_str_concat_int_value(")
+                              : (growing ? "ol_str_concat(" : "ol_str_concat_value(");
+        }
         emit_left();
         output_ += ", ";
         emit_expr(digits ? call->args[0] : *binary.right);

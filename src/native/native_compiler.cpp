@@ -271,14 +271,16 @@ void NativeCompiler::emit_thread_trampoline(const Program& program) {
         }
         return out;
     };
-    // The thread's own try frame catches what its function leaves uncaught:
-    // the failure is reported, the join gives -1, and the program goes on.
+    // The thread's own try frame catches what its function leaves uncaught,
+    // and memory the system refuses to the thread (ol_thread_base_try): the
+    // failure is reported, the join gives -1, and the program goes on.
     // The result is volatile since it is set after setjmp.
     auto body = [&](std::string_view cast) {
         std::string out;
         out += "    ol_try_frame_t ol_thread_frame;\n";
         out += "    ol_thread_frame.prev = NULL;\n";
         out += "    ol_current_try = &ol_thread_frame;\n";
+        out += "    ol_thread_base_try = &ol_thread_frame;\n";
         out += "    if (setjmp(ol_thread_frame.env) == 0) {\n";
         std::string lines = dispatch_lines(cast);
         for (std::size_t at = 0; at < lines.size();) {
@@ -291,6 +293,7 @@ void NativeCompiler::emit_thread_trampoline(const Program& program) {
         out += "        ret_code = (" + std::string(cast) + ")-1;\n";
         out += "    }\n";
         out += "    ol_current_try = NULL;\n";
+        out += "    ol_thread_base_try = NULL;\n";
         return out;
     };
     output_ += "/* --- Thread Trampoline Dispatcher --- */\n#ifdef _WIN32\n";
@@ -327,7 +330,7 @@ void NativeCompiler::emit_function(const FunctionDecl& function) {
     // A parameter named again is the later one, as in the checker.
     const std::vector<std::string> names = parameter_names(function);
     for (std::size_t i = 0; i < names.size(); ++i) names_.bind(function.params[i].name, names[i]);
-    for (const Stmt& s : function.body.statements) emit_stmt(s);
+    emit_statements(function.body);
     // Past the end the machine gives no value: a caller that drops the
     // result (the native check refuses the others) and `main`, whose status
     // is then 0, get a zero.

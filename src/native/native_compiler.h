@@ -195,6 +195,16 @@ private:
     // with room to grow; any other sum is a copy of just its length.
     std::unordered_set<const BinaryExpr*> growing_sums_;
     void mark_growing_sums(const BinaryExpr& sum);
+    // The `let`s of a text sum that the rest of their block only measures
+    // (`len`) and compares: the sum is made in a block of its own, given
+    // back as the block ends (ol_str_drop). One list of C names per open
+    // block.
+    std::unordered_set<const BinaryExpr*> fresh_sums_;
+    std::unordered_set<const LetStmt*> dropped_lets_;
+    std::vector<std::vector<std::string>> block_drops_;
+    bool drops_text(const LetStmt& let, const std::vector<Stmt>& block, std::size_t rest) const;
+    // A block's statements, then the drops of its measured texts.
+    void emit_statements(const Block& block);
     ChainTypes chain_types_;
 
     // Operands held in temporaries while the node using them is written.

@@ -65,7 +65,12 @@ static inline bool ol_atomic_claim_ptr(void* volatile* at, void* expected, void*
 
 typedef struct {
     void* volatile blocks[OL_ID_BLOCKS];
+    /* Per block, its ids whose slot will never hold anything again. */
+    volatile int64_t finished[OL_ID_BLOCKS];
 } ol_id_table_t;
+
+/* What a block's place holds once every id of the block is finished. */
+static char ol_id_block_gone;
 
 static inline int ol_highest_bit(uint64_t n) {
 #if defined(_MSC_VER)
@@ -87,6 +92,7 @@ static inline void* volatile* ol_id_slot(ol_id_table_t* table, int64_t id, bool 
     if (bit >= (int)(sizeof(size_t) * 8)) return NULL;
     int block = bit - OL_ID_FIRST_BLOCK_BITS;
     void* volatile* slots = (void* volatile*)ol_atomic_load_ptr(&table->blocks[block]);
+    if (slots == (void* volatile*)&ol_id_block_gone) return NULL;
     if (slots == NULL) {
         if (!grow) return NULL;
         if (((size_t)1 << bit) > SIZE_MAX / sizeof(void*)) return NULL;
@@ -99,6 +105,22 @@ static inline void* volatile* ol_id_slot(ol_id_table_t* table, int64_t id, bool 
         }
     }
     return &slots[n - ((uint64_t)1 << bit)];
+}
+
+/* An id whose slot was emptied for good. Once every id of a block is, the
+   block goes (with the collector: a thread that read the block a moment
+   before still holds it), and its ids then find no slot, as an id never
+   issued does; so what a finished id costs is a share of the one block
+   still being filled. Block 0 holds id 0, never issued. */
+static inline void ol_id_finish(ol_id_table_t* table, int64_t id) {
+    uint64_t n = (uint64_t)id + OL_ID_FIRST_BLOCK;
+    int bit = ol_highest_bit(n);
+    int block = bit - OL_ID_FIRST_BLOCK_BITS;
+    uint64_t ids = ((uint64_t)1 << bit) - (block == 0 ? 1 : 0);
+    if ((uint64_t)ol_next_id(&table->finished[block]) != ids) return;
+#ifdef OL_GC
+    ol_atomic_store_ptr(&table->blocks[block], &ol_id_block_gone);
+#endif
 }
 
 /* What an id's slot holds, or NULL. */
@@ -196,14 +218,29 @@ static inline int64_t ol_fn_thread_spawn_impl(const char* name, int64_t arg, boo
    as one write, so that lines of threads failing at once stay whole. The
    thread's result is then -1 and the program goes on. */
 static inline void ol_thread_failed(const char* name, ol_string_t msg) {
+    /* A short line is built on the stack: the thread may have failed for
+       want of memory. */
+    char small[512];
+    size_t name_len = strlen(name);
+    size_t total = 17 + name_len + 3 + msg.len + 1;
     ol_buf_t line = {NULL, 0, 0};
-    ol_buf_put(&line, "Thread error in '", 17);
-    ol_buf_put(&line, name, strlen(name));
-    ol_buf_put(&line, "': ", 3);
-    ol_buf_put(&line, msg.data, msg.len);
-    ol_buf_putc(&line, '\n');
+    char* text = small;
+    if (total <= sizeof small) {
+        memcpy(small, "Thread error in '", 17);
+        memcpy(small + 17, name, name_len);
+        memcpy(small + 17 + name_len, "': ", 3);
+        if (msg.len > 0) memcpy(small + 20 + name_len, msg.data, msg.len);
+        small[total - 1] = '\n';
+    } else {
+        ol_buf_put(&line, "Thread error in '", 17);
+        ol_buf_put(&line, name, name_len);
+        ol_buf_put(&line, "': ", 3);
+        ol_buf_put(&line, msg.data, msg.len);
+        ol_buf_putc(&line, '\n');
+        text = line.data;
+    }
     fflush(stdout);
-    fwrite(line.data, 1, line.len, stderr);
+    fwrite(text, 1, total, stderr);
     fflush(stderr);
     ol_free(line.data);
 }
@@ -272,6 +309,7 @@ typedef struct {
     size_t tail;
     size_t count;
     bool closed;
+    bool released; /* closed, drained and let go by its id */
 #ifdef _WIN32
     CRITICAL_SECTION lock;
     CONDITION_VARIABLE cond;
@@ -321,16 +359,32 @@ static inline ol_native_channel_t* ol_channel_lookup(int64_t id) {
     return (ol_native_channel_t*)ol_id_lookup(&ol_channels, id);
 }
 
-/* Adds an empty block after the last one. */
-static inline void ol_channel_grow(ol_native_channel_t* c) {
+/* Whether a send must add a block, and the size of a new one. */
+static inline bool ol_channel_full(const ol_native_channel_t* c) {
+    return c->last == NULL || c->tail == c->last->cap;
+}
+
+static inline size_t ol_channel_next_cap(const ol_native_channel_t* c) {
+    size_t cap = c->last == NULL ? OL_CHAN_FIRST_BLOCK : c->last->cap * 2;
+    return cap > OL_CHAN_BLOCK ? OL_CHAN_BLOCK : cap;
+}
+
+static inline ol_chan_block_t* ol_channel_block_new(size_t cap) {
+    ol_chan_block_t* block = (ol_chan_block_t*)ol_alloc(sizeof(ol_chan_block_t) + cap * sizeof(ol_chan_msg_t));
+    block->cap = cap;
+    return block;
+}
+
+/* Adds an empty block after the last one: the spare one, else `*fresh`,
+   made by the caller before it took the lock (nothing is allocated under
+   the lock: a thread that the system refuses memory leaves by a jump). */
+static inline void ol_channel_grow(ol_native_channel_t* c, ol_chan_block_t** fresh) {
     ol_chan_block_t* block = c->spare;
     if (block != NULL) {
         c->spare = NULL;
     } else {
-        size_t cap = c->last == NULL ? OL_CHAN_FIRST_BLOCK : c->last->cap * 2;
-        if (cap > OL_CHAN_BLOCK) cap = OL_CHAN_BLOCK;
-        block = (ol_chan_block_t*)ol_alloc(sizeof(ol_chan_block_t) + cap * sizeof(ol_chan_msg_t));
-        block->cap = cap;
+        block = *fresh;
+        *fresh = NULL;
     }
     block->next = NULL;
     if (c->last != NULL) {
@@ -342,8 +396,13 @@ static inline void ol_channel_grow(ol_native_channel_t* c) {
     c->tail = 0;
 }
 
-/* A closed channel whose last message was taken gives its blocks back. */
-static inline void ol_channel_release(ol_native_channel_t* c) {
+/* A closed channel whose last message was taken gives its blocks back, and
+   its id's slot lets the record go: from then on the id answers as an id
+   never issued does, which is how a closed, drained channel answers (a send
+   false, a receive 0, "" or false). The record itself is not freed here: a
+   thread may have read it from the slot a moment before and be about to
+   take its lock; the collector gives it back once no thread holds it. */
+static inline void ol_channel_release(ol_native_channel_t* c, int64_t id) {
     while (c->first != NULL) {
         ol_chan_block_t* next = c->first->next;
         ol_free(c->first);
@@ -354,21 +413,37 @@ static inline void ol_channel_release(ol_native_channel_t* c) {
     c->spare = NULL;
     c->head = 0;
     c->tail = 0;
+    if (c->released) return;
+    c->released = true;
+    void* volatile* slot = ol_id_slot(&ol_channels, id, false);
+    if (slot != NULL) ol_atomic_store_ptr(slot, NULL);
+    ol_id_finish(&ol_channels, id);
 }
 
 static inline bool ol_channel_send(int64_t id, const ol_chan_msg_t* msg) {
     ol_native_channel_t* c = ol_channel_lookup(id);
     if (c == NULL) return false;
+    ol_chan_block_t* fresh = NULL;
     ol_chan_lock(c);
+    /* A block to add is made with the lock given back, then the queue is
+       looked at again: another thread may have changed it meanwhile. */
+    while (!c->closed && ol_channel_full(c) && c->spare == NULL && fresh == NULL) {
+        size_t cap = ol_channel_next_cap(c);
+        ol_chan_unlock(c);
+        fresh = ol_channel_block_new(cap);
+        ol_chan_lock(c);
+    }
     if (c->closed) {
         ol_chan_unlock(c);
+        if (fresh != NULL) ol_free(fresh);
         return false;
     }
-    if (c->last == NULL || c->tail == c->last->cap) ol_channel_grow(c);
+    if (ol_channel_full(c)) ol_channel_grow(c, &fresh);
     c->last->messages[c->tail++] = *msg;
     c->count++;
     ol_chan_wake_one(c);
     ol_chan_unlock(c);
+    if (fresh != NULL) ol_free(fresh);
     return true;
 }
 
@@ -412,7 +487,7 @@ static inline bool ol_channel_recv(int64_t id, ol_chan_msg_t* out) {
     c->head++;
     c->count--;
     if (c->count == 0 && c->closed) {
-        ol_channel_release(c);
+        ol_channel_release(c, id);
     } else if (c->count == 0) {
         /* The one block left is empty: fill it again from its start. */
         c->head = 0;
@@ -452,7 +527,7 @@ static inline void ol_fn_channel_close(int64_t id) {
     if (c == NULL) return;
     ol_chan_lock(c);
     c->closed = true;
-    if (c->count == 0) ol_channel_release(c);
+    if (c->count == 0) ol_channel_release(c, id);
     ol_chan_wake_all(c);
     ol_chan_unlock(c);
 }

@@ -80,9 +80,14 @@ typedef int SOCKET;
 static int ol_saved_argc = 0;
 static char** ol_saved_argv = NULL;
 
+static void ol_thread_out_of_memory(void);
+
 /* Every allocation of the runtime that has no failure result of its own goes
-   through here: a program that runs out of memory stops with a message. */
+   through here: a program that runs out of memory stops with a message,
+   unless a thread the program started asked for the memory: that thread
+   alone fails (ol_thread_out_of_memory does not come back then). */
 static inline void ol_out_of_memory(void) {
+    ol_thread_out_of_memory();
     fflush(stdout);
     fputs("Out of memory\n", stderr);
     exit(1);
@@ -207,17 +212,57 @@ static inline size_t ol_alloc_room(size_t size) {
 #endif
 }
 
+/* A text that outgrew a block of some megabytes moves to a new one, and
+   its old block is garbage unless another text holds it; the collector
+   would find that out only at its next collection, and the pages stay
+   taken until then. So when the block moved to is large beside the heap,
+   the next sum of texts first collects, once the old block is out of the
+   registers, and gives its pages back to the system at once (a collection
+   sees blocks it freed as given back only at the one after it, hence two):
+   a text appended to until it holds N bytes then peaks near N plus the
+   block it last outgrew, as on the machine, not at the sum of every block
+   it outgrew. These collections come once per doubling of a large text, so
+   they cost about as much as its copies. */
+#define OL_LARGE_BLOCK ((size_t)8 << 20)
+
+static volatile int ol_large_block_moved = 0;
+
+static inline void ol_large_block_made(size_t size) {
+#ifdef OL_GC
+    if (size >= GC_get_heap_size() / 4) ol_large_block_moved = 1;
+#else
+    (void)size;
+#endif
+}
+
+static __attribute__((noinline, cold, unused)) void ol_collect_after_large_block(void) {
+    ol_large_block_moved = 0;
+#ifdef OL_GC
+    GC_gcollect_and_unmap();
+    GC_gcollect_and_unmap();
+#endif
+}
+
 /* Called first thing by the program's main, before any other thread. */
 static inline void ol_runtime_start(void) {
 #ifdef OL_GC
+    /* A request the system refuses ends the program with "Out of memory"
+       alone, as without the collector: its warnings are silenced before it
+       takes its first heap. */
+    GC_set_warn_proc(GC_ignore_warn_proc);
     GC_INIT();
     /* A heap of a few megabytes from the start: a program that makes and
        drops texts of some kilobytes in a loop would otherwise collect a heap
        of a few hundred kilobytes every few rounds. */
     GC_expand_hp((size_t)4 << 20);
-    /* A request the system refuses ends the program with "Out of memory"
-       alone, as without the collector. */
-    GC_set_warn_proc(GC_ignore_warn_proc);
+    /* The pace of collections follows what the program keeps: the collector
+       collects once the program has allocated a share of the memory it
+       scans (its live data) since the last collection, a share this sets
+       to a half (a third by default). A program that keeps much then
+       collects less often, so collecting costs a bounded share of its time
+       whatever it keeps, and its heap stays within about one and a half
+       times what it keeps. */
+    GC_set_free_space_divisor(2);
 #endif
 }
 
@@ -331,6 +376,21 @@ static inline ol_str_block_t* ol_str_block_new(size_t* cap) {
     return (ol_str_block_t*)ol_alloc_bytes(bytes);
 }
 
+/* `a + b` copied into a new block with room for `cap` text bytes. */
+static inline ol_string_t ol_str_join_into(ol_string_t a, ol_string_t b, size_t cap) {
+    ol_string_t s;
+    size_t len = a.len + b.len;
+    s.block = ol_str_block_new(&cap);
+    s.block->used = len;
+    s.block->cap = cap;
+    s.data = (char*)(s.block + 1);
+    s.len = len;
+    if (a.len > 0) memcpy(s.data, a.data, a.len);
+    if (b.len > 0) memcpy(s.data + a.len, b.data, b.len);
+    s.data[len] = '\0';
+    return s;
+}
+
 /* `a + b`. A text being built (`growing`: the left side of a `+` whose
    result is appended to again, as in `s = s + piece` or the first links of
    `a + b + c`) grows in place when its block has room after it, and a new
@@ -341,6 +401,7 @@ static inline ol_str_block_t* ol_str_block_new(size_t* cap) {
 static inline ol_string_t ol_str_join(ol_string_t a, ol_string_t b, bool growing) {
     ol_string_t s;
     size_t len, cap;
+    if (__builtin_expect(ol_large_block_moved, 0)) ol_collect_after_large_block();
     if (b.len == 0 && a.data != NULL) return a;
     if (a.len == 0 && b.data != NULL) return b;
     /* The left operand ends where its block's handed-out bytes end: grow in place. */
@@ -355,19 +416,24 @@ static inline ol_string_t ol_str_join(ol_string_t a, ol_string_t b, bool growing
     len = a.len + b.len;
     /* A left operand made by `+` is most likely a text being built. */
     cap = growing && a.block != NULL ? (len < 32 ? 32 : len * 2) : len;
-    s.block = ol_str_block_new(&cap);
-    s.block->used = len;
-    s.block->cap = cap;
-    s.data = (char*)(s.block + 1);
-    s.len = len;
-    if (a.len > 0) memcpy(s.data, a.data, a.len);
-    if (b.len > 0) memcpy(s.data + a.len, b.data, b.len);
-    s.data[len] = '\0';
+    s = ol_str_join_into(a, b, cap);
+    if (cap >= OL_LARGE_BLOCK) ol_large_block_made(cap);
     return s;
 }
 
 static inline ol_string_t ol_str_concat(ol_string_t a, ol_string_t b) { return ol_str_join(a, b, true); }
 static inline ol_string_t ol_str_concat_value(ol_string_t a, ol_string_t b) { return ol_str_join(a, b, false); }
+
+/* `a + b` in a block of its own, whatever either side holds: the value of
+   a `let` that its block only measures (`len`) and compares, which the
+   block gives back with ol_str_drop as it ends, so that a loop making such
+   a text on every round reuses one warm block as the machine does. */
+static inline ol_string_t ol_str_concat_fresh(ol_string_t a, ol_string_t b) {
+    if (a.len > (SIZE_MAX >> 2) || b.len > (SIZE_MAX >> 2) - a.len) ol_out_of_memory();
+    return ol_str_join_into(a, b, a.len + b.len);
+}
+
+static inline void ol_str_drop(ol_string_t s) { ol_free(s.block); }
 
 /* The decimal digits of `n`, written to end just before `end` (20 bytes of
    room are enough for any Int); returns where they start. */
@@ -396,6 +462,12 @@ static inline ol_string_t ol_str_join_int(ol_string_t a, int64_t n, bool growing
 
 static inline ol_string_t ol_str_concat_int(ol_string_t a, int64_t n) { return ol_str_join_int(a, n, true); }
 static inline ol_string_t ol_str_concat_int_value(ol_string_t a, int64_t n) { return ol_str_join_int(a, n, false); }
+
+static inline ol_string_t ol_str_concat_int_fresh(ol_string_t a, int64_t n) {
+    char buf[20];
+    char* start = ol_int_digits(buf + sizeof buf, n);
+    return ol_str_concat_fresh(a, ol_str_make(start, (size_t)(buf + sizeof buf - start)));
+}
 
 /* The text as a NUL-terminated C string, for the C library and the program's
    own C: the string's own bytes when nothing was appended after them (a
@@ -582,6 +654,26 @@ typedef struct ol_try_frame {
 } ol_try_frame_t;
 
 static OL_THREAD_LOCAL ol_try_frame_t* ol_current_try = NULL;
+
+/* The frame of a program thread's trampoline, under every frame the
+   thread's function opens; NULL on the main thread. */
+static OL_THREAD_LOCAL ol_try_frame_t* ol_thread_base_try = NULL;
+
+/* A program thread whose request for memory the system refused fails as
+   on the machine, where no `try` of the program catches it: its trampoline
+   reports "Out of memory", its join gives -1, and the other threads go on.
+   Every allocation function gives its lock back before it reports a
+   refusal, and the runtime allocates nothing while it holds a lock of its
+   own, so the jump leaves no lock taken. A refusal while the failure itself
+   is reported ends the program, as one on the main thread does. */
+static void ol_thread_out_of_memory(void) {
+    ol_try_frame_t* base = ol_thread_base_try;
+    if (base == NULL) return;
+    ol_thread_base_try = NULL;
+    ol_current_try = base;
+    base->err = ol_str_lit("Out of memory");
+    longjmp(base->env, 1);
+}
 
 static inline void ol_throw(ol_string_t msg);
 

@@ -10,7 +10,8 @@
    Each thread has spaces of its own that start empty, as each thread of the
    machine runs on a machine of its own; they are freed when the thread ends.
    Memory is kept in pages of 256 bytes, as on the virtual machine, made on
-   the first write into them and found through an open-addressing table; the
+   the first write into them (cut from larger blocks) and found through an
+   open-addressing table; the
    ports are one 64 KiB block, made on the first write. Nothing is allocated
    until something is written. */
 #define OL_EMU_PAGE_BITS 8
@@ -24,11 +25,96 @@ typedef struct {
     uint8_t* bytes;  /* NULL: a free slot */
 } ol_emu_page_slot_t;
 
+/* Pages are cut from larger zeroed blocks, each twice the last up to
+   OL_EMU_CHUNK_MAX pages, so that a thread writing many pages asks the C
+   library for a few blocks and not for one per page. */
+#define OL_EMU_CHUNK_FIRST 16
+#define OL_EMU_CHUNK_MAX 1024
+
+typedef struct ol_emu_chunk {
+    struct ol_emu_chunk* next;
+    size_t pages; /* the pages follow the header */
+} ol_emu_chunk_t;
+
+/* Blocks a thread leaves when it ends are kept for the threads that come
+   after it, up to OL_EMU_POOL_BYTES in all, zeroed again by the thread
+   that leaves them (just the pages it handed out): a program that starts
+   many threads which each write some memory reuses warm blocks instead of
+   taking fresh pages from the system for each thread. One list per block
+   size, behind a lock held for a push or a pop. */
+#define OL_EMU_POOL_BYTES ((size_t)64 << 20)
+#define OL_EMU_CLASSES 7 /* OL_EMU_CHUNK_FIRST << 0 .. OL_EMU_CHUNK_MAX */
+
+static ol_emu_chunk_t* ol_emu_pool[OL_EMU_CLASSES];
+static size_t ol_emu_pool_bytes = 0;
+static volatile int ol_emu_pool_lock = 0;
+
+static inline int ol_emu_class(size_t pages) {
+    int c = 0;
+    while (((size_t)OL_EMU_CHUNK_FIRST << c) < pages) c++;
+    return c;
+}
+
+static inline void ol_emu_pool_enter(void) {
+#if defined(_MSC_VER)
+    while (InterlockedExchange((volatile LONG*)&ol_emu_pool_lock, 1) != 0) YieldProcessor();
+#else
+    while (__atomic_exchange_n(&ol_emu_pool_lock, 1, __ATOMIC_ACQUIRE) != 0) {
+        while (__atomic_load_n(&ol_emu_pool_lock, __ATOMIC_RELAXED) != 0) {
+        }
+    }
+#endif
+}
+
+static inline void ol_emu_pool_leave(void) {
+#if defined(_MSC_VER)
+    InterlockedExchange((volatile LONG*)&ol_emu_pool_lock, 0);
+#else
+    __atomic_store_n(&ol_emu_pool_lock, 0, __ATOMIC_RELEASE);
+#endif
+}
+
+/* A zeroed block of `pages` pages: a kept one, else a new one. */
+static inline ol_emu_chunk_t* ol_emu_chunk_take(size_t pages) {
+    int c = ol_emu_class(pages);
+    ol_emu_pool_enter();
+    ol_emu_chunk_t* chunk = ol_emu_pool[c];
+    if (chunk != NULL) {
+        ol_emu_pool[c] = chunk->next;
+        ol_emu_pool_bytes -= pages * OL_EMU_PAGE_SIZE;
+    }
+    ol_emu_pool_leave();
+    if (chunk == NULL) {
+        chunk = (ol_emu_chunk_t*)ol_alloc_kept(sizeof(ol_emu_chunk_t) + pages * OL_EMU_PAGE_SIZE);
+        chunk->pages = pages;
+    }
+    return chunk;
+}
+
+/* Gives back a block of which `used` pages were handed out. */
+static inline void ol_emu_chunk_leave(ol_emu_chunk_t* chunk, size_t used) {
+    size_t bytes = chunk->pages * OL_EMU_PAGE_SIZE;
+    int c = ol_emu_class(chunk->pages);
+    memset(chunk + 1, 0, used * OL_EMU_PAGE_SIZE);
+    ol_emu_pool_enter();
+    bool kept = ol_emu_pool_bytes + bytes <= OL_EMU_POOL_BYTES;
+    if (kept) {
+        chunk->next = ol_emu_pool[c];
+        ol_emu_pool[c] = chunk;
+        ol_emu_pool_bytes += bytes;
+    }
+    ol_emu_pool_leave();
+    if (!kept) ol_free_kept(chunk);
+}
+
 typedef struct {
     ol_emu_page_slot_t* pages;
     size_t cap; /* a power of two, or 0 */
     size_t count;
     uint8_t* ports;
+    ol_emu_chunk_t* chunks; /* the newest first */
+    size_t chunk_pages;     /* pages of the newest block */
+    size_t chunk_left;      /* pages of it not yet handed out */
 } ol_emu_space_t;
 
 static OL_THREAD_LOCAL ol_emu_space_t* ol_emu_here = NULL;
@@ -36,7 +122,13 @@ static OL_THREAD_LOCAL ol_emu_space_t* ol_emu_here = NULL;
 static void ol_emu_free(void* p) {
     ol_emu_space_t* space = (ol_emu_space_t*)p;
     if (space == NULL) return;
-    for (size_t i = 0; i < space->cap; i++) ol_free_kept(space->pages[i].bytes);
+    size_t used = space->chunk_pages - space->chunk_left; /* of the newest block */
+    while (space->chunks != NULL) {
+        ol_emu_chunk_t* next = space->chunks->next;
+        ol_emu_chunk_leave(space->chunks, used);
+        space->chunks = next;
+        if (next != NULL) used = next->pages;
+    }
     ol_free_kept(space->pages);
     ol_free_kept(space->ports);
     ol_free_kept(space);
@@ -113,7 +205,17 @@ static inline uint8_t* ol_emu_page_for_write(ol_emu_space_t* space, uint64_t add
         space->pages = slots;
         space->cap = cap;
     }
-    page = (uint8_t*)ol_alloc_kept((size_t)OL_EMU_PAGE_SIZE);
+    if (space->chunk_left == 0) {
+        size_t pages = space->chunk_pages == 0 ? OL_EMU_CHUNK_FIRST : space->chunk_pages * 2;
+        if (pages > OL_EMU_CHUNK_MAX) pages = OL_EMU_CHUNK_MAX;
+        ol_emu_chunk_t* chunk = ol_emu_chunk_take(pages);
+        chunk->next = space->chunks;
+        space->chunks = chunk;
+        space->chunk_pages = pages;
+        space->chunk_left = pages;
+    }
+    page = (uint8_t*)(space->chunks + 1) + (space->chunk_pages - space->chunk_left) * OL_EMU_PAGE_SIZE;
+    space->chunk_left--;
     size_t i = ol_emu_slot_of(number, space->cap);
     while (space->pages[i].bytes != NULL) i = (i + 1) & (space->cap - 1);
     space->pages[i].number = number;

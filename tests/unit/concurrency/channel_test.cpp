@@ -70,7 +70,34 @@ TEST(Channel, CloseOnceThenDrainInOrderThenClosedForever) {
     EXPECT_FALSE(channel_send(id, ChannelMessage::Int{4}));
     for (std::int64_t i = 1; i <= 3; ++i) EXPECT_EQ(channel_recv(id), ChannelMessage(ChannelMessage::Int{i}));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(channel_recv(id), kClosed);
-    EXPECT_NE(channel_get(id), nullptr);  // closed channels stay registered
+    EXPECT_FALSE(channel_close(id));
+    EXPECT_FALSE(channel_send(id, ChannelMessage::Int{5}));
+}
+
+TEST(Channel, ClosedChannelStaysRegisteredUntilDrained) {
+    const auto id = channel_create();
+    EXPECT_TRUE(channel_send(id, ChannelMessage::Str{"kept"}));
+    EXPECT_TRUE(channel_close(id));
+    ASSERT_NE(channel_get(id), nullptr);
+    EXPECT_EQ(channel_recv(id), ChannelMessage(ChannelMessage::Str{"kept"}));
+    EXPECT_EQ(channel_get(id), nullptr);  // drained: given back
+    EXPECT_EQ(channel_recv(id), kClosed);
+
+    const auto empty = channel_create();
+    EXPECT_TRUE(channel_close(empty));
+    EXPECT_EQ(channel_get(empty), nullptr);  // closed while empty: given back at once
+    EXPECT_FALSE(channel_close(empty));
+    EXPECT_EQ(channel_recv(empty), kClosed);
+}
+
+TEST(Channel, ReceiverBlockedOnAChannelGivenBackWakesClosed) {
+    const auto id = channel_create();
+    const auto holder = channel_get(id);
+    const auto receiver = thread_spawn([id] { return channel_recv(id).is_closed() ? std::int64_t{1} : 0; });
+    EXPECT_TRUE(channel_close(id));
+    EXPECT_EQ(thread_join(receiver), 1);
+    EXPECT_EQ(channel_get(id), nullptr);
+    EXPECT_TRUE(holder->finished());
 }
 
 TEST(Channel, ClosedIsNeverQueued) {

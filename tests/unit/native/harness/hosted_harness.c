@@ -46,6 +46,12 @@ static int64_t ol_fn_append_race(int64_t arg) {
     }
     return s.data[s.len] == '\0' && start.len == 3 && memcmp(start.data, "abc", 3) == 0;
 }
+/* Doubles a text until the system refuses the memory. */
+static int64_t ol_fn_hog(int64_t x) {
+    ol_string_t s = ol_str_lit("0123456789abcdef");
+    for (;;) s = ol_str_concat(ol_str_concat(s, s), ol_str_lit("x"));
+    return x;
+}
 /* Fails with a message holding a NUL byte. */
 static int64_t ol_fn_explode(int64_t x) {
     if (x > 0) ol_fn_panic(ol_str_from_bytes("x\0y", 3));
@@ -60,6 +66,7 @@ static DWORD WINAPI ol_thread_trampoline(LPVOID lpParam) {
     ol_try_frame_t ol_thread_frame;
     ol_thread_frame.prev = NULL;
     ol_current_try = &ol_thread_frame;
+    ol_thread_base_try = &ol_thread_frame;
     if (setjmp(ol_thread_frame.env) == 0) {
         if (strcmp(targs->func_name, "square") == 0) { ret_code = (DWORD)ol_fn_square(targs->arg); }
         if (strcmp(targs->func_name, "minus_one") == 0) { ret_code = (DWORD)ol_fn_minus_one(); }
@@ -69,6 +76,7 @@ static DWORD WINAPI ol_thread_trampoline(LPVOID lpParam) {
         if (strcmp(targs->func_name, "yes") == 0) { ret_code = (DWORD)(ol_fn_yes() ? 1 : 0); }
         if (strcmp(targs->func_name, "touch") == 0) { ol_fn_touch(targs->arg); ret_code = 0; }
         if (strcmp(targs->func_name, "explode") == 0) { ret_code = (DWORD)ol_fn_explode(targs->arg); }
+        if (strcmp(targs->func_name, "hog") == 0) { ret_code = (DWORD)ol_fn_hog(targs->arg); }
         if (strcmp(targs->func_name, "creates") == 0) { ret_code = (DWORD)ol_fn_creates(targs->arg); }
         if (strcmp(targs->func_name, "append_race") == 0) { ret_code = (DWORD)ol_fn_append_race(targs->arg); }
     } else {
@@ -76,6 +84,7 @@ static DWORD WINAPI ol_thread_trampoline(LPVOID lpParam) {
         ret_code = (DWORD)-1;
     }
     ol_current_try = NULL;
+    ol_thread_base_try = NULL;
     ol_free(targs);
     return ret_code;
 }
@@ -86,6 +95,7 @@ static void* ol_thread_trampoline(void* arg) {
     ol_try_frame_t ol_thread_frame;
     ol_thread_frame.prev = NULL;
     ol_current_try = &ol_thread_frame;
+    ol_thread_base_try = &ol_thread_frame;
     if (setjmp(ol_thread_frame.env) == 0) {
         if (strcmp(targs->func_name, "square") == 0) { ret_code = (intptr_t)ol_fn_square(targs->arg); }
         if (strcmp(targs->func_name, "minus_one") == 0) { ret_code = (intptr_t)ol_fn_minus_one(); }
@@ -95,6 +105,7 @@ static void* ol_thread_trampoline(void* arg) {
         if (strcmp(targs->func_name, "yes") == 0) { ret_code = (intptr_t)(ol_fn_yes() ? 1 : 0); }
         if (strcmp(targs->func_name, "touch") == 0) { ol_fn_touch(targs->arg); ret_code = 0; }
         if (strcmp(targs->func_name, "explode") == 0) { ret_code = (intptr_t)ol_fn_explode(targs->arg); }
+        if (strcmp(targs->func_name, "hog") == 0) { ret_code = (intptr_t)ol_fn_hog(targs->arg); }
         if (strcmp(targs->func_name, "creates") == 0) { ret_code = (intptr_t)ol_fn_creates(targs->arg); }
         if (strcmp(targs->func_name, "append_race") == 0) { ret_code = (intptr_t)ol_fn_append_race(targs->arg); }
     } else {
@@ -102,6 +113,7 @@ static void* ol_thread_trampoline(void* arg) {
         ret_code = (intptr_t)-1;
     }
     ol_current_try = NULL;
+    ol_thread_base_try = NULL;
     ol_free(targs);
     return (void*)ret_code;
 }
@@ -1236,11 +1248,20 @@ static void test_threads_and_channels(void) {
     CHECK(ol_fn_channel_send_int(small, 1));
     CHECK_INT(ol_channel_lookup(small)->first->cap, OL_CHAN_FIRST_BLOCK);
     ol_fn_channel_close(small);
-    CHECK(ol_channel_lookup(small)->first != NULL);
+    ol_native_channel_t* small_record = ol_channel_lookup(small);
+    CHECK(small_record != NULL && small_record->first != NULL);
     CHECK_INT(ol_fn_channel_recv_int(small), 1);
-    CHECK(ol_channel_lookup(small)->first == NULL);
+    CHECK(small_record->first == NULL);
+    /* Drained and closed, the id no longer holds its record, and answers as
+       closed: a send false, a receive the kind's default. */
+    CHECK(ol_channel_lookup(small) == NULL);
+    CHECK(ol_channel_lookup(order) == NULL);
     CHECK(!ol_fn_channel_send_int(small, 2));
     CHECK_INT(ol_fn_channel_recv_int(small), 0);
+    CHECK_STR(ol_fn_channel_recv_string(small), "");
+    CHECK(!ol_fn_channel_recv_bool(small));
+    ol_fn_channel_close(small);
+    CHECK(!ol_fn_channel_send_string(small, S("late")));
     CHECK(!ol_fn_channel_send_int(0, 1));
     CHECK(!ol_fn_channel_send_int(-3, 1));
     CHECK(!ol_fn_channel_send_int(300, 1));
@@ -1284,6 +1305,37 @@ static void test_threads_and_channels(void) {
     int64_t makers[4];
     for (int i = 0; i < 4; i++) makers[i] = ol_fn_thread_spawn_impl("creates", 400, true);
     for (int i = 0; i < 4; i++) CHECK_INT(ol_fn_thread_join(makers[i]), 500);
+
+    /* Every id of a block of the table closed and drained: the block goes,
+       and its ids still answer as closed. Channels are made up to the
+       first id of the next block, then a whole block of them. */
+    int64_t at = ol_fn_channel_new();
+    while ((((uint64_t)at + OL_ID_FIRST_BLOCK) & ((uint64_t)at + OL_ID_FIRST_BLOCK - 1)) != 0) {
+        ol_fn_channel_close(at);
+        at = ol_fn_channel_new();
+    }
+    int bit = ol_highest_bit((uint64_t)at + OL_ID_FIRST_BLOCK);
+    int block = bit - OL_ID_FIRST_BLOCK_BITS;
+    int64_t first_of_block = at, last_of_block = at + ((int64_t)1 << bit) - 1;
+    CHECK(ol_fn_channel_send_string(first_of_block, S("waiting")));
+    ol_fn_channel_close(first_of_block);
+    while ((at = ol_fn_channel_new()) < last_of_block) ol_fn_channel_close(at);
+    ol_fn_channel_close(at);
+    CHECK(ol_channels.blocks[block] != (void*)&ol_id_block_gone);
+    CHECK_STR(ol_fn_channel_recv_string(first_of_block), "waiting");
+#ifdef OL_GC
+    CHECK(ol_channels.blocks[block] == (void*)&ol_id_block_gone);
+#else
+    (void)block; /* on the C allocator the block stays: nothing frees it */
+#endif
+    CHECK(!ol_fn_channel_send_int(last_of_block, 1));
+    CHECK_STR(ol_fn_channel_recv_string(first_of_block), "");
+    CHECK_INT(ol_fn_channel_recv_int(last_of_block), 0);
+    ol_fn_channel_close(last_of_block);
+    int64_t next = ol_fn_channel_new();
+    CHECK_INT(next, last_of_block + 1);
+    CHECK(ol_fn_channel_send_int(next, 5));
+    CHECK_INT(ol_fn_channel_recv_int(next), 5);
 }
 
 /* The emulated spaces: stored values come back little-endian, a byte never
@@ -1640,7 +1692,37 @@ static void input_cases(void) {
     CHECK_INT(ol_fn_io_read_int(), 0);
 }
 
+#ifndef _WIN32
+/* The process's mapped size now, in bytes. */
+static rlim_t mapped_now(void) {
+    unsigned long pages = 0;
+    FILE* statm = fopen("/proc/self/statm", "r");
+    if (statm == NULL || fscanf(statm, "%lu", &pages) != 1) return 0;
+    fclose(statm);
+    return pages * (rlim_t)sysconf(_SC_PAGESIZE);
+}
+
+static bool limit_address_space(rlim_t bytes) {
+    struct rlimit limit = {bytes, RLIM_INFINITY};
+    return bytes > 0 && setrlimit(RLIMIT_AS, &limit) == 0;
+}
+#endif
+
 int main(int argc, char** argv) {
+#ifndef _WIN32
+    if (argc == 2 && strcmp(argv[1], "tiny_heap") == 0) {
+        /* Too little address space for the collector's first heap: the start
+           says nothing, and a request refused later ends the program with
+           "Out of memory" alone. */
+        if (!limit_address_space(mapped_now() + ((rlim_t)3 << 20))) return 2;
+        ol_runtime_start();
+        ol_print_str(S("started"));
+        ol_print_newline();
+        ol_string_t s = S("0123456789abcdef");
+        for (;;) s = ol_str_concat(s, s);
+        return 0;
+    }
+#endif
     ol_runtime_start();
 #ifdef _WIN32
     WSADATA wsa_data;
@@ -1677,18 +1759,26 @@ int main(int argc, char** argv) {
         pthread_attr_init(&attr);
         pthread_attr_getstacksize(&attr, &stack);
         pthread_attr_destroy(&attr);
-        unsigned long pages = 0;
-        FILE* statm = fopen("/proc/self/statm", "r");
-        if (statm == NULL || fscanf(statm, "%lu", &pages) != 1) return 2;
-        fclose(statm);
-        struct rlimit limit = {pages * (rlim_t)sysconf(_SC_PAGESIZE) + stack / 2, RLIM_INFINITY};
-        if (setrlimit(RLIMIT_AS, &limit) != 0) return 2;
+        if (!limit_address_space(mapped_now() + stack / 2)) return 2;
         int64_t t = ol_fn_thread_spawn_impl("square", 3, true);
         ol_print_int(t > 0);
         ol_print_space();
         ol_print_int(ol_fn_thread_join(t));
         ol_print_space();
         ol_print_int(ol_fn_thread_join(t));
+        ol_print_newline();
+        return 0;
+    }
+    if (argc == 2 && strcmp(argv[1], "thread_oom") == 0) {
+        /* A thread the system refuses memory fails alone: it is reported,
+           joins as -1, and the program and its next thread go on. */
+        int64_t hog = ol_fn_thread_spawn_impl("hog", 0, true);
+        if (!limit_address_space(mapped_now() + ((rlim_t)96 << 20))) return 2;
+        ol_print_int(ol_fn_thread_join(hog));
+        ol_print_space();
+        ol_print_int(ol_fn_thread_join(ol_fn_thread_spawn_impl("square", 3, true)));
+        ol_print_space();
+        ol_print_int((int64_t)ol_str_concat(S("still "), S("going")).len);
         ol_print_newline();
         return 0;
     }

@@ -178,6 +178,10 @@ def run_hosted(command, env=None, modes=True):
         # An address-space limit (POSIX) leaves no room for a thread's stack.
         cases.append(("thread_refused", 0, b"1 -1 0\n",
                       b"Thread error in 'square': Cannot start thread: Resource temporarily unavailable\n"))
+        # A thread refused memory fails alone; the collector says nothing
+        # when too little is left for its first heap.
+        cases.append(("thread_oom", 0, b"-1 9 11\n", b"Thread error in 'hog': Out of memory\n"))
+        cases.append(("tiny_heap", 1, b"started\n", b"Out of memory\n"))
     for mode, status, out, err in cases:
         r = subprocess.run(command + [mode], capture_output=True, env=env, timeout=120, cwd=WORK)
         if (r.returncode, r.stdout.replace(b"\r\n", b"\n"), r.stderr.replace(b"\r\n", b"\n")) != (status, out, err):
