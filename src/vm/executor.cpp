@@ -419,8 +419,6 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
         }                                                                                   \
         ::new (sp++) VmValue(value); /* the slot holds no reference */                    \
     } while (0)
-// `returned` holds Unit whenever no return is under way (the push of the
-// result moves out of it), so a result is constructed in place.
 // Makes the frame's locals reach `slot`. The new slots are above the old
 // top: they hold no reference, but may hold a scalar left by a returned frame.
 #define GROW_LOCALS(slot)                                                          \
@@ -472,6 +470,8 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
             more = true;                                                            \
         }                                                                           \
     } while (0)
+// `returned` holds Unit whenever no return is under way (the push of the
+// result moves out of it), so a result is constructed in place.
 #define SET_RETURNED(value) ::new (&returned) VmValue(value)
 #define NEED(n)                                     \
     do {                                            \
@@ -1886,6 +1886,8 @@ fail:
 #undef CONDITIONAL_JUMP
 #undef NUMERIC_RESULT
 #undef SET_BOOL_RESULT
+#undef GROW_LOCALS
+#undef FOR_STEP
 }
 
 template Result<VmValue, VmError> OrlithVM::run<true>(std::string&);
