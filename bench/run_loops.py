@@ -13,9 +13,8 @@ one (NAME_while.ol), the program on the tree-walking interpreter when
 --interp names orlith_interp_run, and NAME.lua under lua5.4. Runs are
 interleaved: each round runs every candidate of every row once, in turn,
 so a neighbour that loads the machine for a while slows all of them alike.
-A run's time is the processor time (user plus system) of the child, its
-memory the child's peak resident set, both as GNU time (/usr/bin/time)
-reports them. The table gives
+A run's time is the processor time (user plus system) of the program, its
+memory its peak resident set as GNU time (/usr/bin/time) reports it. The table gives
 medians with the spread (slowest run / fastest run) and the ratios of the
 --orlith run to the others. Outputs are checked to agree (numbers compared
 as numbers, so Lua's 122868.0 matches 122868).
@@ -42,16 +41,22 @@ ROWS = [
 
 
 def run_once(cmd):
-    """(processor seconds, peak resident KiB, stdout) of one run, as GNU time
-    reports them for the program it starts (a child forked from this script
-    would count the script's own pages as its peak)."""
+    """(processor seconds, peak resident KiB, stdout) of one run. The program
+    runs under GNU time, which reports its peak resident set (a child forked
+    from this script would count the script's own pages as its peak); the
+    processor time is that of GNU time and the program it waited for, as
+    wait4 gives it, to the microsecond."""
     with tempfile.NamedTemporaryFile("r") as report:
-        proc = subprocess.run([TIME, "-f", "%U %S %M", "-o", report.name, *cmd], stdout=subprocess.PIPE,
-                              stderr=subprocess.DEVNULL)
+        proc = subprocess.Popen([TIME, "-f", "%M", "-o", report.name, *cmd], stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL)
+        out = proc.stdout.read()
+        proc.stdout.close()
+        _, status, usage = os.wait4(proc.pid, 0)
+        proc.returncode = os.waitstatus_to_exitcode(status)
         if proc.returncode != 0:
             sys.exit(f"{' '.join(map(str, cmd))} failed with status {proc.returncode}")
-        user, system, rss = report.read().split()[-3:]
-    return float(user) + float(system), int(rss), proc.stdout.decode()
+        rss = report.read().split()[-1]
+    return usage.ru_utime + usage.ru_stime, int(rss), out.decode()
 
 
 def normalized(output):
@@ -92,9 +97,10 @@ def main():
     parser.add_argument("--baseline", help="an earlier orlith, timed as 'before'")
     parser.add_argument("--interp", help="orlith_interp_run, for the interpreter's columns")
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--only", action="append", help="run only this program (repeatable)")
     args = parser.parse_args()
 
-    rows = [(name, title, candidates(name, args)) for name, title in ROWS]
+    rows = [(name, title, candidates(name, args)) for name, title in ROWS if not args.only or name in args.only]
     times = {(name, label): [] for name, _, cands in rows for label, _ in cands}
     memory = {key: [] for key in times}
     outputs = {}
