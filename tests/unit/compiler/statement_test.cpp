@@ -134,7 +134,8 @@ TEST(Statements, ForOverRangeCountsInHiddenLocals) {
     const Lines one = body_of_f("fn f():\n    for i in range(3):\n        print(i)\n");
     EXPECT_EQ(std::vector<std::string>(one.begin(), one.begin() + 2), (Lines{"LoadConst 3", "ForInit 1"}));
     const Lines two = body_of_f("fn f():\n    for i in range(1, 3):\n        print(i)\n");
-    EXPECT_EQ(std::vector<std::string>(two.begin(), two.begin() + 3), (Lines{"LoadConst 1", "LoadConst 3", "ForInit 2"}));
+    EXPECT_EQ(std::vector<std::string>(two.begin(), two.begin() + 3),
+              (Lines{"LoadConst 1", "LoadConst 3", "ForInit 2"}));
 }
 
 // Nested loops: the inner loop's hidden locals follow the outer variable,

@@ -906,10 +906,10 @@ TEST(Superinstructions, CountingLoopsAndTextWalks) {
     using C = Constant;
     run_cases({
         {"range(5)", [](Pool& p, Code& c) { range_loop(p, c, {C::make_int(5)}); }, "=> Int 10"},
-        {"range(0, 10, 3)", [](Pool& p, Code& c) { range_loop(p, c, {C::make_int(0), C::make_int(10), C::make_int(3)}); },
-         "=> Int 18"},
-        {"range(10, 0, -4)", [](Pool& p, Code& c) { range_loop(p, c, {C::make_int(10), C::make_int(0), C::make_int(-4)}); },
-         "=> Int 18"},
+        {"range(0, 10, 3)",
+         [](Pool& p, Code& c) { range_loop(p, c, {C::make_int(0), C::make_int(10), C::make_int(3)}); }, "=> Int 18"},
+        {"range(10, 0, -4)",
+         [](Pool& p, Code& c) { range_loop(p, c, {C::make_int(10), C::make_int(0), C::make_int(-4)}); }, "=> Int 18"},
         {"empty range", [](Pool& p, Code& c) { range_loop(p, c, {C::make_int(3), C::make_int(1)}); }, "=> Int 0"},
         {"last value below the largest Int",
          [](Pool& p, Code& c) { range_loop(p, c, {C::make_int(kMax - 7), C::make_int(kMax), C::make_int(3)}, true); },
@@ -935,9 +935,11 @@ TEST(Superinstructions, CountingLoopsAndTextWalks) {
              c.op(LoadLocal, 1);
          }, "=> Int 0"},
         {"ForNext on slots never stored", [](Pool&, Code& c) { c.op(ForNext, 40); }, "=> Bool false"},
-        {"text walk", [](Pool& p, Code& c) { text_walk(p, c, C::make_string("a\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9Ez")); },
+        {"text walk",
+         [](Pool& p, Code& c) { text_walk(p, c, C::make_string("a\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9Ez")); },
          "=> String a|\xC3\xA9|\xE2\x82\xAC|\xF0\x9D\x84\x9E|z|"},
-        {"text walk over bytes that are no UTF-8", [](Pool& p, Code& c) { text_walk(p, c, C::make_string("\xC3x\x80")); },
+        {"text walk over bytes that are no UTF-8",
+         [](Pool& p, Code& c) { text_walk(p, c, C::make_string("\xC3x\x80")); },
          "=> String \xC3|x|\x80|"},
         {"empty text", [](Pool& p, Code& c) { text_walk(p, c, C::make_string("")); }, "=> String "},
         {"no text: no round", [](Pool& p, Code& c) { text_walk(p, c, C::make_int(5)); }, "=> String "},
