@@ -17,6 +17,7 @@
 // overflow) or NEXT() from a point where nothing needs destroying.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <new>
 #include <stdexcept>
@@ -88,6 +89,19 @@ std::int64_t wrap_div(std::int64_t a, std::int64_t b) {
 std::int64_t wrap_mod(std::int64_t a, std::int64_t b) {
     if (b == -1) return 0;
     return a % b;
+}
+
+// The language's equality, with two texts compared here: a character
+// against a one-character constant is the common case in text walks.
+[[gnu::always_inline]] inline bool values_equal(const VmValue& a, const VmValue& b) {
+    if (a.is_string() && b.is_string()) {
+        const VmString& x = a.string_object();
+        const VmString& y = b.string_object();
+        if (&x == &y) return true;
+        if (x.size() != y.size()) return false;
+        return x.size() == 0 || (x.data()[0] == y.data()[0] && std::memcmp(x.data(), y.data(), x.size()) == 0);
+    }
+    return a.equals(b);
 }
 
 bool less_than(const VmValue& a, const VmValue& b) {
@@ -807,14 +821,14 @@ op_Not: {
     // ---- Comparisons ----
 op_Eq: {
     NEED(2);
-    const bool r = sp[-2].equals(sp[-1]);
+    const bool r = values_equal(sp[-2], sp[-1]);
     SET_BOOL_RESULT(r);
     STEP(Eq);
 }
     NEXT();
 op_NotEq: {
     NEED(2);
-    const bool r = !sp[-2].equals(sp[-1]);
+    const bool r = !values_equal(sp[-2], sp[-1]);
     SET_BOOL_RESULT(r);
     STEP(NotEq);
 }
