@@ -456,11 +456,12 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
         if (locals[s_].is_int()) {                                                  \
             GROW_LOCALS(s_ + 3);                                                    \
             VmValue* st = locals + s_;                                              \
-            if (st[0].as_int() == 0 || !st[2].is_int()) break;                      \
+            const std::int64_t left = st[0].as_int();                               \
+            if (left == 0 || !st[2].is_int()) break;                                \
             const std::int64_t v = st[1].as_int();                                  \
-            st[0].overwrite_int(wrap_sub(st[0].as_int(), 1));                       \
+            st[0].overwrite_int(wrap_sub(left, 1));                                 \
             st[1].overwrite_int(wrap_add(v, st[2].as_int()));                       \
-            if (st[3].is_heap()) {                                                  \
+            if (st[3].is_heap()) [[unlikely]] {                                     \
                 st[3] = VmValue::make_int(v);                                       \
             } else {                                                                \
                 st[3].overwrite_int(v);                                             \
