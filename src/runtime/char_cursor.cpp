@@ -39,6 +39,8 @@ std::size_t previous_start(std::string_view text, std::size_t end) noexcept {
 
 }  // namespace
 
+std::size_t next_char(std::string_view text, std::size_t offset) noexcept { return next_start(text, offset); }
+
 std::optional<std::string_view> CharCursor::char_at(std::string_view text, std::int64_t index) noexcept {
     // A character has at least one byte.
     if (index < 0 || static_cast<std::uint64_t>(index) >= text.size()) return std::nullopt;

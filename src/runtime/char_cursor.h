@@ -51,6 +51,11 @@ private:
     std::uint32_t offset_ = 0;
 };
 
+// Where the character that starts at byte `offset` of `text` ends (offset <
+// text.size()): characters as indexing counts them, an invalid byte being
+// one character.
+std::size_t next_char(std::string_view text, std::size_t offset) noexcept;
+
 // For tests that check indexing stays linear: counting the characters all
 // cursors walk over, from zero on while on.
 void count_walked_characters(bool on) noexcept;

@@ -109,6 +109,8 @@ enum InternalOp : std::uint16_t {
     kOpLocalArithConstArithPool,
     kOpLoadNumber,          // LoadConst k (b) of a number
     kOpLoadNumberPool,
+    kOpForNextJump,         // ForNext a; JumpIfFalse c
+    kOpJumpToForNext,       // Jump a to a ForNext fused as kOpForNextJump
     kInternalOpCount
 };
 

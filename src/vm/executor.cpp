@@ -17,12 +17,15 @@
 // overflow) or NEXT() from a point where nothing needs destroying.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <new>
 #include <stdexcept>
 
 #include "bytecode/opcode.h"
 #include "common/decimal.h"
+#include "runtime/char_cursor.h"
+#include "runtime/collection_builtins.h"
 #include "vm/machine.h"
 #include "vm/prepared_program.h"
 
@@ -86,6 +89,19 @@ std::int64_t wrap_div(std::int64_t a, std::int64_t b) {
 std::int64_t wrap_mod(std::int64_t a, std::int64_t b) {
     if (b == -1) return 0;
     return a % b;
+}
+
+// The language's equality, with two texts compared here: a character
+// against a one-character constant is the common case in text walks.
+[[gnu::always_inline]] inline bool values_equal(const VmValue& a, const VmValue& b) {
+    if (a.is_string() && b.is_string()) {
+        const VmString& x = a.string_object();
+        const VmString& y = b.string_object();
+        if (&x == &y) return true;
+        if (x.size() != y.size()) return false;
+        return x.size() == 0 || (x.data()[0] == y.data()[0] && std::memcmp(x.data(), y.data(), x.size()) == 0);
+    }
+    return a.equals(b);
 }
 
 bool less_than(const VmValue& a, const VmValue& b) {
@@ -361,6 +377,8 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpBuiltinMapGet] = &&op_BuiltinMapGet;
     labels[vm::detail::kOpBuiltinToFloat] = &&op_BuiltinToFloat;
     labels[vm::detail::kOpBuiltinSqrt] = &&op_BuiltinSqrt;
+    labels[vm::detail::kOpForNextJump] = &&op_ForNextJump;
+    labels[vm::detail::kOpJumpToForNext] = &&op_JumpToForNext;
 #define NEXT()                                              \
     do {                                                    \
         ++cycles;                                           \
@@ -414,6 +432,58 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
             sp = stack + sp_;                                                               \
         }                                                                                   \
         ::new (sp++) VmValue(value); /* the slot holds no reference */                    \
+    } while (0)
+// Makes the frame's locals reach `slot`. The new slots are above the old
+// top: they hold no reference, but may hold a scalar left by a returned frame.
+#define GROW_LOCALS(slot)                                                          \
+    do {                                                                           \
+        if ((slot) >= nlocals) [[unlikely]] {                                      \
+            const std::size_t top = std::size_t{frame->locals_base} + (slot) + 1;  \
+            reserve_locals(top);                                                   \
+            for (std::size_t i = locals_top_; i < top; ++i) ::new (locals_.get() + i) VmValue(); \
+            locals_top_ = top;                                                     \
+            nlocals = frame->locals_count = (slot) + 1;                            \
+            locals = locals_.get() + frame->locals_base;                           \
+        }                                                                          \
+    } while (0)
+// One round of the loop whose hidden locals start at slot `first` (see
+// ForNext below); `more` tells whether the round runs, its variable bound.
+#define FOR_STEP(first, more)                                                       \
+    do {                                                                            \
+        const std::uint32_t s_ = (first);                                           \
+        more = false;                                                               \
+        if (s_ + 1 >= nlocals || !locals[s_ + 1].is_int()) break;                   \
+        if (locals[s_].is_int()) {                                                  \
+            GROW_LOCALS(s_ + 3);                                                    \
+            VmValue* st = locals + s_;                                              \
+            const std::int64_t left = st[0].as_int();                               \
+            if (left == 0 || !st[2].is_int()) break;                                \
+            const std::int64_t v = st[1].as_int();                                  \
+            st[0].overwrite_int(wrap_sub(left, 1));                                 \
+            st[1].overwrite_int(wrap_add(v, st[2].as_int()));                       \
+            if (st[3].is_heap()) [[unlikely]] {                                     \
+                st[3] = VmValue::make_int(v);                                       \
+            } else {                                                                \
+                st[3].overwrite_int(v);                                             \
+            }                                                                       \
+            more = true;                                                            \
+        } else if (locals[s_].is_string()) {                                        \
+            GROW_LOCALS(s_ + 2);                                                    \
+            VmValue* st = locals + s_;                                              \
+            const VmString& text = st[0].string_object();                           \
+            const auto at = static_cast<std::uint64_t>(st[1].as_int());             \
+            if (at >= text.size()) break;                                           \
+            const auto byte = static_cast<unsigned char>(text.data()[at]);          \
+            if (byte < 0x80) [[likely]] {                                           \
+                st[2] = ascii_char(byte);                                           \
+                st[1].overwrite_int(static_cast<std::int64_t>(at + 1));             \
+            } else {                                                                \
+                const std::size_t end = runtime::next_char(text.view(), at);        \
+                st[2] = VmValue::make_string(text.view().substr(at, end - at));     \
+                st[1].overwrite_int(static_cast<std::int64_t>(end));                \
+            }                                                                       \
+            more = true;                                                            \
+        }                                                                           \
     } while (0)
 // `returned` holds Unit whenever no return is under way (the push of the
 // result moves out of it), so a result is constructed in place.
@@ -555,6 +625,8 @@ dispatch:
         case vm::detail::kOpBuiltinMapGet: goto op_BuiltinMapGet;
         case vm::detail::kOpBuiltinToFloat: goto op_BuiltinToFloat;
         case vm::detail::kOpBuiltinSqrt: goto op_BuiltinSqrt;
+        case vm::detail::kOpForNextJump: goto op_ForNextJump;
+        case vm::detail::kOpJumpToForNext: goto op_JumpToForNext;
         default: goto op_invalid;
     }
 #endif
@@ -620,16 +692,7 @@ op_LoadLocal: {
 op_StoreLocal: {
     const std::uint32_t slot = ip->a;
     NEED(1);
-    if (slot >= nlocals) {
-        // The new slots are above the old top: they hold no reference, but
-        // may hold a scalar left by a returned frame.
-        const std::size_t top = std::size_t{frame->locals_base} + slot + 1;
-        reserve_locals(top);
-        for (std::size_t i = locals_top_; i < top; ++i) ::new (locals_.get() + i) VmValue();
-        locals_top_ = top;
-        nlocals = frame->locals_count = slot + 1;
-        locals = locals_.get() + frame->locals_base;
-    }
+    GROW_LOCALS(slot);
     locals[slot] = sp[-1];
     STEP(StoreLocal);
 }
@@ -759,14 +822,14 @@ op_Not: {
     // ---- Comparisons ----
 op_Eq: {
     NEED(2);
-    const bool r = sp[-2].equals(sp[-1]);
+    const bool r = values_equal(sp[-2], sp[-1]);
     SET_BOOL_RESULT(r);
     STEP(Eq);
 }
     NEXT();
 op_NotEq: {
     NEED(2);
-    const bool r = !sp[-2].equals(sp[-1]);
+    const bool r = !values_equal(sp[-2], sp[-1]);
     SET_BOOL_RESULT(r);
     STEP(NotEq);
 }
@@ -809,6 +872,50 @@ op_JumpIfFalse:
     NEXT();
 op_JumpIfTrue:
     CONDITIONAL_JUMP(true);
+    NEXT();
+
+    // ---- Counting loops and text walks ----
+    // ForInit n, n from 1 to 3: the n arguments of a `range` call, checked as
+    // the built-in checks them, become three values, the step, the first
+    // value and the number of rounds (an unsigned count in the Int's bits)
+    // on top. ForInit 0: the value to walk becomes the byte offset 0 and the
+    // text on top (any other value the empty text: no round). The compiler
+    // keeps them in hidden locals, the top one first.
+op_ForInit: {
+    const std::uint32_t argc = ip->a;
+    if (argc == 0) {
+        NEED(1);
+        VmValue text = std::move(sp[-1]);
+        if (!text.is_string()) text = VmValue::make_string({});
+        ::new (sp - 1) VmValue(VmValue::make_int(0));
+        PUSH(std::move(text));
+    } else {
+        NEED(argc);
+        auto bounds = runtime::collection_builtins::range_arguments(std::span<VmValue>(sp - argc, argc));
+        for (std::uint32_t i = 0; i < argc; ++i) {
+            --sp;
+            DROP(*sp);
+        }
+        if (!bounds) FAIL(std::move(bounds).error());
+        const runtime::IntRange range = *bounds;
+        PUSH(VmValue::make_int(range.step));
+        PUSH(VmValue::make_int(range.start));
+        PUSH(VmValue::make_int(static_cast<std::int64_t>(range.count)));
+    }
+    STEP(ForInit);
+}
+    NEXT();
+// ForNext s: one round of the loop whose hidden locals start at slot s. A
+// range: s counts the rounds left, s + 1 holds the next value, s + 2 the
+// step, and the variable s + 3 gets the value. A text walk: s holds the
+// text, s + 1 the offset of the next character, and the variable s + 2
+// gets that character, ASCII ones shared. Pushes whether the round runs.
+op_ForNext: {
+    bool more;
+    FOR_STEP(ip->a, more);
+    STEP(ForNext);
+    PUSH(VmValue::make_bool(more));
+}
     NEXT();
 
     // ---- Calls ----
@@ -1379,6 +1486,22 @@ op_JumpToLocalConstComparePool:
     ip = code + ip->a;
     ++cycles;
     goto op_LocalConstCompareJumpPool;
+op_JumpToForNext:
+    ip = code + ip->a;
+    ++cycles;
+    goto op_ForNextJump;
+op_ForNextJump: {
+    if (!ROOM(1)) FALLBACK();
+    bool more;
+    FOR_STEP(ip->a, more);
+    ++cycles;
+    if (more) {
+        ip += instruction_length(Opcode::ForNext) + instruction_length(Opcode::JumpIfFalse);
+    } else {
+        ip = code + ip->c;
+    }
+}
+    NEXT();
 op_JumpToLocalLocalCompare:
     ip = code + ip->a;
     ++cycles;
@@ -1765,6 +1888,8 @@ fail:
 #undef CONDITIONAL_JUMP
 #undef NUMERIC_RESULT
 #undef SET_BOOL_RESULT
+#undef GROW_LOCALS
+#undef FOR_STEP
 }
 
 template Result<VmValue, VmError> OrlithVM::run<true>(std::string&);

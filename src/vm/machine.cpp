@@ -220,3 +220,14 @@ void OrlithVM::define_global(std::string_view name, VmValue value) {
 }
 
 }  // namespace orlith
+
+namespace orlith {
+
+const VmValue& OrlithVM::make_ascii_char(unsigned char c) {
+    const char text = static_cast<char>(c & 0x7F);
+    VmValue& slot = ascii_chars_[c & 0x7F];
+    slot = VmValue::make_string(std::string_view(&text, 1));
+    return slot;
+}
+
+}  // namespace orlith

@@ -135,6 +135,13 @@ private:
     void reserve_locals(std::size_t count);
     // Releases the locals from slot `base` on; locals_top_ becomes `base`.
     void drop_locals_from(std::size_t base) noexcept;
+    // The one-character text of ASCII byte `c`, made on first use and then
+    // shared by every text walk of this machine.
+    const VmValue& ascii_char(unsigned char c) {
+        const VmValue& text = ascii_chars_[c & 0x7F];
+        return text.is_string() ? text : make_ascii_char(c);
+    }
+    const VmValue& make_ascii_char(unsigned char c);
     std::uint32_t global_slot(std::string_view name);
     std::uint32_t resolve_global(vm::detail::PreparedConstant& c);
 
@@ -166,6 +173,7 @@ private:
     std::vector<ExceptionHandler> handlers_;
 
     std::vector<GlobalSlot> globals_;
+    std::array<VmValue, 128> ascii_chars_;
     std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> global_names_;
 
     runtime::MemoryPorts machine_;

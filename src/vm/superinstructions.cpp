@@ -84,7 +84,7 @@ private:
     const PoolFacts& pool_;
 };
 
-constexpr std::size_t kLoad = 3;  // LoadLocal, LoadConst, StoreLocal, LoadGlobal, GetField
+constexpr std::size_t kLoad = 3;  // LoadLocal, LoadConst, StoreLocal, LoadGlobal, GetField, ForNext
 constexpr std::size_t kOne = 1;   // operators, Pop, Index, Return
 
 void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
@@ -127,6 +127,12 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
             }
             return;
         case code_of(Opcode::LoadLocal): break;
+        case code_of(Opcode::ForNext):
+            if (m.is(p + kLoad, Opcode::JumpIfFalse)) {
+                x.op = kOpForNextJump;
+                x.c = m[p + kLoad].a;
+            }
+            return;
         case code_of(Opcode::PushUnit):
             if (m.is(p + kOne, Opcode::Return)) x.op = kOpUnitReturn;
             return;
@@ -296,6 +302,7 @@ void fuse_superinstructions(std::vector<Insn>& insns, const PoolFacts& pool) {
         if (insns[x.a].op == kOpLocalConstCompareJump) x.op = kOpJumpToLocalConstCompare;
         if (insns[x.a].op == kOpLocalConstCompareJumpPool) x.op = kOpJumpToLocalConstComparePool;
         if (insns[x.a].op == kOpLocalLocalCompareJump) x.op = kOpJumpToLocalLocalCompare;
+        if (insns[x.a].op == kOpForNextJump) x.op = kOpJumpToForNext;
     }
 }
 

@@ -82,6 +82,7 @@ private:
     void compile_if(const IfStmt& stmt);
     void compile_while(const WhileStmt& stmt);
     void compile_for(const ForStmt& stmt);
+    const std::vector<Expr>* counting_range(const Expr& iterable) const;
     void compile_break();
     void compile_continue();
     void compile_try(const TryStmt& stmt);

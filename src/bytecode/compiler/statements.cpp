@@ -4,6 +4,7 @@
 
 #include "bytecode/compiler/code_gen.h"
 #include "bytecode/compiler/compile_messages.h"
+#include "bytecode/instruction.h"
 
 namespace orlith::compiler {
 
@@ -201,16 +202,34 @@ void CodeGen::compile_while(const WhileStmt& stmt) {
     loops_.pop_back();
 }
 
-// The loop walks an index over the iterable, kept in three hidden locals.
-// Over a String it walks the text's characters: "str_split" with the empty
-// separator gives an empty piece, every character (multi-byte ones whole)
-// and another empty piece, so the index runs from 1 to the piece count - 1.
-// "len" of the text itself would count bytes, and indexing the text would
-// rescan it from the start for every character.
+// The arguments of `for v in range(...)` when `range` there is the built-in
+// with one to three arguments, else null.
+const std::vector<Expr>* CodeGen::counting_range(const Expr& iterable) const {
+    const auto* call = iterable.as<CallExpr>();
+    if (call == nullptr) return nullptr;
+    const auto* callee = call->callee->as<IdentifierExpr>();
+    if (callee == nullptr || callee->name != "range" || !state_.is_builtin_call(callee->name)) return nullptr;
+    if (call->args.empty() || call->args.size() > 3) return nullptr;
+    return &call->args;
+}
+
+// Three loop shapes, each keeping its state in hidden locals:
+// - `for v in range(...)` counts without making the list: the arguments are
+//   evaluated once, in order, and `ForInit` checks them as "range" does and
+//   gives the number of rounds, the first value and the step;
+// - over a String, `ForInit 0` keeps the text and a byte offset, and each
+//   round takes the next character (multi-byte ones whole);
+// - over anything else, an index runs from 0 to the iterable's "len".
+// In the first two, `ForNext` binds the variable for the round (its slot
+// follows the hidden ones) and says whether there is one; the variable is
+// bound again every round, so a store into it lasts that round.
 void CodeGen::compile_for(const ForStmt& stmt) {
     Type element = Type::Any();
     bool over_text = false;
-    if (auto iterable = state_.checker.check_expr(stmt.iterable)) {
+    const std::vector<Expr>* range_args = counting_range(stmt.iterable);
+    if (range_args != nullptr) {
+        element = Type::Int();
+    } else if (auto iterable = state_.checker.check_expr(stmt.iterable)) {
         const Type& type = iterable.value();
         if (type.is(Type::Kind::List)) element = type.element();
         over_text = type.is(Type::Kind::String);
@@ -218,40 +237,56 @@ void CodeGen::compile_for(const ForStmt& stmt) {
     }
 
     enter_scope();
-    compile_expr(stmt.iterable);
-    if (over_text) {
-        emit_constant_op(Opcode::LoadConst, state_.name(""));
-        emit_call_builtin("str_split", 2, stmt.iterable.span);
-    }
-    const std::size_t iter = store_new_local("__iter_" + std::to_string(locals_.size()));
-    emit_slot_op(Opcode::LoadLocal, iter);
-    emit_call_builtin("len", 1, stmt.iterable.span);
-    if (over_text) {
+    std::size_t top = 0;
+    std::size_t exit = 0;
+    if (range_args != nullptr || over_text) {
+        std::size_t first = 0;
+        if (range_args != nullptr) {
+            compile_elements(*range_args);
+            bytecode::emit(code_, Opcode::ForInit, static_cast<std::uint32_t>(range_args->size()));
+            first = store_new_local("__count_" + std::to_string(locals_.size()));
+            store_new_local("__next_" + std::to_string(locals_.size()));
+            store_new_local("__step_" + std::to_string(locals_.size()));
+        } else {
+            compile_expr(stmt.iterable);
+            bytecode::emit(code_, Opcode::ForInit, 0);
+            first = store_new_local("__iter_" + std::to_string(locals_.size()));
+            store_new_local("__idx_" + std::to_string(locals_.size()));
+        }
+        add_local(stmt.variable);  // ForNext stores it
+        state_.checker.define_variable(stmt.variable, std::move(element));
+        top = code_.size();
+        emit_slot_op(Opcode::ForNext, first);
+        exit = emit_jump(Opcode::JumpIfFalse);
+        enter_scope();
+    } else {
+        compile_expr(stmt.iterable);
+        const std::size_t iter = store_new_local("__iter_" + std::to_string(locals_.size()));
+        emit_slot_op(Opcode::LoadLocal, iter);
+        emit_call_builtin("len", 1, stmt.iterable.span);
+        const std::size_t len = store_new_local("__len_" + std::to_string(locals_.size()));
+        emit_load_int(0);
+        const std::size_t idx = store_new_local("__idx_" + std::to_string(locals_.size()));
+
+        top = code_.size();
+        emit_slot_op(Opcode::LoadLocal, idx);
+        emit_slot_op(Opcode::LoadLocal, len);
+        emit(Opcode::Less);
+        exit = emit_jump(Opcode::JumpIfFalse);
+
+        enter_scope();
+        emit_slot_op(Opcode::LoadLocal, iter);
+        emit_slot_op(Opcode::LoadLocal, idx);
+        emit(Opcode::Index);
+        store_new_local(stmt.variable);
+        state_.checker.define_variable(stmt.variable, std::move(element));
+        // The index moves on before the body runs, so `continue` goes straight to the top.
+        emit_slot_op(Opcode::LoadLocal, idx);
         emit_load_int(1);
-        emit(Opcode::Sub);
+        emit(Opcode::Add);
+        emit_slot_op(Opcode::StoreLocal, idx);
+        emit(Opcode::Pop);
     }
-    const std::size_t len = store_new_local("__len_" + std::to_string(locals_.size()));
-    emit_load_int(over_text ? 1 : 0);
-    const std::size_t idx = store_new_local("__idx_" + std::to_string(locals_.size()));
-
-    const std::size_t top = code_.size();
-    emit_slot_op(Opcode::LoadLocal, idx);
-    emit_slot_op(Opcode::LoadLocal, len);
-    emit(Opcode::Less);
-    const std::size_t exit = emit_jump(Opcode::JumpIfFalse);
-
-    enter_scope();
-    emit_slot_op(Opcode::LoadLocal, iter);
-    emit_slot_op(Opcode::LoadLocal, idx);
-    emit(Opcode::Index);
-    store_new_local(stmt.variable);
-    state_.checker.define_variable(stmt.variable, std::move(element));
-    // The index moves on before the body runs, so `continue` goes straight to the top.
-    emit_slot_op(Opcode::LoadLocal, idx);
-    emit_load_int(1);
-    emit(Opcode::Add);
-    emit_slot_op(Opcode::StoreLocal, idx);
-    emit(Opcode::Pop);
     compile_loop_body(stmt.body, top);
     exit_scope();
     emit_jump_to(top);

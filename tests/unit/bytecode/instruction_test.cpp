@@ -8,10 +8,11 @@
 namespace orlith::bytecode {
 namespace {
 
-TEST(Opcodes, FortyThreeOpcodesInTheAssignedRanges) {
-    EXPECT_EQ(kOpcodeCount, 43u);
-    const std::set<std::pair<int, int>> ranges = {{0x00, 0x07}, {0x10, 0x14}, {0x20, 0x26}, {0x30, 0x35},
-                                                  {0x40, 0x42}, {0x50, 0x52}, {0x60, 0x67}, {0x70, 0x72}};
+TEST(Opcodes, FortyFiveOpcodesInTheAssignedRanges) {
+    EXPECT_EQ(kOpcodeCount, 45u);
+    const std::set<std::pair<int, int>> ranges = {{0x00, 0x07}, {0x10, 0x14}, {0x20, 0x26},
+                                                  {0x30, 0x35}, {0x40, 0x42}, {0x48, 0x49},
+                                                  {0x50, 0x52}, {0x60, 0x67}, {0x70, 0x72}};
     for (int byte = 0; byte < 256; ++byte) {
         bool assigned = false;
         for (const auto& [lo, hi] : ranges) assigned = assigned || (byte >= lo && byte <= hi);
@@ -21,6 +22,8 @@ TEST(Opcodes, FortyThreeOpcodesInTheAssignedRanges) {
     EXPECT_EQ(operand_layout(Opcode::CallBuiltin), OperandLayout::U16U8);
     EXPECT_EQ(operand_layout(Opcode::Call), OperandLayout::U8);
     EXPECT_EQ(operand_layout(Opcode::SetupTry), OperandLayout::U32);
+    EXPECT_EQ(operand_layout(Opcode::ForInit), OperandLayout::U8);
+    EXPECT_EQ(operand_layout(Opcode::ForNext), OperandLayout::U16);
 }
 
 TEST(Instructions, EmitAndDecodeAgreeForEveryOpcode) {

@@ -67,6 +67,31 @@ INSTANTIATE_TEST_SUITE_P(
                 {"h", "\u00e9", "\u20ac", "l"}, 0, nullptr, {BuiltinId::len, BuiltinId::str_split}},
         RunCase{"ForOverAnEmptyString", "for c in \"\":\n    print(c)\nprint(\"done\")\n", {"done"}, 0, nullptr,
                 {BuiltinId::len, BuiltinId::str_split}},
+        RunCase{"RangeArgumentsRunOnceInOrderAndAStoreLastsOneRound",
+                "fn arg(name: String, v: Int) -> Int:\n    print(name)\n    return v\n"
+                "for i in range(arg(\"start\", 5), arg(\"end\", 0), arg(\"step\", -2)):\n"
+                "    print(i)\n    i = 100\n",
+                {"start", "end", "step", "5", "3", "1"}},
+        RunCase{"RangeBreakAndContinueInsideTry",
+                "for i in range(5):\n"
+                "    try:\n        if i == 1:\n            continue\n"
+                "        if i == 3:\n            break\n"
+                "        print(i)\n    catch e:\n        print(e)\n"
+                "throw \"after\"\n",
+                {"0", "2"}, 0, "after"},
+        RunCase{"RangeZeroStepFailsAfterTheArgumentsBeforeARound",
+                "fn zero() -> Int:\n    print(\"step\")\n    return 0\n"
+                "for i in range(0, 3, zero()):\n    print(i)\n",
+                {"step"}, 0, "'range' step cannot be zero"},
+        RunCase{"RangeTooLargeForAListStillRuns",
+                "for i in range(-9223372036854775807 - 1, 9223372036854775807, 2):\n"
+                "    if i > -9223372036854775807 + 2:\n        break\n    print(i)\n",
+                {"-9223372036854775808", "-9223372036854775806"}},
+        RunCase{"AVariableNamedRangeLeavesTheBuiltIn",
+                "let range = 7\nfor i in range(2):\n    print(i + range)\n", {"7", "8"}},
+        RunCase{"NestedRangeAndTextLoops",
+                "for i in range(1, 3):\n    for c in \"x\u00e9\":\n        print(c, i)\n",
+                {"x 1", "\u00e9 1", "x 2", "\u00e9 2"}},
         RunCase{"ShortCircuitSkipsTheRightSide",
                 "fn boom() -> Bool:\n    throw \"evaluated\"\n"
                 "print(false and boom())\nprint(true or boom())\nprint(true and false)\n",

@@ -113,15 +113,51 @@ TEST(Statements, ForOverAListWalksAnIndexInHiddenLocals) {
                      "LoadLocal 4", "CallBuiltin \"print\" 1", "Pop", "Jump @25", "PushUnit", "Return"}));
 }
 
+// A text is walked by a byte offset: no list of its characters is made.
 TEST(Statements, ForOverAStringWalksItsCharacters) {
     EXPECT_EQ(body_of_f("fn f(s: String):\n    for c in s:\n        print(c)\n"),
-              (Lines{"LoadLocal 0", "LoadConst \"\"", "CallBuiltin \"str_split\" 2", "StoreLocal 1", "Pop",
-                     "LoadLocal 1", "CallBuiltin \"len\" 1", "LoadConst 1", "Sub", "StoreLocal 2", "Pop",
-                     "LoadConst 1", "StoreLocal 3", "Pop",
-                     // loop top, offset 36
-                     "LoadLocal 3", "LoadLocal 2", "Less", "JumpIfFalse @83", "LoadLocal 1", "LoadLocal 3", "Index",
-                     "StoreLocal 4", "Pop", "LoadLocal 3", "LoadConst 1", "Add", "StoreLocal 3", "Pop",
-                     "LoadLocal 4", "CallBuiltin \"print\" 1", "Pop", "Jump @36", "PushUnit", "Return"}));
+              (Lines{"LoadLocal 0", "ForInit 0", "StoreLocal 1", "Pop", "StoreLocal 2", "Pop",
+                     // loop top, offset 13
+                     "ForNext 1", "JumpIfFalse @34", "LoadLocal 3", "CallBuiltin \"print\" 1", "Pop", "Jump @13",
+                     "PushUnit", "Return"}));
+}
+
+// `range` with one to three arguments counts without making its list: the
+// arguments are evaluated once, in order, before the loop.
+TEST(Statements, ForOverRangeCountsInHiddenLocals) {
+    EXPECT_EQ(body_of_f("fn f(n: Int):\n    for i in range(n, 0, -2):\n        print(i)\n"),
+              (Lines{"LoadLocal 0", "LoadConst 0", "LoadConst 2", "Negate", "ForInit 3", "StoreLocal 1", "Pop",
+                     "StoreLocal 2", "Pop", "StoreLocal 3", "Pop",
+                     // loop top, offset 24
+                     "ForNext 1", "JumpIfFalse @45", "LoadLocal 4", "CallBuiltin \"print\" 1", "Pop", "Jump @24",
+                     "PushUnit", "Return"}));
+    const Lines one = body_of_f("fn f():\n    for i in range(3):\n        print(i)\n");
+    EXPECT_EQ(std::vector<std::string>(one.begin(), one.begin() + 2), (Lines{"LoadConst 3", "ForInit 1"}));
+    const Lines two = body_of_f("fn f():\n    for i in range(1, 3):\n        print(i)\n");
+    EXPECT_EQ(std::vector<std::string>(two.begin(), two.begin() + 3),
+              (Lines{"LoadConst 1", "LoadConst 3", "ForInit 2"}));
+}
+
+// Nested loops: the inner loop's hidden locals follow the outer variable,
+// and `continue` goes back to the loop's own ForNext.
+TEST(Statements, NestedRangeLoopsAndContinue) {
+    EXPECT_EQ(body_of_f("fn f():\n    for i in range(2):\n        for j in range(i):\n            continue\n"),
+              (Lines{"LoadConst 2", "ForInit 1", "StoreLocal 0", "Pop", "StoreLocal 1", "Pop", "StoreLocal 2", "Pop",
+                     // outer top, offset 17
+                     "ForNext 0", "JumpIfFalse @65", "LoadLocal 3", "ForInit 1", "StoreLocal 4", "Pop", "StoreLocal 5",
+                     "Pop", "StoreLocal 6", "Pop",
+                     // inner top, offset 42
+                     "ForNext 4", "JumpIfFalse @60", "Jump @42", "Jump @42", "Jump @17", "PushUnit", "Return"}));
+}
+
+// `range(...)` anywhere but straight after `in`, or with another number of
+// arguments than one to three, is the built-in's list.
+TEST(Statements, RangeAsAValueStillMakesItsList) {
+    EXPECT_EQ(body_of_f("fn f():\n    let r = range(3)\n    for i in r:\n        print(i)\n")[1],
+              "CallBuiltin \"range\" 1");
+    const Lines wrapped = body_of_f("fn f():\n    for i in [range(3)]:\n        print(i)\n");
+    EXPECT_NE(std::find(wrapped.begin(), wrapped.end(), "CallBuiltin \"range\" 1"), wrapped.end());
+    EXPECT_EQ(std::find(wrapped.begin(), wrapped.end(), "ForInit 1"), wrapped.end());
 }
 
 TEST(Statements, ForLoopHiddenLocalsAreOrdinaryLocals) {

@@ -869,5 +869,82 @@ TEST(Superinstructions, IntrinsicBuiltins) {
     }
 }
 
+// `for v in range(...)` as the compiler emits it: the arguments, ForInit,
+// the count, next value and step in locals 0 to 2, the variable in local 3;
+// each round adds the variable to local 4 (Int 0 at first). Leaves local 4,
+// or local 3 with `last`.
+void range_loop(Pool& p, Code& c, std::vector<Constant> args, bool last = false) {
+    c.op(LoadConst, p.integer(0)).op(StoreLocal, 4).op(Pop);
+    for (Constant& a : args) c.op(LoadConst, p.add(std::move(a)));
+    c.op(ForInit, static_cast<std::uint32_t>(args.size()));
+    c.op(StoreLocal, 0).op(Pop).op(StoreLocal, 1).op(Pop).op(StoreLocal, 2).op(Pop);
+    const std::uint32_t top = c.here();
+    c.op(ForNext, 0);
+    const std::size_t exit = c.jump(JumpIfFalse);
+    c.op(LoadLocal, 4).op(LoadLocal, 3).op(Add).op(StoreLocal, 4).op(Pop);
+    c.op(Jump, top).land(exit);
+    c.op(LoadLocal, last ? 3 : 4);
+}
+
+// `for ch in text`: ForInit 0, the text and the offset in locals 0 and 1,
+// the character in local 2; each round appends it and "|" to local 3.
+void text_walk(Pool& p, Code& c, Constant text) {
+    c.op(LoadConst, p.text("")).op(StoreLocal, 3).op(Pop);
+    c.op(LoadConst, p.add(std::move(text))).op(ForInit, 0);
+    c.op(StoreLocal, 0).op(Pop).op(StoreLocal, 1).op(Pop);
+    const std::uint32_t top = c.here();
+    c.op(ForNext, 0);
+    const std::size_t exit = c.jump(JumpIfFalse);
+    c.op(LoadLocal, 3).op(LoadLocal, 2).op(Add).op(LoadConst, p.text("|")).op(Add).op(StoreLocal, 3).op(Pop);
+    c.op(Jump, top).land(exit);
+    c.op(LoadLocal, 3);
+}
+
+TEST(Superinstructions, CountingLoopsAndTextWalks) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    using C = Constant;
+    run_cases({
+        {"range(5)", [](Pool& p, Code& c) { range_loop(p, c, {C::make_int(5)}); }, "=> Int 10"},
+        {"range(0, 10, 3)",
+         [](Pool& p, Code& c) { range_loop(p, c, {C::make_int(0), C::make_int(10), C::make_int(3)}); }, "=> Int 18"},
+        {"range(10, 0, -4)",
+         [](Pool& p, Code& c) { range_loop(p, c, {C::make_int(10), C::make_int(0), C::make_int(-4)}); }, "=> Int 18"},
+        {"empty range", [](Pool& p, Code& c) { range_loop(p, c, {C::make_int(3), C::make_int(1)}); }, "=> Int 0"},
+        {"last value below the largest Int",
+         [](Pool& p, Code& c) { range_loop(p, c, {C::make_int(kMax - 7), C::make_int(kMax), C::make_int(3)}, true); },
+         "=> Int " + std::to_string(kMax - 1)},
+        {"last value above the smallest Int",
+         [](Pool& p, Code& c) { range_loop(p, c, {C::make_int(kMin + 6), C::make_int(kMin), C::make_int(-3)}, true); },
+         "=> Int " + std::to_string(kMin + 3)},
+        {"zero step", [](Pool& p, Code& c) { range_loop(p, c, {C::make_int(0), C::make_int(3), C::make_int(0)}); },
+         "!! 'range' step cannot be zero"},
+        {"Float end", [](Pool& p, Code& c) { range_loop(p, c, {C::make_float(3.0)}); },
+         "!! 'range' expects Int, got 'Float'"},
+        {"four arguments",
+         [](Pool& p, Code& c) { range_loop(p, c, {C::make_int(0), C::make_int(1), C::make_int(1), C::make_int(1)}); },
+         "!! 'range' expects 1 to 3 arguments, got 4"},
+        {"a changed count ends the loop", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(3)).op(ForInit, 1);
+             c.op(StoreLocal, 0).op(Pop).op(StoreLocal, 1).op(Pop).op(StoreLocal, 2).op(Pop);
+             c.op(LoadConst, p.number(1.5)).op(StoreLocal, 2).op(Pop);
+             const std::uint32_t top = c.here();
+             c.op(ForNext, 0);
+             const std::size_t exit = c.jump(JumpIfFalse);
+             c.op(Jump, top).land(exit);
+             c.op(LoadLocal, 1);
+         }, "=> Int 0"},
+        {"ForNext on slots never stored", [](Pool&, Code& c) { c.op(ForNext, 40); }, "=> Bool false"},
+        {"text walk",
+         [](Pool& p, Code& c) { text_walk(p, c, C::make_string("a\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9Ez")); },
+         "=> String a|\xC3\xA9|\xE2\x82\xAC|\xF0\x9D\x84\x9E|z|"},
+        {"text walk over bytes that are no UTF-8",
+         [](Pool& p, Code& c) { text_walk(p, c, C::make_string("\xC3x\x80")); },
+         "=> String \xC3|x|\x80|"},
+        {"empty text", [](Pool& p, Code& c) { text_walk(p, c, C::make_string("")); }, "=> String "},
+        {"no text: no round", [](Pool& p, Code& c) { text_walk(p, c, C::make_int(5)); }, "=> String "},
+    });
+}
+
 }  // namespace
 }  // namespace orlith
