@@ -2,8 +2,6 @@
 # and one of the whole Int range, each left after a few rounds; a text of
 # 4 MB built in the program and walked to the end.
 # address space: 150 MiB
-# The interpreter still makes these lists; it joins once its loops count.
-# engines: vm native
 
 fn first_over(limit: Int) -> Int:
     for i in range(0, 1000000000000, 7):

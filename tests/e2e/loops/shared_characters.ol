@@ -2,8 +2,9 @@
 # memory: an ASCII character is a shared one-byte text, so the list holds
 # references to 128 texts at most, not three million texts of its own.
 # address space: 150 MiB
-# The interpreter still makes a text of each character; it joins once its
-# walks share them.
+# The interpreter's list slots are twice the machine's, so its list of three
+# million alone nears the limit; loops/count_and_walk_address_limit.ol
+# checks its walks in little memory.
 # engines: vm native
 
 fn main():

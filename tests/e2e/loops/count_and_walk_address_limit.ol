@@ -1,8 +1,7 @@
-# On the interpreter a counting loop makes no list and a text walk no list
+# A counting loop makes no list and a text walk no list
 # of characters: 10,000,000 rounds and a 2.2 MB text fit in 150 MiB of address
 # space, where the lists alone would take more.
 # address space: 150 MiB
-# engines: interp
 #> 49999995000000
 #> 2200000 200000 400000
 
