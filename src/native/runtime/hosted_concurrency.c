@@ -589,6 +589,18 @@ static inline int ol_receive_size(int64_t max) {
     return max > 65536 ? 65536 : (int)max;
 }
 
+/* Winsock reports a datagram longer than the buffer as an error after
+   filling the buffer; POSIX cuts it silently. The POSIX meaning holds on
+   both: a received datagram is kept, cut to the buffer's size. */
+static inline int ol_datagram_received(int got, int size) {
+#ifdef _WIN32
+    if (got < 0 && WSAGetLastError() == WSAEMSGSIZE) return size;
+#else
+    (void)size;
+#endif
+    return got;
+}
+
 /* Milliseconds of a clock that never jumps. */
 static inline int64_t ol_monotonic_ms(void) {
 #ifdef _WIN32
@@ -775,6 +787,7 @@ static inline ol_tuple_str_str_int_t ol_fn_net_udp_recv_from(int64_t fd, int64_t
     memset(&from, 0, sizeof from);
     int got;
     OL_RETRY_INTERRUPTED(got, (int)recvfrom((SOCKET)fd, buf, size, 0, (struct sockaddr*)&from, &from_len), -1);
+    got = ol_datagram_received(got, size);
     if (got < 0 || inet_ntop(AF_INET, &from.sin_addr, host, sizeof host) == NULL) {
         ol_free(buf);
         return result;

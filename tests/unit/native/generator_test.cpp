@@ -50,9 +50,10 @@ TEST(GeneratorLayout, EmptyUnitsHaveTheirSectionsInOrder) {
         "/* --- Extern C Declarations --- */\n\n/* --- Function Prototypes --- */\n\n",
         "/* --- Thread Trampoline Dispatcher --- */\n#ifdef _WIN32\n",
         "    volatile DWORD ret_code = 0;\n    ol_try_frame_t ol_thread_frame;\n    ol_thread_frame.prev = NULL;\n"
-        "    ol_current_try = &ol_thread_frame;\n    if (setjmp(ol_thread_frame.env) == 0) {\n    } else {\n"
+        "    ol_current_try = &ol_thread_frame;\n    ol_thread_base_try = &ol_thread_frame;\n"
+        "    if (setjmp(ol_thread_frame.env) == 0) {\n    } else {\n"
         "        ol_thread_failed(targs->func_name, ol_thread_frame.err);\n        ret_code = (DWORD)-1;\n    }\n"
-        "    ol_current_try = NULL;\n    ol_free(targs);\n",
+        "    ol_current_try = NULL;\n    ol_thread_base_try = NULL;\n    ol_free(targs);\n",
         "/* --- Global Variables --- */\n\n/* --- Function Implementations --- */\n",
         "/* --- Native Entrypoint --- */\nint main(int argc, char** argv) {\n    ol_runtime_start();\n    #ifdef _WIN32\n"
         "        WSADATA wsa_data;\n        WSAStartup(MAKEWORD(2, 2), &wsa_data);\n    #endif\n"
@@ -316,7 +317,12 @@ TEST(GeneratorStatements, Table) {
          "ol_str_concat_value(ol_str_concat(ol_str_lit(\"a\"), ol_str_lit(\"b\")), ol_str_lit(\"c\"))"},
         {"    let s = \"a\"\n    s = (s + \"b\") + json_stringify_int(1)\n",
          "    ol_var_s = ol_str_concat_int((ol_str_concat(ol_var_s, ol_str_lit(\"b\"))), 1LL);\n"},
-        {"    let s = \"a\"\n    let t = s + json_stringify_int(1)\n", "ol_str_concat_int_value(ol_var_s, 1LL)"},
+        {"    let s = \"a\"\n    let t = s + json_stringify_int(1)\n    print(t)\n",
+         "ol_str_concat_int_value(ol_var_s, 1LL)"},
+        // A sum the rest of its block only measures is a fresh copy, given
+        // back when the block ends.
+        {"    let s = \"a\"\n    let t = s + json_stringify_int(1)\n",
+         "    ol_string_t ol_var_t = ol_str_concat_int_fresh(ol_var_s, 1LL);\n    ol_str_drop(ol_var_t);\n"},
         {"    let s = \"a\"\n    s = \"b\" + s\n", "    ol_var_s = ol_str_concat_value(ol_str_lit(\"b\"), ol_var_s);\n"},
         {"    let n = 1 + 2\n", "    int64_t ol_var_n = ol_int_add(1LL, 2LL);\n"},
         {"    let x = 7.0 / 2.0\n", "    double ol_var_x = (7.0 / 2.0);\n"},
