@@ -4,11 +4,11 @@
 # connects to "localhost", trying each address the name resolves to.
 # server: {python} peers.py tcp-echo {port}
 # command: run {file} {port} {port2}
-# differs: native-runtime
-#n> echo: 11 hello, echo
-#n> thread server answered: HELLO FROM MAIN
-#n> thread saw handles 3 and 4, result 0
-#n> main's own handles: echo 1, client 5
+# Natively a handle is the system's descriptor, which the thread's accept
+# and main's connect (whose name look-up opens descriptors of its own) take
+# in either order, so the native numbers are not fixed: tcp_sockets.ol shows
+# them.
+# engines: vm interp
 #> echo: 11 hello, echo
 #> thread server answered: HELLO FROM MAIN
 #> thread saw handles 1 and 2, result 0
