@@ -11,6 +11,7 @@
 #include "platform/spawn.h"
 #include "platform/utf8.h"
 #include "runtime/console.h"
+#include "runtime/outside_names.h"
 
 namespace orlith::runtime {
 
@@ -32,12 +33,17 @@ std::string os_get_cwd() {
 }
 
 std::string os_get_env(std::string_view name) {
+    if (!names_something(name)) return std::string();
     auto value = platform::get_env(name);
-    if (!value || !utf8::is_valid(*value)) return std::string();
+    if (!value) return std::string();
+    if (!utf8::is_valid(*value)) return utf8::sanitize(*value);
     return std::move(*value);
 }
 
-bool os_set_env(std::string_view name, std::string_view value) { return platform::set_env(name, value).ok(); }
+bool os_set_env(std::string_view name, std::string_view value) {
+    if (!names_something(name) || !names_something(value)) return false;
+    return platform::set_env(name, value).ok();
+}
 
 namespace {
 void flush_standard_streams() {
@@ -47,6 +53,7 @@ void flush_standard_streams() {
 }  // namespace
 
 std::int64_t os_exec(std::string_view command_line) {
+    if (!names_something(command_line)) return -1;
     flush_standard_streams();
     try {
         auto result = platform::run_process(platform::shell_command(command_line));

@@ -496,7 +496,8 @@ static inline int64_t ol_fn_net_tcp_connect(ol_string_t host, int64_t port) {
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     snprintf(port_text, sizeof port_text, "%lld", (long long)port);
-    if (host.data == NULL || getaddrinfo(ol_str_c(host), port_text, &hints, &res) != 0 || res == NULL) return -1;
+    const char* name = ol_str_path(host);
+    if (host.data == NULL || name == NULL || getaddrinfo(name, port_text, &hints, &res) != 0 || res == NULL) return -1;
     SOCKET s = socket(res->ai_family, res->ai_socktype, res->ai_protocol);
     if (s == INVALID_SOCKET) {
         freeaddrinfo(res);
@@ -551,7 +552,7 @@ static inline ol_string_t ol_fn_net_recv(int64_t fd, int64_t max) {
     char* buf = (char*)ol_alloc_bytes((size_t)max);
     int got;
     OL_RETRY_INTERRUPTED(got, (int)recv((SOCKET)fd, buf, (int)max, 0), -1);
-    ol_string_t s = got > 0 ? ol_str_from_bytes(buf, (size_t)got) : ol_str_empty();
+    ol_string_t s = got > 0 ? ol_str_from_outside(ol_str_from_bytes(buf, (size_t)got)) : ol_str_empty();
     ol_free(buf);
     return s;
 }
@@ -584,7 +585,8 @@ static inline int64_t ol_fn_net_udp_send_to(int64_t fd, ol_string_t host, int64_
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_DGRAM;
     snprintf(port_text, sizeof port_text, "%lld", (long long)port);
-    if (getaddrinfo(ol_str_c(host), port_text, &hints, &res) != 0 || res == NULL) return -1;
+    const char* name = ol_str_path(host);
+    if (name == NULL || getaddrinfo(name, port_text, &hints, &res) != 0 || res == NULL) return -1;
     int64_t sent = (int64_t)sendto((SOCKET)fd, data.data != NULL ? data.data : "", (int)data.len, 0, res->ai_addr,
                                    (socklen_t)res->ai_addrlen);
     freeaddrinfo(res);
@@ -609,7 +611,7 @@ static inline ol_tuple_str_str_int_t ol_fn_net_udp_recv_from(int64_t fd, int64_t
         ol_free(buf);
         return result;
     }
-    result._f0 = ol_str_from_bytes(buf, (size_t)got);
+    result._f0 = ol_str_from_outside(ol_str_from_bytes(buf, (size_t)got));
     result._f1 = ol_str_from_literal(host);
     result._f2 = (int64_t)ntohs(from.sin_port);
     ol_free(buf);
@@ -707,7 +709,7 @@ static inline ol_string_t ol_fn_net_http_get(ol_string_t url) {
     } else if ((at = ol_str_find(answer, ol_str_lit("\n\n"), 0)) >= 0) {
         body = (size_t)at + 2;
     }
-    ol_string_t result = ol_str_from_bytes(buf + body, len - body);
+    ol_string_t result = ol_str_from_outside(ol_str_from_bytes(buf + body, len - body));
     ol_free(buf);
     return result;
 }

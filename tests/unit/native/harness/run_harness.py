@@ -140,7 +140,7 @@ class Peers:
             s.close()
 
 
-HOSTED_INPUT = (b"hello\r\n  42abc\n-17\n99999999999999999999\n\n" + b"x" * 2000 + b"\nM\xfcller \xff\nZ\nlast")
+HOSTED_INPUT = (b"hello\r\n  42abc\n-17\n99999999999999999999\n\n" + b"x" * 2000 + b"\nM\xfcller \xff\nZ\xc3\xa9\xff\xe2\x82A\nlast")
 
 
 def run_hosted(command, env=None, modes=True):
