@@ -22,7 +22,9 @@ threads alive at once, the machine built-ins, texts appended to in long loops, f
 variables under built-in names, fields beside methods of the same name,
 temporaries made and dropped in long loops, variables under an extern's
 name, writes that fail and copies onto devices, loops over ranges and over
-texts, standard modules included, and files and input that are not UTF-8.
+texts, standard modules included, files and input that are not UTF-8,
+names holding a NUL, and environment values and folder entries' names that
+are not UTF-8.
 
 Most programs are accepted by the checker. A few declare a function, struct
 or variable holding a function under a built-in's or an extern's name and
@@ -30,9 +32,9 @@ carry a first line saying every route refuses them; programs with functions
 that end in a call that never returns name those functions on a first line,
 and native code must not refuse them over those functions; programs that
 include standard modules name the modules native code must not refuse them
-over; programs that read fixtures (engines.FIXTURES) name them, and the one
-given as their standard input (engines.verdict and engines.run_all read
-these lines).
+over; programs that read fixtures (engines.FIXTURES) name them, the one
+given as their standard input and the folders they list (engines.FOLDERS)
+(engines.verdict and engines.run_all read these lines).
 
 Run alone, it prints the program of a seed: gen_programs.py SEED.
 """
@@ -102,6 +104,9 @@ KINDS = {
     "text-loops": "for over a text of ASCII, multi-byte and replaced characters, the loop variable stored into",
     "std-modules": "standard modules included, a function of theirs called or none",
     "not-utf8": "files and standard input holding bytes that are not UTF-8, read as text",
+    "nul-names": "paths, command lines and environment names and values holding a NUL beside the file, folder or "
+                 "variable the text before the NUL names",
+    "outside-text": "environment values, folder entries' names and characters of standard input that are not UTF-8",
 }
 
 INDENT = "    "
