@@ -66,9 +66,8 @@ template <class E>
 EngineResult<E> udp_send_to(MachineOf<E>& m, ArgsOf<E> args) {
     const std::string_view host = string_arg(args, 1, defaults::kHost);
     if (!names_something(host)) return ValueOf<E>::make_int(-1);
-    return ValueOf<E>::make_int(m.sockets().udp_send_to(handle_arg(args, 0), host,
-                                                        int_arg(args, 2, defaults::kUdpSendPort),
-                                                        string_arg(args, 3)));
+    return ValueOf<E>::make_int(m.sockets().udp_send_to(
+        handle_arg(args, 0), host, int_arg(args, 2, defaults::kUdpSendPort), string_arg(args, 3)));
 }
 
 // (data, sender address, sender port); ("", "", -1) on any failure.

@@ -1,12 +1,12 @@
 #include "runtime/system.h"
 
-#include "runtime/outside_names.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "runtime/outside_names.h"
 
 using namespace orlith;
 using namespace orlith::runtime;

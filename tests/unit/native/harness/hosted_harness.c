@@ -1352,6 +1352,9 @@ static void test_network(int tcp_echo, int udp_echo, int http_port, int recorder
     ol_string_t nul = ol_fn_net_http_get(S(url));
     CHECK_INT(nul.len, 8);
     CHECK(nul.len == 8 && memcmp(nul.data, "abc\0def\n", 8) == 0);
+    /* A body that is not UTF-8: each such byte reads as U+FFFD. */
+    snprintf(url, sizeof url, "http://127.0.0.1:%d/latin1.txt", http_port);
+    CHECK_STR(ol_fn_net_http_get(S(url)), "M\xEF\xBF\xBDller \xE2\x82\xAC\n");
     /* A path of any length goes out whole. */
     char long_url[5200], long_request[5400];
     snprintf(long_url, sizeof long_url, "http://localhost:%d/", recorder_port);
