@@ -110,16 +110,9 @@ std::vector<std::string> fs_list_dir(std::string_view path) {
         std::error_code ec;
         fs::directory_iterator it(p, ec);
         for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-            std::string name;
-            try {
-                name = platform::path_to_utf8(it->path().filename());
-            } catch (const std::system_error&) {
-                continue;  // a name the system cannot express as Unicode
-            }
-            // Bytes that are not UTF-8 read as U+FFFD, as in a file's text:
-            // the entry is listed, though the name so read opens nothing.
-            if (!utf8::is_valid(name)) name = utf8::sanitize(name);
-            names.push_back(std::move(name));
+            // What is not Unicode reads as U+FFFD, as in a file's text: the
+            // entry is listed, though the name so read opens nothing.
+            names.push_back(platform::path_to_text(it->path().filename()));
         }
         return names;
     });

@@ -26,7 +26,7 @@ std::string os_get_cwd() {
         std::error_code ec;
         const auto cwd = std::filesystem::current_path(ec);
         if (ec) return std::string();
-        return utf8::sanitize(platform::path_to_utf8(cwd));
+        return platform::path_to_text(cwd);
     } catch (const std::exception&) {
         return std::string();
     }
@@ -34,10 +34,7 @@ std::string os_get_cwd() {
 
 std::string os_get_env(std::string_view name) {
     if (!names_something(name)) return std::string();
-    auto value = platform::get_env(name);
-    if (!value) return std::string();
-    if (!utf8::is_valid(*value)) return utf8::sanitize(*value);
-    return std::move(*value);
+    return platform::get_env_text(name).value_or(std::string());
 }
 
 bool os_set_env(std::string_view name, std::string_view value) {

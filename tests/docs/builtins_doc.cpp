@@ -244,7 +244,9 @@ std::string generate(std::vector<Section>& sections, const std::vector<Module>& 
            "characters of console input, program arguments, environment values,\n"
            "the current folder's path, folder entries' names and data received\n"
            "from the network. What `os_exec` runs writes to the program's own\n"
-           "standard output; none of it comes into the program.\n";
+           "standard output; none of it comes into the program. (On Windows,\n"
+           "where environment values and file names are UTF-16, half of a\n"
+           "surrogate pair alone reads as U+FFFD.)\n";
 
     std::set<std::string> described;
     std::map<std::string, const Module*> by_name;
