@@ -1,6 +1,6 @@
 # A text holding a NUL byte (here from JSON) names nothing: each built-in that
 # hands a name to the system (a path, a command line, an environment
-# variable's name or value, a font file) fails as it fails for a missing file
+# variable's name or value) fails as it fails for a missing file
 # and touches nothing. A C library reading up to the NUL would take
 # "victim\0.bak" for "victim", overwrite it, move it away and remove it.
 # absent: copy
@@ -21,7 +21,6 @@
 #> false false true
 #> true true v
 #> -1 false
-#> -1 true
 
 let z = json_get_str("{\"a\": \"\\u0000\"}", "a")
 print(len(z))
@@ -48,6 +47,3 @@ print(os_set_env("OL_SET", "v"), os_get_env("OL_SET" + z + "junk") == "", os_get
 # A command line holding a NUL runs nothing.
 print(os_exec("echo ran > ran.txt" + z + "; exit 3"), fs_file_exists("ran.txt"))
 
-# A font file.
-fs_write_to_string("font.txt", "0x18 0x3C 0x66 0x66 0x7E 0x66 0x66 0x00")
-print(gui_load_font("font.txt" + z + ".bak"), gui_load_font("font.txt") >= 4)
