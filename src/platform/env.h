@@ -27,6 +27,11 @@ bool is_valid_env_name(std::string_view name);
 // they are, valid UTF-8 or not.
 std::optional<std::string> get_env(std::string_view name);
 
+// As get_env, for a value read as a program's text: what is not Unicode
+// reads as U+FFFD instead (POSIX: each byte that is not part of valid
+// UTF-8; Windows: each half of a surrogate pair alone).
+std::optional<std::string> get_env_text(std::string_view name);
+
 // Sets the variable for this process and the children it starts later.
 // Fails for an empty name, a name with "=" or NUL, or a value with NUL.
 Result<void> set_env(std::string_view name, std::string_view value);

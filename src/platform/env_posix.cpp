@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/env.h"
+#include "platform/utf8.h"
 
 namespace orlith::platform {
 
@@ -13,6 +14,12 @@ std::optional<std::string> get_env(std::string_view name) {
     const char* value = std::getenv(key.c_str());
     if (value == nullptr) return std::nullopt;
     return std::string(value);
+}
+
+std::optional<std::string> get_env_text(std::string_view name) {
+    std::optional<std::string> value = get_env(name);
+    if (value && !utf8::is_valid(*value)) *value = utf8::sanitize(*value);
+    return value;
 }
 
 Result<void> set_env(std::string_view name, std::string_view value) {

@@ -6,17 +6,35 @@
 
 namespace orlith::platform {
 
-std::optional<std::string> get_env(std::string_view name) {
+namespace {
+
+// The variable's UTF-16 value, or nullopt when it is not set or the name
+// cannot name one.
+std::optional<std::wstring> wide_env(std::string_view name) {
     if (!is_valid_env_name(name)) return std::nullopt;
     const std::wstring key = widen(name);
     auto lock = lock_environment();
     SetLastError(ERROR_SUCCESS);
     DWORD size = GetEnvironmentVariableW(key.c_str(), nullptr, 0);
-    if (size == 0) return GetLastError() == ERROR_ENVVAR_NOT_FOUND ? std::nullopt : std::optional<std::string>("");
+    if (size == 0) return GetLastError() == ERROR_ENVVAR_NOT_FOUND ? std::nullopt : std::optional<std::wstring>(L"");
     std::wstring value(size, L'\0');
     size = GetEnvironmentVariableW(key.c_str(), value.data(), size);
     value.resize(size);
-    return narrow_strict(value);
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::string> get_env(std::string_view name) {
+    const std::optional<std::wstring> value = wide_env(name);
+    if (!value) return std::nullopt;
+    return narrow_strict(*value);
+}
+
+std::optional<std::string> get_env_text(std::string_view name) {
+    const std::optional<std::wstring> value = wide_env(name);
+    if (!value) return std::nullopt;
+    return narrow(*value);
 }
 
 Result<void> set_env(std::string_view name, std::string_view value) {

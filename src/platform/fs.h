@@ -13,6 +13,10 @@ namespace orlith::platform {
 
 std::filesystem::path path_from_utf8(std::string_view utf8);
 std::string path_to_utf8(const std::filesystem::path& path);
+// As path_to_utf8, for a name read as a program's text: what is not Unicode
+// reads as U+FFFD instead of failing (POSIX: each byte that is not part of
+// valid UTF-8; Windows: each half of a surrogate pair alone).
+std::string path_to_text(const std::filesystem::path& path);
 
 // The most read_file loads: no source, manifest or image comes near it, and a
 // file that never ends (/dev/zero) stops here instead of filling memory.

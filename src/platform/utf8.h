@@ -19,6 +19,10 @@ char32_t decode(std::string_view text, std::size_t& pos);
 void append(std::string& out, char32_t cp);
 std::string encode(char32_t cp);
 
+// How many bytes the sequence that `lead` starts takes when well formed: 1
+// for ASCII and for a byte that starts no sequence, else 2 to 4.
+std::size_t sequence_length(unsigned char lead);
+
 // Number of code points in `text` (each invalid byte counts as one).
 std::size_t length(std::string_view text);
 

@@ -81,15 +81,29 @@ std::string read_stdin_line() {
     return read_line(stdin);
 }
 
-std::optional<std::uint8_t> read_stdin_byte() {
-    flush_stdout();
-    const int c = std::fgetc(stdin);
-    if (c == EOF) return std::nullopt;
-    return static_cast<std::uint8_t>(c);
+std::string read_char(std::FILE* in) {
+    const int lead = std::fgetc(in);
+    if (lead == EOF) return std::string(1, '\0');
+    std::string bytes(1, static_cast<char>(lead));
+    const std::size_t length = utf8::sequence_length(static_cast<unsigned char>(lead));
+    // Only bytes that can continue a sequence are taken: any other byte
+    // starts what the next read gives, and is put back.
+    while (bytes.size() < length) {
+        const int c = std::fgetc(in);
+        if (c == EOF) break;
+        if ((c & 0xC0) != 0x80) {
+            std::ungetc(c, in);
+            break;
+        }
+        bytes.push_back(static_cast<char>(c));
+    }
+    if (!utf8::is_valid(bytes)) return utf8::sanitize(bytes);
+    return bytes;
 }
 
-std::string char_of_byte(std::optional<std::uint8_t> byte) {
-    return utf8::encode(static_cast<char32_t>(byte.value_or(0)));
+std::string read_stdin_char() {
+    flush_stdout();
+    return read_char(stdin);
 }
 
 std::string first_character(std::string_view line) {

@@ -63,12 +63,17 @@ std::string read_line(std::FILE* in);
 // read_line from standard input, after flushing standard output.
 std::string read_stdin_line();
 
-// Reads exactly one byte from standard input; nullopt at the end of input.
-std::optional<std::uint8_t> read_stdin_byte();
+// Reads one character from `in`: the bytes of one well-formed UTF-8
+// sequence, or U+FFFD for each byte that is not part of one, so that a
+// sequence cut short gives one U+FFFD for each of its bytes and the byte
+// that cut it is read next. The text of everything read this way is what
+// read_line gives for the same bytes. At the end of input, or when reading
+// fails, the one-character text U+0000.
+std::string read_char(std::FILE* in);
 
-// "io_read_char" without an input sink: the one-character text whose code
-// point is the byte's value (U+0000 at the end of input).
-std::string char_of_byte(std::optional<std::uint8_t> byte);
+// "io_read_char" without an input sink: read_char from standard input,
+// after flushing standard output.
+std::string read_stdin_char();
 
 // "io_read_char" with an input sink: the first character of a queued line
 // (the empty text for an empty line).

@@ -9,6 +9,7 @@
 #include "platform/file_meta.h"
 #include "platform/fs.h"
 #include "platform/utf8.h"
+#include "runtime/outside_names.h"
 
 namespace orlith::runtime {
 
@@ -16,9 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A NUL would cut the path short at the system call and name another file.
 std::optional<fs::path> to_path(std::string_view text) {
-    if (text.find('\0') != std::string_view::npos) return std::nullopt;
+    if (!names_something(text)) return std::nullopt;
     try {
         return platform::path_from_utf8(text);
     } catch (const std::exception&) {
@@ -110,13 +110,9 @@ std::vector<std::string> fs_list_dir(std::string_view path) {
         std::error_code ec;
         fs::directory_iterator it(p, ec);
         for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-            std::string name;
-            try {
-                name = platform::path_to_utf8(it->path().filename());
-            } catch (const std::system_error&) {
-                continue;  // a name the system cannot express as Unicode
-            }
-            if (utf8::is_valid(name)) names.push_back(std::move(name));
+            // What is not Unicode reads as U+FFFD, as in a file's text: the
+            // entry is listed, though the name so read opens nothing.
+            names.push_back(platform::path_to_text(it->path().filename()));
         }
         return names;
     });

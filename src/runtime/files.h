@@ -1,7 +1,8 @@
 // The file built-ins, engine-neutral. Paths are UTF-8 texts resolved against
 // the process's current folder. Operating-system failures never escape:
 // each function gives its failure value (false, -1, the empty text, an
-// empty list). A path holding a NUL character names no file and fails.
+// empty list). A path holding a NUL character names no file and fails
+// (runtime/outside_names.h).
 // The strict built-ins' argument checks stay in the adapters, with the
 // texts of runtime/messages.h.
 #pragma once
@@ -37,8 +38,8 @@ bool fs_remove_file(std::string_view path);
 bool fs_create_dir(std::string_view path);
 
 // "fs_list_dir": the entry names in the order the system lists them,
-// without "." and ".."; names that are not valid Unicode are left out; a
-// folder that cannot be read gives the empty list.
+// without "." and ".."; each byte of a name that is not part of valid UTF-8
+// reads as U+FFFD; a folder that cannot be read gives the empty list.
 std::vector<std::string> fs_list_dir(std::string_view path);
 
 // "fs_copy_file": copies a regular file's contents over `to`, replacing an

@@ -8,6 +8,7 @@
 
 #include "gui/draw.h"
 #include "gui/text.h"
+#include "runtime/outside_names.h"
 
 namespace orlith::runtime {
 namespace {
@@ -158,7 +159,10 @@ GuiReply set_font_size(WindowState&, Args a) {
     return unit();
 }
 GuiReply get_font_size(WindowState&, Args) { return GuiReply::of_int(gui::active_font_size()); }
-GuiReply load_font(WindowState&, Args a) { return GuiReply::of_int(gui::load_font_from_file(a.text(0))); }
+GuiReply load_font(WindowState&, Args a) {
+    const std::string_view path = a.text(0);
+    return GuiReply::of_int(names_something(path) ? gui::load_font_from_file(path) : -1);
+}
 
 using B = BuiltinId;
 constexpr GuiBuiltin kList[] = {

@@ -13,6 +13,7 @@
 #include "net/socket_table.h"
 #include "net/url_coding.h"
 #include "runtime/engine_builtins.h"
+#include "runtime/outside_names.h"
 
 namespace orlith::runtime::net_builtins {
 
@@ -25,8 +26,9 @@ std::int64_t handle_arg(std::span<V> args, std::size_t i) {
 
 template <class E>
 EngineResult<E> tcp_connect(MachineOf<E>& m, ArgsOf<E> args) {
-    return ValueOf<E>::make_int(
-        m.sockets().tcp_connect(string_arg(args, 0, defaults::kHost), int_arg(args, 1, defaults::kConnectPort)));
+    const std::string_view host = string_arg(args, 0, defaults::kHost);
+    if (!names_something(host)) return ValueOf<E>::make_int(-1);
+    return ValueOf<E>::make_int(m.sockets().tcp_connect(host, int_arg(args, 1, defaults::kConnectPort)));
 }
 
 template <class E>
@@ -62,9 +64,10 @@ EngineResult<E> udp_bind(MachineOf<E>& m, ArgsOf<E> args) {
 
 template <class E>
 EngineResult<E> udp_send_to(MachineOf<E>& m, ArgsOf<E> args) {
-    return ValueOf<E>::make_int(m.sockets().udp_send_to(handle_arg(args, 0), string_arg(args, 1, defaults::kHost),
-                                                        int_arg(args, 2, defaults::kUdpSendPort),
-                                                        string_arg(args, 3)));
+    const std::string_view host = string_arg(args, 1, defaults::kHost);
+    if (!names_something(host)) return ValueOf<E>::make_int(-1);
+    return ValueOf<E>::make_int(m.sockets().udp_send_to(
+        handle_arg(args, 0), host, int_arg(args, 2, defaults::kUdpSendPort), string_arg(args, 3)));
 }
 
 // (data, sender address, sender port); ("", "", -1) on any failure.

@@ -68,7 +68,7 @@ std::string read_line(const InputSink& sink) {
 
 std::string read_char(const InputSink& sink) {
     if (sink) return first_character(take_line(*sink));
-    return char_of_byte(read_stdin_byte());
+    return read_stdin_char();
 }
 
 void write_console_char(const OutputSink& sink, std::uint8_t byte) {

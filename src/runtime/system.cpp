@@ -11,6 +11,7 @@
 #include "platform/spawn.h"
 #include "platform/utf8.h"
 #include "runtime/console.h"
+#include "runtime/outside_names.h"
 
 namespace orlith::runtime {
 
@@ -25,19 +26,21 @@ std::string os_get_cwd() {
         std::error_code ec;
         const auto cwd = std::filesystem::current_path(ec);
         if (ec) return std::string();
-        return utf8::sanitize(platform::path_to_utf8(cwd));
+        return platform::path_to_text(cwd);
     } catch (const std::exception&) {
         return std::string();
     }
 }
 
 std::string os_get_env(std::string_view name) {
-    auto value = platform::get_env(name);
-    if (!value || !utf8::is_valid(*value)) return std::string();
-    return std::move(*value);
+    if (!names_something(name)) return std::string();
+    return platform::get_env_text(name).value_or(std::string());
 }
 
-bool os_set_env(std::string_view name, std::string_view value) { return platform::set_env(name, value).ok(); }
+bool os_set_env(std::string_view name, std::string_view value) {
+    if (!names_something(name) || !names_something(value)) return false;
+    return platform::set_env(name, value).ok();
+}
 
 namespace {
 void flush_standard_streams() {
@@ -47,6 +50,7 @@ void flush_standard_streams() {
 }  // namespace
 
 std::int64_t os_exec(std::string_view command_line) {
+    if (!names_something(command_line)) return -1;
     flush_standard_streams();
     try {
         auto result = platform::run_process(platform::shell_command(command_line));

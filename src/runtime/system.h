@@ -23,8 +23,9 @@ std::string_view line_sep();
 // by U+FFFD; the empty text when it cannot be read.
 std::string os_get_cwd();
 
-// "os_get_env": the variable's value; the empty text when it is not set, is
-// not valid Unicode, or the name cannot name a variable.
+// "os_get_env": the variable's value, each byte that is not part of valid
+// UTF-8 read as U+FFFD; the empty text when it is not set or the name cannot
+// name a variable (empty, holding "=" or a NUL).
 std::string os_get_env(std::string_view name);
 
 // "os_set_env": sets the variable for this process and later children and
@@ -36,8 +37,8 @@ bool os_set_env(std::string_view name, std::string_view value);
 // interpreter ("/bin/sh -c" on POSIX, "cmd /C" on Windows) with our
 // standard streams, waits for it and gives its exit status as a signed
 // 32-bit value (POSIX: 128 + N for a child ended by signal N); -1 when the
-// interpreter cannot be started. Our buffered output is flushed first so
-// that it comes before the child's.
+// interpreter cannot be started or the command holds a NUL (nothing runs).
+// Our buffered output is flushed first so that it comes before the child's.
 std::int64_t os_exec(std::string_view command_line);
 
 // "os_get_pid"

@@ -3,6 +3,7 @@ says where the engines disagree (shared by run_differential.py and shrink.py).""
 import os
 import re
 import resource
+import shutil
 import signal
 import subprocess
 import tempfile
@@ -35,6 +36,18 @@ FIXTURES = {
     "nu_latin1.txt": b"M\xfcller, Stra\xdfe\n",
     "nu_mixed.txt": b"ok \xc3\xa9 \xff\xfe x\xe2\x82 \xc0\xaf \xed\xa0\x80 \xf0\x9f\x98\x80 end\n",
     "nu_lines.txt": b"first \x80\n\x00second\xe2\x82\xacthird\xc3\nlast",
+}
+# Folders the program lists beside it (names of FOLDERS), each made with its
+# entries, empty files whose names hold bytes that are not UTF-8 (POSIX names
+# are bytes), beside valid ones.
+FOLDERS_RE = re.compile(r"^# Folders beside this program: (.*)$", re.M)
+FOLDERS = {
+    "ot_dir": [b"a\xff", b"caf\xc3\xa9", b"x\xe2\x82", b"plain", b"\xc0\xaf\xed\xa0\x80"],
+}
+# Environment variables every engine runs with: values that are not UTF-8.
+ENVIRONMENT = {
+    "OT_LATIN": b"K\xf6ln",
+    "OT_MIXED": b"ok \xc3\xa9 \xff\xfe x\xe2\x82 \xf0\x9f\x98\x80 end",
 }
 # A thread's failure: the machine's prefix, then the message, which native
 # code may word its own way.
@@ -103,13 +116,22 @@ def limits(native, direct):
     return apply
 
 
+def environment():
+    """Ours, with ENVIRONMENT's values (bytes: os.environb where there is one)."""
+    if os.name != "posix":
+        return None
+    env = dict(os.environb)
+    env.update({name.encode(): value for name, value in ENVIRONMENT.items()})
+    return env
+
+
 def run(argv, cwd, native=False, direct=True, stdin=None):
     """Runs one engine in its own process group (a native program it starts
     goes down with it on a timeout) under its memory limits, with the file
     `stdin` (in cwd) as its input; the output read is cut at OUTPUT_LIMIT."""
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err, \
             open(os.path.join(cwd, stdin) if stdin else os.devnull, "rb") as given:
-        proc = subprocess.Popen(argv, cwd=cwd, stdout=out, stderr=err, stdin=given,
+        proc = subprocess.Popen(argv, cwd=cwd, stdout=out, stderr=err, stdin=given, env=environment(),
                                 start_new_session=True, preexec_fn=limits(native, direct))
         try:
             proc.wait(timeout=TIMEOUT)
@@ -137,12 +159,18 @@ def run_all(text, binaries, native=True, launcher=()):
         fixtures = [name.strip() for m in FIXTURES_RE.finditer(text) for name in m.group(1).split(",")]
         given = INPUT_RE.search(text)
         stdin = given.group(1) if given else None
+        folders = [name.strip() for m in FOLDERS_RE.finditer(text) for name in m.group(1).split(",")]
 
         def engine(argv, **how):
             # Each engine finds the fixtures as they were (a program may change them).
             for name in fixtures + ([stdin] if stdin else []):
                 with open(os.path.join(folder, name), "wb") as f:
                     f.write(FIXTURES[name])
+            for name in folders:
+                shutil.rmtree(os.path.join(folder, name), ignore_errors=True)
+                os.mkdir(os.path.join(folder, name))
+                for entry in FOLDERS[name]:
+                    open(os.path.join(os.fsencode(folder), os.fsencode(name), entry), "wb").close()
             return run(argv, folder, direct=not launcher, stdin=stdin, **how)
 
         runs = {"vm": engine(list(launcher) + [binaries["orlith"], "run", "prog.ol"])}

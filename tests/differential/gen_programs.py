@@ -22,8 +22,10 @@ threads alive at once, the machine built-ins, texts appended to in long loops, f
 variables under built-in names, fields beside methods of the same name,
 temporaries made and dropped in long loops, variables under an extern's
 name, writes that fail and copies onto devices, loops over ranges and over
-texts, standard modules included, files and input that are not UTF-8, and
-globals used by functions before their first declaration.
+texts, standard modules included, files and input that are not UTF-8,
+globals used by functions before their first declaration, maps with many
+removals, names holding a NUL, and environment values and folder entries'
+names that are not UTF-8.
 
 Most programs are accepted by the checker. A few declare a function, struct
 or variable holding a function under a built-in's or an extern's name and
@@ -31,9 +33,9 @@ carry a first line saying every route refuses them; programs with functions
 that end in a call that never returns name those functions on a first line,
 and native code must not refuse them over those functions; programs that
 include standard modules name the modules native code must not refuse them
-over; programs that read fixtures (engines.FIXTURES) name them, and the one
-given as their standard input (engines.verdict and engines.run_all read
-these lines).
+over; programs that read fixtures (engines.FIXTURES) name them, the one
+given as their standard input and the folders they list (engines.FOLDERS)
+(engines.verdict and engines.run_all read these lines).
 
 Run alone, it prints the program of a seed: gen_programs.py SEED.
 """
@@ -107,6 +109,9 @@ KINDS = {
                      "and after it",
     "map-removals": "maps with many removals (scattered, repeated, missing keys, keys set again, a map emptied and "
                     "refilled, a sliding window), printed and walked through map_keys and map_values",
+    "nul-names": "paths, command lines and environment names and values holding a NUL beside the file, folder or "
+                 "variable the text before the NUL names",
+    "outside-text": "environment values, folder entries' names and characters of standard input that are not UTF-8",
 }
 
 INDENT = "    "

@@ -829,6 +829,79 @@ def map_removals(r):
     return out, False
 
 
+# Built-ins given a name that holds a NUL: {P} a file's path, {D} a folder's, in
+# the kind's own files (np_victim beside np_dir/f).
+NUL_NAME_CALLS = [
+    'fs_write_to_string({P}, "lost")', 'fs_append_to_string({P}, "lost")', 'fs_read_to_string({P}) == ""',
+    "fs_file_exists({P})", "os_file_exists({P})", "fs_file_size({P})", "fs_is_file({P})", "fs_is_dir({D})",
+    'fs_copy_file({P}, "np_copy")', 'fs_copy_file("np_dir/f", {P})', 'fs_move_file({P}, "np_moved")',
+    'fs_move_file("np_dir/f", {P})', "fs_remove_file({P})", "os_remove_file({P})", 'fs_create_dir({D} + "/x")',
+    "len(fs_list_dir({D}))", 'os_set_env("NP_VAR" + np_z, "v")', 'os_set_env("NP_VAR", "a" + np_z + "b")',
+    'os_get_env("NP_SET" + np_z + "x")', 'os_exec("echo np > np_ran.txt" + np_z + "; exit 3")',
+]
+
+
+def nul_names(r):
+    """Paths, command lines and environment names and values built with a NUL
+    (from json_get_str of \\u0000) where the text before the NUL names a file,
+    a folder or a variable: each built-in fails and touches nothing, which
+    the closing line shows.
+    Found: native code that cut such a name at the NUL, so that writes,
+    copies, moves and removals hit "np_victim"."""
+    cut = r.choice(['"np_victim" + np_z + ".bak"', '"np_victim" + np_z', 'np_z + "np_victim"'])
+    folder = r.choice(['"np_dir" + np_z', '"np_dir" + np_z + "/f"'])
+    # (fs_create_dir's result is not printed: the engines run one after the
+    # other in one folder, and a native build gives false for a folder that
+    # exists.)
+    out = ['let np_z = json_get_str("{\\"a\\": \\"\\\\u0000\\"}", "a")', 'fs_create_dir("np_dir")',
+           'print("np made", fs_write_to_string("np_victim", "precious"), '
+           'fs_write_to_string("np_dir/f", "1"), os_set_env("NP_SET", "v"))']
+    calls = [c.format(P=cut, D=folder) for c in r.sample(NUL_NAME_CALLS, r.randint(3, 8))]
+    if r.random() < 0.3:
+        out += ["fn np_calls() -> Int:"] + ['    print("np", %s)' % c for c in calls] + ["    return 0",
+                                                                                      "np_calls()"]
+    else:
+        out += ['print("np", %s)' % c for c in calls]
+    out.append('print("np after", fs_read_to_string("np_victim"), fs_read_to_string("np_dir/f"), '
+               'fs_file_exists("np_copy"), fs_file_exists("np_moved"), fs_file_exists("np_ran.txt"), '
+               'fs_is_dir("np_dir/x"), os_get_env("NP_VAR"))')
+    return out, False
+
+
+def outside_text(r):
+    """Text from outside that is not UTF-8, besides files: environment values
+    (engines.ENVIRONMENT), the names of a folder's entries (engines.FOLDERS)
+    and standard input read a character at a time. Each byte that is not
+    part of valid UTF-8 reads as U+FFFD on every engine.
+    Found: the machine giving "" for such a value and leaving such an entry
+    out, native code giving their raw bytes, and io_read_char giving a byte's
+    Latin-1 character on the machine and the raw byte natively."""
+    out = []
+    for form in r.sample(["env", "list", "chars"], r.randint(1, 3)):
+        if form == "env":
+            name = r.choice(["OT_LATIN", "OT_MIXED"])
+            out += ['let ot_e = os_get_env("%s")' % name,
+                    'print("ot env", len(ot_e), ot_e, str_contains(ot_e, "\ufffd"), json_stringify_str(ot_e))']
+            if r.random() < 0.5:
+                out += ["let ot_n = 0", "for ch in ot_e:", '    if ch == "\ufffd":', "        ot_n = ot_n + 1",
+                        'print("ot env walk", ot_n)']
+        elif form == "list":
+            out += ["# Folders beside this program: ot_dir", 'let ot_names = fs_list_dir("ot_dir")',
+                    "let ot_len = 0", "let ot_bad = 0", "let ot_open = 0", "for ot_name in ot_names:",
+                    "    ot_len = ot_len + len(ot_name)", '    if str_contains(ot_name, "\ufffd"):',
+                    "        ot_bad = ot_bad + 1", '    if fs_file_exists("ot_dir/" + ot_name):',
+                    "        ot_open = ot_open + 1",
+                    'print("ot list", len(ot_names), ot_len, ot_bad, ot_open)']
+        else:
+            given = r.choice(["nu_lines.txt", "nu_mixed.txt", "nu_latin1.txt"])
+            out += ["# Standard input: " + given, 'let ot_end = json_get_str("{\\"a\\": \\"\\\\u0000\\"}", "a")',
+                    "let ot_c = io_read_char()", 'let ot_all = ""', "let ot_k = 0",
+                    "while ot_c != ot_end and ot_k < %d:" % r.choice([5, 20, 80]),
+                    "    ot_all = ot_all + ot_c + \"|\"", "    ot_k = ot_k + 1", "    ot_c = io_read_char()",
+                    'print("ot chars", ot_k, len(ot_all), ot_all)']
+    return out, False
+
+
 FORMS = {
     "redeclared": redeclared,
     "many-messages": many_messages,
@@ -848,6 +921,8 @@ FORMS = {
     "not-utf8": not_utf8,
     "early-globals": early_globals,
     "map-removals": map_removals,
+    "nul-names": nul_names,
+    "outside-text": outside_text,
 }
 # Forms that take the names of the externs the program declares already.
 TAKES_DECLARED = {"extern-variable"}

@@ -16,7 +16,9 @@ its first lines. A program whose first line says every route refuses it must
 be refused by each (`check`, the machine, the interpreter, the native build)
 at a position, in the same words. A program may name fixtures
 (engines.FIXTURES) on its first lines: each engine finds them beside it,
-laid anew, and the one named as standard input as its input.
+laid anew, and the one named as standard input as its input; and folders
+(engines.FOLDERS), made anew with their entries. Every engine runs with the
+variables of engines.ENVIRONMENT set.
 
 The corpus (corpus/*.ol: shrunk programs that once failed) runs the same way
 every time. known_failures.txt lists corpus entries whose fault is not fixed

@@ -231,7 +231,22 @@ std::string generate(std::vector<Section>& sections, const std::vector<Module>& 
            "`Color` is the struct of `std:gui`; a result type is shown only when\n"
            "there is one. A module's structs come first, with their fields in the\n"
            "order their constructor takes them, then its constants (top-level\n"
-           "`let`s) with their values as written.\n";
+           "`let`s) with their values as written.\n\n"
+           "A text that names something outside the program (a path, a command,\n"
+           "an environment variable's name or value, a host name, a font or sound\n"
+           "file) and holds a NUL character names nothing, on every engine: the\n"
+           "built-in fails as it fails for a missing file (false, -1, the empty\n"
+           "text or list) and touches nothing, since the system would read the\n"
+           "name only up to the NUL and take \"victim\\0.bak\" for \"victim\".\n\n"
+           "Text that comes into a program from outside is always read as UTF-8:\n"
+           "each byte that is not part of valid UTF-8 reads as U+FFFD and the rest\n"
+           "is kept, on every engine. That holds for files read as text, lines and\n"
+           "characters of console input, program arguments, environment values,\n"
+           "the current folder's path, folder entries' names and data received\n"
+           "from the network. What `os_exec` runs writes to the program's own\n"
+           "standard output; none of it comes into the program. (On Windows,\n"
+           "where environment values and file names are UTF-16, half of a\n"
+           "surrogate pair alone reads as U+FFFD.)\n";
 
     std::set<std::string> described;
     std::map<std::string, const Module*> by_name;

@@ -72,7 +72,8 @@ for a free TCP port on 127.0.0.1, chosen per run, the same number wherever the s
 placeholder appears; {python} is the Python interpreter running this script;
 {peers} is the folder of the test peers (tests/peers). In "# command:" lines
 and "# env:" values {dir} is the case's copy; in "# env:" values {path} is the
-caller's PATH. A peer started with "--host ADDRESS" is waited for on that
+caller's PATH; in both, {xHH} is the byte with the hex value HH, so that an argument
+or a variable can hold bytes that are not UTF-8 (POSIX only: name "# platform: linux"). A peer started with "--host ADDRESS" is waited for on that
 loopback address. A program learns a port from its own command line
 (os_get_args).
 
@@ -147,7 +148,6 @@ DIFFERENCES.update({
     "native-display": ("the C runtime prints floats in its own digits", False, "own"),
     "native-wording": ("uncaught failures and non-text throws are reported in the C runtime's words", False, "own"),
     "native-runtime": ("the C runtime answers differently", False, "own"),
-    "native-bytes": ("C strings and io_read_char are read byte by byte", False, "own"),
     "native-input-once": ("a program read from a pipe or FIFO cannot be read again for the native build: not run",
                           False, "hangs"),
 })
@@ -388,6 +388,18 @@ def expand(text, ports):
     return PORT_RE.sub(lambda m: ports[m.group(0)], text)
 
 
+BYTE_RE = re.compile(r"\{x([0-9A-Fa-f]{2})\}")
+
+
+def expand_bytes(text):
+    """{xHH} as the byte HH: a byte above 7F as the lone surrogate that
+    os.fsencode turns back into that byte."""
+    def byte(m):
+        value = int(m.group(1), 16)
+        return chr(0xDC00 + value) if value >= 0x80 else chr(value)
+    return BYTE_RE.sub(byte, text)
+
+
 def wait_for_port(proc, port, host="127.0.0.1"):
     deadline = time.monotonic() + SERVER_START_TIMEOUT
     while time.monotonic() < deadline:
@@ -458,7 +470,7 @@ def command_env(case, root, ports):
     env["ORLITH_HOME"] = os.path.join(root, ".orlith_home")
     for name, value in case["env"]:
         value = value.replace("{dir}", root).replace("{path}", os.environ.get("PATH", ""))
-        env[name] = expand(value, ports)
+        env[name] = expand_bytes(expand(value, ports))
     return env
 
 
@@ -470,7 +482,7 @@ def run_programs(orlith, case, commands, root, name, ports):
     env = command_env(case, root, ports)
     out, err, statuses = "", "", []
     for subdir, command in commands:
-        argv = LAUNCHER + [orlith] + [a.replace("{file}", name).replace("{dir}", root)
+        argv = LAUNCHER + [orlith] + [expand_bytes(a.replace("{file}", name).replace("{dir}", root))
                            for a in shlex.split(expand(command, ports))]
         cwd = os.path.join(root, subdir) if subdir else root
         if case.get("image_route") and argv[1:2] == ["run"] and name in argv[2:]:

@@ -482,6 +482,19 @@ static inline const char* ol_str_c(ol_string_t s) {
     return ol_str_from_bytes(s.data, s.len).data;
 }
 
+/* The text as a C string that names something outside the program (a path,
+   a command, an environment variable's name or value, a host name), or NULL
+   when it names nothing: a text holding a NUL byte, which the C library
+   would read only up to the NUL and so take for another name ("victim\0.bak"
+   for "victim"). Every built-in that hands a name to the system takes it
+   from here and fails, as for a missing file, on NULL. No text at all
+   (data NULL) is the empty name. */
+static inline const char* ol_str_path(ol_string_t s) {
+    if (s.data == NULL) return "";
+    if (s.len > 0 && memchr(s.data, '\0', s.len) != NULL) return NULL;
+    return ol_str_c(s);
+}
+
 static inline bool ol_str_eq(ol_string_t a, ol_string_t b) {
     if (a.len != b.len) return false;
     return a.len == 0 || memcmp(a.data, b.data, a.len) == 0;
@@ -769,10 +782,27 @@ static inline ol_string_t ol_input_prompt(ol_string_t prompt) {
 
 static inline ol_string_t ol_fn_io_read_line(void) { return ol_input_no_prompt(); }
 
+/* One character: the bytes of one well-formed UTF-8 sequence, or U+FFFD for
+   each byte that is not part of one (a sequence cut short gives one U+FFFD
+   for each of its bytes; the byte that cut it, put back, is read next), so
+   that what the reads give together is what a line read gives for the same
+   bytes. The end of input gives the one-character text U+0000. */
 static inline ol_string_t ol_fn_io_read_char(void) {
+    char bytes[4];
+    size_t n = 1, len;
     int c = ol_read_byte();
-    if (c == EOF) return ol_str_empty();
-    return ol_str_byte((unsigned char)c);
+    if (c == EOF) return ol_str_from_bytes("", 1);
+    if (c < 0x80) return ol_str_byte((unsigned char)c);
+    bytes[0] = (char)c;
+    len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 1;
+    while (n < len && (c = ol_read_byte()) != EOF) {
+        if ((c & 0xC0) != 0x80) {
+            ungetc(c, stdin);
+            break;
+        }
+        bytes[n++] = (char)c;
+    }
+    return ol_str_from_outside(ol_str_from_bytes(bytes, n));
 }
 
 static inline int64_t ol_fn_io_read_int(void) {

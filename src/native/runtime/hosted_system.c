@@ -67,7 +67,7 @@ static inline ol_string_t ol_fn_os_get_cwd(void) {
     for (;;) {
         char* buf = (char*)ol_alloc_bytes(cap);
         if (ol_getcwd(buf, (int)cap) != NULL) {
-            ol_string_t s = ol_str_from_literal(buf);
+            ol_string_t s = ol_str_from_outside(ol_str_from_literal(buf));
             ol_free(buf);
             return s;
         }
@@ -77,16 +77,20 @@ static inline ol_string_t ol_fn_os_get_cwd(void) {
     }
 }
 
+/* A name holding "=" names no variable (the C library would match it
+   against the start of another variable's value). */
 static inline ol_string_t ol_fn_os_get_env(ol_string_t key) {
-    const char* value = getenv(ol_str_c(key));
-    return ol_str_from_literal(value != NULL ? value : "");
+    const char* name = ol_str_path(key);
+    const char* value = name != NULL && strchr(name, '=') == NULL ? getenv(name) : NULL;
+    return value != NULL ? ol_str_from_outside(ol_str_from_literal(value)) : ol_str_empty();
 }
 
 static inline bool ol_fn_os_set_env(ol_string_t key, ol_string_t value) {
+    const char* k = ol_str_path(key);
+    const char* v = ol_str_path(value);
+    if (k == NULL || v == NULL) return false;
 #ifdef _WIN32
     /* "KEY=VALUE" of any length; _putenv keeps a copy of its own. */
-    const char* k = ol_str_c(key);
-    const char* v = ol_str_c(value);
     size_t key_len = strlen(k), value_len = strlen(v);
     char* buf = (char*)ol_alloc_bytes(key_len + value_len + 2);
     memcpy(buf, k, key_len);
@@ -96,23 +100,29 @@ static inline bool ol_fn_os_set_env(ol_string_t key, ol_string_t value) {
     ol_free(buf);
     return ok;
 #else
-    return setenv(ol_str_c(key), ol_str_c(value), 1) == 0;
+    return setenv(k, v, 1) == 0;
 #endif
 }
 
 static inline int64_t ol_fn_os_exec(ol_string_t command) {
+    const char* line = ol_str_path(command);
+    if (line == NULL) return -1;
     fflush(stdout);
-    return (int64_t)system(ol_str_c(command));
+    return (int64_t)system(line);
 }
 
 static inline bool ol_fn_os_file_exists(ol_string_t path) {
-    FILE* f = fopen(ol_str_c(path), "r");
+    const char* name = ol_str_path(path);
+    FILE* f = name != NULL ? fopen(name, "r") : NULL;
     if (f == NULL) return false;
     fclose(f);
     return true;
 }
 
-static inline bool ol_fn_os_remove_file(ol_string_t path) { return remove(ol_str_c(path)) == 0; }
+static inline bool ol_fn_os_remove_file(ol_string_t path) {
+    const char* name = ol_str_path(path);
+    return name != NULL && remove(name) == 0;
+}
 
 static inline int64_t ol_fn_os_get_pid(void) { return (int64_t)ol_getpid(); }
 
@@ -125,7 +135,7 @@ static inline ol_array_t ol_fn_os_get_args(void) {
     ol_array_t a = {NULL, 0};
     if (ol_saved_argc <= 0 || ol_saved_argv == NULL) return a;
     a = ol_array_create((size_t)ol_saved_argc, NULL);
-    for (int i = 0; i < ol_saved_argc; i++) a.data[i] = ol_str_box(ol_str_from_literal(ol_saved_argv[i]));
+    for (int i = 0; i < ol_saved_argc; i++) a.data[i] = ol_str_box(ol_str_from_outside(ol_str_from_literal(ol_saved_argv[i])));
     return a;
 }
 
@@ -139,7 +149,8 @@ static inline ol_array_t ol_fn_os_get_args(void) {
 #endif
 
 static inline ol_string_t ol_fn_fs_read_to_string(ol_string_t path) {
-    FILE* f = fopen(ol_str_c(path), "rb");
+    const char* name = ol_str_path(path);
+    FILE* f = name != NULL ? fopen(name, "rb") : NULL;
     if (f == NULL) return ol_str_empty();
     if (ol_fseek64(f, 0, SEEK_END) != 0) {
         fclose(f);
@@ -167,7 +178,8 @@ static inline bool ol_close_written(FILE* f, bool written) {
 }
 
 static inline bool ol_write_file(ol_string_t path, ol_string_t content, const char* mode) {
-    FILE* f = fopen(ol_str_c(path), mode);
+    const char* name = ol_str_path(path);
+    FILE* f = name != NULL ? fopen(name, mode) : NULL;
     if (f == NULL) return false;
     return ol_close_written(f, content.len == 0 || fwrite(content.data, 1, content.len, f) == content.len);
 }
@@ -184,18 +196,22 @@ static inline bool ol_fn_fs_file_exists(ol_string_t path) { return ol_fn_os_file
 static inline bool ol_fn_fs_remove_file(ol_string_t path) { return ol_fn_os_remove_file(path); }
 
 static inline bool ol_fn_fs_create_dir(ol_string_t path) {
+    const char* name = ol_str_path(path);
+    if (name == NULL) return false;
 #ifdef _WIN32
-    return _mkdir(ol_str_c(path)) == 0;
+    return _mkdir(name) == 0;
 #else
-    return mkdir(ol_str_c(path), 0777) == 0;
+    return mkdir(name, 0777) == 0;
 #endif
 }
 
 static inline ol_array_t ol_fn_fs_list_dir(ol_string_t path) {
     ol_array_t empty = {NULL, 0};
+    const char* name = ol_str_path(path);
+    if (name == NULL) return empty;
 #ifdef _WIN32
     WIN32_FIND_DATAA found;
-    const char* dir = ol_str_c(path);
+    const char* dir = name;
     size_t path_len = strlen(dir);
     char* pattern = (char*)ol_alloc_bytes(path_len + 3);
     memcpy(pattern, dir, path_len);
@@ -206,19 +222,19 @@ static inline ol_array_t ol_fn_fs_list_dir(ol_string_t path) {
     ol_str_list_builder_t b = ol_str_list_start(16);
     do {
         if (strcmp(found.cFileName, ".") != 0 && strcmp(found.cFileName, "..") != 0) {
-            ol_str_list_push(&b, ol_str_from_literal(found.cFileName));
+            ol_str_list_push(&b, ol_str_from_outside(ol_str_from_literal(found.cFileName)));
         }
     } while (FindNextFileA(h, &found));
     FindClose(h);
     return b.list;
 #else
-    DIR* dir = opendir(ol_str_c(path));
+    DIR* dir = opendir(name);
     struct dirent* entry;
     if (dir == NULL) return empty;
     ol_str_list_builder_t b = ol_str_list_start(16);
     while ((entry = readdir(dir)) != NULL) {
         if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0) {
-            ol_str_list_push(&b, ol_str_from_literal(entry->d_name));
+            ol_str_list_push(&b, ol_str_from_outside(ol_str_from_literal(entry->d_name)));
         }
     }
     closedir(dir);
@@ -264,10 +280,12 @@ static inline bool ol_fn_fs_copy_file(ol_string_t src, ol_string_t dst) {
     char block[4096];
     size_t got;
     bool ok = true;
-    if (!ol_copy_can_start(ol_str_c(src), ol_str_c(dst))) return false;
-    FILE* in = fopen(ol_str_c(src), "rb");
+    const char* from = ol_str_path(src);
+    const char* to = ol_str_path(dst);
+    if (from == NULL || to == NULL || !ol_copy_can_start(from, to)) return false;
+    FILE* in = fopen(from, "rb");
     if (in == NULL) return false;
-    FILE* out = fopen(ol_str_c(dst), "wb");
+    FILE* out = fopen(to, "wb");
     if (out == NULL) {
         fclose(in);
         return false;
@@ -278,10 +296,15 @@ static inline bool ol_fn_fs_copy_file(ol_string_t src, ol_string_t dst) {
     return ol_close_written(out, ok);
 }
 
-static inline bool ol_fn_fs_move_file(ol_string_t src, ol_string_t dst) { return rename(ol_str_c(src), ol_str_c(dst)) == 0; }
+static inline bool ol_fn_fs_move_file(ol_string_t src, ol_string_t dst) {
+    const char* from = ol_str_path(src);
+    const char* to = ol_str_path(dst);
+    return from != NULL && to != NULL && rename(from, to) == 0;
+}
 
 static inline int64_t ol_fn_fs_file_size(ol_string_t path) {
-    FILE* f = fopen(ol_str_c(path), "rb");
+    const char* name = ol_str_path(path);
+    FILE* f = name != NULL ? fopen(name, "rb") : NULL;
     if (f == NULL) return -1;
     int64_t size = -1;
     if (ol_fseek64(f, 0, SEEK_END) == 0) size = (int64_t)ol_ftell64(f);
@@ -290,22 +313,26 @@ static inline int64_t ol_fn_fs_file_size(ol_string_t path) {
 }
 
 static inline bool ol_fn_fs_is_dir(ol_string_t path) {
+    const char* name = ol_str_path(path);
+    if (name == NULL) return false;
 #ifdef _WIN32
-    DWORD attrs = GetFileAttributesA(ol_str_c(path));
+    DWORD attrs = GetFileAttributesA(name);
     return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0;
 #else
     struct stat st;
-    return stat(ol_str_c(path), &st) == 0 && S_ISDIR(st.st_mode);
+    return stat(name, &st) == 0 && S_ISDIR(st.st_mode);
 #endif
 }
 
 static inline bool ol_fn_fs_is_file(ol_string_t path) {
+    const char* name = ol_str_path(path);
+    if (name == NULL) return false;
 #ifdef _WIN32
-    DWORD attrs = GetFileAttributesA(ol_str_c(path));
+    DWORD attrs = GetFileAttributesA(name);
     return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) == 0;
 #else
     struct stat st;
-    return stat(ol_str_c(path), &st) == 0 && S_ISREG(st.st_mode);
+    return stat(name, &st) == 0 && S_ISREG(st.st_mode);
 #endif
 }
 

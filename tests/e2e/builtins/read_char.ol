@@ -1,24 +1,17 @@
-# io_read_char reads one byte: each byte of a multi-byte character comes back
-# as its own character (its code point is the byte's value); the line feed is
-# a character too; at the end of input the result is one character long.
+# io_read_char reads one character: the bytes of a multi-byte character come
+# back together; the line feed is a character too; at the end of input the
+# result is the one-character text U+0000, on every engine. (Bytes that are
+# not UTF-8: builtins_core/not_utf8_outside.ol.)
 #< hé
-# differs: native-bytes
-#n> h
-#n> �
-#n> �
-#n> true
-#n> 0
-# native exit: 0
 #> h
-#> Ã
-#> ©
+#> é
 #> true
-#> 1
+#> 1 true
 
 fn main() -> Int:
     print(io_read_char())
     print(io_read_char())
-    print(io_read_char())
     print(io_read_char() == "\n")
-    print(io_read_char().len)
+    let end = io_read_char()
+    print(end.len, end == json_get_str("{\"a\": \"\\u0000\"}", "a"))
     return 0

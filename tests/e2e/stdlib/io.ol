@@ -1,13 +1,5 @@
-# std:io on the virtual machine: prompts, whole lines, integers and single
-# bytes from standard input.
-# differs: native-runtime
-#n> Name? Hello, Ada!
-#n> Age?
-#n> Next year: 37
-#n> x y z
-#n> 42 0
-#n> [] 0 0
-# native exit: 0
+# std:io on every engine: prompts, whole lines, integers and single
+# characters from standard input.
 include "std:io"
 
 fn main() -> Int:
@@ -15,7 +7,7 @@ fn main() -> Int:
     print("Hello, " + name + "!")
     let age = read_int("Age?")
     print("Next year:", age + 1)
-    # read_char takes one byte at a time; get_line takes the rest of the line.
+    # read_char takes one character at a time; get_line takes the rest of the line.
     let first = read_char()
     let second = read_char()
     print(first, second, get_line())

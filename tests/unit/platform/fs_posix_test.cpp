@@ -139,3 +139,10 @@ TEST_F(FsScratch, PastTheCeilingIsTooLarge) {
         }
     }
 }
+
+// POSIX names are bytes: read as text, each byte that is not part of valid
+// UTF-8 reads as U+FFFD, and a valid name comes back as it is.
+TEST(PlatformFsPosix, PathToTextReplacesBytesThatAreNotUtf8) {
+    EXPECT_EQ(platform::path_to_text(fs::path("caf\xC3\xA9")), "caf\xC3\xA9");
+    EXPECT_EQ(platform::path_to_text(fs::path("n\xFFx\xE2\x82")), "n\xEF\xBF\xBDx\xEF\xBF\xBD\xEF\xBF\xBD");
+}

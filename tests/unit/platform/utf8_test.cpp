@@ -39,6 +39,20 @@ TEST(Utf8, InvalidSequencesBecomeReplacementOneByteAtATime) {
     for (const auto& c : cases) EXPECT_EQ(decode_all(c.text), c.expected) << c.text;
 }
 
+TEST(Utf8, SequenceLengthFollowsTheLeadByte) {
+    EXPECT_EQ(utf8::sequence_length('a'), 1u);
+    EXPECT_EQ(utf8::sequence_length(0x80), 1u);  // a continuation byte starts nothing
+    EXPECT_EQ(utf8::sequence_length(0xC1), 1u);  // only overlong forms would follow
+    EXPECT_EQ(utf8::sequence_length(0xC2), 2u);
+    EXPECT_EQ(utf8::sequence_length(0xDF), 2u);
+    EXPECT_EQ(utf8::sequence_length(0xE0), 3u);
+    EXPECT_EQ(utf8::sequence_length(0xEF), 3u);
+    EXPECT_EQ(utf8::sequence_length(0xF0), 4u);
+    EXPECT_EQ(utf8::sequence_length(0xF4), 4u);
+    EXPECT_EQ(utf8::sequence_length(0xF5), 1u);  // beyond U+10FFFF
+    EXPECT_EQ(utf8::sequence_length(0xFF), 1u);
+}
+
 TEST(Utf8, EncodeRoundTripsAndLengthCountsCodePoints) {
     for (char32_t cp : {U'a', char32_t(0xE9), char32_t(0x20AC), char32_t(0x1F600)}) {
         const std::string s = utf8::encode(cp);

@@ -79,11 +79,27 @@ TEST_F(RuntimeFiles, WritesToAFullDeviceFail) {
 
 TEST_F(RuntimeFiles, NulInPathNamesNoFile) {
     ASSERT_TRUE(fs_write_to_string(at("keep"), "data"));
+    ASSERT_TRUE(fs_write_to_string(at("other"), "other"));
     const std::string cut = at("keep") + std::string(1, '\0') + "more";
+    const std::string cut_dir = dir_.string() + std::string(1, '\0');
     EXPECT_FALSE(fs_remove_file(cut));
     EXPECT_FALSE(fs_file_exists(cut));
     EXPECT_FALSE(fs_write_to_string(cut, "x"));
+    EXPECT_FALSE(fs_append_to_string(cut, "x"));
+    EXPECT_EQ(fs_read_to_string(cut), "");
+    EXPECT_EQ(fs_file_size(cut), -1);
+    EXPECT_FALSE(fs_is_file(cut));
+    EXPECT_FALSE(fs_copy_file(cut, at("copy")));
+    EXPECT_FALSE(fs_copy_file(at("other"), cut));
+    EXPECT_FALSE(fs_move_file(cut, at("moved")));
+    EXPECT_FALSE(fs_move_file(at("other"), cut));
+    EXPECT_FALSE(fs_is_dir(cut_dir));
+    EXPECT_TRUE(fs_list_dir(cut_dir).empty());
+    EXPECT_FALSE(fs_create_dir(cut_dir + "x"));
     EXPECT_EQ(fs_read_to_string(at("keep")), "data");
+    EXPECT_EQ(fs_read_to_string(at("other")), "other");
+    EXPECT_FALSE(fs_file_exists(at("copy")));
+    EXPECT_FALSE(fs_file_exists(at("moved")));
 }
 
 TEST_F(RuntimeFiles, ExistenceAndKinds) {
@@ -131,10 +147,11 @@ TEST_F(RuntimeFiles, ListDir) {
     ASSERT_TRUE(fs_write_to_string(at("list/b.txt"), ""));
     ASSERT_TRUE(fs_create_dir(at("list/a")));
     ASSERT_TRUE(fs_write_to_string(at("list/caf\xC3\xA9"), ""));
-    ASSERT_TRUE(fs_write_to_string(at("list/bad\xFFname"), ""));  // not valid Unicode: left out
+    // Not valid UTF-8: listed, the byte as U+FFFD.
+    ASSERT_TRUE(fs_write_to_string(at("list/bad\xFFname"), ""));
     auto names = fs_list_dir(at("list"));
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"a", "b.txt", "caf\xC3\xA9"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "b.txt", "bad\xEF\xBF\xBDname", "caf\xC3\xA9"}));
     EXPECT_TRUE(fs_list_dir(at("missing")).empty());
     EXPECT_TRUE(fs_list_dir(at("list/b.txt")).empty());
 }

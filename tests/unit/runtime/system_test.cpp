@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/outside_names.h"
+
 using namespace orlith;
 using namespace orlith::runtime;
 
@@ -15,10 +17,10 @@ TEST(RuntimeSystem, EnvironmentGetAndSet) {
     EXPECT_EQ(os_get_env("ORLITH_RUNTIME_TEST_A"), "1");
     EXPECT_TRUE(os_set_env("ORLITH_RUNTIME_TEST_A", "caf\xC3\xA9"));
     EXPECT_EQ(os_get_env("ORLITH_RUNTIME_TEST_A"), "caf\xC3\xA9");
-    // Bytes that are not UTF-8 never read back: POSIX stores them and the
-    // reader refuses them; Windows (UTF-16 environment) refuses to store them.
-    os_set_env("ORLITH_RUNTIME_TEST_BAD", "x\xFF");
-    EXPECT_EQ(os_get_env("ORLITH_RUNTIME_TEST_BAD"), "");
+    // Bytes that are not UTF-8: POSIX stores them and the reader gives each
+    // as U+FFFD; Windows (UTF-16 environment) refuses to store them.
+    const bool stored = os_set_env("ORLITH_RUNTIME_TEST_BAD", "x\xFF");
+    EXPECT_EQ(os_get_env("ORLITH_RUNTIME_TEST_BAD"), stored ? "x\xEF\xBF\xBD" : "");
 }
 
 TEST(RuntimeSystem, RejectedEnvironmentNamesChangeNothing) {
@@ -29,6 +31,20 @@ TEST(RuntimeSystem, RejectedEnvironmentNamesChangeNothing) {
     EXPECT_EQ(os_get_env("ORLITH_RUNTIME_TEST_NUL"), "");
     EXPECT_EQ(os_get_env("A=B"), "");
     EXPECT_EQ(os_get_env(""), "");
+    // A name holding a NUL reads nothing, though the name before it is set.
+    ASSERT_TRUE(os_set_env("ORLITH_RUNTIME_TEST_CUT", "v"));
+    EXPECT_EQ(os_get_env(std::string("ORLITH_RUNTIME_TEST_CUT\0X", 25)), "");
+}
+
+TEST(RuntimeSystem, ACommandHoldingANulRunsNothing) {
+    EXPECT_EQ(os_exec(std::string("exit 0\0; exit 3", 16)), -1);
+}
+
+TEST(RuntimeSystem, OnlyTextsWithoutNulNameSomething) {
+    EXPECT_TRUE(names_something(""));
+    EXPECT_TRUE(names_something("victim.bak"));
+    EXPECT_FALSE(names_something(std::string("victim\0.bak", 11)));
+    EXPECT_FALSE(names_something(std::string(1, '\0')));
 }
 
 TEST(RuntimeSystem, EnvironmentSurvivesConcurrentReadersAndWriters) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/utf8.h"
 #include "runtime/console.h"
 
 namespace orlith::runtime {
@@ -49,10 +50,34 @@ TEST(ConsoleText, ReadRawLineKeepsTheBytesAndTellsAnEmptyLineFromTheEnd) {
     std::fclose(in);
 }
 
-TEST(ConsoleText, CharOfByteIsTheCharacterOfThatCodePoint) {
-    EXPECT_EQ(char_of_byte('h'), "h");
-    EXPECT_EQ(char_of_byte(0xE9), "\xC3\xA9");  // U+00E9, not the raw byte
-    EXPECT_EQ(char_of_byte(std::nullopt), std::string(1, '\0'));
+// Each read gives one character; the reads of a stream together give what
+// a line read gives for the same bytes: U+FFFD for each byte that is not
+// part of valid UTF-8, the rest kept.
+TEST(ConsoleText, ReadCharGivesWholeCharactersAndUFFFDPerBadByte) {
+    const std::string bytes = "h\xC3\xA9"           // h, then é whole
+                              "\xFF"                 // no sequence starts here
+                              "\xE2\x82" "A"         // cut short by A, which is read next
+                              "\xE0\x80\x80"         // overlong: three bad bytes
+                              "\xED\xA0\x80"         // a surrogate: three bad bytes
+                              "\xF0\x9F\x98\x80"     // four bytes whole
+                              "\xC3";                // cut short by the end
+    std::FILE* in = file_with(bytes);
+    ASSERT_NE(in, nullptr);
+    const std::string fffd = "\xEF\xBF\xBD";
+    std::vector<std::string> got;
+    std::string all;
+    for (;;) {
+        std::string c = read_char(in);
+        if (c == std::string(1, '\0')) break;
+        all += c;
+        got.push_back(std::move(c));
+    }
+    const std::vector<std::string> expected = {"h", "\xC3\xA9", fffd, fffd + fffd, "A", fffd + fffd + fffd,
+                                               fffd + fffd + fffd, "\xF0\x9F\x98\x80", fffd};
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(all, utf8::sanitize(bytes));
+    EXPECT_EQ(read_char(in), std::string(1, '\0'));  // and again at the end
+    std::fclose(in);
 }
 
 TEST(ConsoleText, FirstCharacterKeepsMultiByteCharactersWhole) {

@@ -1011,6 +1011,21 @@ static void test_os_and_files(const char* dir) {
 #endif
     CHECK_INT(ol_fn_os_exec(S("exit 0")), 0);
 
+    /* A name or a command holding a NUL names nothing (the C library would
+       read it up to the NUL); a name holding "=" names no variable. */
+    CHECK(!ol_fn_os_set_env(ol_str_from_bytes("OL_HARNESS_VAR\0X", 16), S("x")));
+    CHECK(!ol_fn_os_set_env(S("OL_HARNESS_VAR"), ol_str_from_bytes("a\0b", 3)));
+    CHECK_STR(ol_fn_os_get_env(S("OL_HARNESS_VAR")), "v2");
+    CHECK_STR(ol_fn_os_get_env(ol_str_from_bytes("OL_HARNESS_VAR\0X", 16)), "");
+    CHECK(ol_fn_os_set_env(S("OL_HARNESS_EQ"), S("a=b")));
+    CHECK_STR(ol_fn_os_get_env(S("OL_HARNESS_EQ=a")), "");
+    CHECK_INT(ol_fn_os_exec(ol_str_from_bytes("exit 0\0; exit 3", 16)), -1);
+#ifndef _WIN32
+    /* A value that is not UTF-8: each such byte reads as U+FFFD. */
+    CHECK(setenv("OL_HARNESS_LATIN", "K\xF6ln \xFF", 1) == 0);
+    CHECK_STR(ol_fn_os_get_env(S("OL_HARNESS_LATIN")), "K\xEF\xBF\xBDln \xEF\xBF\xBD");
+#endif
+
     ol_array_t args = ol_fn_os_get_args();
     CHECK_INT(args.len, (int64_t)ol_saved_argc);
     if (args.len > 1) CHECK_STR(slot_str(args, 1), dir);
@@ -1113,6 +1128,57 @@ static void test_os_and_files(const char* dir) {
     CHECK_INT(ol_fn_fs_list_dir(sub).len, 23);
     snprintf(path, sizeof path, "%s/nope", dir);
     CHECK_INT(ol_fn_fs_list_dir(S(path)).len, 0);
+#ifndef _WIN32
+    {
+        /* A name that is not UTF-8 is listed, each such byte as U+FFFD. */
+        snprintf(path, sizeof path, "%s/latin", dir);
+        CHECK(mkdir(path, 0777) == 0);
+        snprintf(path, sizeof path, "%s/latin/n\xFFx", dir);
+        FILE* f = fopen(path, "wb");
+        CHECK(f != NULL);
+        if (f != NULL) fclose(f);
+        snprintf(path, sizeof path, "%s/latin", dir);
+        ol_array_t latin = ol_fn_fs_list_dir(S(path));
+        CHECK_INT(latin.len, 1);
+        if (latin.len == 1) CHECK_STR(slot_str(latin, 0), "n\xEF\xBF\xBDx");
+    }
+#endif
+    {
+        /* A path holding a NUL names no file: nothing is read, written,
+           copied, moved, made or removed ("victim\0.bak" is not "victim"). */
+        char victim[1024], other[1024];
+        snprintf(victim, sizeof victim, "%s/victim", dir);
+        snprintf(other, sizeof other, "%s/other", dir);
+        size_t n = strlen(victim);
+        CHECK(ol_fn_fs_write_to_string(S(victim), S("precious")));
+        CHECK(ol_fn_fs_write_to_string(S(other), S("other")));
+        memcpy(victim + n, "\0.bak", 6);
+        ol_string_t cut = ol_str_from_bytes(victim, n + 5);
+        CHECK(!ol_fn_fs_write_to_string(cut, S("lost")));
+        CHECK(!ol_fn_fs_append_to_string(cut, S("lost")));
+        CHECK_STR(ol_fn_fs_read_to_string(cut), "");
+        CHECK(!ol_fn_fs_file_exists(cut));
+        CHECK(!ol_fn_os_file_exists(cut));
+        CHECK_INT(ol_fn_fs_file_size(cut), -1);
+        CHECK(!ol_fn_fs_is_file(cut));
+        CHECK(!ol_fn_fs_copy_file(cut, S(other)));
+        CHECK(!ol_fn_fs_copy_file(S(other), cut));
+        CHECK(!ol_fn_fs_move_file(cut, S(other)));
+        CHECK(!ol_fn_fs_move_file(S(other), cut));
+        CHECK(!ol_fn_fs_remove_file(cut));
+        CHECK(!ol_fn_os_remove_file(cut));
+        victim[n] = '\0';
+        snprintf(path, sizeof path, "%s/sub", dir);
+        n = strlen(path);
+        memcpy(path + n, "\0/x", 4);
+        CHECK(!ol_fn_fs_is_dir(ol_str_from_bytes(path, n + 1)));
+        CHECK_INT(ol_fn_fs_list_dir(ol_str_from_bytes(path, n + 1)).len, 0);
+        CHECK(!ol_fn_fs_create_dir(ol_str_from_bytes(path, n + 3)));
+        CHECK_STR(ol_fn_fs_read_to_string(S(victim)), "precious");
+        CHECK_STR(ol_fn_fs_read_to_string(S(other)), "other");
+        CHECK(ol_fn_os_remove_file(S(victim)));
+        CHECK(ol_fn_os_remove_file(S(other)));
+    }
 
     CHECK(ol_fn_fs_remove_file(file));
     CHECK(!ol_fn_fs_remove_file(file));
@@ -1402,6 +1468,9 @@ static void test_hardware(void) {
 
 static void test_network(int tcp_echo, int udp_echo, int http_port, int recorder_port, int free_port) {
     CHECK_INT(ol_fn_net_tcp_connect(S("127.0.0.1"), free_port), -1);
+    /* A host name holding a NUL names no host, though the name up to the
+       NUL would answer. */
+    CHECK_INT(ol_fn_net_tcp_connect(ol_str_from_bytes("127.0.0.1\0x", 11), tcp_echo), -1);
     CHECK_INT(ol_fn_net_tcp_connect(S("no-such-host.invalid"), 80), -1);
     int64_t fd = ol_fn_net_tcp_connect(S("127.0.0.1"), tcp_echo);
     CHECK(fd >= 0);
@@ -1506,6 +1575,9 @@ static void test_network(int tcp_echo, int udp_echo, int http_port, int recorder
     ol_string_t nul = ol_fn_net_http_get(S(url));
     CHECK_INT(nul.len, 8);
     CHECK(nul.len == 8 && memcmp(nul.data, "abc\0def\n", 8) == 0);
+    /* A body that is not UTF-8: each such byte reads as U+FFFD. */
+    snprintf(url, sizeof url, "http://127.0.0.1:%d/latin1.txt", http_port);
+    CHECK_STR(ol_fn_net_http_get(S(url)), "M\xEF\xBF\xBDller \xE2\x82\xAC\n");
     /* A path of any length goes out whole. */
     char long_url[5200], long_request[5400];
     snprintf(long_url, sizeof long_url, "http://localhost:%d/", recorder_port);
@@ -1684,11 +1756,20 @@ static void input_cases(void) {
     CHECK_INT(ol_fn_io_read_line().len, 2000);
     /* Bytes that are not UTF-8 read as U+FFFD. */
     CHECK_STR(ol_fn_io_read_line(), "M\xEF\xBF\xBDller \xEF\xBF\xBD");
+    /* One character a call: a character of several bytes whole, a byte
+       that is not part of valid UTF-8 as U+FFFD, a character cut short by
+       "A" as one U+FFFD for each of its bytes, then the "A". */
     CHECK_STR(ol_fn_io_read_char(), "Z");
+    CHECK_STR(ol_fn_io_read_char(), "\xC3\xA9");
+    CHECK_STR(ol_fn_io_read_char(), "\xEF\xBF\xBD");
+    CHECK_STR(ol_fn_io_read_char(), "\xEF\xBF\xBD\xEF\xBF\xBD");
+    CHECK_STR(ol_fn_io_read_char(), "A");
     CHECK_STR(ol_fn_io_read_char(), "\n");
     CHECK_STR(ol_input_prompt(S("")), "last");
     CHECK_STR(ol_fn_io_read_line(), "");
-    CHECK_STR(ol_fn_io_read_char(), "");
+    /* The end of input: the one-character text U+0000. */
+    ol_string_t end = ol_fn_io_read_char();
+    CHECK(end.len == 1 && end.data[0] == '\0');
     CHECK_INT(ol_fn_io_read_int(), 0);
 }
 

@@ -140,7 +140,7 @@ class Peers:
             s.close()
 
 
-HOSTED_INPUT = (b"hello\r\n  42abc\n-17\n99999999999999999999\n\n" + b"x" * 2000 + b"\nM\xfcller \xff\nZ\nlast")
+HOSTED_INPUT = (b"hello\r\n  42abc\n-17\n99999999999999999999\n\n" + b"x" * 2000 + b"\nM\xfcller \xff\nZ\xc3\xa9\xff\xe2\x82A\nlast")
 
 
 def run_hosted(command, env=None, modes=True):
@@ -154,6 +154,8 @@ def run_hosted(command, env=None, modes=True):
         f.write("b" * 50000)
     with open(os.path.join(served, "nul.bin"), "wb") as f:
         f.write(b"abc\0def\n")
+    with open(os.path.join(served, "latin1.txt"), "wb") as f:
+        f.write(b"M\xfcller \xe2\x82\xac\n")
     peers = Peers(served)
     try:
         result = subprocess.run(command + [files] + [str(p) for p in peers.ports()], input=HOSTED_INPUT,
