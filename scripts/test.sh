@@ -3,8 +3,13 @@
 # The tests of the components that run threads also run under
 # ThreadSanitizer, and the whole suite, end-to-end cases included, under
 # AddressSanitizer with UndefinedBehaviorSanitizer (both built with clang),
-# as do the fuzz harnesses. Then the full suite runs, and last the Windows
+# as do the fuzz harnesses. The full suite runs too, and last the Windows
 # build's tests under wine.
+#
+# Each build after the first runs beside a test stage that leaves processors
+# idle now and then (tests that wait for peers, sleep or run one at a time):
+# at a lower priority, so the tests keep the processors they use, with its
+# output in a log that is shown when it fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -30,52 +35,73 @@ sanitized_build() {
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only -O1" -DORLITH_WERROR=ON \
     -DORLITH_SANITIZE="$sanitizer" "$@" >/dev/null
 }
+export -f sanitized_build
 
-# sanitizer_job <build folder> <sanitizer> <components...>: builds and runs
-# tests/unit/<component>'s <component>_tests executable under the sanitizer.
-sanitizer_job() {
-  local dir=$1 sanitizer=$2
-  shift 2
-  local targets=()
+# in_background <name> <command>: starts the bash command at a lower
+# priority in a process group of its own (ended with this script), its
+# output in <name>.log under the folder below. finish <name>: waits for it;
+# when it failed, shows its output and fails.
+logs=build/ci-logs
+mkdir -p "$logs"
+declare -A background=()
+in_background() {
+  setsid nice -n 10 bash -euo pipefail -c "$2" </dev/null >"$logs/$1.log" 2>&1 &
+  background[$1]=$!
+}
+finish() {
+  if ! wait "${background[$1]}"; then
+    cat "$logs/$1.log"
+    echo "FAILED: $1 (its output above, also in $logs/$1.log)" >&2
+    return 1
+  fi
+  unset "background[$1]"
+}
+trap 'for pid in "${background[@]}"; do kill -- "-$pid" 2>/dev/null || kill "$pid" 2>/dev/null || true; done' EXIT
+
+# sanitizer_targets <components...>: the unit-test executables of those
+# components (tests/unit/<component>/<component>_tests).
+sanitizer_targets() {
   for component in "$@"; do
-    [ -f "tests/unit/$component/CMakeLists.txt" ] && targets+=("${component}_tests")
-  done
-  [ ${#targets[@]} -gt 0 ] || return 0
-  echo "== ${sanitizer} sanitizer: ${targets[*]}"
-  sanitized_build "$dir" "$sanitizer"
-  cmake --build "$dir" --target "${targets[@]}" >/dev/null
-  for t in "${targets[@]}"; do
-    "$dir/tests/unit/${t%_tests}/$t" --gtest_brief=1
+    [ -f "tests/unit/$component/CMakeLists.txt" ] && echo "${component}_tests"
   done
 }
-sanitizer_job build-tsan thread concurrency vm_builtins_ext gui interpreter
+tsan_targets=$(sanitizer_targets concurrency vm_builtins_ext gui interpreter | tr '\n' ' ')
+
+# The ThreadSanitizer build of the threaded components' tests, beside the
+# full suite.
+in_background tsan-build "sanitized_build build-tsan thread; cmake --build build-tsan --target $tsan_targets"
+ctest --test-dir build --output-on-failure -j "$(nproc)"
+finish tsan-build
+
+# The AddressSanitizer build of everything, beside those tests (one process
+# at a time).
+in_background asan-build "sanitized_build build-asan address; cmake --build build-asan"
+echo "== thread sanitizer: $tsan_targets"
+for t in $tsan_targets; do
+  "build-tsan/tests/unit/${t%_tests}/$t" --gtest_brief=1
+done
+finish asan-build
 
 # The C runtime's own harness (tests/unit/native/harness, in the full suite
-# below) builds a sanitized copy of the hosted runtime too. That copy runs on
+# above) builds a sanitized copy of the hosted runtime too. That copy runs on
 # the C allocator (OL_NO_GC), not on the garbage collector of the native
 # programs: the address sanitizer checks only the blocks the C allocator
 # hands out, and the collector's memory is pages of its own.
 
-# sanitizer_suite <build folder>: builds everything under AddressSanitizer
-# and runs the whole suite there, unit tests and end-to-end cases, but for
-# the tests labelled uninstrumented (their subject is C built by the system's
-# compiler, run the same in the full suite below).
-sanitizer_suite() {
-  local dir=$1
-  echo "== address sanitizer: the whole suite"
-  sanitized_build "$dir" address
-  cmake --build "$dir" >/dev/null
-  if ! ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" -LE uninstrumented >"$dir/suite.log" 2>&1; then
-    cat "$dir/suite.log"
-    return 1
-  fi
-  grep 'tests passed' "$dir/suite.log"
-}
-sanitizer_suite build-asan
+# The Windows build (mingw-w64), beside the whole suite under
+# AddressSanitizer, but for the tests labelled uninstrumented (their subject
+# is C built by the system's compiler, run the same in the full suite), and
+# the fuzz harnesses.
+in_background windows-build "bash scripts/build-windows.sh"
+echo "== address sanitizer: the whole suite"
+if ! ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -LE uninstrumented >build-asan/suite.log 2>&1; then
+  cat build-asan/suite.log
+  exit 1
+fi
+grep 'tests passed' build-asan/suite.log
 bash tests/fuzz/run_fuzzers.sh build-asan
+finish windows-build
 
-ctest --test-dir build --output-on-failure -j "$(nproc)"
-
-# The Windows build (mingw-w64) with its unit tests, the end-to-end suite and
-# the installer's window, under wine.
+# The Windows build's unit tests, the end-to-end suite and the installer's
+# window, under wine.
 bash scripts/build-windows.sh --test

@@ -736,13 +736,40 @@ static inline int64_t ol_int_mod(int64_t a, int64_t b) {
     return a % b;
 }
 
+/* Where the last index into a text landed, so that reading a text's
+   characters one after another by index (s[i], then s[i + 1], ...) walks it
+   once rather than from its start for each. Used only while the program runs
+   in one thread (see ol_threads_started). The text's bytes never change, and
+   this address of them (a global, which the collector scans) keeps them from
+   being given back and handed out again as another text's while the cursor
+   is on them. */
+static struct {
+    const char* data;
+    size_t len;
+    size_t pos; /* byte offset of character number `index` */
+    size_t index;
+} ol_str_cursor;
+
 /* The index-th character of `s` as a string; characters are counted. */
 static inline ol_string_t ol_str_index(ol_string_t s, int64_t index) {
     size_t n = 0;
     size_t pos = 0;
+    const bool cursor = !ol_threads_started && index >= 0;
+    if (cursor && ol_str_cursor.data == s.data && ol_str_cursor.len == s.len && ol_str_cursor.index <= (uint64_t)index) {
+        n = ol_str_cursor.index;
+        pos = ol_str_cursor.pos;
+    }
     while (pos < s.len) {
         size_t next = ol_str_next_char(s, pos);
-        if (index >= 0 && (uint64_t)index == n) return ol_str_slice_bytes(s, pos, next);
+        if (index >= 0 && (uint64_t)index == n) {
+            if (cursor) {
+                ol_str_cursor.data = s.data;
+                ol_str_cursor.len = s.len;
+                ol_str_cursor.pos = pos;
+                ol_str_cursor.index = n;
+            }
+            return ol_str_slice_bytes(s, pos, next);
+        }
         n++;
         pos = next;
     }
