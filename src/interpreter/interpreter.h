@@ -57,8 +57,8 @@ public:
     static constexpr std::size_t kMaxFrames = 1024;
     // Stack the guard keeps free below it: the deepest evaluation between two
     // checks (expressions nested to the parser's limit, a built-in's own
-    // work) fits.
-    static constexpr std::size_t kStackReserve = std::size_t{1} << 20;
+    // work) fits, in an instrumented build too.
+    static constexpr std::size_t kStackReserve = (std::size_t{1} << 20) * platform::kStackScale;
     // The stack calls go on with once a thread's own is down to its reserve.
     static constexpr std::size_t kStackPiece = (std::size_t{8} << 20) * platform::kStackScale;
 

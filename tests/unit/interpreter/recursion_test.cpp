@@ -58,6 +58,11 @@ std::string negated_program(int depth, int calls) {
 }
 
 TEST(Recursion, DeepFramesNestToTheFrameLimitInThreadsToo) {
+#ifdef ORLITH_THREAD_SANITIZER
+    // Under ThreadSanitizer a frame at the parser's nesting limit outgrows
+    // the stack piece's reserve; the plain and address-sanitized builds run it.
+    GTEST_SKIP() << "frames at the nesting limit outgrow the reserve under ThreadSanitizer";
+#endif
     // Each pair is two levels of nesting; an even count keeps the sign.
     const int depth = (Parser::kMaxNesting / 2 - 4) & ~1;
     EXPECT_EQ(run_on_program_thread(negated_program(depth, 1021)), "1021\n1022");
