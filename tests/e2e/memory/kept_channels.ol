@@ -2,6 +2,9 @@
 # 100,000 temporaries of about 100 KB each are made and dropped.
 # What the channels hold is live data the collector's pace follows.
 # native address space: 400 MiB
+# What it measures is the Linux collector's pace; under wine the Windows
+# heap takes minutes over the 10 GB of large copies.
+# platform: linux
 include "std:string"
 
 fn main() -> Int:

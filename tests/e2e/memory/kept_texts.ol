@@ -3,6 +3,9 @@
 # The collector lets the heap grow with what the program keeps, so that
 # collecting costs a bounded share of the time whatever is kept.
 # native address space: 400 MiB
+# What it measures is the Linux collector's pace; under wine the Windows
+# heap takes minutes over the 10 GB of large copies.
+# platform: linux
 include "std:string"
 
 fn main() -> Int:
