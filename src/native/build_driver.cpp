@@ -96,8 +96,12 @@ Result<fs::path> gcc_build(const fs::path& c_file, const fs::path& artefact, Tar
     std::vector<std::string> argv = {cross_compiles(target, freestanding) ? kMingwGcc : "gcc", "-O2"};
     if (freestanding) {
         argv.insert(argv.end(), {"-ffreestanding", "-nostdlib", "-mno-red-zone", "-c"});
-    } else if (windows) {
-        argv.push_back("-D_WIN32_WINNT=0x0600");
+    } else {
+        if (windows) argv.push_back("-D_WIN32_WINNT=0x0600");
+        // Every hosted unit carries the font rasteriser; as static functions
+        // gcc drops the ones the program never reaches instead of compiling
+        // them all (most of a small program's build time).
+        argv.push_back("-DSTBTT_STATIC");
     }
     // gcc writes into a fresh hidden file, which then reaches the artefact's
     // name by the output-file rules: a link there is replaced, never followed;

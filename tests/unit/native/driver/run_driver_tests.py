@@ -103,17 +103,17 @@ def bare_path(folder):
 def test_gcc_argument_lists():
     cases = [
         # flags, expected gcc line, expected stdout, produced file
-        (["--target", "linux"], "gcc -O2 game.c -o game -l:libgc.a -lm -ldl -lpthread -lrt",
+        (["--target", "linux"], "gcc -O2 -DSTBTT_STATIC game.c -o game -l:libgc.a -lm -ldl -lpthread -lrt",
          "AOT compiled (linux) 'game.ol' -> 'game'\n", "game"),
         (["--target", "windows"],
-         MINGW + " -O2 -D_WIN32_WINNT=0x0600 game.c -o game.exe -lm -luser32 -lgdi32 -lkernel32 -lwinmm -lws2_32 -static",
+         MINGW + " -O2 -D_WIN32_WINNT=0x0600 -DSTBTT_STATIC game.c -o game.exe -lm -luser32 -lgdi32 -lkernel32 -lwinmm -lws2_32 -static",
          "AOT compiled (windows) 'game.ol' -> 'game.exe'\n", "game.exe"),
         (["--target", "linux", "--freestanding"], "gcc -O2 -ffreestanding -nostdlib -mno-red-zone -c game.c -o game.o",
          "AOT compiled freestanding kernel object 'game.ol' -> 'game.o'\n", "game.o"),
         (["--target", "win", "--freestanding", "-o", "k.bin"],
          "gcc -O2 -ffreestanding -nostdlib -mno-red-zone -c game.c -o k.bin",
          "AOT compiled freestanding kernel object 'game.ol' -> 'k.bin'\n", "k.bin"),
-        (["--target", "linux", "-o", "out/app"], "gcc -O2 game.c -o out/app -l:libgc.a -lm -ldl -lpthread -lrt",
+        (["--target", "linux", "-o", "out/app"], "gcc -O2 -DSTBTT_STATIC game.c -o out/app -l:libgc.a -lm -ldl -lpthread -lrt",
          "AOT compiled (linux) 'game.ol' -> 'out/app'\n", "out/app"),
         (["--emit-c", "-o", "gen.c", "--target", "web"], None, "Generated C source: 'gen.c'\n", "gen.c"),
         (["--emit-c"], None, "Generated C source: 'game.c'\n", "game.c"),
@@ -198,11 +198,11 @@ def test_files_named_like_flags():
     cannot take for options, for every target and output."""
     libs = " -l:libgc.a -lm -ldl -lpthread -lrt"
     cases = [
-        ([], "gcc -O2 ./-x.c -o -x" + libs),
-        (["--target", "windows"], MINGW + " -O2 -D_WIN32_WINNT=0x0600 ./-x.c -o -x.exe -lm -luser32 -lgdi32 -lkernel32 "
+        ([], "gcc -O2 -DSTBTT_STATIC ./-x.c -o -x" + libs),
+        (["--target", "windows"], MINGW + " -O2 -D_WIN32_WINNT=0x0600 -DSTBTT_STATIC ./-x.c -o -x.exe -lm -luser32 -lgdi32 -lkernel32 "
          "-lwinmm -lws2_32 -static"),
         (["--freestanding"], "gcc -O2 -ffreestanding -nostdlib -mno-red-zone -c ./-x.c -o -x.o"),
-        (["-o", "-dir/app"], "gcc -O2 ./-x.c -o ./-dir/app" + libs),
+        (["-o", "-dir/app"], "gcc -O2 -DSTBTT_STATIC ./-x.c -o ./-dir/app" + libs),
         (["--target", "web"], "emcc -O2 ./-x.c -s WASM=1 -s ALLOW_MEMORY_GROWTH=1 -s "
          "EXPORTED_RUNTIME_METHODS=['ccall','cwrap'] -o ./-x.html"),
     ]
@@ -224,7 +224,7 @@ def test_files_named_like_flags():
     b = fake_bin(d, ["gcc"])
     status, o, e = run(["package", "--target", "linux", "--", "-x.ol"], d, [b, bare_path(d)],
                        {"FAKE_LOG": os.path.join(d, "log")})
-    check("flag-named bundle", status == 0 and log_lines(d)[:1] and log_lines(d)[0].startswith("gcc -O2 ./-x.c -o "),
+    check("flag-named bundle", status == 0 and log_lines(d)[:1] and log_lines(d)[0].startswith("gcc -O2 -DSTBTT_STATIC ./-x.c -o "),
           (o + e, log_lines(d)))
     # Words after the file that the command cannot use are refused before anything is built.
     for args, word in ((["compile", "--", "-x.ol", "--emit-c"], "--emit-c"),
@@ -281,7 +281,7 @@ def test_run_route():
     status, o, e = run(["run", "-n", "g.ol"], d, [b, bare_path(d)], dict(env, FAKE_STATUS="1"))
     check("-n failing build", status == 1 and o == "" and
           e == "Native compile error: C compilation with gcc failed with exit status: exit code: 1\n\n", (status, o, e))
-    check("-n builds", log_lines(d) == ["gcc -O2 g.c -o g -l:libgc.a -lm -ldl -lpthread -lrt"], log_lines(d))
+    check("-n builds", log_lines(d) == ["gcc -O2 -DSTBTT_STATIC g.c -o g -l:libgc.a -lm -ldl -lpthread -lrt"], log_lines(d))
     # A built program that cannot be started (the fake writes a text file).
     status, o, e = run(["run", "--native", "g.ol"], d, [b, bare_path(d)], env)
     check("unstartable, -n", status == 1 and e.startswith("Failed to run native binary: "), (status, o, e))
