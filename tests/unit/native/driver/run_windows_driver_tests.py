@@ -125,7 +125,7 @@ def test_run_native_low_byte():
     # back as its low byte, 44.
     status, o, e = run(["run", "-n", "g.ol"], d, b, env)
     check("run -n", (status, o, e) == (44, "prepared program\n", ""), (status, o, e))
-    check("run -n built g.exe", logged_calls(d) and logged_calls(d)[0][2:5] == ["g.c", "-o", "g.exe"],
+    check("run -n built g.exe", logged_calls(d) and logged_calls(d)[0][3:6] == ["g.c", "-o", "g.exe"],
           logged_calls(d))
     # Without gcc the machine runs the program, silently.
     status, o, e = run(["run", "g.ol"], d)
