@@ -6,10 +6,12 @@
 # as do the fuzz harnesses. The full suite runs too, and last the Windows
 # build's tests under wine.
 #
-# Each build after the first runs beside a test stage that leaves processors
-# idle now and then (tests that wait for peers, sleep or run one at a time):
-# at a lower priority, so the tests keep the processors they use, with its
-# output in a log that is shown when it fails.
+# The builds after the first run one after another in the background from
+# the start of the full suite on (ThreadSanitizer, AddressSanitizer, then
+# Windows), at a lower priority, so the tests keep the processors they use
+# and the builds take the time the tests leave idle (tests that wait for
+# peers, sleep or run one at a time); each test stage waits only for the
+# build it needs. Their output is in a log shown when one fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -39,22 +41,29 @@ export -f sanitized_build
 
 # in_background <name> <command>: starts the bash command at a lower
 # priority in a process group of its own (ended with this script), its
-# output in <name>.log under the folder below. finish <name>: waits for it;
-# when it failed, shows its output and fails.
+# output in <name>.log under the folder below. The command marks each step
+# done with `reached <step>`. await <name> <step>: waits until the command
+# has reached that step; when it failed first, shows its output and fails.
 logs=build/ci-logs
+rm -rf "$logs"
 mkdir -p "$logs"
 declare -A background=()
 in_background() {
-  setsid nice -n 10 bash -euo pipefail -c "$2" </dev/null >"$logs/$1.log" 2>&1 &
+  setsid nice -n 10 bash -euo pipefail -c "reached() { touch '$logs/$1.'\"\$1\"; }; $2" \
+    </dev/null >"$logs/$1.log" 2>&1 &
   background[$1]=$!
 }
-finish() {
-  if ! wait "${background[$1]}"; then
-    cat "$logs/$1.log"
-    echo "FAILED: $1 (its output above, also in $logs/$1.log)" >&2
-    return 1
-  fi
-  unset "background[$1]"
+await() {
+  while [ ! -e "$logs/$1.$2" ]; do
+    if ! kill -0 "${background[$1]}" 2>/dev/null; then
+      if [ -e "$logs/$1.$2" ]; then break; fi
+      wait "${background[$1]}" || true
+      cat "$logs/$1.log"
+      echo "FAILED: $1 before $2 (its output above, also in $logs/$1.log)" >&2
+      return 1
+    fi
+    sleep 1
+  done
 }
 trap 'for pid in "${background[@]}"; do kill -- "-$pid" 2>/dev/null || kill "$pid" 2>/dev/null || true; done' EXIT
 
@@ -67,20 +76,22 @@ sanitizer_targets() {
 }
 tsan_targets=$(sanitizer_targets concurrency vm_builtins_ext gui interpreter | tr '\n' ' ')
 
-# The ThreadSanitizer build of the threaded components' tests, beside the
-# full suite.
-in_background tsan-build "sanitized_build build-tsan thread; cmake --build build-tsan --target $tsan_targets"
+# The ThreadSanitizer build of the threaded components' tests, the
+# AddressSanitizer build of everything and the Windows build (mingw-w64),
+# beside the full suite and the test stages after it.
+in_background builds "
+  sanitized_build build-tsan thread; cmake --build build-tsan --target $tsan_targets; reached tsan
+  sanitized_build build-asan address; cmake --build build-asan; reached asan
+  bash scripts/build-windows.sh; reached windows"
 ctest --test-dir build --output-on-failure -j "$(nproc)"
-finish tsan-build
 
-# The AddressSanitizer build of everything, beside those tests (one process
-# at a time).
-in_background asan-build "sanitized_build build-asan address; cmake --build build-asan"
+# The threaded tests under ThreadSanitizer (one process at a time).
+await builds tsan
 echo "== thread sanitizer: $tsan_targets"
 for t in $tsan_targets; do
   "build-tsan/tests/unit/${t%_tests}/$t" --gtest_brief=1
 done
-finish asan-build
+await builds asan
 
 # The C runtime's own harness (tests/unit/native/harness, in the full suite
 # above) builds a sanitized copy of the hosted runtime too. That copy runs on
@@ -88,11 +99,9 @@ finish asan-build
 # programs: the address sanitizer checks only the blocks the C allocator
 # hands out, and the collector's memory is pages of its own.
 
-# The Windows build (mingw-w64), beside the whole suite under
-# AddressSanitizer, but for the tests labelled uninstrumented (their subject
-# is C built by the system's compiler, run the same in the full suite), and
-# the fuzz harnesses.
-in_background windows-build "bash scripts/build-windows.sh"
+# The whole suite under AddressSanitizer, but for the tests labelled
+# uninstrumented (their subject is C built by the system's compiler, run the
+# same in the full suite), and the fuzz harnesses.
 echo "== address sanitizer: the whole suite"
 if ! ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -LE uninstrumented >build-asan/suite.log 2>&1; then
   cat build-asan/suite.log
@@ -100,7 +109,7 @@ if ! ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -LE uninstrum
 fi
 grep 'tests passed' build-asan/suite.log
 bash tests/fuzz/run_fuzzers.sh build-asan
-finish windows-build
+await builds windows
 
 # The Windows build's unit tests, the end-to-end suite and the installer's
 # window, under wine.
