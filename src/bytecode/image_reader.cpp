@@ -8,7 +8,6 @@
 namespace orlith {
 namespace {
 
-constexpr std::uint32_t kNoEntry = 0xFFFFFFFF;
 constexpr std::uint32_t kFormatVersion = 1;
 
 // Failures travel as the message alone; decode wraps the first one.
@@ -129,7 +128,7 @@ Read read_image(ImageReader& r, BytecodeProgram& program) {
     r.be(2);  // reserved
     if (!r.has(4 + 4)) return err("Truncated constant pool count");
     const auto entry = static_cast<std::uint32_t>(r.be(4));
-    if (entry != kNoEntry) program.entry = entry;
+    if (entry != kImageNoEntry) program.entry = entry;
     const std::uint64_t count = r.be(4);
     // The count is not trusted to reserve memory: the pool grows as
     // constants are actually read.

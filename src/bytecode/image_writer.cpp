@@ -6,8 +6,6 @@
 namespace orlith {
 namespace {
 
-constexpr std::uint32_t kNoEntry = 0xFFFFFFFF;
-
 class ImageWriter {
 public:
     void u8(std::uint8_t v) { out_.push_back(v); }
@@ -70,7 +68,7 @@ std::vector<std::uint8_t> BytecodeProgram::encode() const {
     w.bytes("OLBC", 4);
     w.u16(1);
     w.u16(0);
-    w.u32(entry ? *entry : kNoEntry);
+    w.u32(entry ? *entry : kImageNoEntry);
     w.u32(constants.size());
     for (const Constant& c : constants) w.constant(c);
     w.u32(code.size());

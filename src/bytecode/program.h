@@ -83,6 +83,9 @@ struct BytecodeError {
     bool operator==(const BytecodeError&) const = default;
 };
 
+// The entry index an image holds for a program without main.
+inline constexpr std::uint32_t kImageNoEntry = 0xFFFFFFFF;
+
 struct BytecodeProgram {
     // Index of main's Function constant, when the program has a main.
     std::optional<std::uint32_t> entry;

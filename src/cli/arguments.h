@@ -44,6 +44,9 @@ std::optional<std::string_view> first_argument(std::span<const std::string> rest
 // ... and the words after "--" other than that one.
 std::span<const std::string> operands_besides_first(std::span<const std::string> rest);
 
+// True when the argument begins with "-".
+inline bool is_flag(std::string_view arg) { return !arg.empty() && arg.front() == '-'; }
+
 // True when any argument equals `word`.
 bool has_argument(std::span<const std::string> rest, std::string_view word);
 

@@ -20,7 +20,6 @@ using Args = std::span<const std::string>;
 namespace {
 
 bool is_help(std::string_view arg) { return arg == "-h" || arg == "--help"; }
-bool is_flag(std::string_view arg) { return !arg.empty() && arg.front() == '-'; }
 
 // The folder of the manifest found from ".", or "." without one.
 fs::path project_folder() {

@@ -25,8 +25,6 @@ using Args = std::span<const std::string>;
 
 namespace {
 
-bool is_flag(std::string_view arg) { return !arg.empty() && arg.front() == '-'; }
-
 // "--registry" with its value, and the first plain argument.
 struct RegistryArgs {
     std::optional<std::string> registry;
@@ -48,7 +46,9 @@ RegistryArgs read_registry_args(Args args) {
     return out;
 }
 
-std::uint8_t fail(std::string_view prefix, const std::string& message) {
+// A failure whose message came from the registry, shown with its
+// unprintable characters escaped.
+std::uint8_t fail_printable(std::string_view prefix, const std::string& message) {
     write_err_line(std::string(prefix) + registry::printable(message));
     return 1;
 }
@@ -87,7 +87,8 @@ std::uint8_t run_login(Args args) {
         }
     }
     const std::string registry = parsed.registry ? *parsed.registry : std::string(credentials::kDefaultRegistryUrl);
-    if (auto saved = credentials::save_auth_token(token, registry); !saved) return fail("Login failed: ", saved.error());
+    if (auto saved = credentials::save_auth_token(token, registry); !saved)
+        return fail_printable("Login failed: ", saved.error());
     write_out_line("Successfully logged in to registry '" + registry + "'.");
     return 0;
 }
@@ -97,7 +98,8 @@ std::uint8_t run_logout(Args args) {
         print_usage(package_usage::kLogout);
         return 0;
     }
-    if (auto cleared = credentials::clear_auth_token(); !cleared) return fail("Logout failed: ", cleared.error());
+    if (auto cleared = credentials::clear_auth_token(); !cleared)
+        return fail_printable("Logout failed: ", cleared.error());
     write_out_line("Successfully cleared registry credentials.");
     return 0;
 }
@@ -137,14 +139,14 @@ std::uint8_t run_publish(Args args) {
         return 1;
     }
     auto manifest = OrlithManifest::from_file(*manifest_path);
-    if (!manifest) return fail("Error reading manifest: ", manifest.error());
+    if (!manifest) return fail_printable("Error reading manifest: ", manifest.error());
     if (!options.tree_shake) {
         write_out_line("Tip: Pass '--tree-shake' (or '-s') to prune unreferenced code and minimize publish payload.");
     }
     write_out_line("Packaging '" + manifest->package.name + "' v" + manifest->package.version + " with Pelloc...");
     const fs::path project = manifest_path->has_parent_path() ? manifest_path->parent_path() : fs::path(".");
     auto packed = bundler::pack_project(project, options);
-    if (!packed) return fail("Packaging failed: ", packed.error());
+    if (!packed) return fail_printable("Packaging failed: ", packed.error());
     const std::string address = registry ? *registry : credentials::get_active_registry_url();
     if (!token) token = credentials::load_auth_token(address);
     if (!token) {
@@ -154,7 +156,7 @@ std::uint8_t run_publish(Args args) {
     write_out_line("Publishing to " + address + "...");
     auto published =
         registry::publish_package(address, *token, packed->archive_path, manifest->package, packed->sha256);
-    if (!published) return fail("Publish error: ", published.error());
+    if (!published) return fail_printable("Publish error: ", published.error());
     write_out_line("Success: " + registry::printable(*published));
     return 0;
 }
@@ -171,7 +173,7 @@ std::uint8_t run_search(Args args) {
     }
     const std::string address = parsed.registry ? *parsed.registry : credentials::get_active_registry_url();
     auto found = registry::search_packages(address, *parsed.word);
-    if (!found) return fail("Search error: ", found.error());
+    if (!found) return fail_printable("Search error: ", found.error());
     const std::string query = registry::printable(*parsed.word);
     if (found->empty()) {
         write_out_line("No packages found matching '" + query + "'.");
@@ -198,7 +200,7 @@ std::uint8_t run_info(Args args) {
     }
     const std::string address = parsed.registry ? *parsed.registry : credentials::get_active_registry_url();
     auto info = registry::get_package_info(address, *parsed.word);
-    if (!info) return fail("Info error: ", info.error());
+    if (!info) return fail_printable("Info error: ", info.error());
     write_out_line("Package:     " + registry::printable(info->name));
     write_out_line("Version:     " + registry::printable(info->version));
     write_out_line("Description: " + or_text(info->description, "None"));
@@ -216,7 +218,7 @@ std::uint8_t run_cache(Args args) {
     const std::string& sub = args.front();
     if (sub == "clean") {
         auto freed = cache::clean_cache();
-        if (!freed) return fail("Failed to clean cache: ", freed.error());
+        if (!freed) return fail_printable("Failed to clean cache: ", freed.error());
         write_out_line("Cleaned global package cache (freed " + std::to_string(*freed) + " bytes).");
         return 0;
     }

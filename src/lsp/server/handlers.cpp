@@ -18,7 +18,7 @@ namespace orlith::lsp {
 
 namespace {
 
-std::optional<std::string> document_uri(const std::optional<JsonValue>& params) {
+std::optional<std::string> uri_copy(const std::optional<JsonValue>& params) {
     const std::string* uri = params ? lsp::document_uri(*params) : nullptr;
     if (!uri) return std::nullopt;
     return *uri;
@@ -108,7 +108,7 @@ std::optional<WordAt> word_at(const std::unordered_map<std::string, std::string>
 
 std::optional<std::pair<std::string, const std::string*>> LspServer::find_document(
     const std::optional<JsonValue>& params) const {
-    std::optional<std::string> uri = document_uri(params);
+    std::optional<std::string> uri = uri_copy(params);
     if (!uri) return std::nullopt;
     const auto it = documents.find(*uri);
     if (it == documents.end()) return std::nullopt;
@@ -117,7 +117,7 @@ std::optional<std::pair<std::string, const std::string*>> LspServer::find_docume
 
 std::optional<std::tuple<std::string, std::int64_t, std::int64_t>> parse_position_params(
     const std::optional<JsonValue>& params) {
-    std::optional<std::string> uri = document_uri(params);
+    std::optional<std::string> uri = uri_copy(params);
     if (!uri) return std::nullopt;
     const JsonValue* position = non_empty_object(*params, "position");
     if (!position) return std::nullopt;
