@@ -573,32 +573,32 @@ def interp_skip_reason(case):
 def run(binaries, path, engine):
     case = parse_case(path)
     if case.get("platform") and PLATFORM not in case["platform"]:
-        print(f"skipped: output of platform {' '.join(case['platform'])}")
+        print(f"{path}: skipped: output of platform {' '.join(case['platform'])}")
         return 0
     if case["engines"] is not None and engine not in case["engines"]:
-        print(f"skipped: not for engine {engine}")
+        print(f"{path}: skipped: not for engine {engine}")
         return 0
     if engine == "native" and case["native_address_space"] is not None:
         case["address_space"] = case["native_address_space"]
     if case["address_space"] is not None:
         if resource is None or LAUNCHER:
-            print("skipped: no address-space limit can be set here")
+            print(f"{path}: skipped: no address-space limit can be set here")
             return 0
         if os.environ.get("ORLITH_SANITIZED"):
-            print("skipped: a sanitizer reserves more address space than the limit")
+            print(f"{path}: skipped: a sanitizer reserves more address space than the limit")
             return 0
     interp = engine == "interp"
     if interp:
         reason = interp_skip_reason(case)
         if reason:
-            print(f"skipped: {reason}")
+            print(f"{path}: skipped: {reason}")
             return 0
         case["use_interp"] = any(len(DIFFERENCES[n]) == 2 for n in case["differs"] or [])
     native = engine == "native"
     if native:
         reason = interp_skip_reason(case)
         if reason:
-            print(f"skipped: {reason}")
+            print(f"{path}: skipped: {reason}")
             return 0
         kinds = {DIFFERENCES[n][2] for n in case["differs"] or [] if len(DIFFERENCES[n]) == 3}
         case["use_native"] = "own" in kinds
@@ -615,7 +615,7 @@ def run(binaries, path, engine):
             if not several:
                 case["absent"] = case["absent"] + [os.path.splitext(os.path.basename(path))[0] + ".c"]
         if "hangs" in kinds:
-            print("skipped: outside the native subset (not run)")
+            print(f"{path}: skipped: outside the native subset (not run)")
             return 0
         # The native route is asked for on every run command, before the file
         # (the words after it are the program's).
