@@ -475,8 +475,7 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
             GROW_LOCALS(s_ + 3);                                                    \
             VmValue* st = locals + s_;                                              \
             const std::int64_t left = st[0].as_int();                               \
-            if (st[2].is_int()) [[likely]] {                                        \
-                if (left == 0) break;                                               \
+            if (left != 0 && st[2].is_int()) [[likely]] {                           \
                 const std::int64_t v = st[1].as_int();                              \
                 st[0].overwrite_int(wrap_sub(left, 1));                             \
                 st[1].overwrite_int(wrap_add(v, st[2].as_int()));                   \

@@ -886,6 +886,19 @@ void range_loop(Pool& p, Code& c, std::vector<Constant> args, bool last = false)
     c.op(LoadLocal, last ? 3 : 4);
 }
 
+// The rounds of a walk whose hidden locals start at slot 0: each appends
+// the variable (local `variable`) and "|" to the text in local `joined`,
+// which the code leaves on the stack at the end.
+void join_rounds(Pool& p, Code& c, std::uint32_t variable, std::uint32_t joined) {
+    const std::uint32_t top = c.here();
+    c.op(ForNext, 0);
+    const std::size_t exit = c.jump(JumpIfFalse);
+    c.op(LoadLocal, joined).op(LoadLocal, variable).op(Add).op(LoadConst, p.text("|")).op(Add);
+    c.op(StoreLocal, joined).op(Pop);
+    c.op(Jump, top).land(exit);
+    c.op(LoadLocal, joined);
+}
+
 // `for ch in text` as images of the first format hold it: ForInit 0, the
 // text and the offset in locals 0 and 1, the character in local 2; each
 // round appends it and "|" to local 3.
@@ -893,12 +906,7 @@ void text_walk(Pool& p, Code& c, Constant text) {
     c.op(LoadConst, p.text("")).op(StoreLocal, 3).op(Pop);
     c.op(LoadConst, p.add(std::move(text))).op(ForInit, 0);
     c.op(StoreLocal, 0).op(Pop).op(StoreLocal, 1).op(Pop);
-    const std::uint32_t top = c.here();
-    c.op(ForNext, 0);
-    const std::size_t exit = c.jump(JumpIfFalse);
-    c.op(LoadLocal, 3).op(LoadLocal, 2).op(Add).op(LoadConst, p.text("|")).op(Add).op(StoreLocal, 3).op(Pop);
-    c.op(Jump, top).land(exit);
-    c.op(LoadLocal, 3);
+    join_rounds(p, c, 2, 3);
 }
 
 // `for v in x` for any x but a range: `push` leaves x on the stack, ForInit
@@ -912,12 +920,7 @@ void walk(Pool& p, Code& c, Push push, Change after_init = [](Pool&, Code&) {}) 
     c.op(ForInit, bytecode::kForWalk);
     c.op(StoreLocal, 0).op(Pop).op(StoreLocal, 1).op(Pop).op(StoreLocal, 2).op(Pop);
     after_init(p, c);
-    const std::uint32_t top = c.here();
-    c.op(ForNext, 0);
-    const std::size_t exit = c.jump(JumpIfFalse);
-    c.op(LoadLocal, 4).op(LoadLocal, 3).op(Add).op(LoadConst, p.text("|")).op(Add).op(StoreLocal, 4).op(Pop);
-    c.op(Jump, top).land(exit);
-    c.op(LoadLocal, 4);
+    join_rounds(p, c, 3, 4);
 }
 
 // Pushes the list of "x", "\xC3\xA9" and "yz".
