@@ -590,10 +590,22 @@ private:
         if (expected->is(Type::Kind::Struct))
             if (const auto* lit = without_grouping(value)->as<Literal>(); lit && lit->kind() == LiteralKind::Null)
                 refuse(value.span, "null in place of a struct cannot be compiled natively");
-        if (expected->is(Type::Kind::Any) || expected->is(Type::Kind::Int) || expected->is(Type::Kind::Bool)) return;
-        if (const std::optional<Type> t = type_of(value); t && t->is(Type::Kind::Any))
-            refuse(value.span, "a value of type Any where " + expected->to_string() +
+        if (const std::optional<Type> t = type_of(value); t && any_as_another_kind(*t, *expected))
+            refuse(value.span, "a value of type " + t->to_string() + " where " + expected->to_string() +
                                    " is declared cannot be compiled natively");
+    }
+
+    // Whether `value` has Any where `expected` has a type other than Any,
+    // Int and Bool, itself or as the elements, keys or values in it.
+    static bool any_as_another_kind(const Type& value, const Type& expected) {
+        if (value.is(Type::Kind::Any))
+            return !expected.is(Type::Kind::Any) && !expected.is(Type::Kind::Int) && !expected.is(Type::Kind::Bool);
+        if (value.is(Type::Kind::List) && expected.is(Type::Kind::List))
+            return any_as_another_kind(value.element(), expected.element());
+        if (value.is(Type::Kind::Map) && expected.is(Type::Kind::Map))
+            return any_as_another_kind(value.key(), expected.key()) ||
+                   any_as_another_kind(value.value(), expected.value());
+        return false;
     }
 
     void refuse_unavailable(const Span& span, std::string_view name) {

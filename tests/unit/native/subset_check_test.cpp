@@ -560,7 +560,12 @@ TEST(NativeSubset, AnyValuesWalkedOrStoredAsAnotherKindAreRefused) {
          "2:16: a value of type Any where Float is declared cannot be compiled natively"},
         {any + "fn f(s: String) -> Int:\n    return len(s)\n\nprint(f(vs[0]))\n",
          "5:9: a value of type Any where String is declared cannot be compiled natively"},
-        {any + "let n: Int = vs[0]\nlet b: Bool = map_get({1: true}, 1)\nlet v = vs[0]\nprint(n, b, v)\n", ""},
+        {any + "let xs: List[String] = vs\n",
+         "2:24: a value of type List[Any] where List[String] is declared cannot be compiled natively"},
+        {any + "fn f(xs: List[String]) -> Int:\n    return len(xs)\n\nprint(f(map_keys({1: 2})))\n",
+         "5:9: a value of type List[Any] where List[String] is declared cannot be compiled natively"},
+        {any + "let n: Int = vs[0]\nlet b: Bool = map_get({1: true}, 1)\nlet v = vs[0]\nlet ns: List[Int] = vs\n"
+               "print(n, b, v, ns)\n", ""},
         {any + "for v in vs:\n    print(v)\n", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
