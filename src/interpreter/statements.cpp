@@ -266,7 +266,7 @@ Flow ForNode::walk(Interpreter& in, const Value& source) const {
         }
         return out;
     }
-    Interpreter::fail(iterable->span, "'for' loop expects Array or String, found " + quoted(source.type_name()));
+    Interpreter::fail(iterable->span, runtime::msg::for_expects_iterable(source.type_name()));
 }
 
 Flow RangeForNode::exec(Interpreter& in) const {

@@ -581,10 +581,31 @@ private:
     }
 
     // A struct is a C value natively: it has no null.
-    void refuse_null_struct(const Expr& value, const std::optional<Type>& expected) {
-        if (!expected || !expected->is(Type::Kind::Struct)) return;
-        if (const auto* lit = without_grouping(value)->as<Literal>(); lit && lit->kind() == LiteralKind::Null)
-            refuse(value.span, "null in place of a struct cannot be compiled natively");
+    // A value stored where the type `expected` is declared (a variable, a
+    // field, a parameter): C holds no null struct, and a value of type Any is
+    // an Int or a Bool in native code (what a map of them gives back), which
+    // C cannot take as a text, a list, a Float or anything else.
+    void refuse_stored(const Expr& value, const std::optional<Type>& expected) {
+        if (!expected) return;
+        if (expected->is(Type::Kind::Struct))
+            if (const auto* lit = without_grouping(value)->as<Literal>(); lit && lit->kind() == LiteralKind::Null)
+                refuse(value.span, "null in place of a struct cannot be compiled natively");
+        if (const std::optional<Type> t = type_of(value); t && any_as_another_kind(*t, *expected))
+            refuse(value.span, "a value of type " + t->to_string() + " where " + expected->to_string() +
+                                   " is declared cannot be compiled natively");
+    }
+
+    // Whether `value` has Any where `expected` has a type other than Any,
+    // Int and Bool, itself or as the elements, keys or values in it.
+    static bool any_as_another_kind(const Type& value, const Type& expected) {
+        if (value.is(Type::Kind::Any))
+            return !expected.is(Type::Kind::Any) && !expected.is(Type::Kind::Int) && !expected.is(Type::Kind::Bool);
+        if (value.is(Type::Kind::List) && expected.is(Type::Kind::List))
+            return any_as_another_kind(value.element(), expected.element());
+        if (value.is(Type::Kind::Map) && expected.is(Type::Kind::Map))
+            return any_as_another_kind(value.key(), expected.key()) ||
+                   any_as_another_kind(value.value(), expected.value());
+        return false;
     }
 
     void refuse_unavailable(const Span& span, std::string_view name) {
@@ -641,7 +662,7 @@ private:
                 const auto& let = *stmt.as<LetStmt>();
                 if (let.type_annotation) refuse_annotation(*let.type_annotation);
                 Type type = let_type(let, checker_);
-                refuse_null_struct(let.value, type);
+                refuse_stored(let.value, type);
                 // The value reads the name it may hide.
                 walk_expr(let.value);
                 if (body_ == 0 && block_depth_ == 0) note_global_type(let, type, stmt.span);
@@ -653,7 +674,7 @@ private:
             case StmtKind::Assign: {
                 const auto& a = *stmt.as<AssignStmt>();
                 note_global(a.name, stmt.span, false);
-                refuse_null_struct(a.value, checker_.lookup_variable(a.name));
+                refuse_stored(a.value, checker_.lookup_variable(a.name));
                 bind(a.name, a.value);
                 return;
             }
@@ -661,7 +682,7 @@ private:
                 const auto& a = *stmt.as<MemberAssignStmt>();
                 if (const std::optional<Type> object = type_of(a.object); object && object->is(Type::Kind::Struct))
                     if (const StructSignature* st = checker_.struct_signature(object->struct_name()))
-                        if (const StructFieldInfo* field = st->field(a.field)) refuse_null_struct(a.value, field->type);
+                        if (const StructFieldInfo* field = st->field(a.field)) refuse_stored(a.value, field->type);
                 store_with_value(a.object, a.value, stmt.span, true);
                 return;
             }
@@ -692,6 +713,9 @@ private:
             case StmtKind::For: {
                 const auto& loop = *stmt.as<ForStmt>();
                 walk_expr(loop.iterable);
+                // Whether a list or a text is walked is known only when the loop runs.
+                if (const std::optional<Type> t = type_of(loop.iterable); t && t->is(Type::Kind::Any))
+                    refuse(loop.iterable.span, "a 'for' over a value of type Any cannot be compiled natively");
                 Type element = loop_variable_type(checker_, loop.iterable);
                 checker_.enter_scope();
                 if (body_ != 0) scopes_.emplace_back();
@@ -987,7 +1011,7 @@ private:
                                        "', which can end without returning a value, cannot be compiled natively");
             if (const FunctionSignature* signature = checker_.function(fn->name))
                 for (std::size_t i = 0; i < args.size() && i < signature->params.size(); ++i)
-                    refuse_null_struct(*args[i], signature->params[i]);
+                    refuse_stored(*args[i], signature->params[i]);
             calls_[current_function_].insert(fn->name);  // "" for the top level
             for (std::size_t i = 0; i < args.size(); ++i) {
                 if (kept_params_.contains({fn->name, i})) hand_on(*args[i]);
@@ -1008,7 +1032,7 @@ private:
             if (structs_.contains(name)) {
                 if (const StructSignature* st = checker_.struct_signature(name))
                     for (std::size_t i = 0; i < call.args.size() && i < st->fields.size(); ++i)
-                        refuse_null_struct(call.args[i], st->fields[i].second);
+                        refuse_stored(call.args[i], st->fields[i].second);
                 // A struct made only to be printed holds its fields no longer.
                 if (!printed_only_.contains(&e))
                     for (const Expr& a : call.args) hand_on(a);

@@ -103,6 +103,8 @@ KINDS = {
     "range-loops": "for over range(...) in every argument form (negative and zero steps, the Int limits, arguments "
                    "with effects), the loop variable stored into, break and continue",
     "text-loops": "for over a text of ASCII, multi-byte and replaced characters, the loop variable stored into",
+    "any-loops": "for over values of type Any (or typed String or List[String]) holding texts with multi-byte "
+                 "characters, lists beside them, and Ints, Bools and tuples walked inside a try",
     "std-modules": "standard modules included, a function of theirs called or none",
     "not-utf8": "files and standard input holding bytes that are not UTF-8, read as text",
     "early-globals": "globals read or assigned by functions run before the globals' first declaration (caught), "

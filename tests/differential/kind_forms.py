@@ -642,6 +642,59 @@ def text_loops(r):
     return out, False
 
 
+def any_loops(r):
+    """for over values of type Any that hold texts (map_values, map_keys and
+    map_get of maps of texts), multi-byte characters among them: characters
+    counted by number and bytes, spelt, compared with the text's own by
+    index; a value typed String or List[String] that holds a text; a list of
+    Any holding texts beside lists; break, continue and a store into the
+    loop variable; a value holding an Int walked inside a try. Found: the
+    machine walked such a value by its length in bytes and read characters,
+    so a multi-byte text failed past its last character."""
+    out = []
+    pick = lambda: text_literal(r.choice(LOOP_TEXTS))
+    for k in range(r.randint(2, 4)):
+        v = "al_v%d" % k
+        form = r.choice(["spell", "count", "keys", "typed", "index", "mixed", "flow", "other"])
+        if form == "spell":
+            out += ['let %s = ""' % v, "for t in map_values({1: %s, 2: %s})" % (pick(), pick()) + ":",
+                    "    for ch in t:", "        let c: String = ch", '        %s = %s + "[" + c + "]"' % (v, v),
+                    'print("al spell", %s)' % v]
+        elif form == "count":
+            key = r.randint(-3, 3)
+            out += ["let %s = 0" % v, "let %s_bytes = 0" % v, "for ch in map_get({%d: %s}, %d):" % (key, pick(), key),
+                    "    let c: String = ch", "    %s = %s + 1" % (v, v), "    %s_bytes = %s_bytes + len(c)" % (v, v),
+                    'print("al count", %s, %s_bytes)' % (v, v)]
+        elif form == "keys":
+            out += ["let %s = 0" % v, "for key in map_keys({%s: 1, %s: 2}):" % (pick(), pick()), "    for ch in key:",
+                    "        %s = %s + 1" % (v, v), 'print("al keys", %s)' % v]
+        elif form == "typed":
+            typed = r.choice(["String", "List[String]"])
+            out += ["let %s: %s = map_values({1: %s})[0]" % (v, typed, pick()), 'let %s_out = ""' % v,
+                    "for ch in %s:" % v, '    %s_out = %s_out + ch + "|"' % (v, v), 'print("al typed", %s_out)' % v]
+        elif form == "index":
+            text = r.choice([t for t in LOOP_TEXTS if t])
+            out += ["let %s: String = %s" % (v, text_literal(text)), "let %s_at = 0" % v,
+                    "for ch in map_values({1: %s})[0]:" % v, "    let c: String = ch", "    if c != %s[%s_at]:" % (v, v),
+                    '        print("al differs", %s_at)' % v, "    %s_at = %s_at + 1" % (v, v),
+                    'print("al index", %s_at)' % v]
+        elif form == "mixed":
+            parts = ["map_values({1: %s})[0]" % (pick() if r.random() < 0.6 else "[%d, %d]" % (r.randint(0, 9), r.randint(0, 9)))
+                     for _ in range(r.randint(1, 3))]
+            out += ["let %s = 0" % v, "for value in [%s]:" % ", ".join(parts), "    for part in value:",
+                    "        %s = %s + 1" % (v, v), 'print("al mixed", %s)' % v]
+        elif form == "flow":
+            stop = text_literal(r.choice(["\u00e9", "\u20ac", "b", "!"]))
+            out += ['let %s = ""' % v, "for ch in map_values({1: %s})[0]:" % pick(), "    let c: String = ch",
+                    '    if c == "a":', "        continue", "    if c == %s:" % stop, "        break",
+                    '    ch = "<" + c + ">"', "    let shown: String = ch", "    %s = %s + shown" % (v, v),
+                    'print("al flow", %s)' % v]
+        else:
+            out += ["try:", "    for ch in map_values({1: %s})[0]:" % r.choice(["5", "true", "(1, 2)"]),
+                    '        print("al never")', "catch e:", '    print("al other", e)']
+    return out, False
+
+
 def std_modules(r):
     """Standard modules included (one or two, std:net most often), with a call
     into one of their functions or none; native code must not refuse the
@@ -917,6 +970,7 @@ FORMS = {
     "device-copy": device_copy,
     "range-loops": range_loops,
     "text-loops": text_loops,
+    "any-loops": any_loops,
     "std-modules": std_modules,
     "not-utf8": not_utf8,
     "early-globals": early_globals,

@@ -542,6 +542,35 @@ TEST(NativeSubset, NullInPlaceOfAStructIsRefused) {
     for (const auto& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
 }
 
+// A value of type Any is an Int or a Bool in native code: stored where
+// another type is declared, or walked by a for (a list or a text only when
+// it runs), it is refused rather than handed to C as the wrong kind. An Int
+// or a Bool declared, or no type written, compiles.
+TEST(NativeSubset, AnyValuesWalkedOrStoredAsAnotherKindAreRefused) {
+    const std::string any = "let vs = map_values({1: 5})\n";
+    const struct {
+        std::string source;
+        std::string expected;
+    } cases[] = {
+        {any + "for x in vs[0]:\n    print(x)\n", "2:10: a 'for' over a value of type Any cannot be compiled natively"},
+        {any + "let s: String = vs[0]\n", "2:17: a value of type Any where String is declared cannot be compiled natively"},
+        {any + "let xs: List[Int] = [1]\nxs = vs[0]\n",
+         "3:6: a value of type Any where List[Int] is declared cannot be compiled natively"},
+        {any + "let f: Float = map_get({1: 2}, 1)\n",
+         "2:16: a value of type Any where Float is declared cannot be compiled natively"},
+        {any + "fn f(s: String) -> Int:\n    return len(s)\n\nprint(f(vs[0]))\n",
+         "5:9: a value of type Any where String is declared cannot be compiled natively"},
+        {any + "let xs: List[String] = vs\n",
+         "2:24: a value of type List[Any] where List[String] is declared cannot be compiled natively"},
+        {any + "fn f(xs: List[String]) -> Int:\n    return len(xs)\n\nprint(f(map_keys({1: 2})))\n",
+         "5:9: a value of type List[Any] where List[String] is declared cannot be compiled natively"},
+        {any + "let n: Int = vs[0]\nlet b: Bool = map_get({1: true}, 1)\nlet v = vs[0]\nlet ns: List[Int] = vs\n"
+               "print(n, b, v, ns)\n", ""},
+        {any + "for v in vs:\n    print(v)\n", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
+}
+
 // The assertions have a runtime function per kind of value they compare.
 TEST(NativeSubset, AssertionsAndArrayNewByTheirArguments) {
     EXPECT_EQ(refusal("assert(true)\nassert(true, \"m\")\nassert_eq(1, 2, \"m\")\nassert_ne(\"a\", \"b\")\n"
