@@ -443,9 +443,8 @@ void NativeCompiler::emit_index_assign(const IndexAssignStmt& assign) {
             emit_expr(assign.object);
             output_ += ".data[";
             emit_expr(assign.index);
-            output_ += "] = (int64_t)(";
-            emit_expr(assign.value);
-            output_ += ")";
+            output_ += "] = ";
+            emit_slot(assign.value, true);
         }
     });
     output_ += ";\n";
@@ -454,10 +453,10 @@ void NativeCompiler::emit_index_assign(const IndexAssignStmt& assign) {
 // `for v in range(...)` counts: the range's arguments are read once, in
 // order, before the loop, and no list is made (the program cannot see one).
 // The call of the built-in `range` as emit_call writes it, with one to three
-// arguments; hosted units only (the bare-metal range is empty).
+// arguments.
 const CallExpr* NativeCompiler::counted_range(const Expr& iterable) const {
     const auto* call = without_grouping(iterable)->as<CallExpr>();
-    if (!hosted() || call == nullptr || call->args.empty() || call->args.size() > 3) return nullptr;
+    if (call == nullptr || call->args.empty() || call->args.size() > 3) return nullptr;
     const auto* id = call->callee->as<IdentifierExpr>();
     return id != nullptr && id->name == "range" && !externs_.contains(id->name) ? call : nullptr;
 }
@@ -493,7 +492,7 @@ void NativeCompiler::emit_for(const ForStmt& loop) {
         line("uint64_t _or_count_" + n + " = ol_range_count(" + start + ", " + end + ", " + step + ");");
     } else {
         write_indent();
-        output_ += std::string(over_string && hosted() ? "ol_string_t " : "ol_array_t ") + iter + " = ";
+        output_ += std::string(over_string ? "ol_string_t " : "ol_array_t ") + iter + " = ";
         emit_expr(loop.iterable);
         output_ += ";\n";
     }
@@ -508,7 +507,7 @@ void NativeCompiler::emit_for(const ForStmt& loop) {
         line("for (uint64_t " + idx + " = 0; " + idx + " < _or_count_" + n + "; " + idx + "++) {");
         ++indent_;
         line(held + c_type + " " + variable + " = ol_range_at(" + start + ", " + step + ", " + idx + ");");
-    } else if (over_string && hosted()) {
+    } else if (over_string) {
         // Character by character: each step takes the bytes of one character.
         const std::string end = "_or_end_" + n;
         line("for (size_t " + idx + " = 0, " + end + "; " + idx + " < " + iter + ".len; " + idx + " = " + end + ") {");
@@ -519,7 +518,7 @@ void NativeCompiler::emit_for(const ForStmt& loop) {
         line("for (int64_t " + idx + " = 0; " + idx + " < (int64_t)" + iter + ".len; " + idx + "++) {");
         ++indent_;
         const std::string slot = iter + ".data[" + idx + "]";
-        if (string_elements && hosted()) {
+        if (string_elements) {
             line(held + "ol_string_t " + variable + " = ol_str_unbox(" + slot + ");");
         } else {
             line(held + c_type + " " + variable + " = (" + c_type + ")(" + slot + ");");
@@ -1391,6 +1390,14 @@ void NativeCompiler::emit_index(const IndexExpr& index) {
         output_ += is_list_of_strings(object) ? "))" : ")";
         return;
     }
+    if (is_kind(object, Type::Kind::String)) {
+        output_ += "ol_str_index(";
+        emit_expr(*index.object);
+        output_ += ", ";
+        emit_expr(*index.index);
+        output_ += ")";
+        return;
+    }
     if (is_list_of_strings(object)) {
         output_ += "(*(ol_string_t*)(uintptr_t)(";
         emit_expr(*index.object);
@@ -1408,7 +1415,7 @@ void NativeCompiler::emit_index(const IndexExpr& index) {
 
 void NativeCompiler::emit_slot(const Expr& value, bool list_slot) {
     const Type t = type_or_int(value);
-    if (t.is(Type::Kind::String) && list_slot && hosted()) {
+    if (t.is(Type::Kind::String) && list_slot) {
         output_ += "ol_str_box(";
         emit_expr(value);
         output_ += ")";
@@ -1437,12 +1444,15 @@ void NativeCompiler::emit_list(const ListExpr& list) {
         return t.is(Type::Kind::Int) || t.is(Type::Kind::Float) || t.is(Type::Kind::Bool);
     });
     const std::string create = numbers ? "ol_array_create_numbers(" : "ol_array_create(";
-    output_ += hosted() ? create + n + ", (int64_t[]){ " : "((ol_array_t){ (int64_t[]){ ";
+    // A bare-metal list is copied into the pool: the values' own array lasts
+    // only as long as the block that writes it.
+    output_ += hosted() ? create + n + ", (int64_t[]){ " : "ol_array_literal((int64_t[]){ ";
     for (std::size_t i = 0; i < list.elements.size(); ++i) {
         if (i > 0) output_ += ", ";
         emit_slot(list.elements[i], true);
     }
-    output_ += hosted() ? " })" : " }, " + n + " })";
+    output_ += " }";
+    output_ += hosted() ? ")" : ", " + n + ")";
 }
 
 void NativeCompiler::emit_map(const MapExpr& map) {

@@ -71,8 +71,136 @@ static inline bool ol_str_eq(ol_string_t a, ol_string_t b) {
 /* The text as a C string for the program's own C (literals end in a NUL). */
 static inline const char* ol_str_c(ol_string_t s) { return s.data; }
 
-/* There is no heap to join into: the first non-empty string stands for both. */
-static inline ol_string_t ol_str_concat(ol_string_t a, ol_string_t b) { return a.len == 0 ? b : a; }
+/* --- Orlith Freestanding Memory --- */
+/* There is no operating system to ask for memory: the texts and lists a
+   program makes come from one static pool, handed out in order and never
+   given back. Its size is OL_HEAP_BYTES (1 MiB unless the C is compiled with
+   -DOL_HEAP_BYTES=N). A request past its end throws "Out of memory". */
+#ifndef OL_HEAP_BYTES
+#define OL_HEAP_BYTES (1024 * 1024)
+#endif
+static uint64_t ol_heap[(OL_HEAP_BYTES + 7) / 8];
+static size_t ol_heap_used = 0;
+
+static inline void ol_throw(ol_string_t msg);
+
+static inline char* ol_heap_top(void) { return (char*)ol_heap + ol_heap_used; }
+
+static inline void ol_out_of_memory(void) { ol_throw(ol_str_lit("Out of memory")); }
+
+/* `n` bytes aligned for 64-bit slots. */
+static inline void* ol_alloc_slots(size_t n) {
+    size_t start = (ol_heap_used + 7u) & ~(size_t)7u;
+    if (start > sizeof ol_heap || n > sizeof ol_heap - start) ol_out_of_memory();
+    ol_heap_used = start + n;
+    return (char*)ol_heap + start;
+}
+
+/* A text is built at the pool's end: its bytes are put there one run after
+   another, and nothing else is taken from the pool meanwhile. */
+static inline void ol_text_put(const char* bytes, size_t n) {
+    if (n > sizeof ol_heap - ol_heap_used) ol_out_of_memory();
+    char* to = ol_heap_top();
+    for (size_t i = 0; i < n; i++) to[i] = bytes[i];
+    ol_heap_used += n;
+}
+
+static inline void ol_text_putc(char c) { ol_text_put(&c, 1); }
+
+/* The text built since the pool's end stood at `start`. */
+static inline ol_string_t ol_text_since(const char* start) {
+    ol_string_t s;
+    s.data = start;
+    s.len = (size_t)(ol_heap_top() - start);
+    return s;
+}
+
+/* Whether a text's bytes end where the taken part of the pool ends, so that
+   bytes put next follow it directly. */
+static inline bool ol_text_at_end(ol_string_t s) {
+    uintptr_t data = (uintptr_t)s.data, pool = (uintptr_t)ol_heap;
+    return s.len > 0 && data >= pool && data + s.len == (uintptr_t)ol_heap_top();
+}
+
+static inline ol_string_t ol_str_copy(const char* bytes, size_t n) {
+    const char* start = ol_heap_top();
+    ol_text_put(bytes, n);
+    return ol_text_since(start);
+}
+
+/* `a + b` whose value is kept as it is: a text of its own. */
+static inline ol_string_t ol_str_concat_value(ol_string_t a, ol_string_t b) {
+    if (b.len == 0) return a;
+    if (a.len == 0) return b;
+    const char* start = ol_heap_top();
+    ol_text_put(a.data, a.len);
+    ol_text_put(b.data, b.len);
+    return ol_text_since(start);
+}
+
+/* `a + b` that is appended to again (`s = s + t`): a text that is the last
+   thing taken from the pool grows where it lies, so a loop of appends copies
+   each byte once. Texts never change, so a copy of the old `s` still reads
+   the bytes it had. */
+static inline ol_string_t ol_str_concat(ol_string_t a, ol_string_t b) {
+    if (b.len == 0 || !ol_text_at_end(a)) return ol_str_concat_value(a, b);
+    ol_text_put(b.data, b.len);
+    return ol_text_since(a.data);
+}
+
+/* Byte offset just past the character that starts at `pos`. A malformed or
+   cut sequence counts as one character of one byte. */
+static inline size_t ol_str_next_char(ol_string_t s, size_t pos) {
+    const unsigned char* p = (const unsigned char*)s.data;
+    size_t n = 1;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (pos >= s.len) return s.len;
+    if (p[pos] < 0x80) return pos + 1;
+    if (p[pos] >= 0xC2 && p[pos] <= 0xDF) {
+        n = 2;
+    } else if (p[pos] >= 0xE0 && p[pos] <= 0xEF) {
+        n = 3;
+        if (p[pos] == 0xE0) lo = 0xA0;
+        if (p[pos] == 0xED) hi = 0x9F;
+    } else if (p[pos] >= 0xF0 && p[pos] <= 0xF4) {
+        n = 4;
+        if (p[pos] == 0xF0) lo = 0x90;
+        if (p[pos] == 0xF4) hi = 0x8F;
+    } else {
+        return pos + 1;
+    }
+    if (s.len - pos < n) return pos + 1;
+    if (p[pos + 1] < lo || p[pos + 1] > hi) return pos + 1;
+    for (size_t i = 2; i < n; i++) {
+        if (p[pos + i] < 0x80 || p[pos + i] > 0xBF) return pos + 1;
+    }
+    return pos + n;
+}
+
+/* The bytes from `from` up to `to`: the same bytes, as texts never change. */
+static inline ol_string_t ol_str_slice_bytes(ol_string_t s, size_t from, size_t to) {
+    return ol_str_from_static(s.data + from, to - from);
+}
+
+static inline size_t ol_format_int(int64_t v, char* out);
+
+/* The index-th character of `s` as a text; characters are counted. */
+static inline ol_string_t ol_str_index(ol_string_t s, int64_t index) {
+    int64_t n = 0;
+    for (size_t pos = 0, next; pos < s.len; pos = next, n++) {
+        next = ol_str_next_char(s, pos);
+        if (n == index) return ol_str_slice_bytes(s, pos, next);
+    }
+    char digits[21];
+    const char* start = ol_heap_top();
+    ol_text_put("String index ", 13);
+    ol_text_put(digits, ol_format_int(index, digits));
+    ol_text_put(" out of bounds (len ", 20);
+    ol_text_put(digits, ol_format_int(n, digits));
+    ol_text_putc(')');
+    ol_throw(ol_text_since(start));
+    return s;
+}
 
 /* --- Orlith Freestanding Array Support --- */
 typedef struct {
@@ -82,24 +210,74 @@ typedef struct {
 
 static inline int64_t ol_fn_len(ol_array_t a) { return (int64_t)a.len; }
 
-static inline ol_array_t ol_fn_range(int64_t start, int64_t end, int64_t step) {
-    ol_array_t a = {NULL, 0};
-    (void)start;
-    (void)end;
-    (void)step;
+static inline ol_array_t ol_array_of(size_t len) {
+    ol_array_t a;
+    if (len > sizeof ol_heap / sizeof(int64_t)) ol_out_of_memory();
+    a.data = (int64_t*)ol_alloc_slots(len * sizeof(int64_t));
+    a.len = len;
+    return a;
+}
+
+/* A list literal's values, copied out of the statement that wrote them. */
+static inline ol_array_t ol_array_literal(const int64_t* values, size_t len) {
+    ol_array_t a = ol_array_of(len);
+    for (size_t i = 0; i < len; i++) a.data[i] = values[i];
     return a;
 }
 
 static inline ol_array_t ol_fn_array_new(int64_t len, int64_t value) {
-    ol_array_t a = {NULL, 0};
-    (void)len;
-    (void)value;
+    ol_array_t a = ol_array_of(len > 0 ? (size_t)len : 0);
+    for (size_t i = 0; i < a.len; i++) a.data[i] = value;
     return a;
 }
 
+/* How many values range(start, end, step) has: those from start on, step
+   apart, that stay below end (step > 0) or above it (step < 0), counted in
+   unsigned words so that nothing overflows near the Int limits. A zero step
+   is thrown. A loop `for v in range(...)` counts with these two and makes no
+   list. */
+static inline uint64_t ol_range_count(int64_t start, int64_t end, int64_t step) {
+    if (step == 0) ol_throw(ol_str_lit("'range' step cannot be zero"));
+    if (step > 0 && start < end) {
+        uint64_t span = (uint64_t)end - (uint64_t)start;
+        return span / (uint64_t)step + (span % (uint64_t)step != 0);
+    }
+    if (step < 0 && start > end) {
+        uint64_t span = (uint64_t)start - (uint64_t)end;
+        uint64_t by = 0u - (uint64_t)step;
+        return span / by + (span % by != 0);
+    }
+    return 0;
+}
+
+static inline int64_t ol_range_at(int64_t start, int64_t step, uint64_t index) {
+    return (int64_t)((uint64_t)start + index * (uint64_t)step);
+}
+
+static inline ol_array_t ol_fn_range(int64_t start, int64_t end, int64_t step) {
+    uint64_t count = ol_range_count(start, end, step);
+    if (count > sizeof ol_heap) ol_out_of_memory();
+    ol_array_t a = ol_array_of((size_t)count);
+    for (size_t i = 0; i < a.len; i++) a.data[i] = ol_range_at(start, step, i);
+    return a;
+}
+
+/* A text as a list slot: the address of its own copy of the header. */
+static inline int64_t ol_str_box(ol_string_t s) {
+    ol_string_t* p = (ol_string_t*)ol_alloc_slots(sizeof(ol_string_t));
+    *p = s;
+    return (int64_t)(uintptr_t)p;
+}
+
+static inline ol_string_t ol_str_unbox(int64_t slot) {
+    const ol_string_t* p = (const ol_string_t*)(uintptr_t)slot;
+    return p != NULL ? *p : ol_str_lit("");
+}
+
+/* Every slot holds the same boxed text (texts never change in place). */
 static inline ol_array_t ol_fn_array_new_str(int64_t len, ol_string_t value) {
-    ol_array_t a = {NULL, 0};
-    (void)len;
-    (void)value;
+    ol_array_t a = ol_array_of(len > 0 ? (size_t)len : 0);
+    int64_t slot = a.len > 0 ? ol_str_box(value) : 0;
+    for (size_t i = 0; i < a.len; i++) a.data[i] = slot;
     return a;
 }

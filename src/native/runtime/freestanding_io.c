@@ -26,11 +26,6 @@ static inline void ol_print_newline(void) {
 
 static inline void ol_print_bool(bool v) { ol_uart_puts(v ? "true" : "false"); }
 
-static inline void ol_print_float(double v) {
-    (void)v;
-    ol_uart_puts("<float>");
-}
-
 /* Decimal text of `v` into `out` (at least 21 bytes, NUL-terminated); its length. */
 static inline size_t ol_format_int(int64_t v, char* out) {
     char digits[20];
@@ -52,7 +47,29 @@ static inline void ol_print_int(int64_t v) {
     ol_uart_puts(text);
 }
 
+/* Lists as the other engines print them: "[1, 2]", "[a, b]", "[true, false]". */
+static inline void ol_print_list(ol_array_t a, int kind) {
+    ol_uart_putc('[');
+    for (size_t i = 0; i < a.len; i++) {
+        if (i > 0) ol_uart_puts(", ");
+        if (kind == 's') {
+            ol_print_str(ol_str_unbox(a.data[i]));
+        } else if (kind == 'b') {
+            ol_print_bool(a.data[i] != 0);
+        } else {
+            ol_print_int(a.data[i]);
+        }
+    }
+    ol_uart_putc(']');
+}
+
+static inline void ol_print_array(ol_array_t a) { ol_print_list(a, 'i'); }
+static inline void ol_print_string_array(ol_array_t a) { ol_print_list(a, 's'); }
+static inline void ol_print_bool_array(ol_array_t a) { ol_print_list(a, 'b'); }
+
 /* --- Serial COM1 Input for Freestanding enter/input --- */
+/* A line is read into one buffer, and the text given back is a copy of it
+   in the pool: each read's text stays as it was read. */
 static char ol_freestanding_input_buf[256];
 
 static inline char ol_uart_getc(void) {
@@ -82,10 +99,7 @@ static inline ol_string_t ol_input_no_prompt(void) {
         ol_freestanding_input_buf[len++] = c;
     }
     ol_freestanding_input_buf[len] = '\0';
-    ol_string_t s;
-    s.data = ol_freestanding_input_buf;
-    s.len = len;
-    return s;
+    return ol_str_copy(ol_freestanding_input_buf, len);
 }
 
 static inline ol_string_t ol_input_prompt(ol_string_t prompt) {
@@ -98,12 +112,7 @@ static inline ol_string_t ol_fn_io_read_line(void) { return ol_input_no_prompt()
 static inline ol_string_t ol_fn_io_read_char(void) {
     char c = ol_uart_getc();
     ol_uart_putc(c);
-    ol_freestanding_input_buf[0] = c;
-    ol_freestanding_input_buf[1] = '\0';
-    ol_string_t s;
-    s.data = ol_freestanding_input_buf;
-    s.len = 1;
-    return s;
+    return ol_str_copy(&c, 1);
 }
 
 /* A leading '-' makes the number negative; every later digit counts, other
@@ -122,6 +131,8 @@ static inline int64_t ol_parse_int(ol_string_t line) {
 
 static inline int64_t ol_fn_io_read_int(void) { return ol_parse_int(ol_input_no_prompt()); }
 
+/* A kernel has no file system: every file operation fails as it does on
+   the other engines for a file that is not there. */
 static inline ol_string_t ol_fn_fs_read_to_string(ol_string_t path) {
     (void)path;
     return ol_str_from_literal("");
@@ -179,116 +190,64 @@ static inline int64_t ol_fn_fs_file_size(ol_string_t path) {
     (void)path;
     return -1;
 }
-static inline bool ol_fn_json_is_valid(ol_string_t raw) {
-    (void)raw;
-    return false;
-}
-static inline bool ol_fn_json_get_bool(ol_string_t raw, ol_string_t key) {
-    (void)raw;
-    (void)key;
-    return false;
-}
-static inline ol_string_t ol_fn_json_get_str(ol_string_t raw, ol_string_t key) {
-    (void)raw;
-    (void)key;
-    return ol_str_from_literal("");
-}
-static inline int64_t ol_fn_json_get_int(ol_string_t raw, ol_string_t key) {
-    (void)raw;
-    (void)key;
-    return 0;
-}
-static inline double ol_fn_json_get_float(ol_string_t raw, ol_string_t key) {
-    (void)raw;
-    (void)key;
-    return 0.0;
-}
-static inline ol_string_t ol_fn_json_get_type(ol_string_t raw, ol_string_t key) {
-    (void)raw;
-    (void)key;
-    return ol_str_from_literal("undefined");
-}
-static inline ol_string_t ol_fn_json_stringify_str(ol_string_t s) { return s; }
+
+/* Every digit of the Int, exactly. */
 static inline ol_string_t ol_fn_json_stringify_int(int64_t n) {
-    (void)n;
-    return ol_str_from_literal("0");
-}
-static inline ol_string_t ol_fn_json_stringify_bool(bool b) { return ol_str_from_literal(b ? "true" : "false"); }
-static inline ol_string_t ol_fn_json_stringify_float(double f) {
-    (void)f;
-    return ol_str_from_literal("0.0");
+    char text[21];
+    return ol_str_copy(text, ol_format_int(n, text));
 }
 
-/* Whole-number rounding without a math library. Values beyond the range of a
-   64-bit integer are whole already and come back unchanged, as does NaN. */
-static inline bool ol_fits_int64(double x) { return x > -9223372036854775808.0 && x < 9223372036854775808.0; }
+/* The text in double quotes with the quote, the backslash and every control
+   character escaped. */
+static inline ol_string_t ol_fn_json_stringify_str(ol_string_t s) {
+    static const char hex[] = "0123456789abcdef";
+    const char* start = ol_heap_top();
+    ol_text_putc('"');
+    for (size_t i = 0; i < s.len; i++) {
+        unsigned char c = (unsigned char)s.data[i];
+        const char* escape = c == '"' ? "\\\"" : c == '\\' ? "\\\\" : c == '\b' ? "\\b" : c == '\t' ? "\\t"
+                           : c == '\n' ? "\\n" : c == '\f' ? "\\f" : c == '\r' ? "\\r" : NULL;
+        if (escape != NULL) {
+            ol_text_put(escape, 2);
+        } else if (c < 0x20) {
+            char u[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+            ol_text_put(u, 6);
+        } else {
+            ol_text_putc((char)c);
+        }
+    }
+    ol_text_putc('"');
+    return ol_text_since(start);
+}
+
+static inline ol_string_t ol_fn_json_stringify_bool(bool b) { return ol_str_from_literal(b ? "true" : "false"); }
+
+/* Whole-number rounding without a math library, as the other engines round:
+   each result has the sign of its argument (-0.5 rounds up to -0). Values
+   of 2^52 and beyond are whole already and come back unchanged, as do the
+   infinities and NaN. */
+static inline bool ol_is_fractional(double x) { return x > -4503599627370496.0 && x < 4503599627370496.0; }
 
 static inline double ol_fn_math_floor(double x) {
-    if (!ol_fits_int64(x)) return x;
+    if (!ol_is_fractional(x)) return x;
     double t = (double)(int64_t)x;
-    return t > x ? t - 1.0 : t;
+    return __builtin_copysign(t > x ? t - 1.0 : t, x);
 }
 static inline double ol_fn_math_ceil(double x) {
-    if (!ol_fits_int64(x)) return x;
+    if (!ol_is_fractional(x)) return x;
     double t = (double)(int64_t)x;
-    return t < x ? t + 1.0 : t;
+    return __builtin_copysign(t < x ? t + 1.0 : t, x);
 }
+/* Half away from zero: the whole part, then the fraction beside it (both
+   exact; adding 0.5 would carry 0.49999999999999994 up to 1). */
 static inline double ol_fn_math_round(double x) {
-    return x >= 0 ? ol_fn_math_floor(x + 0.5) : ol_fn_math_ceil(x - 0.5);
+    if (!ol_is_fractional(x)) return x;
+    double whole = (double)(int64_t)x;
+    double fraction = x - whole;
+    if (fraction >= 0.5) whole += 1.0;
+    if (fraction <= -0.5) whole -= 1.0;
+    return __builtin_copysign(whole, x);
 }
-static inline double ol_fn_math_atan2(double y, double x) {
-    (void)y;
-    (void)x;
-    return 0.0;
-}
-static inline double ol_fn_math_rand_float(void) { return 0.0; }
-static inline int64_t ol_fn_math_rand_int(int64_t min, int64_t max) {
-    (void)max;
-    return min;
-}
-static inline int64_t ol_fn_time_now_ms(void) { return 0; }
-static inline int64_t ol_fn_time_now_sec(void) { return 0; }
-static inline int64_t ol_fn_os_time_ms(void) { return 0; }
-static inline void ol_fn_os_sleep_ms(int64_t ms) { (void)ms; }
-static inline int64_t ol_fn_thread_spawn_impl(const char* name, int64_t arg, bool has_arg) {
-    (void)name;
-    (void)arg;
-    (void)has_arg;
-    return -1;
-}
-static inline int64_t ol_fn_thread_join(int64_t id) {
-    (void)id;
-    return 0;
-}
-static inline int64_t ol_fn_channel_new(void) { return -1; }
-static inline bool ol_fn_channel_send_int(int64_t id, int64_t value) {
-    (void)id;
-    (void)value;
-    return false;
-}
-static inline bool ol_fn_channel_send_string(int64_t id, ol_string_t text) {
-    (void)id;
-    (void)text;
-    return false;
-}
-static inline bool ol_fn_channel_send_bool(int64_t id, bool value) {
-    (void)id;
-    (void)value;
-    return false;
-}
-static inline bool ol_fn_channel_recv_bool(int64_t id) {
-    (void)id;
-    return false;
-}
-static inline int64_t ol_fn_channel_recv_int(int64_t id) {
-    (void)id;
-    return 0;
-}
-static inline ol_string_t ol_fn_channel_recv_string(int64_t id) {
-    (void)id;
-    return ol_str_from_literal("");
-}
-static inline void ol_fn_channel_close(int64_t id) { (void)id; }
 
 /* --- Structured Exception Handling (Phase 17 - Freestanding) --- */
 /* A throw leaves its message in `err` as it is: no string is ever freed. */
@@ -318,55 +277,73 @@ static inline void ol_throw(ol_string_t msg) {
     __builtin_longjmp(ol_current_try->env, 1);
 }
 
-static inline void ol_fn_panic(ol_string_t msg) { ol_throw(msg); }
+static inline void ol_fn_panic(ol_string_t msg) {
+    const char* start = ol_heap_top();
+    ol_text_put("Panic: ", 7);
+    ol_text_put(msg.data, msg.len);
+    ol_throw(ol_text_since(start));
+}
 
+/* msg is ol_no_text when the call has none. */
 static inline void ol_fn_assert(bool cond, ol_string_t msg) {
-    (void)msg;
-    if (!cond) ol_fatal(ol_str_from_literal("assertion failed"));
+    if (cond) return;
+    const char* start = ol_heap_top();
+    ol_text_put("Assertion failed: ", 18);
+    if (msg.data != NULL) {
+        ol_text_put(msg.data, msg.len);
+    } else {
+        ol_text_put("assertion failed", 16);
+    }
+    ol_throw(ol_text_since(start));
 }
 
-/* One pair per kind of value; the note (ol_no_text when the call has none)
-   is not shown on the serial line. */
-static inline void ol_assert_holds(bool holds) {
-    if (!holds) ol_fatal(ol_str_from_literal("assertion failed"));
+/* The display of each value, in backticks: "expected `E`, got `A`" when
+   equal ones differ, "both were `V`" when different ones are equal; then
+   the note in brackets when the call has one. */
+static inline void ol_assert_pair_failed(bool eq, ol_string_t actual, ol_string_t expected, ol_string_t note) {
+    const char* start = ol_heap_top();
+    if (eq) {
+        ol_text_put("Assertion failed: expected `", 28);
+        ol_text_put(expected.data, expected.len);
+        ol_text_put("`, got `", 8);
+    } else {
+        ol_text_put("Assertion failed: expected values to differ, but both were `", 60);
+    }
+    ol_text_put(actual.data, actual.len);
+    ol_text_putc('`');
+    if (note.data != NULL) {
+        ol_text_put(" (", 2);
+        ol_text_put(note.data, note.len);
+        ol_text_putc(')');
+    }
+    ol_throw(ol_text_since(start));
 }
 
+/* One pair per kind of value; note is ol_no_text when the call has none. */
 static inline void ol_fn_assert_eq(int64_t actual, int64_t expected, ol_string_t note) {
-    (void)note;
-    ol_assert_holds(actual == expected);
+    if (actual != expected)
+        ol_assert_pair_failed(true, ol_fn_json_stringify_int(actual), ol_fn_json_stringify_int(expected), note);
 }
 
 static inline void ol_fn_assert_ne(int64_t actual, int64_t expected, ol_string_t note) {
-    (void)note;
-    ol_assert_holds(actual != expected);
+    if (actual == expected)
+        ol_assert_pair_failed(false, ol_fn_json_stringify_int(actual), ol_fn_json_stringify_int(expected), note);
 }
 
 static inline void ol_fn_assert_eq_bool(bool actual, bool expected, ol_string_t note) {
-    (void)note;
-    ol_assert_holds(actual == expected);
+    if (actual != expected)
+        ol_assert_pair_failed(true, ol_fn_json_stringify_bool(actual), ol_fn_json_stringify_bool(expected), note);
 }
 
 static inline void ol_fn_assert_ne_bool(bool actual, bool expected, ol_string_t note) {
-    (void)note;
-    ol_assert_holds(actual != expected);
-}
-
-static inline void ol_fn_assert_eq_float(double actual, double expected, ol_string_t note) {
-    (void)note;
-    ol_assert_holds(actual == expected);
-}
-
-static inline void ol_fn_assert_ne_float(double actual, double expected, ol_string_t note) {
-    (void)note;
-    ol_assert_holds(actual != expected);
+    if (actual == expected)
+        ol_assert_pair_failed(false, ol_fn_json_stringify_bool(actual), ol_fn_json_stringify_bool(expected), note);
 }
 
 static inline void ol_fn_assert_eq_str(ol_string_t actual, ol_string_t expected, ol_string_t note) {
-    (void)note;
-    ol_assert_holds(ol_str_eq(actual, expected));
+    if (!ol_str_eq(actual, expected)) ol_assert_pair_failed(true, actual, expected, note);
 }
 
 static inline void ol_fn_assert_ne_str(ol_string_t actual, ol_string_t expected, ol_string_t note) {
-    (void)note;
-    ol_assert_holds(!ol_str_eq(actual, expected));
+    if (ol_str_eq(actual, expected)) ol_assert_pair_failed(false, actual, expected, note);
 }

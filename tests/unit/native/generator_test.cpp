@@ -517,8 +517,9 @@ TEST(GeneratorStatements, ForOverRangeCounts) {
          "int64_t ol_v1_i = ol_range_at(0, 1, _or_idx_0);"},
     };
     expect_bodies("fn g() -> Int:\n    return 1\n\nfn f():\n", cases);
+    // A kernel counts the same way (its header has the two helpers).
     const std::string bare = generate("fn kernel_main():\n    for i in range(2):\n        print(i)\n", true);
-    EXPECT_NE(body_of(bare, "kernel_main").find("ol_array_t _or_iter_0 = ol_fn_range(0, (int64_t)(2LL), 1);"),
+    EXPECT_NE(body_of(bare, "kernel_main").find("uint64_t _or_count_0 = ol_range_count(0, _or_end_0, 1);"),
               std::string::npos)
         << body_of(bare, "kernel_main");
 }
