@@ -509,6 +509,163 @@ def test_real_freestanding_object():
     check("freestanding object", status == 0 and os.path.exists(os.path.join(d, "k.o")), o + e)
 
 
+# Kernels the machine also runs: each is built as a bare-metal object, linked
+# with a host program that runs it against an emulated serial port (x86-64
+# Linux only: see harness/freestanding_host.c), and its output compared with
+# `orlith run`. A kernel ends an uncaught failure with "Uncaught Exception: "
+# and the machine's message on the port, and the host program with status 1.
+KERNELS = [
+    ("texts", """
+fn label(n: Int) -> String:
+    return "n=" + json_stringify_int(n)
+
+fn unused(s: String) -> String:
+    return s + "?"
+
+fn main() -> Int:
+    let line = label(0) + " " + label(-12)
+    print(line, label(9223372036854775807))
+    let s = "a"
+    for i in range(4):
+        s = s + json_stringify_int(i)
+    let kept = s
+    s = s + "!"
+    print(s, kept, len(s), kept + "?", s == kept + "!")
+    print(json_stringify_str("q\\"\\\\\\n\\t"), json_stringify_bool(false), "" + "" == "")
+    for ch in "h\u00e9!":
+        print(ch)
+    let word = "w\u00e9rd"
+    print(word[1], word[3], len(word))
+    return 0
+"""),
+    ("lists", """
+fn make(n: Int) -> List[Int]:
+    return [n, n + 1, n + 2]
+
+fn main() -> Int:
+    let a = make(1)
+    let b = make(10)
+    b[0] = 0
+    print(a, b, a[2] + b[1])
+    let names = ["x", "y" + "z"]
+    names[0] = names[1] + "!"
+    print(names, len(names), names[0])
+    for n in names:
+        print(n)
+    print(range(5), range(10, 0, -4), array_new(2, false), array_new(3, "s"))
+    let total = 0
+    for i in range(1, 101):
+        total = total + i
+    for i in range(3, 0, -1):
+        total = total * 2 + i
+    print(total)
+    return 0
+"""),
+    ("failures", """
+fn main() -> Int:
+    try:
+        assert_eq(1 + 1, 3, "sum")
+    catch e:
+        print(e)
+    try:
+        assert_ne("a", "a")
+    catch e:
+        print(e)
+    try:
+        assert(1 > 2)
+    catch e:
+        print(e)
+    try:
+        print("abc"[3])
+    catch e:
+        print(e)
+    try:
+        let r = range(0, 5, 0)
+        print(len(r))
+    catch e:
+        print(e)
+    try:
+        throw "thrown " + json_stringify_int(7)
+    catch e:
+        print(e)
+    print(math_floor(-1.5) == -2.0, math_ceil(1.2) == 2.0, math_round(-2.5) == -3.0, math_round(0.49999999999999994) == 0.0)
+    print(fs_read_to_string("none") == "", fs_file_size("none"), fs_write_to_string("no/such/dir/x", "x"), fs_is_file("none"))
+    panic("stop " + "here")
+    return 0
+"""),
+    ("long append", """
+fn main() -> Int:
+    let s = ""
+    for i in range(200000):
+        s = s + "ab"
+    print(len(s), s[399999])
+    return 0
+"""),
+]
+
+
+def test_freestanding_kernels_as_on_the_vm():
+    import platform as host
+    if host.machine() not in ("x86_64", "AMD64") or not sys.platform.startswith("linux"):
+        print("note: the emulated serial port needs x86-64 Linux; kernels are not run")
+        return
+    harness = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness")
+    d = fresh("kernels")
+    host_program = os.path.join(harness, "freestanding_host.c")
+    for name, source in KERNELS:
+        stem = name.replace(" ", "_")
+        with open(os.path.join(d, stem + ".ol"), "w") as f:
+            f.write(source)
+        status, o, e = run(["compile", stem + ".ol", "--freestanding"], d)
+        check(f"kernel {name}: built", status == 0, o + e)
+        if status != 0:
+            continue
+        symbols = subprocess.run(["nm", "-u", stem + ".o"], cwd=d, capture_output=True, text=True, timeout=60).stdout
+        check(f"kernel {name}: needs no symbol", symbols == "", symbols)
+        linked = subprocess.run(["gcc", "-O2", "-I", harness, host_program, stem + ".o", "-o", stem], cwd=d,
+                                capture_output=True, text=True, timeout=120)
+        check(f"kernel {name}: linked with the host program", linked.returncode == 0, linked.stderr[-800:])
+        if linked.returncode != 0:
+            continue
+        ran = subprocess.run([os.path.join(d, stem)], cwd=d, capture_output=True, stdin=subprocess.DEVNULL,
+                             timeout=60)
+        vm_status, vm_out, vm_err = run(["run", stem + ".ol"], d)
+        expected = vm_out
+        if vm_status != 0:
+            expected += "Uncaught Exception: " + vm_err.removeprefix("VM runtime error: ")
+        got = ran.stdout.decode("utf-8", "replace")
+        check(f"kernel {name}: as on the machine", (ran.returncode, got) == (vm_status, expected),
+              f"kernel {ran.returncode} {got!r}\nmachine {vm_status} {expected!r}")
+
+
+def test_freestanding_pool():
+    """Texts and lists a kernel makes come from a static pool: one used up
+    throws "Out of memory", which a try catches as on the machine; a bigger
+    pool is chosen with -DOL_HEAP_BYTES when the C is built."""
+    import platform as host
+    if host.machine() not in ("x86_64", "AMD64") or not sys.platform.startswith("linux"):
+        return
+    harness = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness")
+    d = fresh("kernel_pool")
+    with open(os.path.join(d, "pool.ol"), "w") as f:
+        f.write("fn main() -> Int:\n    let n = 0\n    try:\n        for i in range(100):\n"
+                "            let xs = array_new(10000, i)\n            n = n + 1\n    catch e:\n        print(e)\n"
+                "    print(n)\n    return 0\n")
+    status, o, e = run(["compile", "pool.ol", "--freestanding", "--emit-c"], d)
+    check("pool: C written", status == 0, o + e)
+    for defines, expected in (([], "Out of memory\n13\n"), (["-DOL_HEAP_BYTES=16777216"], "100\n")):
+        built = subprocess.run(["gcc", "-O2", "-ffreestanding", "-nostdlib", "-mno-red-zone", "-c", *defines, "pool.c",
+                                "-o", "pool.o"], cwd=d, capture_output=True, text=True, timeout=120)
+        linked = built.returncode == 0 and subprocess.run(
+            ["gcc", "-O2", "-I", harness, os.path.join(harness, "freestanding_host.c"), "pool.o", "-o", "pool"], cwd=d,
+            capture_output=True, timeout=120).returncode == 0
+        check(f"pool {defines}: built", linked, built.stderr[-800:])
+        if linked:
+            ran = subprocess.run([os.path.join(d, "pool")], cwd=d, capture_output=True, stdin=subprocess.DEVNULL,
+                                 timeout=60)
+            check(f"pool {defines}", (ran.returncode, ran.stdout.decode()) == (0, expected), ran)
+
+
 def test_users_own_c_functions():
     """An extern that is no C library function is the user's own C: --emit-c
     writes its declaration and the user links it; a build orlith links
@@ -729,7 +886,8 @@ def test_output_files():
 
 for test in (test_windows_target_under_wine, test_gcc_argument_lists, test_font_asset_written_once, test_gcc_failures, test_web,
              test_refuses_to_overwrite_the_input, test_run_route, test_cross_compiler_missing, test_collector_missing,
-             test_never_replaces_user_files, test_package, test_real_freestanding_object, test_output_files,
+             test_never_replaces_user_files, test_package, test_real_freestanding_object,
+             test_freestanding_kernels_as_on_the_vm, test_freestanding_pool, test_output_files,
              test_users_own_c_functions, test_functions_kept_for_outside_c, test_files_named_like_flags):
     test()
 for f in FAILURES:
