@@ -1,9 +1,9 @@
 // Statements and expressions as C text.
 //
-// Hosted units carry Int arithmetic, indexing and map lookups through the
-// runtime's checked helpers, so overflow wraps and a bad index or a zero
-// divisor throws the same message as on the virtual machine. The
-// freestanding header has no such helpers: there the plain C forms are used.
+// Int arithmetic, indexing and map lookups go through the runtime's checked
+// helpers, so overflow wraps and a bad index or a zero divisor throws the
+// same message as on the virtual machine, in hosted and bare-metal units
+// alike.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -422,7 +422,7 @@ void NativeCompiler::emit_index_assign(const IndexAssignStmt& assign) {
     const std::optional<Type> object = type_of(assign.object);
     const bool map = is_kind(object, Type::Kind::Map);
     write_indent();
-    emit_in_order({{&assign.object, map || !hosted()}, {&assign.index}, {&assign.value}}, [&] {
+    emit_in_order({{&assign.object, map}, {&assign.index}, {&assign.value}}, [&] {
         if (map) {
             output_ += "ol_map_set(&";
             emit_expr(assign.object);
@@ -431,7 +431,7 @@ void NativeCompiler::emit_index_assign(const IndexAssignStmt& assign) {
             output_ += ", ";
             emit_slot(assign.value, false);
             output_ += ")";
-        } else if (hosted()) {
+        } else {
             output_ += "ol_array_set(";
             emit_expr(assign.object);
             output_ += ", ";
@@ -439,12 +439,6 @@ void NativeCompiler::emit_index_assign(const IndexAssignStmt& assign) {
             output_ += ", ";
             emit_slot(assign.value, true);
             output_ += ")";
-        } else {
-            emit_expr(assign.object);
-            output_ += ".data[";
-            emit_expr(assign.index);
-            output_ += "] = ";
-            emit_slot(assign.value, true);
         }
     });
     output_ += ";\n";
@@ -764,16 +758,13 @@ void NativeCompiler::emit_struct_printers() {
 // statement expression with one variable per link, each taking the one
 // before as its operand. Links that name a place stay written into the text
 // of the link above them, so that the path keeps naming the place itself
-// (`&a.b.m` for a map's remove, `a.b.c = v`): member accesses, and indexing
-// in freestanding code (`a.data[i]`); the native subset check bounds how
-// long such a run may be.
+// (`&a.b.m` for a map's remove, `a.b.c = v`): member accesses; the native
+// subset check bounds how long such a run may be.
 namespace {
 constexpr std::size_t kLongChain = 32;
 }  // namespace
 
-bool names_place(const Expr& link, bool freestanding) {
-    return link.is<MemberExpr>() || (freestanding && link.is<IndexExpr>());
-}
+bool names_place(const Expr& link) { return link.is<MemberExpr>(); }
 
 void NativeCompiler::emit_expr(const Expr& expression) {
     if (&expression == held_operand_) {
@@ -786,7 +777,7 @@ void NativeCompiler::emit_expr(const Expr& expression) {
             return;
         }
     }
-    if (!names_place(expression, freestanding) && is_long_chain(expression)) return emit_long_chain(expression);
+    if (!names_place(expression) && is_long_chain(expression)) return emit_long_chain(expression);
     emit_operand(expression);
 }
 
@@ -821,7 +812,7 @@ void NativeCompiler::emit_long_chain(const Expr& top) {
     held_text_ = prefix + "0";
     for (std::size_t i = links.size() - 1; i-- > 0;) {
         const Expr& link = *links[i];
-        if (names_place(link, freestanding)) continue;
+        if (names_place(link)) continue;
         output_ += "; __auto_type " + prefix + std::to_string(++step) + " = ";
         emit_operand(link);
         held_operand_ = &link;
@@ -889,7 +880,7 @@ void NativeCompiler::emit_operand(const Expr& expression) {
         }
         case ExprKind::Index: {
             const auto& index = *expression.as<IndexExpr>();
-            emit_in_order({{index.object.get(), !hosted()}, {index.index.get()}}, [&] { emit_index(index); });
+            emit_in_order({{index.object.get()}, {index.index.get()}}, [&] { emit_index(index); });
             return;
         }
         case ExprKind::Grouping:
@@ -943,7 +934,7 @@ void NativeCompiler::emit_unary(const UnaryExpr& unary) {
         emit_expr(*unary.operand);
         return;
     }
-    if (hosted() && type_or_int(*unary.operand).is(Type::Kind::Int)) {
+    if (type_or_int(*unary.operand).is(Type::Kind::Int)) {
         output_ += "ol_int_neg(";
         emit_expr(*unary.operand);
         output_ += ")";
@@ -993,7 +984,7 @@ void NativeCompiler::emit_binary(const BinaryExpr& binary) {
         return;
     }
     const char* helper = int_helper(binary.op);
-    if (hosted() && helper != nullptr && left.is(Type::Kind::Int) && right.is(Type::Kind::Int)) {
+    if (helper != nullptr && left.is(Type::Kind::Int) && right.is(Type::Kind::Int)) {
         output_ += helper;
         output_ += "(";
         emit_left();
@@ -1081,7 +1072,6 @@ std::uint8_t NativeCompiler::events(const Expr& top) {
         } else if (const auto* b = e->as<BinaryExpr>(); b && (b->op == BinaryOp::Div || b->op == BinaryOp::Mod)) {
             found |= kFailure;
         }
-        if (!hosted()) found &= ~kFailure;  // bare-metal code checks nothing
         for (const Expr* part : parts) found |= effects_.at(part);
         effects_.emplace(e, found);
     }
@@ -1376,41 +1366,17 @@ void NativeCompiler::emit_index(const IndexExpr& index) {
         output_ += ")";
         return;
     }
-    if (hosted()) {
-        if (is_kind(object, Type::Kind::String)) {
-            output_ += "ol_str_index(";
-        } else if (is_list_of_strings(object)) {
-            output_ += "ol_str_unbox(ol_array_get(";
-        } else {
-            output_ += "ol_array_get(";
-        }
-        emit_expr(*index.object);
-        output_ += ", ";
-        emit_expr(*index.index);
-        output_ += is_list_of_strings(object) ? "))" : ")";
-        return;
-    }
     if (is_kind(object, Type::Kind::String)) {
         output_ += "ol_str_index(";
-        emit_expr(*index.object);
-        output_ += ", ";
-        emit_expr(*index.index);
-        output_ += ")";
-        return;
+    } else if (is_list_of_strings(object)) {
+        output_ += "ol_str_unbox(ol_array_get(";
+    } else {
+        output_ += "ol_array_get(";
     }
-    if (is_list_of_strings(object)) {
-        output_ += "(*(ol_string_t*)(uintptr_t)(";
-        emit_expr(*index.object);
-        output_ += ".data[";
-        emit_expr(*index.index);
-        output_ += "]))";
-        return;
-    }
-    output_ += "(";
     emit_expr(*index.object);
-    output_ += ".data[";
+    output_ += ", ";
     emit_expr(*index.index);
-    output_ += "])";
+    output_ += is_list_of_strings(object) ? "))" : ")";
 }
 
 void NativeCompiler::emit_slot(const Expr& value, bool list_slot) {

@@ -901,7 +901,7 @@ private:
         bool refused = false;
         for (std::size_t i = 0; i + 1 < n; ++i) {
             const Expr& link = *links[i];
-            if (names_place(link, freestanding_)) {
+            if (names_place(link)) {
                 in_run[i] = (i > 0 ? in_run[i - 1] : 0) + 1;
                 if (!refused && path_depth_ + in_run[i] > kMaxPath) {
                     refusals_.push_back({order_++, where(link.span) + "Expression nested too deeply", {current_function_}});

@@ -26,21 +26,6 @@ static inline void ol_print_newline(void) {
 
 static inline void ol_print_bool(bool v) { ol_uart_puts(v ? "true" : "false"); }
 
-/* Decimal text of `v` into `out` (at least 21 bytes, NUL-terminated); its length. */
-static inline size_t ol_format_int(int64_t v, char* out) {
-    char digits[20];
-    size_t n = 0, len = 0;
-    uint64_t magnitude = v < 0 ? 0u - (uint64_t)v : (uint64_t)v;
-    do {
-        digits[n++] = (char)('0' + magnitude % 10u);
-        magnitude /= 10u;
-    } while (magnitude != 0);
-    if (v < 0) out[len++] = '-';
-    while (n > 0) out[len++] = digits[--n];
-    out[len] = '\0';
-    return len;
-}
-
 static inline void ol_print_int(int64_t v) {
     char text[21];
     ol_format_int(v, text);

@@ -433,12 +433,11 @@ TEST(GeneratorOrder, Table) {
          "ol_print_bool(ol_array_get(ol_var_vs, 0LL));"},
     };
     expect_bodies(head, cases);
-    // Freestanding: the element store is a C assignment, the index computed first.
+    // Freestanding: the element store is checked as in hosted C, the index computed first.
     const std::string bare =
         body_of(generate(std::string(head) + "    let xs = [1]\n    xs[g()] = g()\n", true), "f");
-    EXPECT_NE(
-        bare.find("({ __auto_type ol_t0 = ol_fn_g(); ol_var_xs.data[ol_t0] = (int64_t)(ol_fn_g()); });"),
-        std::string::npos)
+    EXPECT_NE(bare.find("({ __auto_type ol_t0 = ol_fn_g(); ol_array_set(ol_var_xs, ol_t0, (int64_t)(ol_fn_g())); });"),
+              std::string::npos)
         << bare;
 }
 

@@ -588,6 +588,26 @@ fn main() -> Int:
         throw "thrown " + json_stringify_int(7)
     catch e:
         print(e)
+    let xs = [1, 2, 3]
+    try:
+        print(xs[3])
+    catch e:
+        print(e)
+    try:
+        xs[-1] = 5
+    catch e:
+        print(e)
+    let zero = 0
+    try:
+        print(7 / zero)
+    catch e:
+        print(e)
+    try:
+        print(7 % zero)
+    catch e:
+        print(e)
+    let big = 9223372036854775807
+    print(big + 1, -(big + 1), (big + 1) / -1, -7 % 3, 7 % -1, big * 3)
     print(math_floor(-1.5) == -2.0, math_ceil(1.2) == 2.0, math_round(-2.5) == -3.0, math_round(0.49999999999999994) == 0.0)
     print(fs_read_to_string("none") == "", fs_file_size("none"), fs_write_to_string("no/such/dir/x", "x"), fs_is_file("none"))
     panic("stop " + "here")

@@ -166,7 +166,11 @@ int main(void) {
         {9, "String index 3 out of bounds (len 3)"},
         {10, "String index -1 out of bounds (len 0)"},
         {11, "'range' step cannot be zero"},
-        {12, ""},
+        {12, "Index 3 out of bounds (len 3)"},
+        {13, "Index -1 out of bounds (len 0)"},
+        {14, "Division by zero"},
+        {15, "Modulo by zero"},
+        {16, ""},
     };
     for (size_t i = 0; i < sizeof failures / sizeof failures[0]; i++) {
         switch (failures[i].kind) {
@@ -182,10 +186,16 @@ int main(void) {
             case 9: THROWN(ol_str_index(S("h\xc3\xa9!"), 3), thrown); break;
             case 10: THROWN(ol_str_index(S(""), -1), thrown); break;
             case 11: THROWN(ol_fn_range(1, 2, 0), thrown); break;
+            case 12: THROWN(ol_array_get(ol_fn_array_new(3, 0), 3), thrown); break;
+            case 13: THROWN(ol_array_set(ol_fn_array_new(0, 0), -1, 1), thrown); break;
+            case 14: THROWN(ol_int_div(1, 0), thrown); break;
+            case 15: THROWN(ol_int_mod(1, 0), thrown); break;
             default:
                 THROWN((ol_fn_assert(true, S("never")), ol_fn_assert_eq(3, 3, ol_no_text),
-                        ol_fn_assert_ne_str(S("a"), S("b"), ol_no_text)),
+                        ol_fn_assert_ne_str(S("a"), S("b"), ol_no_text), ol_array_set(fives, 4, 1)),
                        thrown);
+                CHECK_INT(ol_array_get(fives, 4), 1);
+                CHECK_INT(ol_int_div(-9223372036854775807LL - 1, -1), -9223372036854775807LL - 1);
                 break;
         }
         CHECK_STR(thrown, failures[i].message);
