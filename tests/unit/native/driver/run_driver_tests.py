@@ -613,6 +613,31 @@ fn main() -> Int:
     panic("stop " + "here")
     return 0
 """),
+    ("structs and globals", """
+struct Task:
+    name: String
+    ids: List[Int]
+    tags: List[String]
+    done: Bool
+
+let registry = ["boot", "mem"]
+
+fn names(n: Int) -> List[String]:
+    let out = array_new(n, "")
+    for i in range(n):
+        out[i] = "t" + json_stringify_int(i)
+    return out
+
+fn main() -> Int:
+    let t = Task("a", [1, 2], names(2), false)
+    print(t)
+    t.done = true
+    print(t.done, t.tags[1], registry)
+    registry[1] = registry[0] + "!"
+    for r in registry:
+        print(r)
+    return 0
+"""),
     ("long append", """
 fn main() -> Int:
     let s = ""
