@@ -2,7 +2,8 @@
 /* What the hosted and the bare-metal runtime compute alike, with no C
    library: Int arithmetic that wraps and fails as on the machine, the
    characters of a text, and the values of a range. Each runtime text puts
-   it after its own ol_string_t and ol_str_lit. */
+   it after its own ol_string_t and ol_str_lit (the hosted core, which uses
+   them first, declares them before). */
 static inline void ol_throw(ol_string_t msg);
 
 /* Int arithmetic wraps around on overflow, as on every engine. */
