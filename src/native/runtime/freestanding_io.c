@@ -53,27 +53,60 @@ static inline void ol_print_string_array(ol_array_t a) { ol_print_list(a, 's'); 
 static inline void ol_print_bool_array(ol_array_t a) { ol_print_list(a, 'b'); }
 
 /* --- Serial COM1 Input for Freestanding enter/input --- */
-/* A line is read into one buffer, and the text given back is a copy of it
-   in the pool: each read's text stays as it was read. */
-static char ol_freestanding_input_buf[256];
-
+/* What is read is echoed, and its text is put in the pool, where it stays as
+   it was read. Bytes that are not UTF-8 read as U+FFFD, as on the other
+   engines. */
 static inline char ol_uart_getc(void) {
     while ((ol_fn_inb(OL_COM1_STATUS) & 0x01) == 0) {
     }
     return (char)ol_fn_inb(OL_COM1_DATA);
 }
 
+/* The byte that cut a character short, given back to be read next (-1: none). */
+static int ol_uart_pending = -1;
+
+static inline char ol_uart_next(void) {
+    char c;
+    if (ol_uart_pending < 0) return ol_uart_getc();
+    c = (char)ol_uart_pending;
+    ol_uart_pending = -1;
+    return c;
+}
+
+/* Text that came from outside as a program's text: every byte that starts no
+   well-formed UTF-8 sequence becomes U+FFFD, the rest stays as it is. */
+static inline ol_string_t ol_str_from_outside(ol_string_t s) {
+    const unsigned char* p = (const unsigned char*)s.data;
+    const char* start = NULL;
+    size_t pos = 0, kept = 0;
+    while (pos < s.len) {
+        size_t next = ol_str_next_char(s, pos);
+        if (next - pos == 1 && p[pos] >= 0x80) {
+            if (start == NULL) start = ol_heap_top();
+            ol_text_put(s.data + kept, pos - kept);
+            ol_text_put("\xEF\xBF\xBD", 3);
+            kept = next;
+        }
+        pos = next;
+    }
+    if (start == NULL) return s;
+    ol_text_put(s.data + kept, s.len - kept);
+    return ol_text_since(start);
+}
+
+/* A line of any length: a carriage return or line feed ends it (and is
+   echoed as both); backspace or delete takes back the last byte. */
 static inline ol_string_t ol_input_no_prompt(void) {
-    size_t len = 0;
-    while (len < sizeof ol_freestanding_input_buf - 1) {
-        char c = ol_uart_getc();
+    const char* start = ol_heap_top();
+    for (;;) {
+        char c = ol_uart_next();
         if (c == '\r' || c == '\n') {
             ol_print_newline();
             break;
         }
         if (c == 0x08 || c == 0x7F) {
-            if (len > 0) {
-                len--;
+            if (ol_heap_top() > start) {
+                ol_heap_used--;
                 ol_uart_putc(0x08);
                 ol_uart_putc(' ');
                 ol_uart_putc(0x08);
@@ -81,10 +114,9 @@ static inline ol_string_t ol_input_no_prompt(void) {
             continue;
         }
         ol_uart_putc(c);
-        ol_freestanding_input_buf[len++] = c;
+        ol_text_putc(c);
     }
-    ol_freestanding_input_buf[len] = '\0';
-    return ol_str_copy(ol_freestanding_input_buf, len);
+    return ol_str_from_outside(ol_text_since(start));
 }
 
 static inline ol_string_t ol_input_prompt(ol_string_t prompt) {
@@ -94,24 +126,52 @@ static inline ol_string_t ol_input_prompt(ol_string_t prompt) {
 
 static inline ol_string_t ol_fn_io_read_line(void) { return ol_input_no_prompt(); }
 
+/* One character: the bytes of one well-formed UTF-8 sequence, or U+FFFD for
+   each byte that is not part of one (a sequence cut short gives one U+FFFD
+   for each of its bytes; the byte that cut it is read next). */
 static inline ol_string_t ol_fn_io_read_char(void) {
-    char c = ol_uart_getc();
-    ol_uart_putc(c);
-    return ol_str_copy(&c, 1);
+    char bytes[4];
+    size_t n = 1, len;
+    unsigned char c = (unsigned char)ol_uart_next();
+    ol_uart_putc((char)c);
+    bytes[0] = (char)c;
+    len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 1;
+    while (n < len) {
+        unsigned char next = (unsigned char)ol_uart_next();
+        if ((next & 0xC0) != 0x80) {
+            ol_uart_pending = next;
+            break;
+        }
+        ol_uart_putc((char)next);
+        bytes[n++] = (char)next;
+    }
+    return ol_str_from_outside(ol_str_copy(bytes, n));
 }
 
-/* A leading '-' makes the number negative; every later digit counts, other
-   characters are skipped. Too many digits wrap around instead of overflowing. */
+/* As the other engines read a number: the line without White_Space at both
+   ends, an optional sign and then only digits, within the Int range; 0 when
+   it is anything else. */
 static inline int64_t ol_parse_int(ol_string_t line) {
-    uint64_t value = 0;
-    size_t i = 0;
-    bool negative = line.len > 0 && line.data[0] == '-';
-    if (negative) i = 1;
-    for (; i < line.len; i++) {
-        char c = line.data[i];
-        if (c >= '0' && c <= '9') value = value * 10u + (uint64_t)(c - '0');
+    size_t begin = line.len, end = 0, at = 0;
+    for (size_t pos = 0, next; pos < line.len; pos = next) {
+        if (ol_unicode_white_space(ol_str_char_at(line, pos, &next))) continue;
+        if (begin == line.len) begin = pos;
+        end = next;
     }
-    return (int64_t)(negative ? 0u - value : value);
+    if (begin >= end) return 0;
+    const char* p = line.data + begin;
+    size_t n = end - begin;
+    bool negative = p[0] == '-';
+    if (p[0] == '-' || p[0] == '+') at = 1;
+    if (at == n) return 0;
+    uint64_t magnitude = 0;
+    const uint64_t limit = (uint64_t)1 << 63; /* the magnitude of the smallest Int */
+    for (; at < n; at++) {
+        if (p[at] < '0' || p[at] > '9' || magnitude > limit / 10) return 0;
+        magnitude = magnitude * 10u + (uint64_t)(p[at] - '0');
+    }
+    if (magnitude > limit || (!negative && magnitude == limit)) return 0;
+    return (int64_t)(negative ? 0u - magnitude : magnitude);
 }
 
 static inline int64_t ol_fn_io_read_int(void) { return ol_parse_int(ol_input_no_prompt()); }

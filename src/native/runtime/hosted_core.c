@@ -626,27 +626,12 @@ static inline ol_string_t ol_str_from_outside(ol_string_t s) {
     return ol_buf_finish(&out);
 }
 
-/* The character that starts at `pos` (the offset after it in `*next`), or
-   OL_NOT_UTF8 for a byte that starts no well-formed sequence. */
+/* A byte that starts no well-formed sequence, as ol_str_char_at reads it. */
 #define OL_NOT_UTF8 0xFFFFFFFFu
-static inline uint32_t ol_str_char_at(ol_string_t s, size_t pos, size_t* next) {
-    const unsigned char* p = (const unsigned char*)s.data;
-    size_t end = ol_str_next_char(s, pos);
-    size_t n = end - pos;
-    uint32_t cp;
-    *next = end;
-    if (n == 1) return p[pos] < 0x80 ? p[pos] : OL_NOT_UTF8;
-    cp = n == 2 ? (uint32_t)(p[pos] & 0x1F) : n == 3 ? (uint32_t)(p[pos] & 0x0F) : (uint32_t)(p[pos] & 0x07);
-    for (size_t i = 1; i < n; i++) cp = (cp << 6) | (uint32_t)(p[pos + i] & 0x3F);
-    return cp;
-}
 
-/* The Unicode White_Space property. */
-static inline bool ol_unicode_white_space(uint32_t c) {
-    if (c <= 0x20) return c == 0x20 || (c >= 0x09 && c <= 0x0D);
-    return c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
-           c == 0x202F || c == 0x205F || c == 0x3000;
-}
+/* The characters of a text (portable_core.c). */
+static inline uint32_t ol_str_char_at(ol_string_t s, size_t pos, size_t* next);
+static inline bool ol_unicode_white_space(uint32_t c);
 
 /* --- Structured Exception Handling (Phase 17) --- */
 /* One open try block. A throw leaves its message in `err` whole (strings

@@ -68,17 +68,20 @@ int main(void) {
     CHECK_STR(ol_fn_io_read_line(), "yz");
     CHECK_CSTR(output(), "x\b \byz\r\n");
 
-    /* A long line is cut at 255 characters; the rest waits on the port. */
+    /* A line of any length is read whole. */
     char long_line[302];
     memset(long_line, 'q', 300);
     long_line[300] = '\n';
     long_line[301] = '\0';
     feed(long_line);
     ol_string_t first = ol_input_no_prompt();
-    CHECK_INT(first.len, 255);
-    CHECK_INT(uart_output_len, 255);
-    CHECK_INT(ol_input_no_prompt().len, 45);
+    CHECK_INT(first.len, 300);
+    CHECK_INT(uart_output_len, 302);
     CHECK_INT(uart_input_pos, 301);
+
+    /* Bytes that are not UTF-8 read as U+FFFD. */
+    feed("a\xff\xc3\xa9\xe2\x82\n");
+    CHECK_STR(ol_fn_io_read_line(), "a\xef\xbf\xbd\xc3\xa9\xef\xbf\xbd\xef\xbf\xbd");
 
     feed("Zq");
     ol_string_t ch = ol_fn_io_read_char();
@@ -87,14 +90,22 @@ int main(void) {
     /* Each read's text stays as it was read. */
     CHECK_STR(ol_fn_io_read_char(), "q");
     CHECK_STR(ch, "Z");
-    CHECK_STR(first, "qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq"
-                     "qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq"
-                     "qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq");
+    CHECK_INT(first.len, 300);
+    CHECK(first.data[0] == 'q' && first.data[299] == 'q');
+
+    /* A character is one whole UTF-8 sequence; a sequence cut short gives
+       U+FFFD per byte, and the byte that cut it is read next. */
+    feed("\xc3\xa9\xe2\x82" "A\xff");
+    CHECK_STR(ol_fn_io_read_char(), "\xc3\xa9");
+    CHECK_STR(ol_fn_io_read_char(), "\xef\xbf\xbd\xef\xbf\xbd");
+    CHECK_STR(ol_fn_io_read_char(), "A");
+    CHECK_STR(ol_fn_io_read_char(), "\xef\xbf\xbd");
+    CHECK_CSTR(output(), "\xc3\xa9\xe2\x82" "A\xff");
 
     const struct {
         const char* line;
         int64_t value;
-    } ints[] = {{"1a2\r", 12}, {"-7\r", -7}, {"\r", 0}, {"-x9\b8\n", -8}};
+    } ints[] = {{"1a2\r", 0}, {"-7\r", -7}, {"\r", 0}, {"-x9\b\b8\n", -8}, {" +12 \n", 12}};
     for (size_t i = 0; i < sizeof ints / sizeof ints[0]; i++) {
         feed(ints[i].line);
         CHECK_INT(ol_fn_io_read_int(), ints[i].value);
