@@ -68,9 +68,6 @@ static inline bool ol_str_eq(ol_string_t a, ol_string_t b) {
     return true;
 }
 
-/* The text as a C string for the program's own C (literals end in a NUL). */
-static inline const char* ol_str_c(ol_string_t s) { return s.data; }
-
 /* --- Orlith Freestanding Memory --- */
 /* There is no operating system to ask for memory: the texts and lists a
    program makes come from one static pool, handed out in order and never
@@ -126,6 +123,19 @@ static inline ol_string_t ol_str_copy(const char* bytes, size_t n) {
     const char* start = ol_heap_top();
     ol_text_put(bytes, n);
     return ol_text_since(start);
+}
+
+/* The text as a C string for the program's own C. A literal, and a part of
+   one that ends where it ends, has its NUL already; a text of the pool,
+   whose next byte may be another text's, is copied there with one. */
+static inline const char* ol_str_c(ol_string_t s) {
+    uintptr_t data = (uintptr_t)s.data, pool = (uintptr_t)ol_heap;
+    if (s.data == NULL) return "";
+    if ((data < pool || data >= pool + sizeof ol_heap) && s.data[s.len] == '\0') return s.data;
+    const char* start = ol_heap_top();
+    ol_text_put(s.data, s.len);
+    ol_text_putc('\0');
+    return start;
 }
 
 /* `a + b` whose value is kept as it is: a text of its own. */

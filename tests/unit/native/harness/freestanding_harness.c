@@ -51,6 +51,13 @@ int main(void) {
     CHECK_STR(other, "abce");
     CHECK_STR(grown, "abcd");
     CHECK(ol_str_concat_value(grown, S("!")).data != grown.data);
+    /* Texts handed to C end in a NUL. */
+    const char* whole = "whole";
+    CHECK(ol_str_c(S(whole)) == whole);
+    CHECK_CSTR(ol_str_c(ol_str_index(S("ab"), 0)), "a");
+    CHECK_CSTR(ol_str_c(grown), "abcd");
+    CHECK_CSTR(ol_str_c(ol_no_text), "");
+    CHECK_STR(grown, "abcd");
     CHECK_STR(ol_str_index(S("h\xc3\xa9!"), 1), "\xc3\xa9");
     CHECK_STR(ol_str_index(S("h\xc3\xa9!"), 2), "!");
     CHECK(ol_str_eq(S("same"), S("same")));
