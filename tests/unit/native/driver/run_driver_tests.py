@@ -649,14 +649,33 @@ fn main() -> Int:
 ]
 
 
-def test_freestanding_kernels_as_on_the_vm():
+def kernel_harness():
+    """The folder of the host program that runs kernel objects, or None where
+    its emulated serial port cannot work (it needs x86-64 Linux)."""
     import platform as host
     if host.machine() not in ("x86_64", "AMD64") or not sys.platform.startswith("linux"):
         print("note: the emulated serial port needs x86-64 Linux; kernels are not run")
+        return None
+    return os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness")
+
+
+def run_kernel(harness, d, obj, label):
+    """Links a kernel object with the host program and runs it: (status, output), or None."""
+    exe = os.path.join(d, os.path.splitext(obj)[0])
+    linked = subprocess.run(["gcc", "-O2", "-I", harness, os.path.join(harness, "freestanding_host.c"), obj, "-o", exe],
+                            cwd=d, capture_output=True, text=True, timeout=120)
+    check(label + ": linked with the host program", linked.returncode == 0, linked.stderr[-800:])
+    if linked.returncode != 0:
+        return None
+    ran = subprocess.run([exe], cwd=d, capture_output=True, stdin=subprocess.DEVNULL, timeout=60)
+    return ran.returncode, ran.stdout.decode("utf-8", "replace")
+
+
+def test_freestanding_kernels_as_on_the_vm():
+    harness = kernel_harness()
+    if harness is None:
         return
-    harness = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness")
     d = fresh("kernels")
-    host_program = os.path.join(harness, "freestanding_host.c")
     for name, source in KERNELS:
         stem = name.replace(" ", "_")
         with open(os.path.join(d, stem + ".ol"), "w") as f:
@@ -667,30 +686,24 @@ def test_freestanding_kernels_as_on_the_vm():
             continue
         symbols = subprocess.run(["nm", "-u", stem + ".o"], cwd=d, capture_output=True, text=True, timeout=60).stdout
         check(f"kernel {name}: needs no symbol", symbols == "", symbols)
-        linked = subprocess.run(["gcc", "-O2", "-I", harness, host_program, stem + ".o", "-o", stem], cwd=d,
-                                capture_output=True, text=True, timeout=120)
-        check(f"kernel {name}: linked with the host program", linked.returncode == 0, linked.stderr[-800:])
-        if linked.returncode != 0:
+        ran = run_kernel(harness, d, stem + ".o", f"kernel {name}")
+        if ran is None:
             continue
-        ran = subprocess.run([os.path.join(d, stem)], cwd=d, capture_output=True, stdin=subprocess.DEVNULL,
-                             timeout=60)
         vm_status, vm_out, vm_err = run(["run", stem + ".ol"], d)
         expected = vm_out
         if vm_status != 0:
             expected += "Uncaught Exception: " + vm_err.removeprefix("VM runtime error: ")
-        got = ran.stdout.decode("utf-8", "replace")
-        check(f"kernel {name}: as on the machine", (ran.returncode, got) == (vm_status, expected),
-              f"kernel {ran.returncode} {got!r}\nmachine {vm_status} {expected!r}")
+        check(f"kernel {name}: as on the machine", ran == (vm_status, expected),
+              f"kernel {ran!r}\nmachine {(vm_status, expected)!r}")
 
 
 def test_freestanding_pool():
     """Texts and lists a kernel makes come from a static pool: one used up
     throws "Out of memory", which a try catches as on the machine; a bigger
     pool is chosen with -DOL_HEAP_BYTES when the C is built."""
-    import platform as host
-    if host.machine() not in ("x86_64", "AMD64") or not sys.platform.startswith("linux"):
+    harness = kernel_harness()
+    if harness is None:
         return
-    harness = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness")
     d = fresh("kernel_pool")
     with open(os.path.join(d, "pool.ol"), "w") as f:
         f.write("fn main() -> Int:\n    let n = 0\n    try:\n        for i in range(100):\n"
@@ -701,14 +714,10 @@ def test_freestanding_pool():
     for defines, expected in (([], "Out of memory\n13\n"), (["-DOL_HEAP_BYTES=16777216"], "100\n")):
         built = subprocess.run(["gcc", "-O2", "-ffreestanding", "-nostdlib", "-mno-red-zone", "-c", *defines, "pool.c",
                                 "-o", "pool.o"], cwd=d, capture_output=True, text=True, timeout=120)
-        linked = built.returncode == 0 and subprocess.run(
-            ["gcc", "-O2", "-I", harness, os.path.join(harness, "freestanding_host.c"), "pool.o", "-o", "pool"], cwd=d,
-            capture_output=True, timeout=120).returncode == 0
-        check(f"pool {defines}: built", linked, built.stderr[-800:])
-        if linked:
-            ran = subprocess.run([os.path.join(d, "pool")], cwd=d, capture_output=True, stdin=subprocess.DEVNULL,
-                                 timeout=60)
-            check(f"pool {defines}", (ran.returncode, ran.stdout.decode()) == (0, expected), ran)
+        check(f"pool {defines}: built", built.returncode == 0, built.stderr[-800:])
+        if built.returncode == 0:
+            ran = run_kernel(harness, d, "pool.o", f"pool {defines}")
+            check(f"pool {defines}", ran is None or ran == (0, expected), ran)
 
 
 def test_users_own_c_functions():
