@@ -93,37 +93,53 @@ static inline void* ol_alloc_slots(size_t n) {
     return (char*)ol_heap + start;
 }
 
-/* A text is built at the pool's end: its bytes are put there one run after
-   another, and nothing else is taken from the pool meanwhile. */
-static inline void ol_text_put(const char* bytes, size_t n) {
+/* `n` bytes at the pool's end. */
+static inline char* ol_heap_take(size_t n) {
     if (n > sizeof ol_heap - ol_heap_used) ol_out_of_memory();
-    char* to = ol_heap_top();
-    for (size_t i = 0; i < n; i++) to[i] = bytes[i];
+    char* at = ol_heap_top();
     ol_heap_used += n;
+    return at;
 }
 
-static inline void ol_text_putc(char c) { ol_text_put(&c, 1); }
-
-/* The text built since the pool's end stood at `start`. */
-static inline ol_string_t ol_text_since(const char* start) {
-    ol_string_t s;
-    s.data = start;
-    s.len = (size_t)(ol_heap_top() - start);
-    return s;
-}
-
-/* Whether a text's bytes end where the taken part of the pool ends, so that
-   bytes put next follow it directly. */
-static inline bool ol_text_at_end(ol_string_t s) {
-    uintptr_t data = (uintptr_t)s.data, pool = (uintptr_t)ol_heap;
-    return s.len > 0 && data >= pool && data + s.len == (uintptr_t)ol_heap_top();
+static inline void ol_copy_bytes(char* to, const char* from, size_t n) {
+    for (size_t i = 0; i < n; i++) to[i] = from[i];
 }
 
 static inline ol_string_t ol_str_copy(const char* bytes, size_t n) {
-    const char* start = ol_heap_top();
-    ol_text_put(bytes, n);
-    return ol_text_since(start);
+    char* at = ol_heap_take(n);
+    ol_copy_bytes(at, bytes, n);
+    return ol_str_from_static(at, n);
 }
+
+/* A text built at the pool's end, a run of bytes at a time. When something
+   else was taken from the pool meanwhile (by an interrupt handler that runs
+   the program's functions), the bytes so far move to the new end first, so
+   the text stays whole. */
+typedef struct {
+    char* data;
+    size_t len;
+} ol_text_t;
+
+static inline ol_text_t ol_text_begin(void) {
+    ol_text_t t;
+    t.data = ol_heap_top();
+    t.len = 0;
+    return t;
+}
+
+static inline void ol_text_put(ol_text_t* t, const char* bytes, size_t n) {
+    if (t->data + t->len != ol_heap_top()) {
+        char* moved = ol_heap_take(t->len);
+        ol_copy_bytes(moved, t->data, t->len);
+        t->data = moved;
+    }
+    ol_copy_bytes(ol_heap_take(n), bytes, n);
+    t->len += n;
+}
+
+static inline void ol_text_putc(ol_text_t* t, char c) { ol_text_put(t, &c, 1); }
+
+static inline ol_string_t ol_text_done(const ol_text_t* t) { return ol_str_from_static(t->data, t->len); }
 
 /* The text as a C string for the program's own C. A literal, and a part of
    one that ends where it ends, has its NUL already; a text of the pool,
@@ -132,29 +148,36 @@ static inline const char* ol_str_c(ol_string_t s) {
     uintptr_t data = (uintptr_t)s.data, pool = (uintptr_t)ol_heap;
     if (s.data == NULL) return "";
     if ((data < pool || data >= pool + sizeof ol_heap) && s.data[s.len] == '\0') return s.data;
-    const char* start = ol_heap_top();
-    ol_text_put(s.data, s.len);
-    ol_text_putc('\0');
-    return start;
+    char* at = ol_heap_take(s.len + 1);
+    ol_copy_bytes(at, s.data, s.len);
+    at[s.len] = '\0';
+    return at;
 }
 
 /* `a + b` whose value is kept as it is: a text of its own. */
 static inline ol_string_t ol_str_concat_value(ol_string_t a, ol_string_t b) {
     if (b.len == 0) return a;
     if (a.len == 0) return b;
-    const char* start = ol_heap_top();
-    ol_text_put(a.data, a.len);
-    ol_text_put(b.data, b.len);
-    return ol_text_since(start);
+    if (b.len > sizeof ol_heap) ol_out_of_memory();
+    char* at = ol_heap_take(a.len + b.len);
+    ol_copy_bytes(at, a.data, a.len);
+    ol_copy_bytes(at + a.len, b.data, b.len);
+    return ol_str_from_static(at, a.len + b.len);
 }
 
-/* `a + b` that is appended to again (`s = s + t`): a text that is the last
-   thing taken from the pool grows where it lies, so a loop of appends copies
-   each byte once. Texts never change, so a copy of the old `s` still reads
-   the bytes it had. */
+/* `a + b` that is appended to again (`s = s + t`): a text whose bytes end
+   where the taken part of the pool ends grows where it lies, so a loop of
+   appends copies each byte once. Texts never change, so a copy of the old
+   `s` still reads the bytes it had. */
 static inline ol_string_t ol_str_concat(ol_string_t a, ol_string_t b) {
-    if (b.len == 0 || !ol_text_at_end(a)) return ol_str_concat_value(a, b);
-    ol_text_put(b.data, b.len);
-    return ol_text_since(a.data);
+    uintptr_t data = (uintptr_t)a.data, pool = (uintptr_t)ol_heap;
+    if (b.len == 0 || a.len == 0 || data < pool || data + a.len != (uintptr_t)ol_heap_top())
+        return ol_str_concat_value(a, b);
+    char* at = ol_heap_take(b.len);
+    /* Something taken between the test and here (an interrupt): those
+       bytes are lost, and the sum is a text of its own. */
+    if (at != a.data + a.len) return ol_str_concat_value(a, b);
+    ol_copy_bytes(at, b.data, b.len);
+    return ol_str_from_static(a.data, a.len + b.len);
 }
 

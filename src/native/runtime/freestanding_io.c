@@ -77,27 +77,27 @@ static inline char ol_uart_next(void) {
    well-formed UTF-8 sequence becomes U+FFFD, the rest stays as it is. */
 static inline ol_string_t ol_str_from_outside(ol_string_t s) {
     const unsigned char* p = (const unsigned char*)s.data;
-    const char* start = NULL;
+    ol_text_t t = {NULL, 0};
     size_t pos = 0, kept = 0;
     while (pos < s.len) {
         size_t next = ol_str_next_char(s, pos);
         if (next - pos == 1 && p[pos] >= 0x80) {
-            if (start == NULL) start = ol_heap_top();
-            ol_text_put(s.data + kept, pos - kept);
-            ol_text_put("\xEF\xBF\xBD", 3);
+            if (t.data == NULL) t = ol_text_begin();
+            ol_text_put(&t, s.data + kept, pos - kept);
+            ol_text_put(&t, "\xEF\xBF\xBD", 3);
             kept = next;
         }
         pos = next;
     }
-    if (start == NULL) return s;
-    ol_text_put(s.data + kept, s.len - kept);
-    return ol_text_since(start);
+    if (t.data == NULL) return s;
+    ol_text_put(&t, s.data + kept, s.len - kept);
+    return ol_text_done(&t);
 }
 
 /* A line of any length: a carriage return or line feed ends it (and is
    echoed as both); backspace or delete takes back the last byte. */
 static inline ol_string_t ol_input_no_prompt(void) {
-    const char* start = ol_heap_top();
+    ol_text_t line = ol_text_begin();
     for (;;) {
         char c = ol_uart_next();
         if (c == '\r' || c == '\n') {
@@ -105,8 +105,9 @@ static inline ol_string_t ol_input_no_prompt(void) {
             break;
         }
         if (c == 0x08 || c == 0x7F) {
-            if (ol_heap_top() > start) {
-                ol_heap_used--;
+            if (line.len > 0) {
+                if (line.data + line.len == ol_heap_top()) ol_heap_used--;
+                line.len--;
                 ol_uart_putc(0x08);
                 ol_uart_putc(' ');
                 ol_uart_putc(0x08);
@@ -114,9 +115,9 @@ static inline ol_string_t ol_input_no_prompt(void) {
             continue;
         }
         ol_uart_putc(c);
-        ol_text_putc(c);
+        ol_text_putc(&line, c);
     }
-    return ol_str_from_outside(ol_text_since(start));
+    return ol_str_from_outside(ol_text_done(&line));
 }
 
 static inline ol_string_t ol_input_prompt(ol_string_t prompt) {
@@ -246,23 +247,23 @@ static inline ol_string_t ol_fn_json_stringify_int(int64_t n) {
    character escaped. */
 static inline ol_string_t ol_fn_json_stringify_str(ol_string_t s) {
     static const char hex[] = "0123456789abcdef";
-    const char* start = ol_heap_top();
-    ol_text_putc('"');
+    ol_text_t t = ol_text_begin();
+    ol_text_putc(&t, '"');
     for (size_t i = 0; i < s.len; i++) {
         unsigned char c = (unsigned char)s.data[i];
         const char* escape = c == '"' ? "\\\"" : c == '\\' ? "\\\\" : c == '\b' ? "\\b" : c == '\t' ? "\\t"
                            : c == '\n' ? "\\n" : c == '\f' ? "\\f" : c == '\r' ? "\\r" : NULL;
         if (escape != NULL) {
-            ol_text_put(escape, 2);
+            ol_text_put(&t, escape, 2);
         } else if (c < 0x20) {
             char u[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
-            ol_text_put(u, 6);
+            ol_text_put(&t, u, 6);
         } else {
-            ol_text_putc((char)c);
+            ol_text_putc(&t, (char)c);
         }
     }
-    ol_text_putc('"');
-    return ol_text_since(start);
+    ol_text_putc(&t, '"');
+    return ol_text_done(&t);
 }
 
 static inline ol_string_t ol_fn_json_stringify_bool(bool b) { return ol_str_from_literal(b ? "true" : "false"); }
@@ -323,45 +324,45 @@ static inline void ol_throw(ol_string_t msg) {
 }
 
 static inline void ol_fn_panic(ol_string_t msg) {
-    const char* start = ol_heap_top();
-    ol_text_put("Panic: ", 7);
-    ol_text_put(msg.data, msg.len);
-    ol_throw(ol_text_since(start));
+    ol_text_t t = ol_text_begin();
+    ol_text_put(&t, "Panic: ", 7);
+    ol_text_put(&t, msg.data, msg.len);
+    ol_throw(ol_text_done(&t));
 }
 
 /* msg is ol_no_text when the call has none. */
 static inline void ol_fn_assert(bool cond, ol_string_t msg) {
     if (cond) return;
-    const char* start = ol_heap_top();
-    ol_text_put("Assertion failed: ", 18);
+    ol_text_t t = ol_text_begin();
+    ol_text_put(&t, "Assertion failed: ", 18);
     if (msg.data != NULL) {
-        ol_text_put(msg.data, msg.len);
+        ol_text_put(&t, msg.data, msg.len);
     } else {
-        ol_text_put("assertion failed", 16);
+        ol_text_put(&t, "assertion failed", 16);
     }
-    ol_throw(ol_text_since(start));
+    ol_throw(ol_text_done(&t));
 }
 
 /* The display of each value, in backticks: "expected `E`, got `A`" when
    equal ones differ, "both were `V`" when different ones are equal; then
    the note in brackets when the call has one. */
 static inline void ol_assert_pair_failed(bool eq, ol_string_t actual, ol_string_t expected, ol_string_t note) {
-    const char* start = ol_heap_top();
+    ol_text_t t = ol_text_begin();
     if (eq) {
-        ol_text_put("Assertion failed: expected `", 28);
-        ol_text_put(expected.data, expected.len);
-        ol_text_put("`, got `", 8);
+        ol_text_put(&t, "Assertion failed: expected `", 28);
+        ol_text_put(&t, expected.data, expected.len);
+        ol_text_put(&t, "`, got `", 8);
     } else {
-        ol_text_put("Assertion failed: expected values to differ, but both were `", 60);
+        ol_text_put(&t, "Assertion failed: expected values to differ, but both were `", 60);
     }
-    ol_text_put(actual.data, actual.len);
-    ol_text_putc('`');
+    ol_text_put(&t, actual.data, actual.len);
+    ol_text_putc(&t, '`');
     if (note.data != NULL) {
-        ol_text_put(" (", 2);
-        ol_text_put(note.data, note.len);
-        ol_text_putc(')');
+        ol_text_put(&t, " (", 2);
+        ol_text_put(&t, note.data, note.len);
+        ol_text_putc(&t, ')');
     }
-    ol_throw(ol_text_since(start));
+    ol_throw(ol_text_done(&t));
 }
 
 /* One pair per kind of value; note is ol_no_text when the call has none. */

@@ -23,13 +23,13 @@ static inline size_t ol_format_int(int64_t v, char* out) {
 /* Throws "<what>INDEX out of bounds (len LEN)", the machine's words. */
 static inline void ol_throw_out_of_bounds(const char* what, size_t what_len, int64_t index, int64_t len) {
     char digits[21];
-    const char* start = ol_heap_top();
-    ol_text_put(what, what_len);
-    ol_text_put(digits, ol_format_int(index, digits));
-    ol_text_put(" out of bounds (len ", 20);
-    ol_text_put(digits, ol_format_int(len, digits));
-    ol_text_putc(')');
-    ol_throw(ol_text_since(start));
+    ol_text_t t = ol_text_begin();
+    ol_text_put(&t, what, what_len);
+    ol_text_put(&t, digits, ol_format_int(index, digits));
+    ol_text_put(&t, " out of bounds (len ", 20);
+    ol_text_put(&t, digits, ol_format_int(len, digits));
+    ol_text_putc(&t, ')');
+    ol_throw(ol_text_done(&t));
 }
 
 /* The index-th character of `s` as a text; characters are counted. */

@@ -51,6 +51,16 @@ int main(void) {
     CHECK_STR(other, "abce");
     CHECK_STR(grown, "abcd");
     CHECK(ol_str_concat_value(grown, S("!")).data != grown.data);
+    /* A text being built stays whole when something else is taken from the
+       pool between two of its runs (an interrupt handler's text). */
+    ol_text_t building = ol_text_begin();
+    ol_text_put(&building, "ab", 2);
+    ol_string_t between = ol_str_copy("zz", 2);
+    ol_text_putc(&building, 'c');
+    ol_text_put(&building, "de", 2);
+    CHECK_STR(ol_text_done(&building), "abcde");
+    CHECK_STR(between, "zz");
+
     /* Texts handed to C end in a NUL. */
     const char* whole = "whole";
     CHECK(ol_str_c(S(whole)) == whole);
