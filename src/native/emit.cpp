@@ -534,6 +534,7 @@ void NativeCompiler::emit_try(const TryStmt& statement) {
     ++indent_;
     line("ol_try_frame_t " + frame + ";");
     line(frame + ".prev = ol_current_try;");
+    if (freestanding) line(frame + ".depth = ol_call_depth;");
     line("ol_current_try = &" + frame + ";");
     line(std::string(freestanding ? "if (__builtin_setjmp(" : "if (setjmp(") + frame + ".env) == 0) {");
     ++indent_;
@@ -547,6 +548,7 @@ void NativeCompiler::emit_try(const TryStmt& statement) {
     line("} else {");
     ++indent_;
     line("ol_current_try = " + frame + ".prev;");
+    if (freestanding) line("ol_call_depth = " + frame + ".depth;");  // the calls the throw left
     open_scope();
     if (statement.catch_variable)
         line("ol_string_t " + declare(*statement.catch_variable, Type::String()) + " = " + frame + ".err;");
@@ -559,7 +561,9 @@ void NativeCompiler::emit_try(const TryStmt& statement) {
 }
 
 void NativeCompiler::emit_return(const ReturnStmt& statement) {
-    if (try_depth_ == 0) {
+    // A bare-metal function closes the call it counted (ol_enter_call).
+    const std::string leave = freestanding ? "ol_leave_call();" : "";
+    if (try_depth_ == 0 && leave.empty()) {
         write_indent();
         output_ += "return";
         if (statement.value) {
@@ -571,14 +575,18 @@ void NativeCompiler::emit_return(const ReturnStmt& statement) {
     }
     // Leaving every open frame: the value is computed inside them, then the
     // handler outside the function's outermost frame is restored.
-    const std::string restore = "ol_current_try = " + frame_name(0) + ".prev;";
+    const std::string restore = try_depth_ == 0 ? "" : "ol_current_try = " + frame_name(0) + ".prev;";
+    const auto leave_frames = [&] {
+        if (!restore.empty()) line(restore);
+        if (!leave.empty()) line(leave);
+    };
     if (!statement.value || result_type_ == "void") {
         if (statement.value) {
             write_indent();
             emit_expr(*statement.value);
             output_ += ";\n";
         }
-        line(restore);
+        leave_frames();
         line("return;");
         return;
     }
@@ -588,7 +596,7 @@ void NativeCompiler::emit_return(const ReturnStmt& statement) {
     output_ += result_type_ + " __try_result = ";
     emit_expr(*statement.value);
     output_ += ";\n";
-    line(restore);
+    leave_frames();
     line("return __try_result;");
     --indent_;
     line("}");

@@ -296,11 +296,13 @@ static inline double ol_fn_math_round(double x) {
 }
 
 /* --- Structured Exception Handling (Phase 17 - Freestanding) --- */
-/* A throw leaves its message in `err` as it is: no string is ever freed. */
+/* A throw leaves its message in `err` as it is: no string is ever freed.
+   `depth` is the count of calls open when the try block began. */
 typedef struct ol_try_frame {
     void* env[5];
     ol_string_t err;
     struct ol_try_frame* prev;
+    int depth;
 } ol_try_frame_t;
 
 static ol_try_frame_t* ol_current_try = NULL;
@@ -322,6 +324,20 @@ static inline void ol_throw(ol_string_t msg) {
     ol_current_try->err = msg;
     __builtin_longjmp(ol_current_try->env, 1);
 }
+
+/* Calls of the program's functions nest at most as deep as on the virtual
+   machine: ol_call_depth counts the frames open, the top level's first, and
+   the call that would open frame 1025 fails with the machine's message. A
+   try block notes the count, and a throw it catches puts it back. */
+#define OL_MAX_FRAMES 1024
+static int ol_call_depth = 1;
+
+static inline void ol_enter_call(void) {
+    if (ol_call_depth >= OL_MAX_FRAMES) ol_throw(ol_str_lit("Call stack overflow (max depth 1024 frames)"));
+    ol_call_depth++;
+}
+
+static inline void ol_leave_call(void) { ol_call_depth--; }
 
 static inline void ol_fn_panic(ol_string_t msg) {
     ol_text_t t = ol_text_begin();

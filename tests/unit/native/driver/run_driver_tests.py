@@ -638,6 +638,36 @@ fn main() -> Int:
         print(r)
     return 0
 """),
+    ("call depth", """
+fn down(n: Int) -> Int:
+    if n == 0:
+        return 0
+    return 1 + down(n - 1)
+
+fn guarded(n: Int) -> Int:
+    try:
+        return down(n)
+    catch e:
+        print("inner", e)
+    return -1
+
+fn note(s: String):
+    if s == "":
+        return
+    print(s)
+
+fn main() -> Int:
+    print(down(1000), guarded(1021), guarded(1022))
+    try:
+        print(down(5000))
+    catch e:
+        print(e)
+    note("")
+    note("after")
+    print(down(1020))
+    print(down(1021))
+    return 0
+"""),
     ("long append", """
 fn main() -> Int:
     let s = ""
