@@ -320,7 +320,7 @@ void NativeCompiler::emit_function(const FunctionDecl& function) {
     result_type_ = declared_type(function.return_type);
     output_ += result_type_ + " " + c_function_name(function.name) + "(" + parameter_list(function, true) + ") {\n";
     ++indent_;
-    if (hosted()) line("ol_check_frames(ol_frames);");
+    line(hosted() ? "ol_check_frames(ol_frames);" : "ol_enter_call();");
     try_depth_ = 0;
     loop_try_depths_.clear();
     open_scope();
@@ -331,6 +331,7 @@ void NativeCompiler::emit_function(const FunctionDecl& function) {
     const std::vector<std::string> names = parameter_names(function);
     for (std::size_t i = 0; i < names.size(); ++i) names_.bind(function.params[i].name, names[i]);
     emit_statements(function.body);
+    if (freestanding && falls_through(function.body)) line("ol_leave_call();");
     // Past the end the machine gives no value: a caller that drops the
     // result (the native check refuses the others) and `main`, whose status
     // is then 0, get a zero.

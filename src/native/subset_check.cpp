@@ -106,6 +106,9 @@ const char* not_comparable(const std::optional<Type>& t) {
     }
 }
 
+// The end of a refusal of what only a freestanding build cannot take.
+const std::string kBareMetal = " cannot be compiled natively with --freestanding";
+
 const char* const kShared =
     "' is shared on the virtual machine but copied in native code, so this program cannot be compiled natively";
 
@@ -290,7 +293,11 @@ private:
 
     void refuse_type(const Type& t, const Span& span) {
         const std::string what = untranslatable(t);
-        if (!what.empty()) refuse(span, what + " cannot be compiled natively");
+        if (!what.empty()) {
+            refuse(span, what + " cannot be compiled natively");
+        } else if (freestanding_ && t.is(Type::Kind::Map)) {
+            refuse(span, "a map" + kBareMetal);  // the bare-metal header has no maps
+        }
     }
 
     void refuse_annotation(const TypeAnnotation& annotation) {
@@ -555,8 +562,14 @@ private:
         }
     }
 
+    // The machine's text of a Float needs the C library's formatting, which
+    // a kernel does not have.
+    void refuse_float_printed(const Type& t, const Span& span) {
+        if (freestanding_ && t.is(Type::Kind::Float)) refuse(span, "printing a Float" + kBareMetal);
+    }
+
     // A struct prints field by field as on the machine; the freestanding
-    // runtime has no printer for a field that holds a list or a map.
+    // runtime has no printer for a field that holds a Float.
     void refuse_unprintable(const std::string& struct_name, const Span& span) {
         if (!freestanding_) return;
         Names seen;
@@ -571,9 +584,9 @@ private:
                 if (!resolved) continue;
                 const Type& t = resolved.value();
                 if (t.is(Type::Kind::Struct)) todo.push_back(t.struct_name());
-                if (t.is(Type::Kind::List) || t.is(Type::Kind::Map)) {
+                if (t.is(Type::Kind::Float)) {
                     refuse(span, "printing the struct '" + name + "', whose field '" + f.name + "' holds " +
-                                     t.to_string() + ", cannot be compiled natively");
+                                     t.to_string() + "," + kBareMetal);
                     return;
                 }
             }
@@ -750,6 +763,7 @@ private:
                             if (t && t->is(Type::Kind::Unit))
                                 refuse(a.span, "printing a call that gives no value cannot be compiled natively");
                             if (t && t->is(Type::Kind::Struct)) refuse_unprintable(t->struct_name(), a.span);
+                            if (t) refuse_float_printed(*t, a.span);
                         }
                         return;
                     }
@@ -911,7 +925,7 @@ private:
         bool refused = false;
         for (std::size_t i = 0; i + 1 < n; ++i) {
             const Expr& link = *links[i];
-            if (names_place(link, freestanding_)) {
+            if (names_place(link)) {
                 in_run[i] = (i > 0 ? in_run[i - 1] : 0) + 1;
                 if (!refused && path_depth_ + in_run[i] > kMaxPath) {
                     refusals_.push_back({order_++, where(link.span) + "Expression nested too deeply", {current_function_}});
@@ -1043,6 +1057,11 @@ private:
                 return;
             }
             if (name == "map_remove" && !call.args.empty()) store(call.args[0], e.span);
+            // A kernel has no threads and no maps.
+            if (freestanding_ && (name == "thread_spawn" || name == "map_remove")) {
+                refuse_unavailable(e.span, name);
+                return;
+            }
             if (name == "thread_spawn" && !call.args.empty()) check_thread_spawn(e);
             if (written_by_generator(name)) return;
             if (!available_.contains(name)) {
@@ -1058,7 +1077,7 @@ private:
             std::vector<std::optional<Type>> types;
             for (const Expr& a : call.args) types.push_back(type_of(a));
             const BuiltinForm form = builtin_form(name, types);
-            if (form.function.empty()) {
+            if (form.function.empty() || !available_.contains(form.function)) {
                 refuse_arguments(e.span, name);
                 return;
             }

@@ -433,12 +433,11 @@ TEST(GeneratorOrder, Table) {
          "ol_print_bool(ol_array_get(ol_var_vs, 0LL));"},
     };
     expect_bodies(head, cases);
-    // Freestanding: the element store is a C assignment, the index computed first.
+    // Freestanding: the element store is checked as in hosted C, the index computed first.
     const std::string bare =
         body_of(generate(std::string(head) + "    let xs = [1]\n    xs[g()] = g()\n", true), "f");
-    EXPECT_NE(
-        bare.find("({ __auto_type ol_t0 = ol_fn_g(); ol_var_xs.data[ol_t0] = (int64_t)(ol_fn_g()); });"),
-        std::string::npos)
+    EXPECT_NE(bare.find("({ __auto_type ol_t0 = ol_fn_g(); ol_array_set(ol_var_xs, ol_t0, (int64_t)(ol_fn_g())); });"),
+              std::string::npos)
         << bare;
 }
 
@@ -517,8 +516,9 @@ TEST(GeneratorStatements, ForOverRangeCounts) {
          "int64_t ol_v1_i = ol_range_at(0, 1, _or_idx_0);"},
     };
     expect_bodies("fn g() -> Int:\n    return 1\n\nfn f():\n", cases);
+    // A kernel counts the same way (its header has the two helpers).
     const std::string bare = generate("fn kernel_main():\n    for i in range(2):\n        print(i)\n", true);
-    EXPECT_NE(body_of(bare, "kernel_main").find("ol_array_t _or_iter_0 = ol_fn_range(0, (int64_t)(2LL), 1);"),
+    EXPECT_NE(body_of(bare, "kernel_main").find("uint64_t _or_count_0 = ol_range_count(0, _or_end_0, 1);"),
               std::string::npos)
         << body_of(bare, "kernel_main");
 }

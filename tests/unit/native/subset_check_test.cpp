@@ -425,13 +425,40 @@ TEST(NativeSubset, ConstructsWithoutACFormAreRefused) {
     EXPECT_EQ(refusal("let a = [1]\nlet b = [true]\nlet c = [\"x\"]\nlet m = {1: true}\nprint(a, b, c, m)\n"), "");
 }
 
-TEST(NativeSubset, StructsPrintUnlessAFreestandingFieldHoldsAList) {
-    const std::string source = std::string(kP) + "struct Q:\n    p: P\n    xs: List[Int]\n\nlet q = Q(P(1), [2])\n"
-                                                  "print(q.p, q)\n";
+TEST(NativeSubset, StructsPrintUnlessAFreestandingFieldHoldsAFloat) {
+    const std::string source = std::string(kP) + "struct Q:\n    p: P\n    xs: List[Int]\n    f: Float\n\n"
+                                                  "let q = Q(P(1), [2], 1.5)\nprint(q.p, q)\n";
     EXPECT_EQ(refusal(source), "");
     EXPECT_EQ(refusal(source, kFreestanding),
-              "9:12: printing the struct 'Q', whose field 'xs' holds List[Int], cannot be compiled natively");
-    EXPECT_EQ(refusal(std::string(kP) + "print(P(1))\n", kFreestanding), "");
+              "10:12: printing the struct 'Q', whose field 'f' holds Float, cannot be compiled natively with "
+              "--freestanding");
+    EXPECT_EQ(refusal(std::string(kP) + "print(P(1), [1], [\"a\"], [true])\n", kFreestanding), "");
+}
+
+// A kernel has no maps, no threads and no Float text; what it has works as
+// on the machine.
+TEST(NativeSubset, WhatAKernelCannotDoIsRefusedByName) {
+    const Case cases[] = {
+        {"print(1.5)\n", "1:7: printing a Float cannot be compiled natively with --freestanding"},
+        {"let f = 1.5\nshow(f + 1.0)\n", "2:6: printing a Float cannot be compiled natively with --freestanding"},
+        {"let m = {1: 2}\n", "1:9: a map cannot be compiled natively with --freestanding"},
+        {"fn f(m: Map[Int, Bool]) -> Int:\n    return 1\n\nprint(f({}))\n",
+         "1:9: in function 'f': a map cannot be compiled natively with --freestanding"},
+        {"fn w():\n    print(1)\n\nlet t = thread_spawn(\"w\")\n",
+         "4:9: 'thread_spawn' is not available in native code"},
+        {"print(json_stringify_float(1.5))\n", "1:7: 'json_stringify_float' is not available in native code"},
+        {"print(time_now_ms())\n", "1:7: 'time_now_ms' is not available in native code"},
+        {"assert_eq(1.5, 2.5)\n", "1:1: 'assert_eq' is not available in native code with these arguments"},
+        {"let s = \"a\" + json_stringify_int(4)\nlet xs = [\"a\", s]\nfor c in s:\n    print(c, xs[1][0], len(xs))\n",
+         ""},
+        {"print(math_floor(1.5) < 2.0, array_new(2, \"x\"), range(3))\n", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(refusal(c.source, kFreestanding), c.expected) << c.source;
+        if (!c.expected.empty()) {
+            EXPECT_EQ(refusal(c.source), "") << c.source;
+        }
+    }
 }
 
 TEST(NativeSubset, AThreadThatUsesAGlobalIsRefused) {
