@@ -106,7 +106,7 @@ def test_gcc_argument_lists():
         (["--target", "linux"], "gcc -O2 -DSTBTT_STATIC game.c -o game -l:libgc.a -lm -ldl -lpthread -lrt",
          "AOT compiled (linux) 'game.ol' -> 'game'\n", "game"),
         (["--target", "windows"],
-         MINGW + " -O2 -D_WIN32_WINNT=0x0600 -DSTBTT_STATIC game.c -o game.exe -lm -luser32 -lgdi32 -lkernel32 -lwinmm -lws2_32 -static",
+         MINGW + " -O2 -D_WIN32_WINNT=0x0600 -DSTBTT_STATIC game.c -o game.exe -lm -luser32 -lgdi32 -lkernel32 -lwinmm -lws2_32 -lshell32 -static",
          "AOT compiled (windows) 'game.ol' -> 'game.exe'\n", "game.exe"),
         (["--target", "linux", "--freestanding"], "gcc -O2 -ffreestanding -nostdlib -mno-red-zone -c game.c -o game.o",
          "AOT compiled freestanding kernel object 'game.ol' -> 'game.o'\n", "game.o"),
@@ -200,7 +200,7 @@ def test_files_named_like_flags():
     cases = [
         ([], "gcc -O2 -DSTBTT_STATIC ./-x.c -o -x" + libs),
         (["--target", "windows"], MINGW + " -O2 -D_WIN32_WINNT=0x0600 -DSTBTT_STATIC ./-x.c -o -x.exe -lm -luser32 -lgdi32 -lkernel32 "
-         "-lwinmm -lws2_32 -static"),
+         "-lwinmm -lws2_32 -lshell32 -static"),
         (["--freestanding"], "gcc -O2 -ffreestanding -nostdlib -mno-red-zone -c ./-x.c -o -x.o"),
         (["-o", "-dir/app"], "gcc -O2 -DSTBTT_STATIC ./-x.c -o ./-dir/app" + libs),
         (["--target", "web"], "emcc -O2 ./-x.c -s WASM=1 -s ALLOW_MEMORY_GROWTH=1 -s "
