@@ -109,7 +109,7 @@ TEST(GeneratorLayout, DeclarationsTable) {
         {"fn work(n: Int) -> Int:\n    return n\n",
          "    if (setjmp(ol_thread_frame.env) == 0) {\n"
          "        if (strcmp(targs->func_name, \"work\") == 0) { ret_code = (intptr_t)ol_fn_work(targs->arg, 1); }\n"
-         "    } else {\n        ol_thread_failed(targs->func_name, ol_thread_frame.err);\n"
+         "    } else {\n        ol_current_try = NULL;\n        ol_thread_failed(targs->func_name, ol_thread_frame.err);\n"
          "        ret_code = (intptr_t)-1;\n    }\n    ol_current_try = NULL;\n"},
         // Only an Int result is the thread's result, as on the machine.
         {"fn ok() -> Bool:\n    return true\n",
