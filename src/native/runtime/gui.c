@@ -840,8 +840,9 @@ static inline void ol_fn_audio_play_tone(int64_t freq, int64_t duration_ms) {
 
 static inline void ol_fn_audio_play_sound(ol_string_t path) {
 #ifdef _WIN32
-    const char* name = ol_str_path(path);
-    if (path.data != NULL && path.len > 0 && name != NULL) PlaySoundA(name, NULL, SND_FILENAME | SND_ASYNC);
+    /* The name is not given back: the sound may go on reading it. */
+    wchar_t* name = path.data != NULL && path.len > 0 ? ol_wide_path(path) : NULL;
+    if (name != NULL) PlaySoundW(name, NULL, SND_FILENAME | SND_ASYNC);
 #else
     (void)path;
 #endif
