@@ -3,9 +3,13 @@
    then tables of cases. Usage:
      hosted_harness <work dir> <tcp echo port> <udp echo port> <http port> <recorder port> <free port>
      hosted_harness uncaught | uncaught_whole | thread_failure | thread_refused | oom | exit
+     hosted_harness args WORD WORD   (prints the two words as os_get_args gives them)
    Printed output goes to standard output (compared by the test driver),
    failed checks to standard error. */
 #include "hosted_runtime.h"
+#ifdef _WIN32
+#include <io.h>
+#endif
 #ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
@@ -955,6 +959,26 @@ static void test_call_depth(void) {
     CHECK_INT(harness_nest(5, ol_frames + 1), 7);
 }
 
+/* Whether a command the program starts would not hold the handle: it is
+   close-on-exec (not inheritable on Windows). */
+static bool stays_in_program(int64_t handle) {
+#ifdef _WIN32
+    DWORD flags = 0;
+    return GetHandleInformation((HANDLE)(intptr_t)handle, &flags) && (flags & HANDLE_FLAG_INHERIT) == 0;
+#else
+    int flags = fcntl((int)handle, F_GETFD);
+    return flags >= 0 && (flags & FD_CLOEXEC) != 0;
+#endif
+}
+
+static bool file_stays_in_program(FILE* f) {
+#ifdef _WIN32
+    return f != NULL && stays_in_program((int64_t)_get_osfhandle(_fileno(f)));
+#else
+    return f != NULL && stays_in_program(fileno(f));
+#endif
+}
+
 /* Names, folder entries and environment values beyond ASCII reach the
    system as they are written: on Windows through the wide calls, so the
    file found under its UTF-16 name is the one written under its UTF-8 one. */
@@ -981,6 +1005,11 @@ static void test_names_beyond_ascii(const char* dir) {
     CHECK(ol_fn_fs_move_file(S(file), S(other)));
     CHECK(!ol_fn_fs_file_exists(S(file)));
     CHECK_STR(ol_fn_fs_read_to_string(S(other)), "\xCF\x89!");
+    for (int mode = 0; mode < 3; mode++) {
+        FILE* f = ol_open_file(S(other), mode == 0 ? "rb" : mode == 1 ? "ab" : "wb");
+        CHECK(file_stays_in_program(f));
+        if (f != NULL) fclose(f);
+    }
 #ifdef _WIN32
     {
         wchar_t wide[1024];
@@ -1562,6 +1591,7 @@ static void test_network(int tcp_echo, int udp_echo, int http_port, int recorder
     CHECK_INT(ol_fn_net_tcp_connect(S("no-such-host.invalid"), 80), -1);
     int64_t fd = ol_fn_net_tcp_connect(S("127.0.0.1"), tcp_echo);
     CHECK(fd >= 0);
+    CHECK(stays_in_program(fd));
     CHECK_INT(ol_fn_net_send(fd, S("ping")), 4);
     CHECK_STR(ol_fn_net_recv(fd, 100), "ping");
     CHECK_INT(ol_fn_net_send(fd, S("abcdef")), 6);
@@ -1612,6 +1642,8 @@ static void test_network(int tcp_echo, int udp_echo, int http_port, int recorder
     CHECK(client >= 0);
     int64_t accepted = ol_fn_net_tcp_accept(server);
     CHECK(accepted >= 0);
+    CHECK(stays_in_program(server));
+    CHECK(stays_in_program(accepted));
     CHECK_INT(ol_fn_net_send(client, S("to server")), 9);
     CHECK_STR(ol_fn_net_recv(accepted, 1000), "to server");
     CHECK_INT(ol_fn_net_send(accepted, S("to client")), 9);
@@ -1623,6 +1655,7 @@ static void test_network(int tcp_echo, int udp_echo, int http_port, int recorder
 
     int64_t udp = ol_fn_net_udp_bind(0);
     CHECK(udp >= 0);
+    CHECK(stays_in_program(udp));
     CHECK_INT(ol_fn_net_udp_send_to(udp, S("127.0.0.1"), udp_echo, S("datagram")), 8);
     ol_tuple_str_str_int_t got = ol_fn_net_udp_recv_from(udp, 100);
     CHECK_STR(got._f0, "datagram");
