@@ -895,7 +895,8 @@ static inline int64_t ol_fn_len(ol_array_t a) { return (int64_t)a.len; }
 static inline ol_array_t ol_array_for_builtin(const char* builtin, uint64_t count, bool scanned) {
     ol_array_t a = {NULL, 0};
     if (count == 0) return a;
-    if (count <= SIZE_MAX / sizeof(int64_t)) a.data = (int64_t*)ol_alloc_or_null((size_t)count * sizeof(int64_t), scanned);
+    if (count <= SIZE_MAX / sizeof(int64_t))
+        a.data = (int64_t*)ol_alloc_or_null((size_t)count * sizeof(int64_t), scanned);
     if (a.data == NULL) {
         char message[96];
         snprintf(message, sizeof message, "'%s' cannot allocate %llu elements", builtin, (unsigned long long)count);

@@ -60,7 +60,9 @@ static inline FILE* ol_open_file(ol_string_t path, const char* mode) {
 #else
     const char* name = ol_str_path(path);
     if (name == NULL) return NULL;
-    int flags = mode[0] == 'r' ? O_RDONLY : mode[0] == 'w' ? O_WRONLY | O_CREAT | O_TRUNC : O_WRONLY | O_CREAT | O_APPEND;
+    int flags = mode[0] == 'r'   ? O_RDONLY
+                : mode[0] == 'w' ? O_WRONLY | O_CREAT | O_TRUNC
+                                 : O_WRONLY | O_CREAT | O_APPEND;
     int fd;
     do {
         fd = open(name, flags | O_CLOEXEC, 0666);
