@@ -1,17 +1,19 @@
-# Memory the system refuses inside a built-in fails as any failure does: a
-# try catches it, in main and in a thread, and the program goes on with
-# the memory given back. Lists beyond memory fail at once; a text replaced
-# into one of a gigabyte fails when the address space runs out.
+# Memory the system refuses fails as any failure does: a try catches it, in
+# main and in a thread, and the program goes on with the memory given back.
+# Lists beyond memory fail at once; a text replaced into one of a gigabyte,
+# or doubled without end, fails when the address space runs out.
 # address space: 150 MiB
 #> main: 'array_new' cannot allocate 4000000000000 elements
 #> main: 'array_new' cannot allocate 2305843009213693952 elements
 #> main: 'range' cannot allocate 9223372036854775807 elements
 #> main: Out of memory
+#> main: Out of memory
 #> thread: 'array_new' cannot allocate 4000000000000 elements
 #> thread: 'array_new' cannot allocate 2305843009213693952 elements
 #> thread: 'range' cannot allocate 9223372036854775807 elements
 #> thread: Out of memory
-#> joined 4
+#> thread: Out of memory
+#> joined 5
 #> still here 1000 1000000
 
 fn refusals(in_thread: Int) -> Int:
@@ -44,6 +46,13 @@ fn refusals(in_thread: Int) -> Int:
     try:
         let huge = str_replace(thousand, "a", million)
         print(who + ": made", len(huge))
+    catch e:
+        print(who + ": " + e)
+        caught = caught + 1
+    let doubled = "0123456789abcdef"
+    try:
+        while true:
+            doubled = doubled + doubled
     catch e:
         print(who + ": " + e)
         caught = caught + 1

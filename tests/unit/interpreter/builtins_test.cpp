@@ -56,8 +56,8 @@ TEST(Builtins, CheckedMessages) {
 }
 
 // Memory refused inside a built-in (a text of ten gigabytes replaced into
-// being) is a failure that a try catches, as on the virtual machine;
-// uncaught, it ends the run in the same words. The child process of the
+// being) or to a `+` of texts is a failure that a try catches, as on the
+// virtual machine; uncaught, it ends the run in the same words. The child process of the
 // death test gets an address-space limit far below the text, and ends with
 // _Exit: the exit handlers and static objects it shares with the parent
 // (the font files of the window built-ins, say) are the parent's to end.
@@ -71,8 +71,11 @@ TEST(BuiltinsDeathTest, MemoryRefusedInsideABuiltinIsCatchable) {
         const Outcome caught = run(texts + "try:\n    print(len(str_replace(d, \"a\", c)))\ncatch e:\n    print(e)\n"
                                            "print(len(d))\n");
         const Outcome uncaught = run(texts + "print(len(str_replace(d, \"a\", c)))\n");
+        const Outcome doubled = run("let s = \"0123456789abcdef\"\ntry:\n    while true:\n        s = s + s\n"
+                                    "catch e:\n    print(e)\nprint(len(s) > 0)\n");
         const bool ok = caught.lines == Lines{"Out of memory", "1000000"} && caught.error.empty() &&
-                        uncaught.lines.empty() && uncaught.error.ends_with(": Out of memory");
+                        uncaught.lines.empty() && uncaught.error.ends_with(": Out of memory") &&
+                        doubled.lines == Lines{"Out of memory", "true"} && doubled.error.empty();
         std::_Exit(ok ? 0 : 1);
     };
     EXPECT_EXIT(run_with_little_memory(), testing::ExitedWithCode(0), "");
