@@ -121,7 +121,8 @@ Result<fs::path> gcc_build(const fs::path& c_file, const fs::path& artefact, Tar
         if (windows) {
             // Static: the thread-local storage of mingw-w64 needs libwinpthread,
             // which a Windows machine does not have as a DLL.
-            argv.insert(argv.end(), {"-lm", "-luser32", "-lgdi32", "-lkernel32", "-lwinmm", "-lws2_32", "-static"});
+            argv.insert(argv.end(),
+                        {"-lm", "-luser32", "-lgdi32", "-lkernel32", "-lwinmm", "-lws2_32", "-lshell32", "-static"});
         } else {
             if (links_collector(target, freestanding)) argv.push_back(std::string("-l:") + kCollectorLibrary);
             argv.insert(argv.end(), {"-lm", "-ldl", "-lpthread", "-lrt"});

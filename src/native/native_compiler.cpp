@@ -272,15 +272,15 @@ void NativeCompiler::emit_thread_trampoline(const Program& program) {
         return out;
     };
     // The thread's own try frame catches what its function leaves uncaught,
-    // and memory the system refuses to the thread (ol_thread_base_try): the
-    // failure is reported, the join gives -1, and the program goes on.
-    // The result is volatile since it is set after setjmp.
+    // memory the system refused included: the failure is reported with no
+    // frame open (a refusal then ends the program), the join gives -1, and
+    // the program goes on. The result is volatile since it is set after
+    // setjmp.
     auto body = [&](std::string_view cast) {
         std::string out;
         out += "    ol_try_frame_t ol_thread_frame;\n";
         out += "    ol_thread_frame.prev = NULL;\n";
         out += "    ol_current_try = &ol_thread_frame;\n";
-        out += "    ol_thread_base_try = &ol_thread_frame;\n";
         out += "    if (setjmp(ol_thread_frame.env) == 0) {\n";
         std::string lines = dispatch_lines(cast);
         for (std::size_t at = 0; at < lines.size();) {
@@ -289,11 +289,11 @@ void NativeCompiler::emit_thread_trampoline(const Program& program) {
             at = end;
         }
         out += "    } else {\n";
+        out += "        ol_current_try = NULL;\n";
         out += "        ol_thread_failed(targs->func_name, ol_thread_frame.err);\n";
         out += "        ret_code = (" + std::string(cast) + ")-1;\n";
         out += "    }\n";
         out += "    ol_current_try = NULL;\n";
-        out += "    ol_thread_base_try = NULL;\n";
         return out;
     };
     output_ += "/* --- Thread Trampoline Dispatcher --- */\n#ifdef _WIN32\n";

@@ -254,6 +254,20 @@ std::string truncated_operand(std::uint32_t bytes) {
     }
 }
 
+// Joins two texts into `a`; false, with `a` unchanged, when the system
+// refuses the memory for the result, which then fails the instruction as
+// any failure does (a try catches it).
+bool concat_into(VmValue& a, const VmValue& b) noexcept {
+    try {
+        a = VmValue::concat(a.string_object(), b.string_object());
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+}
+
 void resolve_builtin(PreparedConstant& c) {
     const std::optional<BuiltinId> id = builtins::lookup(c.value.as_string());
     if (!id) {
@@ -752,7 +766,10 @@ op_Add: {
     const VmValue& b = sp[-1];
     NUMERIC_RESULT(wrap_add, +);
     if (a.is_string() && b.is_string()) {
-        a = VmValue::concat(a.string_object(), b.string_object());
+        if (!concat_into(a, b)) {
+            failure = std::string(vm::kOutOfMemory);
+            goto drop2_fail;
+        }
         *--sp = VmValue();
         STEP(Add);
         NEXT();

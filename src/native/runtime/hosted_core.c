@@ -5,7 +5,7 @@
    With -DOL_NO_GC it builds without the collector, on the C allocator alone,
    and then gives no memory back before it ends. For Windows:
        x86_64-w64-mingw32-gcc -O2 -D_WIN32_WINNT=0x0600 FILE.c -o FILE.exe
-           -lm -luser32 -lgdi32 -lkernel32 -lwinmm -lws2_32 -static */
+           -lm -luser32 -lgdi32 -lkernel32 -lwinmm -lws2_32 -lshell32 -static */
 #if defined(_WIN32)
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -17,6 +17,7 @@
 #include <ws2tcpip.h>
 #include <windows.h>
 #include <mmsystem.h>
+#include <shellapi.h>
 typedef int socklen_t;
 #define ol_close_socket closesocket
 #elif defined(__ANDROID__)
@@ -72,6 +73,7 @@ typedef int SOCKET;
 #include <errno.h>
 #ifndef _WIN32
 #include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <pthread.h>
@@ -80,14 +82,16 @@ typedef int SOCKET;
 static int ol_saved_argc = 0;
 static char** ol_saved_argv = NULL;
 
-static void ol_thread_out_of_memory(void);
+static void ol_out_of_memory_caught(void);
 
 /* Every allocation of the runtime that has no failure result of its own goes
-   through here: a program that runs out of memory stops with a message,
-   unless a thread the program started asked for the memory: that thread
-   alone fails (ol_thread_out_of_memory does not come back then). */
+   through here. Memory refused while a `try` is open fails as a throw of
+   "Out of memory" that the try catches, as on the other engines; with none
+   open, a thread the program started fails alone, and on the main thread
+   the program stops with the message (ol_out_of_memory_caught does not come
+   back when a frame takes the failure). */
 static inline void ol_out_of_memory(void) {
-    ol_thread_out_of_memory();
+    ol_out_of_memory_caught();
     fflush(stdout);
     fputs("Out of memory\n", stderr);
     exit(1);
@@ -154,22 +158,24 @@ static inline void ol_check_stdout(void) {
 #endif
 #endif
 
-static inline void* ol_alloc(size_t size) {
+/* Memory of the first kind (`scanned`) or the second, or NULL when the
+   system refuses it. */
+static inline void* ol_alloc_or_null(size_t size, bool scanned) {
 #ifdef OL_GC
-    void* p = GC_MALLOC(size == 0 ? 1 : size);
+    return scanned ? GC_MALLOC(size == 0 ? 1 : size) : GC_MALLOC_ATOMIC(size == 0 ? 1 : size);
 #else
-    void* p = calloc(1, size == 0 ? 1 : size);
+    return scanned ? calloc(1, size == 0 ? 1 : size) : malloc(size == 0 ? 1 : size);
 #endif
+}
+
+static inline void* ol_alloc(size_t size) {
+    void* p = ol_alloc_or_null(size, true);
     if (p == NULL) ol_out_of_memory();
     return p;
 }
 
 static inline void* ol_alloc_bytes(size_t size) {
-#ifdef OL_GC
-    void* p = GC_MALLOC_ATOMIC(size == 0 ? 1 : size);
-#else
-    void* p = malloc(size == 0 ? 1 : size);
-#endif
+    void* p = ol_alloc_or_null(size, false);
     if (p == NULL) ol_out_of_memory();
     return p;
 }
@@ -643,26 +649,24 @@ typedef struct ol_try_frame {
     struct ol_try_frame* prev;
 } ol_try_frame_t;
 
+/* The innermost open frame: a `try` of the program, or under all of a
+   program thread's own the frame of its trampoline. */
 static OL_THREAD_LOCAL ol_try_frame_t* ol_current_try = NULL;
 
-/* The frame of a program thread's trampoline, under every frame the
-   thread's function opens; NULL on the main thread. */
-static OL_THREAD_LOCAL ol_try_frame_t* ol_thread_base_try = NULL;
-
-/* A program thread whose request for memory the system refused fails as
-   on the machine, where no `try` of the program catches it: its trampoline
-   reports "Out of memory", its join gives -1, and the other threads go on.
-   Every allocation function gives its lock back before it reports a
-   refusal, and the runtime allocates nothing while it holds a lock of its
-   own, so the jump leaves no lock taken. A refusal while the failure itself
-   is reported ends the program, as one on the main thread does. */
-static void ol_thread_out_of_memory(void) {
-    ol_try_frame_t* base = ol_thread_base_try;
-    if (base == NULL) return;
-    ol_thread_base_try = NULL;
-    ol_current_try = base;
-    base->err = ol_str_lit("Out of memory");
-    longjmp(base->env, 1);
+/* A request for memory the system refused goes, as "Out of memory", to the
+   innermost open frame: a `try` catches it as on the machine, and a program
+   thread that does not catch it fails alone (its trampoline reports the
+   failure, its join gives -1, and the other threads go on). Every
+   allocation function gives its lock back before it reports a refusal, and
+   the runtime allocates nothing while it holds a lock of its own, so the
+   jump leaves no lock taken. With no frame open (the main thread outside
+   any try, or a thread while its failure is reported) it comes back and the
+   program ends. */
+static void ol_out_of_memory_caught(void) {
+    ol_try_frame_t* frame = ol_current_try;
+    if (frame == NULL) return;
+    frame->err = ol_str_lit("Out of memory");
+    longjmp(frame->env, 1);
 }
 
 static inline void ol_throw(ol_string_t msg);
@@ -834,8 +838,25 @@ static inline ol_array_t ol_array_create_numbers(size_t len, const int64_t* init
 
 static inline int64_t ol_fn_len(ol_array_t a) { return (int64_t)a.len; }
 
+/* The empty slots of a list that array_new or range makes (`scanned` for
+   a list of texts), or the other engines' failure of `builtin` when the
+   system refuses that much memory: a program can ask for any count. */
+static inline ol_array_t ol_array_for_builtin(const char* builtin, uint64_t count, bool scanned) {
+    ol_array_t a = {NULL, 0};
+    if (count == 0) return a;
+    if (count <= SIZE_MAX / sizeof(int64_t))
+        a.data = (int64_t*)ol_alloc_or_null((size_t)count * sizeof(int64_t), scanned);
+    if (a.data == NULL) {
+        char message[96];
+        snprintf(message, sizeof message, "'%s' cannot allocate %llu elements", builtin, (unsigned long long)count);
+        ol_throw(ol_str_from_literal(message));
+    }
+    a.len = (size_t)count;
+    return a;
+}
+
 static inline ol_array_t ol_fn_array_new(int64_t len, int64_t value) {
-    ol_array_t a = ol_array_create_numbers(len > 0 ? (size_t)len : 0, NULL);
+    ol_array_t a = ol_array_for_builtin("array_new", len > 0 ? (uint64_t)len : 0, false);
     for (size_t i = 0; i < a.len; i++) a.data[i] = value;
     return a;
 }
@@ -845,9 +866,7 @@ static inline uint64_t ol_range_count(int64_t start, int64_t end, int64_t step);
 static inline int64_t ol_range_at(int64_t start, int64_t step, uint64_t index);
 
 static inline ol_array_t ol_fn_range(int64_t start, int64_t end, int64_t step) {
-    uint64_t count = ol_range_count(start, end, step);
-    if (count > SIZE_MAX) ol_out_of_memory();
-    ol_array_t a = ol_array_create_numbers((size_t)count, NULL);
+    ol_array_t a = ol_array_for_builtin("range", ol_range_count(start, end, step), false);
     for (size_t i = 0; i < a.len; i++) a.data[i] = ol_range_at(start, step, i);
     return a;
 }
@@ -878,7 +897,7 @@ static inline ol_string_t ol_str_unbox(int64_t slot) {
 
 /* A list of strings: every slot holds the same boxed text (texts never change in place). */
 static inline ol_array_t ol_fn_array_new_str(int64_t len, ol_string_t value) {
-    ol_array_t a = ol_array_create(len > 0 ? (size_t)len : 0, NULL);
+    ol_array_t a = ol_array_for_builtin("array_new", len > 0 ? (uint64_t)len : 0, true);
     int64_t slot = a.len > 0 ? ol_str_box(value) : 0;
     for (size_t i = 0; i < a.len; i++) a.data[i] = slot;
     return a;

@@ -50,10 +50,10 @@ TEST(GeneratorLayout, EmptyUnitsHaveTheirSectionsInOrder) {
         "/* --- Extern C Declarations --- */\n\n/* --- Function Prototypes --- */\n\n",
         "/* --- Thread Trampoline Dispatcher --- */\n#ifdef _WIN32\n",
         "    volatile DWORD ret_code = 0;\n    ol_try_frame_t ol_thread_frame;\n    ol_thread_frame.prev = NULL;\n"
-        "    ol_current_try = &ol_thread_frame;\n    ol_thread_base_try = &ol_thread_frame;\n"
-        "    if (setjmp(ol_thread_frame.env) == 0) {\n    } else {\n"
+        "    ol_current_try = &ol_thread_frame;\n"
+        "    if (setjmp(ol_thread_frame.env) == 0) {\n    } else {\n        ol_current_try = NULL;\n"
         "        ol_thread_failed(targs->func_name, ol_thread_frame.err);\n        ret_code = (DWORD)-1;\n    }\n"
-        "    ol_current_try = NULL;\n    ol_thread_base_try = NULL;\n    ol_free(targs);\n",
+        "    ol_current_try = NULL;\n    ol_free(targs);\n",
         "/* --- Global Variables --- */\n\n/* --- Function Implementations --- */\n",
         "/* --- Native Entrypoint --- */\nint main(int argc, char** argv) {\n    ol_runtime_start();\n    #ifdef _WIN32\n"
         "        WSADATA wsa_data;\n        WSAStartup(MAKEWORD(2, 2), &wsa_data);\n    #endif\n"
@@ -109,7 +109,7 @@ TEST(GeneratorLayout, DeclarationsTable) {
         {"fn work(n: Int) -> Int:\n    return n\n",
          "    if (setjmp(ol_thread_frame.env) == 0) {\n"
          "        if (strcmp(targs->func_name, \"work\") == 0) { ret_code = (intptr_t)ol_fn_work(targs->arg, 1); }\n"
-         "    } else {\n        ol_thread_failed(targs->func_name, ol_thread_frame.err);\n"
+         "    } else {\n        ol_current_try = NULL;\n        ol_thread_failed(targs->func_name, ol_thread_frame.err);\n"
          "        ret_code = (intptr_t)-1;\n    }\n    ol_current_try = NULL;\n"},
         // Only an Int result is the thread's result, as on the machine.
         {"fn ok() -> Bool:\n    return true\n",

@@ -106,7 +106,7 @@ def test_gcc_argument_lists():
         (["--target", "linux"], "gcc -O2 -DSTBTT_STATIC game.c -o game -l:libgc.a -lm -ldl -lpthread -lrt",
          "AOT compiled (linux) 'game.ol' -> 'game'\n", "game"),
         (["--target", "windows"],
-         MINGW + " -O2 -D_WIN32_WINNT=0x0600 -DSTBTT_STATIC game.c -o game.exe -lm -luser32 -lgdi32 -lkernel32 -lwinmm -lws2_32 -static",
+         MINGW + " -O2 -D_WIN32_WINNT=0x0600 -DSTBTT_STATIC game.c -o game.exe -lm -luser32 -lgdi32 -lkernel32 -lwinmm -lws2_32 -lshell32 -static",
          "AOT compiled (windows) 'game.ol' -> 'game.exe'\n", "game.exe"),
         (["--target", "linux", "--freestanding"], "gcc -O2 -ffreestanding -nostdlib -mno-red-zone -c game.c -o game.o",
          "AOT compiled freestanding kernel object 'game.ol' -> 'game.o'\n", "game.o"),
@@ -200,7 +200,7 @@ def test_files_named_like_flags():
     cases = [
         ([], "gcc -O2 -DSTBTT_STATIC ./-x.c -o -x" + libs),
         (["--target", "windows"], MINGW + " -O2 -D_WIN32_WINNT=0x0600 -DSTBTT_STATIC ./-x.c -o -x.exe -lm -luser32 -lgdi32 -lkernel32 "
-         "-lwinmm -lws2_32 -static"),
+         "-lwinmm -lws2_32 -lshell32 -static"),
         (["--freestanding"], "gcc -O2 -ffreestanding -nostdlib -mno-red-zone -c ./-x.c -o -x.o"),
         (["-o", "-dir/app"], "gcc -O2 -DSTBTT_STATIC ./-x.c -o ./-dir/app" + libs),
         (["--target", "web"], "emcc -O2 ./-x.c -s WASM=1 -s ALLOW_MEMORY_GROWTH=1 -s "
@@ -826,6 +826,34 @@ def test_windows_target_under_wine():
     check("wine output", p.returncode == 0 and p.stdout.decode().replace("\r\n", "\n") ==
           "Hello, Orlith!\nHello, Orlith!\n10! = 3628800\n", (p.returncode, p.stdout))
     check("font asset", os.path.getsize(os.path.join(d, "assets", "fonts", "inter.ttf")) > 100000)
+
+    # Names, folder entries, arguments and environment values beyond ASCII
+    # pass through the wide calls: the file on disk has the name written,
+    # and what the program reads back is what it was given.
+    with open(os.path.join(d, "names.ol"), "w", encoding="utf-8") as f:
+        f.write(WIDE_NAMES_PROGRAM)
+    status, o, e = run(["compile", "names.ol", "--target", "windows"], d)
+    check("mingw build of names", status == 0, o + e)
+    env = dict(env, LC_ALL="C.UTF-8", OL_GREEK="\u03c9\u03bc\u03ad\u03b3\u03b1")
+    p = subprocess.run(["wine", "./names.exe", "\u00fc-\u20ac"], cwd=d, env=env, capture_output=True, timeout=600)
+    check("wide names under wine", p.returncode == 0 and p.stdout.decode("utf-8", "replace").replace("\r\n", "\n") ==
+          "true \u03c9\u03bc\u03ad\u03b3\u03b1 10\ntrue [\u03b5]\ntrue 2 \u03c9\u03bc\u03ad\u03b3\u03b1\n"
+          "\u03c9\u03bc\u03ad\u03b3\u03b1 true \u03c9 0\n\u00fc-\u20ac\n", (p.returncode, p.stdout, p.stderr))
+    on_disk = os.path.join(d, "\u03b4", "\u03c9-caf\u00e9.txt")
+    check("wide name on disk", os.path.isfile(on_disk) and
+          open(on_disk, encoding="utf-8").read() == "\u03c9\u03bc\u03ad\u03b3\u03b1", os.listdir(d))
+
+
+WIDE_NAMES_PROGRAM = """fn main() -> Int:
+    let name = "\u03b4/\u03c9-caf\u00e9.txt"
+    print(fs_write_to_string("\u03c9.txt", "\u03c9\u03bc\u03ad\u03b3\u03b1"), fs_read_to_string("\u03c9.txt"), fs_file_size("\u03c9.txt"))
+    print(fs_create_dir("\u03b4/\u03b5"), fs_list_dir("\u03b4"))
+    print(fs_move_file("\u03c9.txt", name), len(fs_list_dir("\u03b4")), fs_read_to_string(name))
+    print(os_get_env("OL_GREEK"), os_set_env("OL_\u03a9", "\u03c9"), os_get_env("OL_\u03a9"), os_exec("if \\"%OL_\u03a9%\\"==\\"\u03c9\\" (exit 0) else (exit 5)"))
+    let args = os_get_args()
+    print(args[1])
+    return 0
+"""
 
 
 # A compiler driver that stalls, with a linker of its own (as gcc has
