@@ -929,8 +929,12 @@ static inline bool ol_contains_ascii_lower(const char* text, size_t len, const c
 }
 
 /* A chunk-size line: hexadecimal digits after an optional "+", white space
-   around them ignored; false for anything else or a size past 64 bits. */
+   around them ignored, and chunk extensions (from the first ";" on) ignored,
+   as HTTP/1.1 tells a reader to do with those it does not know; false for an
+   empty size, anything else or a size past 64 bits. */
 static inline bool ol_chunk_size(const char* line, size_t len, uint64_t* size) {
+    const char* extensions = (const char*)memchr(line, ';', len);
+    if (extensions != NULL) len = (size_t)(extensions - line);
     ol_string_t t = ol_fn_str_trim(ol_str_from_static(line, len));
     size_t i = t.len > 0 && t.data[0] == '+' ? 1 : 0;
     uint64_t value = 0;
