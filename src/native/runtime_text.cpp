@@ -114,7 +114,8 @@ std::string case_tables() {
 std::string runtime_text(RuntimeText which) {
     switch (which) {
         case RuntimeText::Hosted:
-            return join({"hosted_core", "portable_core", "hosted_system", "hosted_concurrency", "hosted_hardware"}) +
+            return join({"hosted_core", "portable_core", "byte_search", "hosted_system", "hosted_concurrency",
+                         "hosted_hardware"}) +
                    case_tables() +
                    join({"hosted_text_case"});
         case RuntimeText::Freestanding:

@@ -1259,20 +1259,17 @@ static inline ol_str_list_builder_t ol_str_list_start(size_t cap) {
     return b;
 }
 
-/* Position of `sub` in `s` at or after `from`; -1 when absent. */
+/* The byte search shared with the other engines (the "byte_search" text
+   after this one): an offset into hay, or (size_t)-1 when needle is absent. */
+static inline size_t ol_find_bytes(const char* hay, size_t hn, const char* needle, size_t m);
+
+/* Position of `sub` in `s` at or after `from`; -1 when absent. Linear in the
+   two lengths whatever the bytes. */
 static inline int64_t ol_str_find(ol_string_t s, ol_string_t sub, size_t from) {
     if (sub.len == 0) return (int64_t)from;
     if (s.len < sub.len || from > s.len - sub.len) return -1;
-    /* Each place the first byte occurs, found by memchr, then the rest. */
-    const char* at = s.data + from;
-    const char* last = s.data + (s.len - sub.len);
-    while (at <= last) {
-        at = (const char*)memchr(at, sub.data[0], (size_t)(last - at) + 1);
-        if (at == NULL) return -1;
-        if (memcmp(at + 1, sub.data + 1, sub.len - 1) == 0) return (int64_t)(at - s.data);
-        at++;
-    }
-    return -1;
+    size_t at = ol_find_bytes(s.data + from, s.len - from, sub.data, sub.len);
+    return at == (size_t)-1 ? -1 : (int64_t)(from + at);
 }
 
 /* An empty delimiter cuts before and after every character (a malformed byte
