@@ -91,6 +91,9 @@ CASES = {
     "str_upper_lower": ("text", 1_000_000, UTEXT + "    let u = str_to_upper(t)\n    let l = str_to_lower(u)\n    print(len(l))\n"),
     "str_trim": ("text", 2_000_000, "    let t = repeat_str(\" \", n) + \"x\" + repeat_str(\" \", n)\n    let u = str_trim(t)\n    print(len(u))\n"),
     "str_contains_index_of": ("text", 2_000_000, TEXT + "    let s = 0\n    let i = 0\n    while i < 10:\n        if str_contains(t, \"abb\"):\n            s = s + 1\n        s = s + str_index_of(t, \"ba\" + \"x\")\n        i = i + 1\n    print(s)\n"),
+    # A pattern a tenth of the text long that agrees with it up to its last
+    # (or middle) byte at every place: comparing at each place costs n * n / 10.
+    "str_search_long_pattern": ("text", 200_000, "    let t = repeat_str(\"a\", n)\n    let p = repeat_str(\"a\", n / 10) + \"b\"\n    let q = repeat_str(\"a\", n / 20) + \"b\" + repeat_str(\"a\", n / 20)\n    print(str_index_of(t, p), str_contains(t, q), len(str_split(t, p)), len(str_replace(t, q, \"x\")))\n"),
     "str_repeat": ("text", 2_000_000, "    let t = repeat_str(\"abc\", n)\n    print(len(t))\n"),
     "int_to_str": ("text", 500_000, "    let s = 0\n    let i = 0\n    while i < n:\n        s = s + len(int_to_str(i))\n        i = i + 1\n    print(s)\n"),
     "url_encode_decode": ("text", 500_000, UTEXT + "    let e = net_url_encode(t)\n    let d = net_url_decode(e)\n    print(len(e), len(d))\n"),
