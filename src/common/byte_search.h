@@ -4,14 +4,19 @@
    text, so every engine finds the same places at the same cost.
 
    Most searches take the quick route: memchr to each place the needle's first
-   byte occurs, memcmp for the rest. Each such place can cost the needle's
-   length, so a text dense with them and a long needle would cost the product
-   of the two lengths. Once the quick route has been charged more than a few
-   times the bytes it passed, the search goes on from there with the Two-Way
+   byte occurs, and where the second byte matches too, memcmp for the rest.
+   Each such place can cost the needle's length, so a text dense with them
+   and a long needle would cost the product of the two lengths. A needle of
+   more than 8 bytes is therefore charged its length at each place; once the
+   charge comes to more than twice the bytes passed (beyond an allowance that
+   pays for setting up), the search goes on from there with the Two-Way
    algorithm of Crochemore and Perrin, which reads each byte of the text a
    bounded number of times and keeps no more than a table of 256 shifts (the
-   form with the shift on the window's last byte, as in glibc's memmem for long
-   needles). A needle of up to 8 bytes never leaves the quick route. */
+   form with the shift on the window's last byte, as in glibc's memmem for
+   long needles). On such texts Two-Way is also the faster: the shift often
+   skips most of the needle's length at once, where memchr stops at every
+   place. A needle of up to 8 bytes stays on the quick route, whose cost is
+   then at most 8 comparisons per byte. */
 #ifdef __cplusplus
 #pragma once
 #include <stddef.h>
@@ -123,27 +128,30 @@ static inline size_t ol_bytes_two_way(const unsigned char* h, size_t hn, const u
 }
 
 /* The offset of the first occurrence of needle[0 .. m) in hay[0 .. hn), 0 for
-   the empty needle, OL_BYTES_NOT_FOUND when there is none. */
+   the empty needle, OL_BYTES_NOT_FOUND when there is none. Either pointer may
+   be NULL when its length is 0. */
 static inline size_t ol_find_bytes(const char* hay, size_t hn, const char* needle, size_t m) {
     if (m == 0) return 0;
-    if (hay == NULL || needle == NULL || m > hn) return OL_BYTES_NOT_FOUND;
+    if (m > hn) return OL_BYTES_NOT_FOUND;
     const unsigned char* h = (const unsigned char*)hay;
     const unsigned char* n = (const unsigned char*)needle;
+    if (m == 1) {
+        const unsigned char* p = (const unsigned char*)memchr(h, n[0], hn);
+        return p == NULL ? OL_BYTES_NOT_FOUND : (size_t)(p - h);
+    }
     const size_t last = hn - m;
     size_t at = 0, charged = 0;
-    while (at <= last) {
+    for (;;) {
         const unsigned char* p = (const unsigned char*)memchr(h + at, n[0], last - at + 1);
         if (p == NULL) return OL_BYTES_NOT_FOUND;
-        at = (size_t)(p - h);
-        if (memcmp(p + 1, n + 1, m - 1) == 0) return at;
-        at++;
-        charged += m;
-        if (charged > 8 * at + 4 * m && at <= last) {
+        at = (size_t)(p - h) + 1; /* the place after this one */
+        if (p[1] == n[1] && (m == 2 || memcmp(p + 2, n + 2, m - 2) == 0)) return at - 1;
+        if (at > last) return OL_BYTES_NOT_FOUND;
+        if (m > 8 && (charged += m) > 2 * at + 4 * m + 256) {
             size_t found = ol_bytes_two_way(h + at, hn - at, n, m);
             return found == OL_BYTES_NOT_FOUND ? found : at + found;
         }
     }
-    return OL_BYTES_NOT_FOUND;
 }
 
 #ifdef __cplusplus
