@@ -68,7 +68,8 @@ TITLES = [
     ("nbody", "n-body, Float struct fields"),
     ("spectral", "spectral norm, Float lists"),
     ("text", "5 MB text: split, search, replace"),
-    ("text_search", "4.5 MB text: searches of 1 to 93 bytes"),
+    ("text_search", "4.5 MB text: searches of 1 to 8 bytes"),
+    ("text_search_long", "4.5 MB text: searches of 13 to 93 bytes"),
     ("json_query", "5 MB JSON: parse and query (Lua: reader in Lua)"),
     ("trees", "tree build and walk, structs in lists"),
     ("records", "2 MB text read by index, s[i]"),
@@ -80,7 +81,7 @@ TITLES = [
 
 # Programs left out of the second geometric mean: they measure how fast each
 # language builds and searches large texts in its library, not the language.
-MEAN_LEFT_OUT = {"text", "text_search", "json_query"}
+MEAN_LEFT_OUT = {"text", "text_search", "text_search_long", "json_query"}
 
 # Interpreter command, Debian package that provides it, file suffix.
 INTERPRETERS = [

@@ -1,6 +1,6 @@
--- Searching a text: a 4.5 MB text of 100,000 lines searched 20 times for
--- each of six patterns of 1 to 93 bytes (found at the end, or not at all),
--- then split into lines and one word replaced throughout.
+-- Searching a text for short patterns: a 4.5 MB text of 100,000 lines
+-- searched 40 times for each of five patterns of 1 to 8 bytes (found at the
+-- end, or not at all), then split into lines and one word replaced throughout.
 
 -- Plain searches (no patterns), offsets from 0 and -1 for none, as Orlith's.
 local function index_of(s, part)
@@ -46,17 +46,13 @@ local function main()
         block = block .. "line " .. tostring(i) .. " alpha beta gamma delta " .. tostring(i % 97) .. " epsilon zeta\n"
     end
     local text = string.rep(block, 100) .. "the end\n"
-    local long = string.rep("alpha beta gamma delta ", 4) .. "x"
     local total = 0
-    for _ = 1, 20 do
+    for _ = 1, 40 do
         total = total + index_of(text, "the end") + index_of(text, "omega")
-        if contains(text, "zeta\nline 999 alpha beta gamma delta 29 epsilon zeta\nthe end") then
+        if contains(text, "zeta\nthe") or contains(text, "!") then
             total = total + 1
         end
-        total = total + index_of(text, "alpha beta gamma delta 5 epsilon zeta\nline 0 ")
-        if contains(text, long) or contains(text, "!") then
-            total = total + 1000
-        end
+        total = total + index_of(text, "delta 5 ")
     end
     print(#text, total, split_count(text, "\n"), #replace(text, "gamma", "GAMMA-RAY"))
 end

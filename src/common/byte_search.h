@@ -27,6 +27,14 @@ namespace orlith::common {
 /* What the search gives when the needle does not occur. */
 #define OL_BYTES_NOT_FOUND ((size_t)-1)
 
+/* Two-Way is kept out of line, so that the quick route stays small enough
+   to be inlined where a caller's needle is known. */
+#if defined(__GNUC__)
+#define OL_BYTES_OUT_OF_LINE static __attribute__((noinline, unused))
+#else
+#define OL_BYTES_OUT_OF_LINE static inline
+#endif
+
 /* The critical factorization of the needle (m >= 1 bytes): where its right
    half starts, with the period of that right half in *period. Of the maximal
    suffixes under the byte order and under its reverse, the longer one. */
@@ -65,7 +73,7 @@ static inline size_t ol_bytes_critical_point(const unsigned char* n, size_t m, s
 
 /* Two-Way over the whole of h (hn >= m >= 1 bytes): the needle's offset, or
    OL_BYTES_NOT_FOUND. */
-static inline size_t ol_bytes_two_way(const unsigned char* h, size_t hn, const unsigned char* n, size_t m) {
+OL_BYTES_OUT_OF_LINE size_t ol_bytes_two_way(const unsigned char* h, size_t hn, const unsigned char* n, size_t m) {
     size_t period = 1;
     const size_t u = ol_bytes_critical_point(n, m, &period);
     /* shift[c]: how far the window moves when its last byte is c and that is
@@ -145,7 +153,16 @@ static inline size_t ol_find_bytes(const char* hay, size_t hn, const char* needl
         const unsigned char* p = (const unsigned char*)memchr(h + at, n[0], last - at + 1);
         if (p == NULL) return OL_BYTES_NOT_FOUND;
         at = (size_t)(p - h) + 1; /* the place after this one */
-        if (p[1] == n[1] && (m == 2 || memcmp(p + 2, n + 2, m - 2) == 0)) return at - 1;
+        if (p[1] == n[1]) {
+            /* A short rest is compared in place: a call costs more. */
+            size_t k = 2;
+            if (m <= 16) {
+                while (k < m && p[k] == n[k]) k++;
+            } else if (memcmp(p + 2, n + 2, m - 2) == 0) {
+                k = m;
+            }
+            if (k == m) return at - 1;
+        }
         if (at > last) return OL_BYTES_NOT_FOUND;
         if (m > 8 && (charged += m) > 2 * at + 4 * m + 256) {
             size_t found = ol_bytes_two_way(h + at, hn - at, n, m);
