@@ -4,7 +4,7 @@
    text, so every engine finds the same places at the same cost.
 
    Most searches take the quick route: memchr to each place the needle's first
-   byte occurs, and where the second byte matches too, memcmp for the rest.
+   byte occurs and, where the second byte matches too, the rest compared.
    Each such place can cost the needle's length, so a text dense with them
    and a long needle would cost the product of the two lengths. A needle of
    more than 8 bytes is therefore charged its length at each place; once the
@@ -27,8 +27,8 @@ namespace orlith::common {
 /* What the search gives when the needle does not occur. */
 #define OL_BYTES_NOT_FOUND ((size_t)-1)
 
-/* Two-Way is kept out of line, so that the quick route stays small enough
-   to be inlined where a caller's needle is known. */
+/* Two-Way is kept out of line: the quick route, which nearly every search
+   takes, stays small. */
 #if defined(__GNUC__)
 #define OL_BYTES_OUT_OF_LINE static __attribute__((noinline, unused))
 #else
