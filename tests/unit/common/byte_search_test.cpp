@@ -22,6 +22,14 @@ std::size_t two_way(std::string_view hay, std::string_view needle) {
                             reinterpret_cast<const unsigned char*>(needle.data()), needle.size());
 }
 
+// Joins texts out of line: g++ 12 misreads the inlined string sums of the
+// table below as reading past a short string.
+[[gnu::noinline]] std::string cat(std::string a, std::string_view b, std::string_view c = {}) {
+    a.append(b);
+    a.append(c);
+    return a;
+}
+
 TEST(ByteSearch, Table) {
     struct Case {
         std::string hay, needle;
@@ -41,10 +49,10 @@ TEST(ByteSearch, Table) {
         {"\xFF\x80\xFF\x81", "\xFF\x81", 2},
         {"caf\xC3\xA9 caf\xC3\xA9", "\xC3\xA9 c", 3},
         // Long needles, past the quick route's budget.
-        {std::string(1000, 'a'), std::string(200, 'a') + "b", OL_BYTES_NOT_FOUND},
-        {std::string(1000, 'a') + "b", std::string(200, 'a') + "b", 800},
-        {std::string(1000, 'a') + "b" + std::string(9, 'a'), "b" + std::string(9, 'a'), 1000},
-        {std::string(999, 'a') + "ba", std::string(300, 'a') + "ba", 699},
+        {std::string(1000, 'a'), cat(std::string(200, 'a'), "b"), OL_BYTES_NOT_FOUND},
+        {cat(std::string(1000, 'a'), "b"), cat(std::string(200, 'a'), "b"), 800},
+        {cat(std::string(1000, 'a'), "b", std::string(9, 'a')), cat("b", std::string(9, 'a')), 1000},
+        {cat(std::string(999, 'a'), "ba"), cat(std::string(300, 'a'), "ba"), 699},
     };
     for (const auto& c : cases) EXPECT_EQ(find(c.hay, c.needle), c.expected) << c.hay.size() << " / " << c.needle;
 }
