@@ -109,8 +109,8 @@ inline constexpr std::size_t kMinSlots = 32;
 // A probe's answer: the position of the pair found (the number of pairs
 // when none), the slot that holds it or, on a miss, the slot a new pair of
 // the key takes (the first tombstone passed, else the empty slot that ended
-// the probe), and the key's hash bits for that slot.
-// `probes` counts the slots the look-up visited.
+// the probe), the key's hash bits for that slot, and how many slots the
+// probe visited.
 struct Spot {
     std::size_t position;
     std::size_t slot;
