@@ -75,6 +75,7 @@ CASES = {
     "map_keys_values": ("map", 200_000, MAP + "    let ks = map_keys(m)\n    let vs = m.values()\n    print(len(ks), len(vs))\n"),
     "map_remove": ("map", 50_000, MAP + "    i = 0\n    while i < n:\n        map_remove(m, i)\n        i = i + 1\n    print(len(m))\n"),
     "map_miss_after_removals": ("map", 200_000, MAP + "    i = 0\n    while i < n:\n        map_remove(m, i)\n        i = i + 2\n    let s = 0\n    i = 0\n    while i < n:\n        if map_has(m, i):\n            s = s + 1\n        i = i + 1\n    print(s)\n"),
+    "map_hit_after_removals": ("map", 200_000, MAP + "    i = 0\n    while i < n:\n        map_remove(m, i)\n        i = i + 2\n    let s = 0\n    i = 0\n    while i < n:\n        if map_has(m, i - i % 2 + 1):\n            s = s + 1\n        i = i + 1\n    print(s)\n"),
     "map_miss_beside_keys": ("map", 200_000, MAP + "    let s = 0\n    i = 0\n    while i < n:\n        if map_has(m, -1 - i) or map_has(m, n + i):\n            s = s + 1\n        i = i + 1\n    print(s)\n"),
     "map_remove_newest": ("map", 200_000, "    let m: Map[Int, Int] = {}\n    let i = 0\n    while i < 20:\n        m[i] = i\n        i = i + 1\n    i = 0\n    while i < n:\n        m[n + i] = i\n        map_remove(m, n + i)\n        i = i + 1\n    print(len(m))\n"),
     "map_text_keys": ("map", 100_000, "    let m: Map[String, Int] = {}\n    let i = 0\n    while i < n:\n        m[\"k\" + int_to_str(i)] = i\n        i = i + 1\n    let s = 0\n    i = 0\n    while i < n:\n        s = s + m[\"k\" + int_to_str(i)]\n        i = i + 1\n    print(s)\n"),
