@@ -17,11 +17,11 @@
 // the pairs. An Int key's probe starts at its value modulo the prime below
 // the table size, so that keys close together (counters, strides) sit close
 // together and a run over them stays in cache; any other key starts at its
-// hash. From there every probe goes on along slots its hash picks (slot * 5
-// + 1 plus the hash's bits shifted in, as CPython's dictionaries probe), so
-// keys that meet at one slot part at the next, and a miss beside a run of
-// sequential keys, or among keys that all start at one slot, ends within a
-// few probes. One count, `filled_`, holds the slots in use, tombstones
+// hash. A probe goes on to the neighbouring slot (mostly in the same cache
+// line) and from there along slots its hash picks (slot * 5 + 1 plus the
+// hash's bits shifted in, as CPython's dictionaries probe), so keys that
+// meet at one slot part soon, and a miss beside a run of sequential keys, or
+// among keys that all start at one slot, ends within a few probes. One count, `filled_`, holds the slots in use, tombstones
 // included, and one test of it, where a pair takes an empty slot, decides a
 // rebuild: the table is never more than half filled, so every probe ends
 // (once the hash's bits are used up the sequence passes every slot). A
@@ -97,6 +97,18 @@ inline std::uint64_t prime_below(std::uint64_t size) noexcept {
     const auto value = static_cast<std::uint64_t>(key);
     if (modulus > 0xFFFFFFFFu) return static_cast<std::size_t>(value % modulus);
     return mod_by_reciprocal(static_cast<std::uint32_t>(value ^ (value >> 32)), reciprocal, modulus);
+}
+
+// The slot a probe visits after `slot`, its `visited`-th: the neighbour
+// first, then slots the hash picks, its bits (`perturb`) shifted in five at
+// a time; once they are used up, slot * 5 + 1 passes every slot of a
+// power-of-two table.
+[[gnu::always_inline]] inline std::size_t next_slot(std::size_t slot, std::size_t visited, std::uint64_t& perturb,
+                                                    std::size_t mask) noexcept {
+    if (visited == 1) return (slot + 1) & mask;
+    const std::size_t next = (slot * 5 + perturb + 1) & mask;
+    perturb >>= 5;
+    return next;
 }
 
 // Holes make up more than half of the pairs from this many pairs on: below
@@ -294,7 +306,7 @@ private:
         const std::size_t mask = slots_.size() - 1;
         const std::uint32_t wanted = static_cast<std::uint32_t>(position + 1);
         std::uint64_t perturb = hash_of(key);
-        for (std::size_t s = home_of(key, perturb);; s = (s * 5 + perturb + 1) & mask, perturb >>= 5) {
+        for (std::size_t s = home_of(key, perturb), visited = 1;; s = detail::next_slot(s, visited++, perturb, mask)) {
             const std::uint32_t slot = slots_[s];
             if (slot == 0) return;  // an equal earlier pair holds the key's slot
             if (slot != tombstone() && (slot & ~tag_mask_) == wanted) {
@@ -314,7 +326,7 @@ private:
         const std::uint32_t dead = tombstone();
         std::size_t free = detail::kNoSlot;
         std::uint64_t perturb = hash;
-        for (std::size_t s = home, probes = 1;; s = (s * 5 + perturb + 1) & mask, perturb >>= 5, ++probes) {
+        for (std::size_t s = home, probes = 1;; s = detail::next_slot(s, probes++, perturb, mask)) {
             const std::uint32_t slot = slots_[s];
             if (slot == 0) return {entries_.size(), free == detail::kNoSlot ? s : free, tag, probes};
             if (slot == dead) {

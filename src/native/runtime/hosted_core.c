@@ -982,10 +982,11 @@ typedef struct {
    OL_MAP_TOMB (a removed pair: probes pass over it, and a new key may take
    it) or a pair's position + 1. A key's probe starts at its value modulo the
    prime below the table size, so nearby keys (counters, strides) sit
-   together and a run over them stays in the cache, and goes on along slots
-   its mixed value picks (slot * 5 + 1 plus the hash's bits shifted in), so
-   keys that meet at one slot part at the next and a miss beside a run of
-   keys ends within a few probes. `filled` counts the slots in use,
+   together and a run over them stays in the cache, and goes on to the
+   neighbouring slot and from there along slots its mixed value picks (slot
+   * 5 + 1 plus the hash's bits shifted in, ol_map_next), so keys that meet
+   at one slot part soon and a miss beside a run of keys ends within a few
+   probes. `filled` counts the slots in use,
    tombstones included, and one test of it, where a pair takes an empty slot
    (ol_map_occupy), decides a rebuild: the table is never more than half
    filled, so every probe ends. A rebuild drops the tombstones and sizes the
@@ -1041,6 +1042,17 @@ static inline size_t ol_map_home(const ol_map_index_t* ix, int64_t key) {
     return (size_t)(((low >> 32) * ix->modulus + (((low & 0xFFFFFFFFu) * ix->modulus) >> 32)) >> 32);
 }
 
+/* The slot a probe visits after `slot`, its `visited`-th: the neighbour
+   first, then slots the hash picks, its bits (*perturb, the key mixed)
+   shifted in five at a time; once they are used up, slot * 5 + 1 passes
+   every slot of a power-of-two table. */
+static inline size_t ol_map_next(size_t slot, size_t visited, uint64_t* perturb, size_t mask) {
+    if (visited == 1) return (slot + 1) & mask;
+    size_t next = (size_t)(slot * 5 + *perturb + 1) & mask;
+    *perturb >>= 5;
+    return next;
+}
+
 static inline bool ol_map_is_hole(const ol_map_t* m, size_t i) {
     return m->holes != NULL && ((m->holes[i >> 6] >> (i & 63)) & 1u) != 0;
 }
@@ -1056,10 +1068,10 @@ static inline size_t ol_map_probe(const ol_map_t* m, int64_t key, size_t* slot) 
         }
         return m->used;
     }
-    /* The mixed value is needed only once the first slot holds another key. */
+    /* The mixed value is needed only past the first two slots. */
     size_t free_slot = SIZE_MAX, s = ol_map_home(ix, key);
     uint64_t perturb = 0;
-    for (bool first = true;; first = false) {
+    for (size_t visited = 1;; visited++) {
         uint32_t at = ix->slots[s];
         if (at == 0) {
             *slot = free_slot == SIZE_MAX ? s : free_slot;
@@ -1071,9 +1083,8 @@ static inline size_t ol_map_probe(const ol_map_t* m, int64_t key, size_t* slot) 
             *slot = s;
             return (size_t)at - 1;
         }
-        if (first) perturb = ol_map_mix((uint64_t)key);
-        s = (s * 5 + perturb + 1) & ix->mask;
-        perturb >>= 5;
+        if (visited == 2) perturb = ol_map_mix((uint64_t)key);
+        s = ol_map_next(s, visited, &perturb, ix->mask);
     }
 }
 
@@ -1103,10 +1114,7 @@ static inline void ol_map_reindex(ol_map_t* m) {
         int64_t key = m->entries[i].key;
         uint64_t perturb = ol_map_mix((uint64_t)key);
         size_t s = ol_map_home(ix, key);
-        while (ix->slots[s] != 0) {
-            s = (s * 5 + perturb + 1) & ix->mask;
-            perturb >>= 5;
-        }
+        for (size_t visited = 1; ix->slots[s] != 0; visited++) s = ol_map_next(s, visited, &perturb, ix->mask);
         ix->slots[s] = (uint32_t)(i + 1);
     }
     m->index = ix;

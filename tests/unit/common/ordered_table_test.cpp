@@ -60,7 +60,7 @@ using Table = orlith::ordered_table::Table<TestKeys, Entry, std::vector<Entry>>;
 // keys that meet, passes few slots; a run of neighbours walked to its end
 // passes thousands.
 constexpr std::size_t kLongestProbe = 40;
-constexpr double kMeanProbe = 4.0;
+constexpr double kMeanProbe = 5.0;
 
 // Checks the probes of `keys` (all absent from `table`) against the bounds.
 void expect_short_misses(const Table& table, const std::vector<Key>& keys, const std::string& what) {
