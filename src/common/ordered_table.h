@@ -99,13 +99,10 @@ inline std::uint64_t prime_below(std::uint64_t size) noexcept {
     return mod_by_reciprocal(static_cast<std::uint32_t>(value ^ (value >> 32)), reciprocal, modulus);
 }
 
-// The slot a probe visits after `slot`, its `visited`-th: the neighbour
-// first, then slots the hash picks, its bits (`perturb`) shifted in five at
-// a time; once they are used up, slot * 5 + 1 passes every slot of a
-// power-of-two table.
-[[gnu::always_inline]] inline std::size_t next_slot(std::size_t slot, std::size_t visited, std::uint64_t& perturb,
-                                                    std::size_t mask) noexcept {
-    if (visited == 1) return (slot + 1) & mask;
+// The slot a probe visits after `slot`, from the third on: slots the hash
+// picks, its bits (`perturb`) shifted in five at a time; once they are used
+// up, slot * 5 + 1 passes every slot of a power-of-two table.
+[[gnu::always_inline]] inline std::size_t next_slot(std::size_t slot, std::uint64_t& perturb, std::size_t mask) noexcept {
     const std::size_t next = (slot * 5 + perturb + 1) & mask;
     perturb >>= 5;
     return next;
@@ -179,11 +176,11 @@ public:
 
     // The value of the pair whose key equals `key`, or null.
     Value* find(const Value& key) noexcept {
-        const std::size_t i = locate(key).position;
+        const std::size_t i = position_of(key);
         return i < entries_.size() ? &entries_[i].value : nullptr;
     }
     const Value* find(const Value& key) const noexcept {
-        const std::size_t i = locate(key).position;
+        const std::size_t i = position_of(key);
         return i < entries_.size() ? &entries_[i].value : nullptr;
     }
 
@@ -303,51 +300,65 @@ private:
     void unindex(std::size_t position) noexcept {
         const Value& key = entries_[position].key;
         if (slots_.size() == 0 || !indexable(key)) return;
-        const std::size_t mask = slots_.size() - 1;
-        const std::uint32_t wanted = static_cast<std::uint32_t>(position + 1);
-        std::uint64_t perturb = hash_of(key);
-        for (std::size_t s = home_of(key, perturb), visited = 1;; s = detail::next_slot(s, visited++, perturb, mask)) {
-            const std::uint32_t slot = slots_[s];
-            if (slot == 0) return;  // an equal earlier pair holds the key's slot
-            if (slot != tombstone() && (slot & ~tag_mask_) == wanted) {
-                slots_[s] = tombstone();
-                return;
-            }
-        }
+        const std::uint64_t hash = hash_of(key);
+        const detail::Spot spot =
+            probe<false>(home_of(key, hash), hash, [position](std::size_t found) { return found == position; });
+        // A miss: an equal earlier pair holds the key's slot.
+        if (spot.position == position) slots_[spot.slot] = tombstone();
     }
 
-    // Follows the probe of a key with hash `hash` from `home` until a pair of
-    // which `matches` holds or an empty slot. The table has an empty slot (it
-    // is at most half filled), so the probe ends.
-    template <class Matches>
+    // Follows the probe of a key with hash `hash` from `home` until a pair
+    // at a position of which `matches` holds, or an empty slot: the start,
+    // its neighbour (mostly in the same cache line), then slots the hash
+    // picks. The table has an empty slot (it is at most half filled), so the
+    // probe ends. Without `kWhere` (a plain look-up) the slot of a miss is
+    // the empty one.
+    template <bool kWhere, class Matches>
     [[gnu::always_inline]] detail::Spot probe(std::size_t home, std::uint64_t hash, Matches matches) const noexcept {
         const std::size_t mask = slots_.size() - 1;
         const std::uint32_t tag = detail::hash_tag(hash, tag_mask_);
         const std::uint32_t dead = tombstone();
-        std::size_t free = detail::kNoSlot;
-        std::uint64_t perturb = hash;
-        for (std::size_t s = home, probes = 1;; s = detail::next_slot(s, probes++, perturb, mask)) {
+        std::size_t free = detail::kNoSlot, probes = 0;
+        detail::Spot spot{};
+        // Whether the probe ends at slot `s`, with `spot` its answer.
+        const auto ends_at = [&](std::size_t s) {
+            ++probes;
             const std::uint32_t slot = slots_[s];
-            if (slot == 0) return {entries_.size(), free == detail::kNoSlot ? s : free, tag, probes};
-            if (slot == dead) {
-                if (free == detail::kNoSlot) free = s;
-                continue;
+            if (slot == 0) {
+                spot = {entries_.size(), free == detail::kNoSlot ? s : free, tag, probes};
+                return true;
             }
-            if ((slot & tag_mask_) != tag) continue;
+            if (kWhere && slot == dead) {
+                if (free == detail::kNoSlot) free = s;
+                return false;
+            }
+            if ((slot & tag_mask_) != tag || (!kWhere && slot == dead)) return false;
             const std::size_t position = (slot & ~tag_mask_) - 1;
-            if (matches(entries_[position].key)) return {position, s, tag, probes};
+            if (!matches(position)) return false;
+            spot = {position, s, tag, probes};
+            return true;
+        };
+        if (ends_at(home)) return spot;
+        std::uint64_t perturb = hash;
+        for (std::size_t s = (home + 1) & mask;; s = detail::next_slot(s, perturb, mask)) {
+            if (ends_at(s)) return spot;
         }
     }
 
+    template <bool kWhere = true>
     [[gnu::always_inline]] detail::Spot probe_int(std::int64_t wanted) const noexcept {
-        return probe(detail::int_home(wanted, modulus_, reciprocal_), key_hash::mix(static_cast<std::uint64_t>(wanted)),
-                     [wanted](const Value& found) { return Keys::is_int(found) && Keys::as_int(found) == wanted; });
+        return probe<kWhere>(detail::int_home(wanted, modulus_, reciprocal_), key_hash::mix(static_cast<std::uint64_t>(wanted)),
+                     [this, wanted](std::size_t position) {
+                         const Value& found = entries_[position].key;
+                         return Keys::is_int(found) && Keys::as_int(found) == wanted;
+                     });
     }
 
     detail::Spot probe_key(const Value& key) const noexcept {
         if (Keys::is_int(key)) return probe_int(Keys::as_int(key));
         const std::uint64_t hash = Keys::hash(key);
-        return probe(hash & (slots_.size() - 1), hash, [&key](const Value& found) { return Keys::same(found, key); });
+        return probe<true>(hash & (slots_.size() - 1), hash,
+                           [this, &key](std::size_t position) { return Keys::same(entries_[position].key, key); });
     }
 
     // The first live pair whose key equals `key`: through the index when the
@@ -360,8 +371,18 @@ private:
         return locate_any(key);
     }
 
-    // The same for any key, bringing the index up to date first.
-    detail::Spot locate_any(const Value& key) const noexcept {
+    // The position alone, for a plain look-up.
+    [[gnu::always_inline]] std::size_t position_of(const Value& key) const noexcept {
+        const std::size_t n = entries_.size();
+        if (Keys::is_int(key) && indexed_ == n && n >= key_hash::kIndexFrom) {
+            return probe_int<false>(Keys::as_int(key)).position;
+        }
+        return locate_any(key).position;
+    }
+
+    // The same for any key, bringing the index up to date first. Kept out of
+    // line, so that the short path saves no registers for it.
+    [[gnu::noinline]] detail::Spot locate_any(const Value& key) const noexcept {
         const std::size_t n = entries_.size();
         if (n >= key_hash::kIndexFrom && indexable(key) && (indexed_ == n || index_ready())) return probe_key(key);
         for (std::size_t i = 0; i < n; ++i) {

@@ -1042,12 +1042,11 @@ static inline size_t ol_map_home(const ol_map_index_t* ix, int64_t key) {
     return (size_t)(((low >> 32) * ix->modulus + (((low & 0xFFFFFFFFu) * ix->modulus) >> 32)) >> 32);
 }
 
-/* The slot a probe visits after `slot`, its `visited`-th: the neighbour
-   first, then slots the hash picks, its bits (*perturb, the key mixed)
-   shifted in five at a time; once they are used up, slot * 5 + 1 passes
-   every slot of a power-of-two table. */
-static inline size_t ol_map_next(size_t slot, size_t visited, uint64_t* perturb, size_t mask) {
-    if (visited == 1) return (slot + 1) & mask;
+/* The slot a probe visits after `slot`, from the third on: slots the hash
+   picks, its bits (*perturb, the key mixed) shifted in five at a time; once
+   they are used up, slot * 5 + 1 passes every slot of a power-of-two
+   table. */
+static inline size_t ol_map_next(size_t slot, uint64_t* perturb, size_t mask) {
     size_t next = (size_t)(slot * 5 + *perturb + 1) & mask;
     *perturb >>= 5;
     return next;
@@ -1068,7 +1067,8 @@ static inline size_t ol_map_probe(const ol_map_t* m, int64_t key, size_t* slot) 
         }
         return m->used;
     }
-    /* The mixed value is needed only past the first two slots. */
+    /* The start, its neighbour, then slots the hash picks; the key is mixed
+       only once the probe gets past the first two. */
     size_t free_slot = SIZE_MAX, s = ol_map_home(ix, key);
     uint64_t perturb = 0;
     for (size_t visited = 1;; visited++) {
@@ -1083,8 +1083,12 @@ static inline size_t ol_map_probe(const ol_map_t* m, int64_t key, size_t* slot) 
             *slot = s;
             return (size_t)at - 1;
         }
-        if (visited == 2) perturb = ol_map_mix((uint64_t)key);
-        s = ol_map_next(s, visited, &perturb, ix->mask);
+        if (visited == 1) {
+            s = (s + 1) & ix->mask;
+        } else {
+            if (visited == 2) perturb = ol_map_mix((uint64_t)key);
+            s = ol_map_next(s, &perturb, ix->mask);
+        }
     }
 }
 
@@ -1114,7 +1118,8 @@ static inline void ol_map_reindex(ol_map_t* m) {
         int64_t key = m->entries[i].key;
         uint64_t perturb = ol_map_mix((uint64_t)key);
         size_t s = ol_map_home(ix, key);
-        for (size_t visited = 1; ix->slots[s] != 0; visited++) s = ol_map_next(s, visited, &perturb, ix->mask);
+        if (ix->slots[s] != 0) s = (s + 1) & ix->mask;
+        while (ix->slots[s] != 0) s = ol_map_next(s, &perturb, ix->mask);
         ix->slots[s] = (uint32_t)(i + 1);
     }
     m->index = ix;
