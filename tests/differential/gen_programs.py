@@ -111,6 +111,9 @@ KINDS = {
                      "and after it",
     "map-removals": "maps with many removals (scattered, repeated, missing keys, keys set again, a map emptied and "
                     "refilled, a sliding window), printed and walked through map_keys and map_values",
+    "remove-newest": "the newest pair of a map stored and removed again and again (Int keys on strides, text keys, "
+                     "sizes around the points where an index starts and grows), the last key taken back and "
+                     "stored again, values marked and unmarked in nested loops",
     "nul-names": "paths, command lines and environment names and values holding a NUL beside the file, folder or "
                  "variable the text before the NUL names",
     "outside-text": "environment values, folder entries' names and characters of standard input that are not UTF-8",

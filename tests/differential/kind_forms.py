@@ -882,6 +882,63 @@ def map_removals(r):
     return out, False
 
 
+def remove_newest(r):
+    """The newest pair of a map removed again and again ("add, test, take
+    back"): maps of Int keys (on strides, the prime below a table size among
+    them) or text keys, of sizes around the points where a map starts and
+    grows its index, a fresh key stored, looked up beside absent keys and
+    removed each round; the last key taken back and stored again; values
+    marked and unmarked in nested loops. Printed by length, an order-weighted
+    sum over map_keys, map_has of kept and removed keys, whole when small."""
+    out = ["fn rn_sum(keys: List[Int]) -> Int:", "    let total = 0", "    let at = 0", "    for k in keys:",
+           "        total = total + k * (at % 5 + 1)", "        at = at + 1", "    return total"]
+    for k in range(r.randint(1, 2)):
+        m = "rn_m%d" % k
+        size = r.choice([0, 1, 11, 12, 13, 20, 33, 64, 200])
+        rounds = r.choice([50, 300, 3000])
+        # Text keys are rarer: native code refuses the whole program over them.
+        if r.random() < 0.15:
+            out += ["let %s: Map[String, Int] = {}" % m, "for rn_i in range(%d):" % size,
+                    '    %s["w" + json_stringify_int(rn_i)] = rn_i' % m,
+                    "let %s_seen = 0" % m, "for rn_r in range(%d):" % rounds,
+                    '    let rn_key = "n" + json_stringify_int(rn_r %% %d)' % r.choice([1, 7, rounds]),
+                    "    %s[rn_key] = rn_r" % m,
+                    '    if map_has(%s, rn_key) and not map_has(%s, rn_key + "x"):' % (m, m),
+                    "        %s_seen = %s_seen + 1" % (m, m), "    map_remove(%s, rn_key)" % m,
+                    'print("rn text", len(%s), %s_seen, map_has(%s, "n0"), map_has(%s, "w0"))' % (m, m, m, m)]
+            if size <= 13:
+                out.append('print("rn text whole", %s)' % m)
+            continue
+        stride = r.choice(["1", "3", "-7", "4093", "65521"])
+        value = r.choice(["Int", "Bool"])
+        val = "rn_i % 2 == 0" if value == "Bool" else "rn_i * 3"
+        fresh = r.choice(["(%d + rn_r) * %s" % (size + 1000, stride), "-1 - rn_r", "rn_r %% 3 + %d" % (size * 2 + 5)])
+        out += ["let %s: Map[Int, %s] = {}" % (m, value), "for rn_i in range(%d):" % size,
+                "    %s[rn_i * %s] = %s" % (m, stride, val), "let %s_seen = 0" % m,
+                "for rn_r in range(%d):" % rounds, "    let rn_key = %s" % fresh,
+                "    %s[rn_key] = %s" % (m, "true" if value == "Bool" else "rn_r"),
+                "    if map_has(%s, rn_key) and not map_has(%s, rn_key + 1) and not map_has(%s, -2 - rn_r):" % (m, m, m),
+                "        %s_seen = %s_seen + 1" % (m, m), "    map_remove(%s, rn_key)" % m]
+        if size > 0 and r.random() < 0.5:
+            # The last key taken back and stored again: it stays last.
+            last = "%d * %s" % (size - 1, stride)
+            out += ["for rn_r in range(%d):" % r.choice([10, 500]), "    map_remove(%s, %s)" % (m, last),
+                    "    if not map_has(%s, %s):" % (m, last),
+                    "        %s[%s] = %s" % (m, last, "false" if value == "Bool" else "rn_r")]
+        out.append('print("rn ints", len(%s), %s_seen, rn_sum(map_keys(%s)), map_has(%s, 0), map_has(%s, %s))'
+                   % (m, m, m, m, m, stride))
+        if size <= 13:
+            out.append('print("rn whole", %s)' % m)
+    if r.random() < 0.5:
+        width = r.choice([3, 5, 8])
+        out += ["let rn_used: Map[Int, Bool] = {}", "let rn_pairs = 0", "for rn_a in range(%d):" % width,
+                "    rn_used[rn_a] = true", "    for rn_b in range(%d):" % width,
+                "        if not map_has(rn_used, rn_b):", "            rn_used[rn_b] = true",
+                "            rn_pairs = rn_pairs + 1", "            map_remove(rn_used, rn_b)",
+                "    map_remove(rn_used, rn_a)", 'print("rn marks", rn_pairs, len(rn_used), rn_used)']
+    return out, False
+
+
 # Built-ins given a name that holds a NUL: {P} a file's path, {D} a folder's, in
 # the kind's own files (np_victim beside np_dir/f).
 NUL_NAME_CALLS = [
@@ -975,6 +1032,7 @@ FORMS = {
     "not-utf8": not_utf8,
     "early-globals": early_globals,
     "map-removals": map_removals,
+    "remove-newest": remove_newest,
     "nul-names": nul_names,
     "outside-text": outside_text,
 }

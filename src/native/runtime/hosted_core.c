@@ -916,28 +916,36 @@ static inline void ol_print_array(ol_array_t a) {
 /* A map keeps its pairs in insertion order in `entries`, with a hash index
    over them once it has OL_MAP_INDEX_FROM pairs (a smaller map is scanned).
    Removing a pair leaves a hole in its place (marked in the bit set `holes`,
-   its slots zeroed) rather than moving the later pairs down; once holes make
-   up more than half of the entries in use, the live pairs are moved
-   together and the index is rebuilt. So a look-up, a store and a removal
-   cost O(1) on average, and every walk over the pairs skips the holes. */
+   its slots zeroed) rather than moving the later pairs down, and removing
+   the last pair simply drops it; once holes make up more than half of the
+   entries in use, the live pairs are moved together and the index is
+   rebuilt. So a look-up, a store and a removal cost O(1) on average, and
+   every walk over the pairs skips the holes. */
 typedef struct {
     int64_t key;
     int64_t val;
 } ol_map_entry_t;
 
-/* The index: open addressing with linear probing over mask + 1 slots
-   (at most half of them in use), each 0 (empty), OL_MAP_TOMB (a removed
-   pair: probes pass over it) or a pair's position + 1. Keys start probing at
-   their value modulo the prime below the table size, so nearby keys
-   (counters, strides) sit together and a run over them stays in the cache;
-   once a probe passes OL_MAP_CROWDED slots (keys crowding a few starts) the
-   index is rebuilt with every key starting at its hash. Memory without
-   addresses: the collector never scans it. */
+/* The index: open addressing over mask + 1 slots, each 0 (empty),
+   OL_MAP_TOMB (a removed pair: probes pass over it, and a new key may take
+   it) or a pair's position + 1. A key's probe starts at its value modulo the
+   prime below the table size, so nearby keys (counters, strides) sit
+   together and a run over them stays in the cache, and goes on to the
+   neighbouring slot and from there along slots its mixed value picks (slot
+   * 5 + 1 plus the hash's bits shifted in, ol_map_next), so keys that meet
+   at one slot part soon and a miss beside a run of keys ends within a few
+   probes. `filled` counts the slots in use,
+   tombstones included, and one test of it, where a pair takes an empty slot
+   (ol_map_occupy), decides a rebuild: the table is never more than half
+   filled, so every probe ends. A rebuild drops the tombstones and sizes the
+   table at least three times the live pairs, so stores and removals that
+   keep the map at one size cost O(1) amortised. Memory without addresses:
+   the collector never scans it. */
 typedef struct {
     size_t mask;
+    size_t filled;
     uint64_t modulus;
     uint64_t reciprocal; /* 2^64 / modulus, rounded up */
-    int spread;
     uint32_t slots[];
 } ol_map_index_t;
 
@@ -951,7 +959,6 @@ typedef struct {
 } ol_map_t;
 
 #define OL_MAP_INDEX_FROM 8
-#define OL_MAP_CROWDED 64
 #define OL_MAP_TOMB UINT32_MAX
 
 static inline uint64_t ol_map_mix(uint64_t x) {
@@ -977,21 +984,30 @@ static inline uint64_t ol_map_prime_below(uint64_t size) {
 
 static inline size_t ol_map_home(const ol_map_index_t* ix, int64_t key) {
     uint64_t v = (uint64_t)key;
-    if (ix->spread) return (size_t)(ol_map_mix(v) & ix->mask);
     if (ix->modulus > 0xFFFFFFFFu) return (size_t)(v % ix->modulus);
     /* The folded value modulo the prime by two multiplications. */
     uint64_t low = ix->reciprocal * (uint32_t)(v ^ (v >> 32));
     return (size_t)(((low >> 32) * ix->modulus + (((low & 0xFFFFFFFFu) * ix->modulus) >> 32)) >> 32);
 }
 
+/* The slot a probe visits after `slot`, from the third on: slots the hash
+   picks, its bits (*perturb, the key mixed) shifted in five at a time; once
+   they are used up, slot * 5 + 1 passes every slot of a power-of-two
+   table. */
+static inline size_t ol_map_next(size_t slot, uint64_t* perturb, size_t mask) {
+    size_t next = (size_t)(slot * 5 + *perturb + 1) & mask;
+    *perturb >>= 5;
+    return next;
+}
+
 static inline bool ol_map_is_hole(const ol_map_t* m, size_t i) {
     return m->holes != NULL && ((m->holes[i >> 6] >> (i & 63)) & 1u) != 0;
 }
 
-/* Position of the pair with `key`, or m->used; *slot is its index slot, or
-   the empty slot that ended the probe (an indexed map only), *probes the
-   slots passed on the way. */
-static inline size_t ol_map_probe(const ol_map_t* m, int64_t key, size_t* slot, size_t* probes) {
+/* Position of the pair with `key`, or m->used. In an indexed map *slot is
+   its index slot or, on a miss, the slot a new pair of the key takes (the
+   first tombstone passed, else the empty slot that ended the probe). */
+static inline size_t ol_map_probe(const ol_map_t* m, int64_t key, size_t* slot) {
     const ol_map_index_t* ix = m->index;
     if (ix == NULL) {
         for (size_t i = 0; i < m->used; i++) {
@@ -999,60 +1015,82 @@ static inline size_t ol_map_probe(const ol_map_t* m, int64_t key, size_t* slot, 
         }
         return m->used;
     }
-    size_t passed = 0;
-    for (size_t s = ol_map_home(ix, key);; s = (s + 1) & ix->mask, passed++) {
+    /* The start, its neighbour, then slots the hash picks; the key is mixed
+       only once the probe gets past the first two. */
+    size_t free_slot = SIZE_MAX, s = ol_map_home(ix, key);
+    uint64_t perturb = 0;
+    for (size_t visited = 1;; visited++) {
         uint32_t at = ix->slots[s];
-        if (at == 0 || (at != OL_MAP_TOMB && m->entries[at - 1].key == key)) {
+        if (at == 0) {
+            *slot = free_slot == SIZE_MAX ? s : free_slot;
+            return m->used;
+        }
+        if (at == OL_MAP_TOMB) {
+            if (free_slot == SIZE_MAX) free_slot = s;
+        } else if (m->entries[at - 1].key == key) {
             *slot = s;
-            *probes = passed;
-            return at == 0 ? m->used : (size_t)at - 1;
+            return (size_t)at - 1;
+        }
+        if (visited == 1) {
+            s = (s + 1) & ix->mask;
+        } else {
+            if (visited == 2) perturb = ol_map_mix((uint64_t)key);
+            s = ol_map_next(s, &perturb, ix->mask);
         }
     }
 }
 
 static inline size_t ol_map_find(const ol_map_t* m, int64_t key) {
-    size_t slot = 0, probes = 0;
-    return ol_map_probe(m, key, &slot, &probes);
+    size_t slot = 0;
+    return ol_map_probe(m, key, &slot);
 }
 
-/* A new index over the live pairs, with room for `count` entries; keys
-   spread by hash when `spread` is set or their values crowd. A map too
-   large for 32-bit positions is scanned. */
-static inline void ol_map_reindex(ol_map_t* m, size_t count, int spread) {
+/* A new index over the live pairs with at least three slots per pair, at
+   most a third filled. A map too large for 32-bit positions is scanned. */
+static inline void ol_map_reindex(ol_map_t* m) {
     if (m->index != NULL) {
-        spread = spread || m->index->spread;
         ol_free(m->index);
         m->index = NULL;
     }
-    if (count >= UINT32_MAX / 2) return;
+    if (m->used >= UINT32_MAX / 2) return;
     size_t size = 32;
-    while (size < count * 2) size *= 2;
+    while (size < m->len * 3) size *= 2;
     ol_map_index_t* ix = (ol_map_index_t*)ol_alloc_bytes(sizeof(ol_map_index_t) + size * sizeof(uint32_t));
     memset(ix->slots, 0, size * sizeof(uint32_t));
     ix->mask = size - 1;
+    ix->filled = m->len;
     ix->modulus = ol_map_prime_below(size);
     ix->reciprocal = UINT64_MAX / ix->modulus + 1;
-    ix->spread = spread;
     for (size_t i = 0; i < m->used; i++) {
         if (ol_map_is_hole(m, i)) continue;
-        size_t passed = 0, s = ol_map_home(ix, m->entries[i].key);
-        while (ix->slots[s] != 0) {
-            s = (s + 1) & ix->mask;
-            passed++;
-        }
+        int64_t key = m->entries[i].key;
+        uint64_t perturb = ol_map_mix((uint64_t)key);
+        size_t s = ol_map_home(ix, key);
+        if (ix->slots[s] != 0) s = (s + 1) & ix->mask;
+        while (ix->slots[s] != 0) s = ol_map_next(s, &perturb, ix->mask);
         ix->slots[s] = (uint32_t)(i + 1);
-        if (passed > OL_MAP_CROWDED && !spread) {
-            ol_free(ix);
-            ol_map_reindex(m, count, 1);
-            return;
-        }
     }
     m->index = ix;
 }
 
+/* Puts the pair at `pos` in `slot`, where its probe ended: the one place
+   that fills an empty slot, and so the one test of the count that decides
+   a rebuild. */
+static inline void ol_map_occupy(ol_map_t* m, size_t slot, size_t pos) {
+    ol_map_index_t* ix = m->index;
+    if (ix->slots[slot] == 0) {
+        if ((ix->filled + 1) * 2 > ix->mask + 1) {
+            ol_map_reindex(m);
+            return;
+        }
+        ix->filled++;
+    }
+    ix->slots[slot] = (uint32_t)(pos + 1);
+}
+
 static inline void ol_map_set(ol_map_t* m, int64_t key, int64_t val) {
-    size_t slot = 0, probes = 0;
-    size_t pos = ol_map_probe(m, key, &slot, &probes);
+    size_t slot = 0;
+    size_t pos = ol_map_probe(m, key, &slot);
     if (pos < m->used) {
         m->entries[pos].val = val;
         return;
@@ -1072,15 +1110,10 @@ static inline void ol_map_set(ol_map_t* m, int64_t key, int64_t val) {
     m->entries[pos].key = key;
     m->entries[pos].val = val;
     m->len++;
-    ol_map_index_t* ix = m->index;
-    if (ix == NULL) {
-        if (m->used >= OL_MAP_INDEX_FROM) ol_map_reindex(m, m->used, 0);
-    } else if (m->used * 2 > ix->mask + 1) {
-        ol_map_reindex(m, m->used, 0);
-    } else if (probes > OL_MAP_CROWDED && !ix->spread) {
-        ol_map_reindex(m, m->used, 1);
-    } else {
-        ix->slots[slot] = (uint32_t)(pos + 1);
+    if (m->index != NULL) {
+        ol_map_occupy(m, slot, pos);
+    } else if (m->used >= OL_MAP_INDEX_FROM) {
+        ol_map_reindex(m);
     }
 }
 
@@ -1132,7 +1165,7 @@ static inline void ol_map_compact(ol_map_t* m) {
     ol_free(m->holes);
     m->holes = NULL;
     if (to >= OL_MAP_INDEX_FROM) {
-        ol_map_reindex(m, to, 0);
+        ol_map_reindex(m);
     } else if (m->index != NULL) {
         ol_free(m->index);
         m->index = NULL;
@@ -1140,10 +1173,11 @@ static inline void ol_map_compact(ol_map_t* m) {
 }
 
 /* Removes the pair with `key`, keeping the order of the others, and gives
-   its value; 0 (and no change) when there is none. */
+   its value; 0 (and no change) when there is none. Its slot stays filled as
+   a tombstone until a rebuild. */
 static inline int64_t ol_fn_map_remove(ol_map_t* m, int64_t key) {
-    size_t slot = 0, probes = 0;
-    size_t pos = ol_map_probe(m, key, &slot, &probes);
+    size_t slot = 0;
+    size_t pos = ol_map_probe(m, key, &slot);
     if (pos >= m->used) return 0;
     int64_t val = m->entries[pos].val;
     if (m->index != NULL) m->index->slots[slot] = OL_MAP_TOMB;

@@ -523,6 +523,28 @@ static void test_map_removal(void) {
     for (int64_t k = 1; k <= 50; k++) CHECK_INT(ol_map_get(crowd, -k), -k);
     CHECK_INT(crowd.len, 1050);
 
+    /* The newest pair stored and removed again and again: the index never
+       fills past half (tombstones count), keeps its size, and every
+       look-up ends. */
+    ol_map_t churn = ol_map_create(0, NULL);
+    for (int64_t k = 0; k < 20; k++) ol_map_set(&churn, k, k);
+    for (int64_t r = 0; r < 5000; r++) {
+        ol_map_set(&churn, 100 + r, r);
+        CHECK(ol_fn_map_has(churn, 100 + r) && !ol_fn_map_has(churn, -1 - r));
+        CHECK_INT(ol_fn_map_remove(&churn, 100 + r), r);
+        CHECK(churn.index->filled * 2 <= churn.index->mask + 1);
+        CHECK(churn.index->mask + 1 <= 128);
+    }
+    CHECK_INT(churn.len, 20);
+    CHECK_CSTR(map_key_text(churn), "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19");
+
+    /* Sequential keys with every second removed: misses and hits alike. */
+    ol_map_t thinned = ol_map_create(0, NULL);
+    for (int64_t k = 0; k < 4000; k++) ol_map_set(&thinned, k, k);
+    for (int64_t k = 0; k < 4000; k += 2) ol_fn_map_remove(&thinned, k);
+    for (int64_t k = -100; k < 4100; k++) CHECK_INT(ol_fn_map_has(thinned, k), k >= 0 && k < 4000 && k % 2 == 1);
+    CHECK(thinned.index->filled * 2 <= thinned.index->mask + 1);
+
     /* Printing after removals: the holes are not shown. */
     ol_map_t shown = ol_map_create(0, NULL);
     for (int64_t k = 1; k <= 12; k++) ol_map_set(&shown, k, k % 2);
