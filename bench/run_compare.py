@@ -67,6 +67,8 @@ TITLES = [
     ("structs", "struct fields and method calls"),
     ("nbody", "n-body, Float struct fields"),
     ("spectral", "spectral norm, Float lists"),
+    ("spectral_range", "spectral norm, range loops in functions"),
+    ("matmul_fn", "matrix product n = 200, loops in functions"),
     ("text", "5 MB text: split, search, replace"),
     ("json_query", "5 MB JSON: parse and query (Lua: reader in Lua)"),
     ("trees", "tree build and walk, structs in lists"),
