@@ -111,6 +111,15 @@ enum InternalOp : std::uint16_t {
     kOpLoadNumberPool,
     kOpForNextJump,         // ForNext a; JumpIfFalse c
     kOpJumpToForNext,       // Jump a to a ForNext fused as kOpForNextJump
+    // LoadLocal a; LoadLocal; LoadLocal; op; LoadLocal; op: a local, then a
+    // number computed from three locals, the shape of a row-major key
+    // (xs[i * n + j]). b: the first two slots (| second << 16); c: the
+    // third slot | first operator << 16 | second operator << 24.
+    kOpLocalAffine,
+    kOpLocalAffineIndex,       // the same; Index: the element, the container left in place
+    // The same; Index; Add|Sub|Mul|Div|Mod (read from its own entry): the
+    // element combined with the value below it, which it replaces.
+    kOpLocalAffineIndexArith,
     kInternalOpCount
 };
 

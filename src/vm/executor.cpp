@@ -16,6 +16,7 @@
 // it, so the only jumps out of a block are ordinary gotos (FAIL, PUSH on
 // overflow) or NEXT() from a point where nothing needs destroying.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -138,6 +139,14 @@ bool less_equal(const VmValue& a, const VmValue& b) {
         case Opcode::Mul: out = wrap_mul(a, b); return true;
         case Opcode::Div:
             if (b == 0) return false;
+            // A power of two divides by shifting (truncating toward zero as
+            // the division does), without the processor's slow divide.
+            if (b > 0 && (b & (b - 1)) == 0) [[likely]] {
+                const int shift = std::countr_zero(static_cast<std::uint64_t>(b));
+                const std::uint64_t bias = static_cast<std::uint64_t>(a >> 63) >> (64 - shift) % 64;
+                out = shift == 0 ? a : static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + bias) >> shift;
+                return true;
+            }
             out = wrap_div(a, b);
             return true;
         case Opcode::Mod:
@@ -213,6 +222,20 @@ bool less_equal(const VmValue& a, const VmValue& b) {
     if (b.is_int()) [[likely]] return fused_compare(mask, a, b.as_int(), out);
     if (b.is_float()) return fused_compare(mask, a, b.as_float(), out);
     return false;
+}
+
+// The number x op y op z of the three locals a kOpLocalAffine entry names
+// (decoded_code.h), written to `out`, a slot that holds no reference; false
+// with nothing written when the plain instructions have to run instead.
+[[gnu::always_inline]] inline bool fused_affine(const Insn& insn, const VmValue* locals, std::uint32_t nlocals,
+                                                VmValue* out) {
+    const std::uint32_t x = insn.b & 0xFFFF;
+    const std::uint32_t y = insn.b >> 16;
+    const std::uint32_t z = insn.c & 0xFFFF;
+    if (x >= nlocals || y >= nlocals || z >= nlocals) return false;
+    VmValue partial;
+    return fused_number((insn.c >> 16) & 0xFF, locals[x], locals[y], &partial) &&
+           fused_number(insn.c >> 24, partial, locals[z], out);
 }
 
 std::string truncated_operand(std::uint32_t bytes) {
@@ -379,6 +402,9 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpBuiltinSqrt] = &&op_BuiltinSqrt;
     labels[vm::detail::kOpForNextJump] = &&op_ForNextJump;
     labels[vm::detail::kOpJumpToForNext] = &&op_JumpToForNext;
+    labels[vm::detail::kOpLocalAffine] = &&op_LocalAffine;
+    labels[vm::detail::kOpLocalAffineIndex] = &&op_LocalAffineIndex;
+    labels[vm::detail::kOpLocalAffineIndexArith] = &&op_LocalAffineIndexArith;
 #define NEXT()                                              \
     do {                                                    \
         ++cycles;                                           \
@@ -627,6 +653,9 @@ dispatch:
         case vm::detail::kOpBuiltinSqrt: goto op_BuiltinSqrt;
         case vm::detail::kOpForNextJump: goto op_ForNextJump;
         case vm::detail::kOpJumpToForNext: goto op_JumpToForNext;
+        case vm::detail::kOpLocalAffine: goto op_LocalAffine;
+        case vm::detail::kOpLocalAffineIndex: goto op_LocalAffineIndex;
+        case vm::detail::kOpLocalAffineIndexArith: goto op_LocalAffineIndexArith;
         default: goto op_invalid;
     }
 #endif
@@ -1158,7 +1187,10 @@ op_Index: {
         const VmValueList& items = container.as_array().items;
         const std::int64_t i = key.as_int();
         if (i >= 0 && static_cast<std::uint64_t>(i) < items.size()) {
-            container = items[static_cast<std::size_t>(i)];
+            // The element replaces the container, whose reference goes last.
+            VmObject* const held = container.u_.obj;
+            ::new (&container) VmValue(items[static_cast<std::size_t>(i)]);
+            held->release();
             --sp;
             STEP(Index);
             NEXT();
@@ -1207,6 +1239,24 @@ op_Index: {
 }
 op_SetIndex: {
     NEED(3);
+    if (sp[-3].is_array() && sp[-2].is_int()) {
+        // An element stored where the container is on the stack, whose
+        // reference goes last.
+        VmValueList& items = sp[-3].as_array().items;
+        const std::int64_t i = sp[-2].as_int();
+        if (i >= 0 && static_cast<std::uint64_t>(i) < items.size()) {
+            VmValue& element = items[static_cast<std::size_t>(i)];
+            if (element.is_heap()) {
+                element = std::move(sp[-1]);
+            } else {
+                ::new (&element) VmValue(std::move(sp[-1]));
+            }
+            sp -= 3;  // the value moved out, the key a number
+            DROP(*sp);
+            STEP(SetIndex);
+            NEXT();
+        }
+    }
     VmValue value = std::move(*--sp);
     VmValue key = std::move(*--sp);
     VmValue container = std::move(*--sp);
@@ -1627,6 +1677,41 @@ op_LocalLocalConstArithIndexPool:
     LOCAL_LOCAL_CONST_ARITH_INDEX(POOL_NUMBER);
     NEXT();
 #undef LOCAL_LOCAL_CONST_ARITH_INDEX
+    // A local, then a number from three locals (decoded_code.h): the local
+    // and the number pushed, or for an index the element read where the
+    // container is.
+    static constexpr std::size_t kAffineBytes = 4 * instruction_length(Opcode::LoadLocal) + 2;
+op_LocalAffine: {
+    const std::uint32_t slot = ip->a;
+    if (!ROOM(3) || slot >= nlocals || !fused_affine(*ip, locals, nlocals, sp + 1)) FALLBACK();
+    ::new (sp) VmValue(locals[slot]);
+    sp += 2;
+    cycles += 5;
+    ip += kAffineBytes;
+}
+    NEXT();
+op_LocalAffineIndex: {
+    const std::uint32_t slot = ip->a;
+    if (!ROOM(3) || slot >= nlocals || !fused_affine(*ip, locals, nlocals, sp)) FALLBACK();
+    const VmValue* element;
+    LOCAL_ELEMENT(locals[slot], *sp, element);
+    if (element == nullptr) FALLBACK();  // the key on top is a number: nothing to release
+    ::new (sp++) VmValue(*element);
+    cycles += 6;
+    ip += kAffineBytes + instruction_length(Opcode::Index);
+}
+    NEXT();
+op_LocalAffineIndexArith: {
+    const std::uint32_t slot = ip->a;
+    if (!ROOM(3) || sp == stack || slot >= nlocals || !fused_affine(*ip, locals, nlocals, sp)) FALLBACK();
+    const VmValue* element;
+    LOCAL_ELEMENT(locals[slot], *sp, element);
+    constexpr std::size_t kIndexed = kAffineBytes + instruction_length(Opcode::Index);
+    if (element == nullptr || !fused_number(ip[kIndexed].base, sp[-1], *element, sp - 1)) FALLBACK();
+    cycles += 7;
+    ip += kIndexed + 1;
+}
+    NEXT();
 #undef LOCAL_ELEMENT
 #undef LOCAL_LOCAL_CONST
 op_LocalGetField: {
