@@ -111,6 +111,11 @@ enum InternalOp : std::uint16_t {
     kOpLoadNumberPool,
     kOpForNextJump,         // ForNext a; JumpIfFalse c
     kOpJumpToForNext,       // Jump a to a ForNext fused as kOpForNextJump
+    // LoadLocal a; LoadLocal; Add|Sub|Mul|Div|Mod; LoadConst k (b);
+    // Add|Sub|Mul|Div|Mod (c: second slot | first operator << 16 | second
+    // operator << 24): i + j + 1
+    kOpLocalLocalArithConstArith,
+    kOpLocalLocalArithConstArithPool,
     // LoadLocal a; LoadLocal; LoadLocal; op; LoadLocal; op: a local, then a
     // number computed from three locals, the shape of a row-major key
     // (xs[i * n + j]). b: the first two slots (| second << 16); c: the

@@ -402,6 +402,8 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpBuiltinSqrt] = &&op_BuiltinSqrt;
     labels[vm::detail::kOpForNextJump] = &&op_ForNextJump;
     labels[vm::detail::kOpJumpToForNext] = &&op_JumpToForNext;
+    labels[vm::detail::kOpLocalLocalArithConstArith] = &&op_LocalLocalArithConstArith;
+    labels[vm::detail::kOpLocalLocalArithConstArithPool] = &&op_LocalLocalArithConstArithPool;
     labels[vm::detail::kOpLocalAffine] = &&op_LocalAffine;
     labels[vm::detail::kOpLocalAffineIndex] = &&op_LocalAffineIndex;
     labels[vm::detail::kOpLocalAffineIndexArith] = &&op_LocalAffineIndexArith;
@@ -653,6 +655,8 @@ dispatch:
         case vm::detail::kOpBuiltinSqrt: goto op_BuiltinSqrt;
         case vm::detail::kOpForNextJump: goto op_ForNextJump;
         case vm::detail::kOpJumpToForNext: goto op_JumpToForNext;
+        case vm::detail::kOpLocalLocalArithConstArith: goto op_LocalLocalArithConstArith;
+        case vm::detail::kOpLocalLocalArithConstArithPool: goto op_LocalLocalArithConstArithPool;
         case vm::detail::kOpLocalAffine: goto op_LocalAffine;
         case vm::detail::kOpLocalAffineIndex: goto op_LocalAffineIndex;
         case vm::detail::kOpLocalAffineIndexArith: goto op_LocalAffineIndexArith;
@@ -1502,6 +1506,24 @@ op_LocalArithConstArithPool:
     LOCAL_ARITH_CONST_ARITH(POOL_NUMBER);
     NEXT();
 #undef LOCAL_ARITH_CONST_ARITH
+#define LOCAL_LOCAL_ARITH_CONST_ARITH(constant)                                                           \
+    do {                                                                                                  \
+        const std::uint32_t first = ip->a;                                                                \
+        const std::uint32_t second = ip->c & 0xFFFF;                                                      \
+        if (!ROOM(2) || first >= nlocals || second >= nlocals ||                                          \
+            !fused_number((ip->c >> 16) & 0xFF, locals[first], locals[second], sp)) {                     \
+            FALLBACK();                                                                                   \
+        }                                                                                                 \
+        ++sp;                                                                                             \
+        THEN_CONST_ARITH(constant, ip->c >> 24, 2 * instruction_length(Opcode::LoadLocal) + 1, 3);        \
+    } while (0)
+op_LocalLocalArithConstArith:
+    LOCAL_LOCAL_ARITH_CONST_ARITH(HELD_INT);
+    NEXT();
+op_LocalLocalArithConstArithPool:
+    LOCAL_LOCAL_ARITH_CONST_ARITH(POOL_NUMBER);
+    NEXT();
+#undef LOCAL_LOCAL_ARITH_CONST_ARITH
 #undef THEN_CONST_ARITH
     // A number constant no other superinstruction takes.
 op_LoadNumber:

@@ -262,6 +262,11 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
             x.op = kOpLocalLocalCompareJump;
             x.b = m[q].a | comparison_mask(static_cast<Opcode>(after)) << 16;
             x.c = m[q + kLoad + kOne].a;
+        } else if (is_arith(after) && m.is(r + kOne, Opcode::LoadConst) && m.number_constant(m[r + kOne].a) &&
+                   is_arith(m.base(r + kOne + kLoad))) {
+            x.op = m.for_constant(kOpLocalLocalArithConstArith, m[r + kOne].a);  // i + j + 1
+            x.b = m.constant_operand(m[r + kOne].a);
+            x.c = m[q].a | std::uint32_t{after} << 16 | std::uint32_t{m.base(r + kOne + kLoad)} << 24;
         } else if (is_arith(after)) {
             x.op = kOpLocalLocalArith;  // dx * dx, a + b
             x.b = m[q].a;

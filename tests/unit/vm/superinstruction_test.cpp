@@ -719,6 +719,24 @@ TEST(Superinstructions, RowMajorElements) {
              affine(c, 0, 2, 2, Mul, 7, Add).op(LoadLocal, 4).op(SetIndex);
              affine(c, 0, 3, 2, Mul, 7, Add).op(LoadLocal, 5).op(SetIndex);
          }, "!! Index 6 out of bounds (len 6)"},
+        {"two locals and a constant: Ints, Floats, a wide constant", [](Pool& p, Code& c) {
+             matrix_locals(p, c);
+             c.op(LoadLocal, 2).op(LoadLocal, 3).op(Add).op(LoadConst, p.integer(1)).op(Add);        // 6
+             c.op(LoadLocal, 5).op(LoadLocal, 6).op(Mul).op(LoadConst, p.number(0.25)).op(Sub);     // 0.75
+             c.op(LoadLocal, 2).op(LoadLocal, 3).op(Mul).op(LoadConst, p.integer(-4)).op(Div);       // -1
+             c.op(LoadLocal, 3).op(LoadLocal, 2).op(Sub).op(LoadConst, p.integer(std::int64_t{1} << 40)).op(Mul);
+             c.op(MakeTuple, 4);
+         }, "=> Tuple (6, 0.75, -1, 1099511627776)"},
+        {"two locals and a constant: the second operator fails", [](Pool& p, Code& c) {
+             matrix_locals(p, c);
+             const std::size_t handler = c.jump(SetupTry);
+             c.op(LoadLocal, 2).op(LoadLocal, 3).op(Add).op(LoadConst, p.integer(0)).op(Mod).op(PopTry).land(handler);
+             c.op(LoadLocal, 5).op(LoadLocal, 6).op(Add).op(LoadConst, p.number(2.0)).op(Mod);
+         }, "!! Cannot apply modulo to 'Float' and 'Float'"},
+        {"two locals and a constant: the first operator fails", [](Pool& p, Code& c) {
+             matrix_locals(p, c);
+             c.op(LoadLocal, 2).op(LoadLocal, 5).op(Add).op(LoadConst, p.integer(1)).op(Add);
+         }, "!! Cannot add types 'Int' and 'Float'"},
         {"a local followed by a number from three Float locals", [](Pool& p, Code& c) {
              matrix_locals(p, c);
              affine(c, 1, 5, 6, Mul, 5, Sub);  // 1, 0.5 * 2.0 - 0.5
