@@ -125,6 +125,7 @@ enum InternalOp : std::uint16_t {
     // The same; Index; Add|Sub|Mul|Div|Mod (read from its own entry): the
     // element combined with the value below it, which it replaces.
     kOpLocalAffineIndexArith,
+    kOpLocalSetIndex,          // LoadLocal a; SetIndex
     kInternalOpCount
 };
 

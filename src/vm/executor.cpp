@@ -404,6 +404,7 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpJumpToForNext] = &&op_JumpToForNext;
     labels[vm::detail::kOpLocalLocalArithConstArith] = &&op_LocalLocalArithConstArith;
     labels[vm::detail::kOpLocalLocalArithConstArithPool] = &&op_LocalLocalArithConstArithPool;
+    labels[vm::detail::kOpLocalSetIndex] = &&op_LocalSetIndex;
     labels[vm::detail::kOpLocalAffine] = &&op_LocalAffine;
     labels[vm::detail::kOpLocalAffineIndex] = &&op_LocalAffineIndex;
     labels[vm::detail::kOpLocalAffineIndexArith] = &&op_LocalAffineIndexArith;
@@ -657,6 +658,7 @@ dispatch:
         case vm::detail::kOpJumpToForNext: goto op_JumpToForNext;
         case vm::detail::kOpLocalLocalArithConstArith: goto op_LocalLocalArithConstArith;
         case vm::detail::kOpLocalLocalArithConstArithPool: goto op_LocalLocalArithConstArithPool;
+        case vm::detail::kOpLocalSetIndex: goto op_LocalSetIndex;
         case vm::detail::kOpLocalAffine: goto op_LocalAffine;
         case vm::detail::kOpLocalAffineIndex: goto op_LocalAffineIndex;
         case vm::detail::kOpLocalAffineIndexArith: goto op_LocalAffineIndexArith;
@@ -1703,9 +1705,22 @@ op_LocalLocalConstArithIndexPool:
     // and the number pushed, or for an index the element read where the
     // container is.
     static constexpr std::size_t kAffineBytes = 4 * instruction_length(Opcode::LoadLocal) + 2;
+    // When the fast path does not apply (texts joined, a key out of range),
+    // the first two loads run as kOpLoadLocal2 would, which the sequence
+    // would otherwise start with, and the rest runs from the third.
+#define AFFINE_FALLBACK()                                                                                 \
+    do {                                                                                                  \
+        const std::uint32_t second = ip->b & 0xFFFF;                                                      \
+        if (!ROOM(2) || ip->a >= nlocals || second >= nlocals) FALLBACK();                                \
+        ::new (sp++) VmValue(locals[ip->a]);                                                              \
+        ::new (sp++) VmValue(locals[second]);                                                             \
+        ++cycles;                                                                                         \
+        ip += 2 * instruction_length(Opcode::LoadLocal);                                                  \
+        NEXT();                                                                                           \
+    } while (0)
 op_LocalAffine: {
     const std::uint32_t slot = ip->a;
-    if (!ROOM(3) || slot >= nlocals || !fused_affine(*ip, locals, nlocals, sp + 1)) FALLBACK();
+    if (!ROOM(3) || slot >= nlocals || !fused_affine(*ip, locals, nlocals, sp + 1)) AFFINE_FALLBACK();
     ::new (sp) VmValue(locals[slot]);
     sp += 2;
     cycles += 5;
@@ -1714,10 +1729,10 @@ op_LocalAffine: {
     NEXT();
 op_LocalAffineIndex: {
     const std::uint32_t slot = ip->a;
-    if (!ROOM(3) || slot >= nlocals || !fused_affine(*ip, locals, nlocals, sp)) FALLBACK();
+    if (!ROOM(3) || slot >= nlocals || !fused_affine(*ip, locals, nlocals, sp)) AFFINE_FALLBACK();
     const VmValue* element;
     LOCAL_ELEMENT(locals[slot], *sp, element);
-    if (element == nullptr) FALLBACK();  // the key on top is a number: nothing to release
+    if (element == nullptr) AFFINE_FALLBACK();  // the key written to *sp is a number: nothing to release
     ::new (sp++) VmValue(*element);
     cycles += 6;
     ip += kAffineBytes + instruction_length(Opcode::Index);
@@ -1725,17 +1740,38 @@ op_LocalAffineIndex: {
     NEXT();
 op_LocalAffineIndexArith: {
     const std::uint32_t slot = ip->a;
-    if (!ROOM(3) || sp == stack || slot >= nlocals || !fused_affine(*ip, locals, nlocals, sp)) FALLBACK();
+    if (!ROOM(3) || sp == stack || slot >= nlocals || !fused_affine(*ip, locals, nlocals, sp)) AFFINE_FALLBACK();
     const VmValue* element;
     LOCAL_ELEMENT(locals[slot], *sp, element);
     constexpr std::size_t kIndexed = kAffineBytes + instruction_length(Opcode::Index);
-    if (element == nullptr || !fused_number(ip[kIndexed].base, sp[-1], *element, sp - 1)) FALLBACK();
+    if (element == nullptr || !fused_number(ip[kIndexed].base, sp[-1], *element, sp - 1)) AFFINE_FALLBACK();
     cycles += 7;
     ip += kIndexed + 1;
 }
     NEXT();
+#undef AFFINE_FALLBACK
 #undef LOCAL_ELEMENT
 #undef LOCAL_LOCAL_CONST
+op_LocalSetIndex: {
+    // An element of an array stored from a local, the array and the key
+    // computed before (xs[i] = v, c[i * n + j] = sum).
+    const std::uint32_t slot = ip->a;
+    if (!ROOM(1) || COUNT() < 2 || slot >= nlocals || !sp[-2].is_array() || !sp[-1].is_int()) FALLBACK();
+    VmValueList& items = sp[-2].as_array().items;
+    const std::int64_t i = sp[-1].as_int();
+    if (i < 0 || static_cast<std::uint64_t>(i) >= items.size()) FALLBACK();
+    VmValue& element = items[static_cast<std::size_t>(i)];
+    if (element.is_heap()) {
+        element = locals[slot];
+    } else {
+        ::new (&element) VmValue(locals[slot]);
+    }
+    sp -= 2;  // the key a number
+    DROP(*sp);
+    ++cycles;
+    ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::SetIndex);
+}
+    NEXT();
 op_LocalGetField: {
     const std::uint32_t slot = ip->a;
     if (!ROOM(1) || slot >= nlocals || !locals[slot].is_struct()) FALLBACK();

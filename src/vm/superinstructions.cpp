@@ -285,6 +285,8 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
     }
     if (m.is(q, Opcode::Index)) {
         x.op = kOpLocalIndex;
+    } else if (m.is(q, Opcode::SetIndex)) {
+        x.op = kOpLocalSetIndex;
     } else if (m.is(q, Opcode::GetField) && m.string_constant(m[q].a)) {
         x.op = kOpLocalGetField;
         x.b = m[q].a;

@@ -737,6 +737,35 @@ TEST(Superinstructions, RowMajorElements) {
              matrix_locals(p, c);
              c.op(LoadLocal, 2).op(LoadLocal, 5).op(Add).op(LoadConst, p.integer(1)).op(Add);
          }, "!! Cannot add types 'Int' and 'Float'"},
+        {"elements stored from locals", [](Pool& p, Code& c) {
+             // [1] = 0.5; [4] = 3 over the String; [0] = the map; then the map's [7]
+             matrix_locals(p, c);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadLocal, 5).op(SetIndex);
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(4)).op(LoadLocal, 3).op(SetIndex);
+             c.op(LoadLocal, 0).op(LoadLocal, 7).op(LoadLocal, 4).op(SetIndex);
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(5)).op(LoadLocal, 4).op(SetIndex);
+             c.op(LoadLocal, 4).op(LoadLocal, 2).op(LoadLocal, 6).op(SetIndex);  // a map: plain
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(Index).op(LoadLocal, 0).op(LoadConst, p.integer(4)).op(Index);
+             c.op(LoadLocal, 4).op(LoadLocal, 2).op(Index).op(MakeTuple, 3);
+         }, "=> Tuple (0.5, 3, 2)"},
+        {"an element stored from a local: past the end, a Float key", [](Pool& p, Code& c) {
+             matrix_locals(p, c);
+             std::size_t handler = c.jump(SetupTry);
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(6)).op(LoadLocal, 5).op(SetIndex).op(PopTry).land(handler);
+             handler = c.jump(SetupTry);
+             c.op(LoadLocal, 0).op(LoadLocal, 5).op(LoadLocal, 5).op(SetIndex).op(PopTry).land(handler);
+             c.op(MakeTuple, 2);
+         }, "=> Tuple (Index 6 out of bounds (len 6), Cannot index-assign into 'Array' with 'Float')"},
+        {"an element stored from a local with no key below", [](Pool& p, Code& c) {
+             matrix_locals(p, c);
+             c.op(LoadLocal, 0).op(LoadLocal, 5).op(SetIndex);
+         }, "!! Stack underflow"},
+        {"a local followed by three texts joined", [](Pool& p, Code& c) {
+             for (std::uint32_t slot = 0; slot < 4; ++slot) {
+                 c.op(LoadConst, p.text(std::string(1, static_cast<char>('w' + slot)))).op(StoreLocal, slot).op(Pop);
+             }
+             affine(c, 0, 1, 2, Add, 3, Add).op(Add);
+         }, "=> String wxyz"},
         {"a local followed by a number from three Float locals", [](Pool& p, Code& c) {
              matrix_locals(p, c);
              affine(c, 1, 5, 6, Mul, 5, Sub);  // 1, 0.5 * 2.0 - 0.5
