@@ -126,6 +126,12 @@ enum InternalOp : std::uint16_t {
     // element combined with the value below it, which it replaces.
     kOpLocalAffineIndexArith,
     kOpLocalSetIndex,          // LoadLocal a; SetIndex
+    kOpLocalConst,             // LoadLocal a; LoadConst k (b) of a number
+    kOpLocalConstPool,
+    // CallBuiltin a 1 of to_float; Add|Sub|Mul|Div|Mod (c): the Float
+    // combined with the value below it
+    kOpBuiltinToFloatArith,
+    kOpLocalToFloat,           // LoadLocal a; CallBuiltin b 1 of to_float
     kInternalOpCount
 };
 

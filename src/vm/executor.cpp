@@ -238,6 +238,12 @@ bool less_equal(const VmValue& a, const VmValue& b) {
            fused_number(insn.c >> 24, partial, locals[z], out);
 }
 
+// All three values are Ints (whose tag is 0), tested at once.
+static_assert(static_cast<unsigned>(VmTag::Int) == 0);
+[[gnu::always_inline]] inline bool int_tags(const VmValue& a, const VmValue& b, const VmValue& c) {
+    return (static_cast<unsigned>(a.tag()) | static_cast<unsigned>(b.tag()) | static_cast<unsigned>(c.tag())) == 0;
+}
+
 std::string truncated_operand(std::uint32_t bytes) {
     switch (bytes) {
         case 2: return "Truncated u16 instruction operand";
@@ -405,6 +411,10 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpLocalLocalArithConstArith] = &&op_LocalLocalArithConstArith;
     labels[vm::detail::kOpLocalLocalArithConstArithPool] = &&op_LocalLocalArithConstArithPool;
     labels[vm::detail::kOpLocalSetIndex] = &&op_LocalSetIndex;
+    labels[vm::detail::kOpLocalConst] = &&op_LocalConst;
+    labels[vm::detail::kOpLocalConstPool] = &&op_LocalConstPool;
+    labels[vm::detail::kOpBuiltinToFloatArith] = &&op_BuiltinToFloatArith;
+    labels[vm::detail::kOpLocalToFloat] = &&op_LocalToFloat;
     labels[vm::detail::kOpLocalAffine] = &&op_LocalAffine;
     labels[vm::detail::kOpLocalAffineIndex] = &&op_LocalAffineIndex;
     labels[vm::detail::kOpLocalAffineIndexArith] = &&op_LocalAffineIndexArith;
@@ -481,6 +491,20 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     do {                                                                            \
         const std::uint32_t s_ = (first);                                           \
         more = false;                                                               \
+        /* A range whose slots are there, Ints, the variable no reference. */      \
+        if (s_ + 3 < nlocals) [[likely]] {                                          \
+            VmValue* st = locals + s_;                                              \
+            if (int_tags(st[0], st[1], st[2]) && !st[3].is_heap()) [[likely]] {     \
+                const std::int64_t left = st[0].as_int();                           \
+                if (left == 0) break;                                               \
+                const std::int64_t v = st[1].as_int();                              \
+                st[0].overwrite_int(wrap_sub(left, 1));                             \
+                st[1].overwrite_int(wrap_add(v, st[2].as_int()));                   \
+                st[3].overwrite_int(v);                                             \
+                more = true;                                                        \
+                break;                                                              \
+            }                                                                       \
+        }                                                                           \
         if (s_ + 1 >= nlocals || !locals[s_ + 1].is_int()) break;                   \
         if (locals[s_].is_int()) {                                                  \
             GROW_LOCALS(s_ + 3);                                                    \
@@ -523,11 +547,18 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     } while (0)
 // Superinstructions take their fast path only where every push of the
 // plain sequence fits without growing the stack.
-#define ROOM(n) (stack_end - sp >= (n))
-// Releases what a slot at or above the stack top still refers to.
-#define DROP(slot)                              \
-    do {                                        \
-        if ((slot).is_heap()) (slot) = VmValue(); \
+#define ROOM(n) (sp + (n) <= stack_end)
+// Releases what a slot at or above the stack top still refers to: the slot
+// becomes Unit first, then the object loses the reference (as assigning
+// Unit would, without the call).
+#define DROP(slot)                                      \
+    do {                                                \
+        VmValue& dropped_ = (slot);                     \
+        if (dropped_.is_heap()) {                       \
+            VmObject* const object_ = dropped_.u_.obj;  \
+            ::new (&dropped_) VmValue();                \
+            object_->release();                         \
+        }                                               \
     } while (0)
 // Replaces the two operands of a comparison with its Bool result.
 #define SET_BOOL_RESULT(r)                                  \
@@ -659,6 +690,10 @@ dispatch:
         case vm::detail::kOpLocalLocalArithConstArith: goto op_LocalLocalArithConstArith;
         case vm::detail::kOpLocalLocalArithConstArithPool: goto op_LocalLocalArithConstArithPool;
         case vm::detail::kOpLocalSetIndex: goto op_LocalSetIndex;
+        case vm::detail::kOpLocalConst: goto op_LocalConst;
+        case vm::detail::kOpLocalConstPool: goto op_LocalConstPool;
+        case vm::detail::kOpBuiltinToFloatArith: goto op_BuiltinToFloatArith;
+        case vm::detail::kOpLocalToFloat: goto op_LocalToFloat;
         case vm::detail::kOpLocalAffine: goto op_LocalAffine;
         case vm::detail::kOpLocalAffineIndex: goto op_LocalAffineIndex;
         case vm::detail::kOpLocalAffineIndexArith: goto op_LocalAffineIndexArith;
@@ -1538,6 +1573,24 @@ op_LoadNumberPool:
     ::new (sp++) VmValue(pool[ip->b].value);
     STEP(LoadConst);
     NEXT();
+    // A local and a number constant pushed, when no operator follows them.
+#define LOCAL_CONST(constant)                                                                             \
+    do {                                                                                                  \
+        if (!ROOM(2) || ip->a >= nlocals) FALLBACK();                                                     \
+        ::new (sp++) VmValue(locals[ip->a]);                                                              \
+        ::new (sp++) VmValue(constant(ip->b));                                                            \
+        ++cycles;                                                                                         \
+        ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst);              \
+    } while (0)
+#define HELD_INT_VALUE(operand) VmValue::make_int(HELD_INT(operand))
+op_LocalConst:
+    LOCAL_CONST(HELD_INT_VALUE);
+    NEXT();
+op_LocalConstPool:
+    LOCAL_CONST(POOL_NUMBER);
+    NEXT();
+#undef HELD_INT_VALUE
+#undef LOCAL_CONST
 op_CompareJump: {
     bool r;
     if (COUNT() < 2 || !fused_compare(ip->b, sp[-2], sp[-1], r)) FALLBACK();
@@ -1963,6 +2016,35 @@ op_BuiltinSqrt:
     NUMBER_TO_FLOAT(Sqrt, std::sqrt);
     NEXT();
 #undef NUMBER_TO_FLOAT
+    // The Float of a number: false for any other value.
+#define AS_FLOAT(v, out)                                             \
+    ((v).is_int() ? ((out) = static_cast<double>((v).as_int()), true) \
+                  : (v).is_float() ? ((out) = (v).as_float(), true) : false)
+op_BuiltinToFloatArith: {
+    // to_float's result combined with the value below it, which it replaces.
+    double d;
+    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::ToFloat || COUNT() < 2 || !AS_FLOAT(sp[-1], d) ||
+        !fused_number(ip->c, sp[-2], d, sp - 2)) {
+        FALLBACK();
+    }
+    --sp;  // a number
+    ++cycles;
+    ip += instruction_length(Opcode::CallBuiltin) + 1;
+}
+    NEXT();
+op_LocalToFloat: {
+    const std::uint32_t slot = ip->a;
+    double d;
+    if (!ROOM(1) || slot >= nlocals || intrinsic_of(pool[ip->b]) != vm::Intrinsic::ToFloat ||
+        !AS_FLOAT(locals[slot], d)) {
+        FALLBACK();
+    }
+    ::new (sp++) VmValue(VmValue::make_float(d));
+    ++cycles;
+    ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::CallBuiltin);
+}
+    NEXT();
+#undef AS_FLOAT
 
     // ---- Not an instruction: the end of the code, a byte that is no
     // opcode, an operand cut off by the end ----

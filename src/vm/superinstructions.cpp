@@ -125,7 +125,12 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
                     if (x.b == 2) x.op = kOpBuiltinMapGet;
                     break;
                 case Intrinsic::ToFloat:
-                    if (x.b == 1) x.op = kOpBuiltinToFloat;
+                    if (x.b == 1 && is_arith(m.base(p + instruction_length(Opcode::CallBuiltin)))) {
+                        x.op = kOpBuiltinToFloatArith;  // 1.0 / to_float(n)
+                        x.c = m.base(p + instruction_length(Opcode::CallBuiltin));
+                    } else if (x.b == 1) {
+                        x.op = kOpBuiltinToFloat;
+                    }
                     break;
                 case Intrinsic::Sqrt:
                     if (x.b == 1) x.op = kOpBuiltinSqrt;
@@ -220,6 +225,9 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
             x.op = m.for_constant(kOpLocalConstArith, k);
             x.b = m.constant_operand(k);
             x.c = after;
+        } else {
+            x.op = m.for_constant(kOpLocalConst, k);  // s + 1.0 / ...
+            x.b = m.constant_operand(k);
         }
         return;
     }
@@ -287,6 +295,9 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
         x.op = kOpLocalIndex;
     } else if (m.is(q, Opcode::SetIndex)) {
         x.op = kOpLocalSetIndex;
+    } else if (m.is(q, Opcode::CallBuiltin) && m[q].b == 1 && m.intrinsic(m[q].a) == Intrinsic::ToFloat) {
+        x.op = kOpLocalToFloat;  // to_float(i)
+        x.b = m[q].a;
     } else if (m.is(q, Opcode::GetField) && m.string_constant(m[q].a)) {
         x.op = kOpLocalGetField;
         x.b = m[q].a;

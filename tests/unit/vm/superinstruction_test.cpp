@@ -1022,6 +1022,29 @@ TEST(Superinstructions, IntrinsicBuiltins) {
              c.op(MakeArray, 0).op(LoadConst, p.integer(3)).op(CallBuiltin, p.text("map_get"), 2).op(PopTry).op(Return).land(handler);
          }, "=> String map_get: no map"},
         {"too few values on the stack", [](Pool& p, Code& c) { c.op(CallBuiltin, p.text("len"), 1); }, "!! Stack underflow"},
+        {"to_float combined with an Int below", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(3)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(CallBuiltin, p.text("to_float"), 1).op(Sub);
+         }, "!! Cannot subtract 'Int' and 'Float'"},
+        {"to_float of a local, and a local with a constant, as values", [](Pool& p, Code& c) {
+             const auto to_float = p.text("to_float");
+             c.op(LoadConst, p.integer(3)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.number(0.5)).op(StoreLocal, 1).op(Pop);
+             c.op(LoadConst, p.number(1.5)).op(LoadLocal, 0).op(CallBuiltin, to_float, 1).op(Div);
+             c.op(LoadLocal, 1).op(LoadConst, p.number(2.0)).op(MakeTuple, 2);
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(7)).op(MakeTuple, 2);
+             c.op(LoadLocal, 1).op(CallBuiltin, to_float, 1).op(LoadConst, p.number(4.0)).op(Mul);
+             c.op(MakeTuple, 4);
+         }, "=> Tuple (0.5, (0.5, 2), (3, 7), 2)"},
+        {"to_float of a local holding a String, and of nothing", [](Pool& p, Code& c) {
+             const auto to_float = p.text("to_float");
+             c.op(LoadConst, p.text("1")).op(StoreLocal, 0).op(Pop);
+             std::size_t handler = c.jump(SetupTry);
+             c.op(LoadConst, p.number(1.0)).op(LoadLocal, 0).op(CallBuiltin, to_float, 1).op(Add).op(PopTry).land(handler);
+             handler = c.jump(SetupTry);
+             c.op(LoadLocal, 0).op(CallBuiltin, to_float, 1).op(PopTry).land(handler);
+             c.op(LoadLocal, 5).op(CallBuiltin, to_float, 1).op(MakeTuple, 3);
+         }, "!! to_float: no number"},
         {"to_float and sqrt of Ints and Floats", [](Pool& p, Code& c) {
              const auto to_float = p.text("to_float");
              const auto sqrt = p.text("sqrt");
