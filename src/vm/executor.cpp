@@ -456,6 +456,8 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
         goto fail;             \
     } while (0)
 #define COUNT() static_cast<std::size_t>(sp - stack)
+// Fewer than `n` values on the stack, for a small constant `n`.
+#define BELOW(n) (sp < stack + (n))
 // Steps past the plain instruction `name`.
 #define STEP(name) (ip += instruction_length(Opcode::name))
 // The stack grows (rarely) when full; the pointers into it are reloaded.
@@ -1444,7 +1446,7 @@ op_LocalLocalConstArithPool:
     } while (0)
 op_ArithStorePop: {
     const std::uint32_t slot = ip->a;
-    if (COUNT() < 2 || slot >= nlocals) FALLBACK();
+    if (BELOW(2) || slot >= nlocals) FALLBACK();
     VmValue& target = locals[slot];
     // The result goes straight into a local that holds no reference.
     if (!target.is_heap() && fused_number(ip->b, sp[-2], sp[-1], &target)) {
@@ -1467,7 +1469,7 @@ op_AddStoreGlobalPop: {
     // `g = g + t` where only the global and the left operand hold the
     // String, as for a local above. A global is this machine's own: a thread
     // runs on a machine of its own and is given no values of another.
-    if (COUNT() < 2 || !sp[-2].is_string() || !sp[-1].is_string()) FALLBACK();
+    if (BELOW(2) || !sp[-2].is_string() || !sp[-1].is_string()) FALLBACK();
     PreparedConstant& name = pool[ip->a];
     std::uint32_t global = name.global_slot;
     if (global == PreparedConstant::kNoSlot) global = resolve_global(name);
@@ -1516,7 +1518,7 @@ op_LocalConstArithStorePool:
     } while (0)
 #define ARITH_CONST_ARITH(constant)                                                                       \
     do {                                                                                                  \
-        if (COUNT() < 2 || !fused_number(ip->base, sp[-2], sp[-1], sp - 2)) FALLBACK();                   \
+        if (BELOW(2) || !fused_number(ip->base, sp[-2], sp[-1], sp - 2)) FALLBACK();                   \
         --sp; /* a number */                                                                              \
         THEN_CONST_ARITH(constant, ip->c, 1, 1);                                                          \
     } while (0)
@@ -1593,7 +1595,7 @@ op_LocalConstPool:
 #undef LOCAL_CONST
 op_CompareJump: {
     bool r;
-    if (COUNT() < 2 || !fused_compare(ip->b, sp[-2], sp[-1], r)) FALLBACK();
+    if (BELOW(2) || !fused_compare(ip->b, sp[-2], sp[-1], r)) FALLBACK();
     sp -= 2;  // two numbers
     ++cycles;
     if (r) {
@@ -1809,7 +1811,7 @@ op_LocalSetIndex: {
     // An element of an array stored from a local, the array and the key
     // computed before (xs[i] = v, c[i * n + j] = sum).
     const std::uint32_t slot = ip->a;
-    if (!ROOM(1) || COUNT() < 2 || slot >= nlocals || !sp[-2].is_array() || !sp[-1].is_int()) FALLBACK();
+    if (!ROOM(1) || BELOW(2) || slot >= nlocals || !sp[-2].is_array() || !sp[-1].is_int()) FALLBACK();
     VmValueList& items = sp[-2].as_array().items;
     const std::int64_t i = sp[-1].as_int();
     if (i < 0 || static_cast<std::uint64_t>(i) >= items.size()) FALLBACK();
@@ -1848,7 +1850,7 @@ op_LocalLocalGetField: {
 }
     NEXT();
 op_ArithSetField: {
-    if (COUNT() < 3 || !sp[-3].is_struct()) FALLBACK();
+    if (BELOW(3) || !sp[-3].is_struct()) FALLBACK();
     // The result goes straight into a field that holds no reference.
     VmValue* field = struct_field(pool[ip->a], sp[-3].as_struct());
     if (field == nullptr || field->is_heap() || !fused_number(ip->b, sp[-2], sp[-1], field)) FALLBACK();
@@ -1920,7 +1922,7 @@ local_const_arith_call:
 #undef CALL_GLOBAL
 op_ArithReturn: {
     // `returned` holds Unit.
-    if (COUNT() < 2 || !fused_number(ip->b, sp[-2], sp[-1], &returned)) FALLBACK();
+    if (BELOW(2) || !fused_number(ip->b, sp[-2], sp[-1], &returned)) FALLBACK();
     sp -= 2;  // two numbers
     ++cycles;
     goto return_value;
@@ -1950,7 +1952,7 @@ op_BuiltinLen: {
 }
     NEXT();
 op_BuiltinPush: {
-    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::Push || COUNT() < 2 || !sp[-2].is_array() ||
+    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::Push || BELOW(2) || !sp[-2].is_array() ||
         !append_item(sp[-2].as_array().items, sp[-1])) {
         FALLBACK();
     }
@@ -1961,7 +1963,7 @@ op_BuiltinPush: {
 }
     NEXT();
 op_BuiltinMapHas: {
-    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::MapHas || COUNT() < 2 || !sp[-2].is_map()) FALLBACK();
+    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::MapHas || BELOW(2) || !sp[-2].is_map()) FALLBACK();
     const bool found = sp[-2].as_map().find(sp[-1]) != nullptr;
     --sp;
     DROP(*sp);
@@ -1970,7 +1972,7 @@ op_BuiltinMapHas: {
 }
     NEXT();
 op_BuiltinMapHasJump: {
-    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::MapHas || COUNT() < 2 || !sp[-2].is_map()) FALLBACK();
+    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::MapHas || BELOW(2) || !sp[-2].is_map()) FALLBACK();
     const bool found = sp[-2].as_map().find(sp[-1]) != nullptr;
     --sp;
     DROP(*sp);
@@ -1985,7 +1987,7 @@ op_BuiltinMapHasJump: {
 }
     NEXT();
 op_BuiltinMapGet: {
-    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::MapGet || COUNT() < 2 || !sp[-2].is_map()) FALLBACK();
+    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::MapGet || BELOW(2) || !sp[-2].is_map()) FALLBACK();
     const VmValue* found = sp[-2].as_map().find(sp[-1]);
     VmValue result = found ? *found : VmValue::null();
     --sp;
@@ -2023,7 +2025,7 @@ op_BuiltinSqrt:
 op_BuiltinToFloatArith: {
     // to_float's result combined with the value below it, which it replaces.
     double d;
-    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::ToFloat || COUNT() < 2 || !AS_FLOAT(sp[-1], d) ||
+    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::ToFloat || BELOW(2) || !AS_FLOAT(sp[-1], d) ||
         !fused_number(ip->c, sp[-2], d, sp - 2)) {
         FALLBACK();
     }
@@ -2103,6 +2105,7 @@ fail:
 #undef SAVE_STATE
 #undef FAIL
 #undef COUNT
+#undef BELOW
 #undef STEP
 #undef PUSH
 #undef NEED
