@@ -132,6 +132,9 @@ enum InternalOp : std::uint16_t {
     // combined with the value below it
     kOpBuiltinToFloatArith,
     kOpLocalToFloat,           // LoadLocal a; CallBuiltin b 1 of to_float
+    // LoadLocal a; LoadLocal b; Add|Sub|Mul|Div|Mod; StoreLocal; Pop
+    // (c: target slot | operator << 16)
+    kOpLocalLocalArithStore,
     kInternalOpCount
 };
 

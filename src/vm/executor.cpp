@@ -415,6 +415,7 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpLocalConstPool] = &&op_LocalConstPool;
     labels[vm::detail::kOpBuiltinToFloatArith] = &&op_BuiltinToFloatArith;
     labels[vm::detail::kOpLocalToFloat] = &&op_LocalToFloat;
+    labels[vm::detail::kOpLocalLocalArithStore] = &&op_LocalLocalArithStore;
     labels[vm::detail::kOpLocalAffine] = &&op_LocalAffine;
     labels[vm::detail::kOpLocalAffineIndex] = &&op_LocalAffineIndex;
     labels[vm::detail::kOpLocalAffineIndexArith] = &&op_LocalAffineIndexArith;
@@ -696,6 +697,7 @@ dispatch:
         case vm::detail::kOpLocalConstPool: goto op_LocalConstPool;
         case vm::detail::kOpBuiltinToFloatArith: goto op_BuiltinToFloatArith;
         case vm::detail::kOpLocalToFloat: goto op_LocalToFloat;
+        case vm::detail::kOpLocalLocalArithStore: goto op_LocalLocalArithStore;
         case vm::detail::kOpLocalAffine: goto op_LocalAffine;
         case vm::detail::kOpLocalAffineIndex: goto op_LocalAffineIndex;
         case vm::detail::kOpLocalAffineIndexArith: goto op_LocalAffineIndexArith;
@@ -1397,6 +1399,21 @@ op_LocalLocalArith: {
     ++sp;
     cycles += 2;
     ip += 2 * instruction_length(Opcode::LoadLocal) + 1;
+}
+    NEXT();
+op_LocalLocalArithStore: {
+    // The result goes straight into a local that holds no reference (it may
+    // be either operand: s = s + i).
+    const std::uint32_t first = ip->a;
+    const std::uint32_t second = ip->b;
+    const std::uint32_t target = ip->c & 0xFFFF;
+    if (!ROOM(2) || first >= nlocals || second >= nlocals || target >= nlocals || locals[target].is_heap() ||
+        !fused_number(ip->c >> 16, locals[first], locals[second], &locals[target])) {
+        FALLBACK();
+    }
+    cycles += 4;
+    ip += 2 * instruction_length(Opcode::LoadLocal) + 1 + instruction_length(Opcode::StoreLocal) +
+          instruction_length(Opcode::Pop);
 }
     NEXT();
 op_LocalArith: {

@@ -270,6 +270,10 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
             x.op = kOpLocalLocalCompareJump;
             x.b = m[q].a | comparison_mask(static_cast<Opcode>(after)) << 16;
             x.c = m[q + kLoad + kOne].a;
+        } else if (is_arith(after) && m.seq(r + kOne, {Opcode::StoreLocal, Opcode::Pop})) {
+            x.op = kOpLocalLocalArithStore;  // s = s + i
+            x.b = m[q].a;
+            x.c = m[r + kOne].a | std::uint32_t{after} << 16;
         } else if (is_arith(after) && m.is(r + kOne, Opcode::LoadConst) && m.number_constant(m[r + kOne].a) &&
                    is_arith(m.base(r + kOne + kLoad))) {
             x.op = m.for_constant(kOpLocalLocalArithConstArith, m[r + kOne].a);  // i + j + 1

@@ -727,6 +727,27 @@ TEST(Superinstructions, RowMajorElements) {
              c.op(LoadLocal, 3).op(LoadLocal, 2).op(Sub).op(LoadConst, p.integer(std::int64_t{1} << 40)).op(Mul);
              c.op(MakeTuple, 4);
          }, "=> Tuple (6, 0.75, -1, 1099511627776)"},
+        {"two locals combined into a local", [](Pool& p, Code& c) {
+             // local 8 = 2 * 3; local 1 = local 1 + local 2; local 2 = local 3 - local 2; local 5 = local 6 / local 5;
+             // local 9 = 0.5 over a text
+             matrix_locals(p, c);
+             c.op(LoadConst, p.text("t")).op(StoreLocal, 9).op(Pop).op(PushUnit).op(StoreLocal, 8).op(Pop);
+             c.op(LoadLocal, 2).op(LoadLocal, 3).op(Mul).op(StoreLocal, 8).op(Pop);
+             c.op(LoadLocal, 1).op(LoadLocal, 2).op(Add).op(StoreLocal, 1).op(Pop);
+             c.op(LoadLocal, 3).op(LoadLocal, 2).op(Sub).op(StoreLocal, 2).op(Pop);
+             c.op(LoadLocal, 6).op(LoadLocal, 5).op(Div).op(StoreLocal, 5).op(Pop);
+             c.op(LoadLocal, 5).op(LoadLocal, 6).op(Sub).op(StoreLocal, 9).op(Pop);
+             for (std::uint32_t slot : {8u, 1u, 2u, 5u, 9u}) c.op(LoadLocal, slot);
+             c.op(MakeTuple, 5);
+         }, "=> Tuple (6, 3, 1, 4, 2)"},
+        {"two locals combined into a local: a zero divisor, mixed types, a new local", [](Pool& p, Code& c) {
+             matrix_locals(p, c);
+             std::size_t handler = c.jump(SetupTry);
+             c.op(LoadLocal, 1).op(LoadLocal, 7).op(Mod).op(StoreLocal, 1).op(Pop).op(PopTry).land(handler);
+             c.op(LoadLocal, 1).op(LoadLocal, 2).op(Add).op(StoreLocal, 12).op(Pop).op(LoadLocal, 12);
+             c.op(MakeTuple, 2);
+             c.op(LoadLocal, 1).op(LoadLocal, 5).op(Add).op(StoreLocal, 1).op(Pop);
+         }, "!! Cannot add types 'Int' and 'Float'"},
         {"two locals and a constant: the second operator fails", [](Pool& p, Code& c) {
              matrix_locals(p, c);
              const std::size_t handler = c.jump(SetupTry);
