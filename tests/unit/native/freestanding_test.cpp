@@ -16,6 +16,7 @@
 #include "native/native_compiler.h"
 #include "native/subset_check.h"
 #include "parse_source.h"
+#include "platform/host.h"
 #include "platform/spawn.h"
 #include "semantics/builtin_signatures.h"
 
@@ -144,7 +145,7 @@ TEST(FreestandingBuiltins, EveryCallTheCheckTakesCompilesAsAKernelObject) {
     // All the accepted calls in one kernel, through gcc as the build runs it,
     // with an undeclared function an error; the object needs no symbol.
     const auto dir = std::filesystem::temp_directory_path() /
-                     ("orlith_freestanding_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+                     ("orlith_freestanding_" + std::to_string(platform::process_id()));
     std::filesystem::create_directories(dir);
     const auto c_file = dir / "kernel.c";
     const auto object = dir / "kernel.o";

@@ -12,6 +12,7 @@
 #include "native/build_driver.h"
 #include "native/native_compiler.h"
 #include "parse_source.h"
+#include "platform/host.h"
 #include "platform/spawn.h"
 
 namespace orlith::native {
@@ -282,7 +283,7 @@ TEST(GeneratorLayout, TheFunctionsLeftOutAreNotWritten) {
 // (a tuple's) is left out with the function that uses it.
 TEST(GeneratorLayout, UnrunFunctionsCTakesAreWrittenForOutsideC) {
     const auto dir = std::filesystem::temp_directory_path() /
-                     ("orlith_native_kept_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+                     ("orlith_native_kept_" + std::to_string(platform::process_id()));
     std::filesystem::create_directories(dir);
     const auto source = dir / "kernel.ol";
     std::ofstream(source) << "fn isr_handler(n: Int) -> Int:\n    return n + 1\n\nfn pair() -> (Int, Int):\n"
@@ -561,7 +562,7 @@ protected:
 
     Run build_and_run(std::string_view source) {
         const auto dir = std::filesystem::temp_directory_path() /
-                         ("orlith_native_gen_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                         ("orlith_native_gen_" + std::to_string(platform::process_id()) +
                           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
         const auto c_file = dir / "prog.c";
