@@ -271,12 +271,15 @@ void NativeCompiler::emit_thread_trampoline(const Program& program) {
         }
         return out;
     };
-    // The thread's own try frame catches what its function leaves uncaught,
-    // and memory the system refuses to the thread (ol_thread_base_try): the
-    // failure is reported, the join gives -1, and the program goes on.
-    // The result is volatile since it is set after setjmp.
+    // The thread's text cursor lives in this frame, which the collector scans
+    // (see ol_str_cursor_enter). The thread's own try frame catches what its
+    // function leaves uncaught, and memory the system refuses to the thread
+    // (ol_thread_base_try): the failure is reported, the join gives -1, and
+    // the program goes on. The result is volatile since it is set after setjmp.
     auto body = [&](std::string_view cast) {
         std::string out;
+        out += "    ol_str_cursor_t ol_thread_cursor;\n";
+        out += "    ol_str_cursor_enter(&ol_thread_cursor);\n";
         out += "    ol_try_frame_t ol_thread_frame;\n";
         out += "    ol_thread_frame.prev = NULL;\n";
         out += "    ol_current_try = &ol_thread_frame;\n";

@@ -279,6 +279,31 @@ static inline void ol_runtime_start(void) {
 #define OL_THREAD_LOCAL __thread
 #endif
 
+/* Where the last index into a text landed, so that reading a text's
+   characters one after another by index (s[i], then s[i + 1], ...) walks it
+   once rather than from its start for each. Each thread has one: the main
+   thread's is a global, a started thread's lives in its first frame
+   (ol_str_cursor_enter), and `ol_str_cursor_here` points to the thread's
+   own. Both are places the collector scans, so the cursor's address of a
+   text's bytes (which never change) keeps them from being given back and
+   handed out again as another text's while the cursor is on them; a text
+   given back at once (ol_str_drop) takes the cursor off itself. */
+typedef struct {
+    const char* data;
+    size_t len;
+    size_t pos; /* byte offset of character number `index` */
+    size_t index;
+} ol_str_cursor_t;
+
+static ol_str_cursor_t ol_str_main_cursor;
+static OL_THREAD_LOCAL ol_str_cursor_t* ol_str_cursor_here = &ol_str_main_cursor;
+
+/* Called first by a started thread, with a cursor in its first frame. */
+static inline void ol_str_cursor_enter(ol_str_cursor_t* cursor) {
+    memset(cursor, 0, sizeof *cursor);
+    ol_str_cursor_here = cursor;
+}
+
 /* --- Orlith Runtime String Support --- */
 /* A string made by `+` lives in a block with room past its end, so that a
    text built by appending (`s = s + piece` in a loop) grows in place at a
@@ -451,7 +476,10 @@ static inline ol_string_t ol_str_concat_fresh(ol_string_t a, ol_string_t b) {
     return ol_str_join_into(a, b, a.len + b.len);
 }
 
-static inline void ol_str_drop(ol_string_t s) { ol_free(s.block); }
+static inline void ol_str_drop(ol_string_t s) {
+    if (ol_str_cursor_here->data == s.data) ol_str_cursor_here->data = NULL;
+    ol_free(s.block);
+}
 
 /* The decimal digits of `n`, written to end just before `end` (20 bytes of
    room are enough for any Int); returns where they start. */
@@ -754,37 +782,23 @@ static inline int64_t ol_int_mod(int64_t a, int64_t b) {
     return a % b;
 }
 
-/* Where the last index into a text landed, so that reading a text's
-   characters one after another by index (s[i], then s[i + 1], ...) walks it
-   once rather than from its start for each. Used only while the program runs
-   in one thread (see ol_threads_started). The text's bytes never change, and
-   this address of them (a global, which the collector scans) keeps them from
-   being given back and handed out again as another text's while the cursor
-   is on them. */
-static struct {
-    const char* data;
-    size_t len;
-    size_t pos; /* byte offset of character number `index` */
-    size_t index;
-} ol_str_cursor;
-
 /* The index-th character of `s` as a string; characters are counted. */
 static inline ol_string_t ol_str_index(ol_string_t s, int64_t index) {
     size_t n = 0;
     size_t pos = 0;
-    const bool cursor = !ol_threads_started && index >= 0;
-    if (cursor && ol_str_cursor.data == s.data && ol_str_cursor.len == s.len && ol_str_cursor.index <= (uint64_t)index) {
-        n = ol_str_cursor.index;
-        pos = ol_str_cursor.pos;
+    ol_str_cursor_t* cursor = index >= 0 ? ol_str_cursor_here : NULL;
+    if (cursor != NULL && cursor->data == s.data && cursor->len == s.len && cursor->index <= (uint64_t)index) {
+        n = cursor->index;
+        pos = cursor->pos;
     }
     while (pos < s.len) {
         size_t next = ol_str_next_char(s, pos);
         if (index >= 0 && (uint64_t)index == n) {
-            if (cursor) {
-                ol_str_cursor.data = s.data;
-                ol_str_cursor.len = s.len;
-                ol_str_cursor.pos = pos;
-                ol_str_cursor.index = n;
+            if (cursor != NULL) {
+                cursor->data = s.data;
+                cursor->len = s.len;
+                cursor->pos = pos;
+                cursor->index = n;
             }
             return ol_str_slice_bytes(s, pos, next);
         }

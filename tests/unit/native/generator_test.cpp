@@ -49,7 +49,8 @@ TEST(GeneratorLayout, EmptyUnitsHaveTheirSectionsInOrder) {
         "static const uint8_t ol_font8x8_sans[95][8] = {\n",
         "/* --- Extern C Declarations --- */\n\n/* --- Function Prototypes --- */\n\n",
         "/* --- Thread Trampoline Dispatcher --- */\n#ifdef _WIN32\n",
-        "    volatile DWORD ret_code = 0;\n    ol_try_frame_t ol_thread_frame;\n    ol_thread_frame.prev = NULL;\n"
+        "    volatile DWORD ret_code = 0;\n    ol_str_cursor_t ol_thread_cursor;\n"
+        "    ol_str_cursor_enter(&ol_thread_cursor);\n    ol_try_frame_t ol_thread_frame;\n    ol_thread_frame.prev = NULL;\n"
         "    ol_current_try = &ol_thread_frame;\n    ol_thread_base_try = &ol_thread_frame;\n"
         "    if (setjmp(ol_thread_frame.env) == 0) {\n    } else {\n"
         "        ol_thread_failed(targs->func_name, ol_thread_frame.err);\n        ret_code = (DWORD)-1;\n    }\n"
