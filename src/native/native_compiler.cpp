@@ -48,6 +48,7 @@ std::string NativeCompiler::compile_program(const Program& program) {
         if (const auto* ext = item.as<ExternFunctionDecl>()) externs_.insert_or_assign(ext->name, ext->clone());
         if (const auto* fn = item.as<FunctionDecl>()) {
             program_functions_.insert(fn->name);
+            function_decls_.insert_or_assign(fn->name, fn);
             // A method call `x.m()` may run a program function named m or ending in "_m".
             method_names_.insert(fn->name);
             for (std::size_t at = fn->name.find('_'); at != std::string::npos; at = fn->name.find('_', at + 1))
