@@ -399,6 +399,39 @@ static inline size_t ol_str_block_used(ol_str_block_t* block) {
 #endif
 }
 
+#ifdef OL_HUGE_PAGE
+/* Whether the system has `pages` free blocks of 2 MiB at hand, from the
+   free blocks of each size it lists per memory zone (/proc/buddyinfo; with
+   4 KiB pages a block of order 9 is 2 MiB). Where it has not, a region that
+   asks for 2 MiB pages makes its first touch of each wait while the kernel
+   compacts memory, on systems whose huge pages defragment on request (the
+   "madvise" setting, Debian's): those waits cost more than the page faults
+   the large pages save. Read once per large text block, which takes
+   milliseconds to fill. */
+static bool ol_huge_pages_at_hand(size_t pages) {
+    char line[512];
+    size_t free_blocks = 0;
+    FILE* f;
+    if (sysconf(_SC_PAGESIZE) != 4096 || (f = fopen("/proc/buddyinfo", "r")) == NULL) return false;
+    while (fgets(line, sizeof line, f) != NULL) {
+        char* p = strstr(line, "zone");
+        if (p == NULL) continue;
+        p += 4;
+        while (*p == ' ') p++;
+        while (*p != '\0' && *p != ' ') p++; /* the zone's name */
+        for (int order = 0; order < 40; order++) {
+            char* end;
+            unsigned long long n = strtoull(p, &end, 10);
+            if (end == p) break;
+            if (order >= 9) free_blocks += (size_t)n << (order - 9);
+            p = end;
+        }
+    }
+    fclose(f);
+    return free_blocks >= pages;
+}
+#endif
+
 /* A block with room for at least `*cap` text bytes and the closing NUL;
    `*cap` becomes all the room it has. */
 static inline ol_str_block_t* ol_str_block_new(size_t* cap) {
@@ -409,11 +442,14 @@ static inline ol_str_block_t* ol_str_block_new(size_t* cap) {
 #ifdef OL_HUGE_PAGE
     /* A large block is fresh memory from the system, written once from end
        to end as the text is copied and grown into it: in pages of 2 MiB it
-       costs a fifth of the page faults. */
+       costs a fifth of the page faults, and far fewer misses of the
+       processor's page tables (in a virtual machine each is two walks). Asked
+       only where the system has such pages free (see ol_huge_pages_at_hand). */
     if (bytes >= OL_LARGE_BLOCK) {
         uintptr_t from = ((uintptr_t)block + OL_HUGE_PAGE - 1) & ~(uintptr_t)(OL_HUGE_PAGE - 1);
         uintptr_t to = ((uintptr_t)block + bytes) & ~(uintptr_t)(OL_HUGE_PAGE - 1);
-        if (to > from) (void)madvise((void*)from, to - from, MADV_HUGEPAGE);
+        if (to > from && ol_huge_pages_at_hand((to - from) / OL_HUGE_PAGE))
+            (void)madvise((void*)from, to - from, MADV_HUGEPAGE);
     }
 #endif
     return (ol_str_block_t*)block;
