@@ -130,7 +130,17 @@ void NativeCompiler::emit_statements(const Block& block) {
             fresh_sums_.insert(without_grouping(let->value)->as<BinaryExpr>());
             dropped_lets_.insert(let);
         }
+        std::vector<std::string> after;
+        for (const BinaryExpr* sum : unnamed_sums(s)) {
+            std::string held = "ol_sum_text" + std::to_string(dropped_sum_count_++);
+            line("ol_string_t " + held + " = ol_str_make(NULL, 0);");
+            after.push_back(held);
+            dropped_sums_.emplace(sum, std::move(held));
+        }
         emit_stmt(s);
+        // A sum the statement did not reach (the other side of `and`) left
+        // its variable without a block: nothing is given back.
+        for (const std::string& held : after) line("ol_str_drop(" + held + ");");
     }
     // Reached only when the block ran to its end: a text left by a jump out
     // of it (break, continue, return, a throw) is the collector's to find.
@@ -149,6 +159,51 @@ bool NativeCompiler::drops_text(const LetStmt& let, const std::vector<Stmt>& blo
     if (!let_type(let, checker_).is(Type::Kind::String) || !type_or_int(*sum->left).is(Type::Kind::String))
         return false;
     return unshared_.stays_unshared(let.name, block, rest);
+}
+
+std::vector<const BinaryExpr*> NativeCompiler::unnamed_sums(const Stmt& statement) {
+    // Statements that hold no block, each of whose expressions runs once.
+    switch (statement.kind()) {
+        case StmtKind::Let:
+        case StmtKind::Assign:
+        case StmtKind::MemberAssign:
+        case StmtKind::IndexAssign:
+        case StmtKind::Expr: break;
+        default: return {};
+    }
+    if (!hosted()) return {};
+    // A sum of one link (neither its left side nor its parent another `+`,
+    // which chains write by other means) whose left side is a text.
+    std::vector<const BinaryExpr*> candidates;
+    std::unordered_set<const Expr*> linked;
+    for (const Expr* top : own_expressions(statement)) {
+        each_node(*top, [&](const Expr& e) {
+            const auto* sum = e.as<BinaryExpr>();
+            if (sum == nullptr || sum->op != BinaryOp::Add) return;
+            const auto* left = without_grouping(*sum->left);
+            const auto* right = without_grouping(*sum->right);
+            if (const auto* l = left->as<BinaryExpr>(); l && l->op == BinaryOp::Add) linked.insert(left);
+            if (const auto* r = right->as<BinaryExpr>(); r && r->op == BinaryOp::Add) linked.insert(right);
+            const bool chained = left->as<BinaryExpr>() != nullptr && left->as<BinaryExpr>()->op == BinaryOp::Add;
+            if (!chained) candidates.push_back(sum);
+        });
+    }
+    // Each is followed through the whole statement: a few per statement.
+    constexpr std::size_t kMostSums = 8;
+    std::vector<const BinaryExpr*> out;
+    for (const BinaryExpr* sum : candidates) {
+        if (out.size() == kMostSums) break;
+        const Expr* node = nullptr;
+        for (const Expr* top : own_expressions(statement))
+            each_node(*top, [&](const Expr& e) {
+                if (e.as<BinaryExpr>() == sum) node = &e;
+            });
+        if (node == nullptr || linked.contains(node) || fresh_sums_.contains(sum) || growing_sums_.contains(sum))
+            continue;
+        if (!type_or_int(*sum->left).is(Type::Kind::String)) continue;
+        if (unshared_.value_unshared(*node, statement)) out.push_back(sum);
+    }
+    return out;
 }
 
 void NativeCompiler::open_scope() {
@@ -865,7 +920,9 @@ void NativeCompiler::emit_binary(const BinaryExpr& binary) {
                             !program_functions_.contains(callee->name) &&
                             is_kind(type_of(call->args[0]), Type::Kind::Int);
         const bool growing = growing_sums_.contains(&binary);
-        if (fresh_sums_.contains(&binary)) {
+        const auto dropped = dropped_sums_.find(&binary);
+        if (dropped != dropped_sums_.end()) output_ += "(" + dropped->second + " = ";
+        if (fresh_sums_.contains(&binary) || dropped != dropped_sums_.end()) {
             output_ += digits ? "ol_str_concat_int_fresh(" : "ol_str_concat_fresh(";
         } else {
             output_ += digits ? (growing ? "ol_str_concat_int(" : "ol_str_concat_int_value(")
@@ -874,7 +931,7 @@ void NativeCompiler::emit_binary(const BinaryExpr& binary) {
         emit_left();
         output_ += ", ";
         emit_expr(digits ? call->args[0] : *binary.right);
-        output_ += ")";
+        output_ += dropped != dropped_sums_.end() ? "))" : ")";
         return;
     }
     if ((binary.op == BinaryOp::Eq || binary.op == BinaryOp::NotEq) && has_string) {

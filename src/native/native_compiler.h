@@ -213,6 +213,12 @@ private:
         },
         [this](std::string_view m) { return method_names_.contains(m); }}};
     bool drops_text(const LetStmt& let, const std::vector<Stmt>& block, std::size_t rest);
+    // Text sums inside a statement that keeps none of them (a call's argument
+    // measured, cut, printed): each made in a block of its own, held in a C
+    // variable of the statement (by name here) and given back after it.
+    std::unordered_map<const BinaryExpr*, std::string> dropped_sums_;
+    std::size_t dropped_sum_count_ = 0;
+    std::vector<const BinaryExpr*> unnamed_sums(const Stmt& statement);
     // A block's statements, then the drops of its measured texts.
     void emit_statements(const Block& block);
     ChainTypes chain_types_;

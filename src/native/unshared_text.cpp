@@ -37,10 +37,14 @@ bool keeps_values(StmtKind kind) {
 
 }  // namespace
 
-// One name's uses through some statements.
+// The uses of one name's text (or of the text one expression makes, `origin`)
+// through some statements.
 class UnsharedWalk {
 public:
-    UnsharedWalk(UnsharedText& owner, const std::string& name) : owner_(owner), name_(name) {}
+    UnsharedWalk(UnsharedText& owner, const std::string& name, const Expr* origin = nullptr)
+        : owner_(owner), name_(name), origin_(origin) {}
+
+    void statement(const Stmt& s) { stmt(s); }
 
     bool holds() const { return holds_; }
 
@@ -94,6 +98,7 @@ private:
         bool named = false;
         each_node(top, [&](const Expr& e) {
             order.push_back(&e);
+            if (&e == origin_) named = true;
             if (const auto* id = e.as<IdentifierExpr>(); id != nullptr && id->name == name_) named = true;
         });
         if (!named) return false;
@@ -109,6 +114,7 @@ private:
     }
 
     bool node(const Expr& e, bool any, std::unordered_map<const Expr*, bool>& sharing) {
+        if (&e == origin_) return true;
         switch (e.kind()) {
             case ExprKind::Identifier: return e.as<IdentifierExpr>()->name == name_;
             case ExprKind::Literal: return false;
@@ -149,12 +155,20 @@ private:
 
     UnsharedText& owner_;
     const std::string& name_;
+    const Expr* origin_;
     bool holds_ = true;
 };
 
 bool UnsharedText::stays_unshared(const std::string& name, const std::vector<Stmt>& block, std::size_t rest) {
     UnsharedWalk walk(*this, name);
     walk.statements(block, rest);
+    return walk.holds();
+}
+
+bool UnsharedText::value_unshared(const Expr& value, const Stmt& statement) {
+    static const std::string no_name;
+    UnsharedWalk walk(*this, no_name, &value);
+    walk.statement(statement);
     return walk.holds();
 }
 

@@ -49,6 +49,10 @@ public:
     // (nor name it again by a `let`, an assignment, a loop or a catch).
     bool stays_unshared(const std::string& name, const std::vector<Stmt>& block, std::size_t rest);
 
+    // Whether `statement` (one that holds no block) keeps nothing of the
+    // text its subexpression `value` makes each time it runs.
+    bool value_unshared(const Expr& value, const Stmt& statement);
+
     // Whether `fn` keeps nothing of the text passed as its parameter `index`.
     bool parameter_unshared(const FunctionDecl& fn, std::size_t index);
 

@@ -1,13 +1,15 @@
 # A text sum bound by a `let` in a loop, kept past its round in every way a
-# block can keep a text: stored in a list, a new struct and a field, bound to another name, returned, thrown and caught, appended to
-# another text that was empty, sent on a channel, its character kept, passed
-# to a function that keeps it (directly, or through another, or through a
+# block can keep a text: stored in a list, a new struct and a field, bound
+# to another name, returned, thrown and caught, appended to another text
+# that was empty, sent on a channel, its character kept, passed to a
+# function that keeps it (directly, or through another, or through a
 # recursion), and walked by `for`. Natively a text nothing keeps is given
 # back as its block ends and the next round's text of the same length takes
 # its memory: a text kept here and given back all the same would read as a
-# later round's (every round's text differs in its last digit). Last, texts
-# of one length but other characters, read by index and given back, each
-# round's in the memory of the one before: each is read afresh.
+# later round's (every round's text differs in its last digit). Sums not
+# bound by a `let`, stored and passed on beside one only cut, likewise.
+# Last, texts of one length but other characters, read by index and given
+# back, each round's in the memory of the one before: each is read afresh.
 #> list 0123456789
 #> struct 0123456789 field 0123456789
 #> name 0123456789 returned 0123456789
@@ -16,6 +18,7 @@
 #> through 0123456789 0123456789 0123456789
 #> walked 0123456789
 #> measured 120
+#> unnamed 0123456789 0123456789 60
 #> indexed abbabbabba
 
 include "std:string"
@@ -128,6 +131,12 @@ fn main() -> Int:
     print("through", through, digits(stored))
     print("walked", digits(walked))
     print("measured", measured)
+    let direct = array_new(10, "")
+    let cut = 0
+    for i in range(10):
+        direct[i] = base + json_stringify_int(i)
+        cut = cut + len(str_substring(base + json_stringify_int(9 - i), 1, 3)) + keep(base + json_stringify_int(i), i) % 7
+    print("unnamed", digits(direct), digits(stored), cut)
     let starts = ["aaa", "éa", "aé"]
     let tail = repeat_str("bcdefghija", 400)
     let read = ""

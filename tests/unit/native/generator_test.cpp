@@ -349,6 +349,29 @@ TEST(GeneratorStatements, TextsGivenBackAsTheirBlockEnds) {
     expect_bodies(head, cases);
 }
 
+// A sum no `let` binds is given back after its statement when the statement
+// keeps nothing of it; a chain's links and a sum kept are not.
+TEST(GeneratorStatements, UnnamedSumsGivenBackAfterTheirStatement) {
+    const char* head =
+        "let kept = [\"\"]\n"
+        "fn keep(s: String) -> Int:\n    kept[0] = s\n    return 1\n"
+        "fn f():\n    let s = \"a\"\n    let n = 0\n";
+    const char* drop = "    ol_str_drop(ol_sum_text0);\n";
+    const Fragment cases[] = {
+        {"    print(len(str_substring(s + json_stringify_int(n), 0, 2)))\n", drop},
+        {"    n = n + len(s + \"x\") + str_index_of(s + \"y\", \"y\")\n", "    ol_str_drop(ol_sum_text1);\n"},
+        {"    let ok = s == \"\" or len(s + \"y\") > 3\n",
+         "    ol_string_t ol_sum_text0 = ol_str_make(NULL, 0);\n    bool ol_var_ok = "},
+        {"    kept[0] = s + \"x\"\n", drop, false},
+        {"    n = keep(s + \"x\")\n", drop, false},
+        {"    let u = str_substring(s + \"x\", 0, 1)\n", drop, false},
+        {"    n = len(s + \"a\" + \"b\")\n", drop, false},
+        {"    s = s + \"x\"\n", drop, false},
+        {"    if len(s + \"x\") > 1:\n        print(1)\n", drop, false},
+    };
+    expect_bodies(head, cases);
+}
+
 // Statements and expressions inside `fn f()`: the body must contain the text.
 TEST(GeneratorStatements, Table) {
     const Fragment cases[] = {
