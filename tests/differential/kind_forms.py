@@ -920,6 +920,7 @@ TEMPORARY_MEASURES = [
     ['total = total + d.len() + len(d.to_upper()) + d.index_of("c")'],
     ['while total % 3 != 0 and str_ends_with(d, "1"):', "    total = total + 1"],
     ["try:", "    total = total + len(d[i % 7])", "catch e:", "    total = total - 1"],
+    ["total = total + len(str_substring(tu_base + json_stringify_int(i % 10), i % 50, 60)) + len(d + tu_digit(i))"],
 ]
 TEMPORARY_KEEPS = [
     ["kept[i] = d"],
@@ -935,19 +936,22 @@ TEMPORARY_KEEPS = [
     ["if i % 3 == 0:", "    continue"],
     ["if i == n - 2:", "    break"],
     ["names[i] = d + tu_base"],
+    ["kept[i] = tu_base + json_stringify_int(i % 10)"],
+    ["total = total + tu_keep(kept, tu_base + tu_digit(i), i) + len(str_trim(tu_base + tu_digit(i + 1)))"],
 ]
 
 
 def temporaries_uses(r):
     """A text sum bound by a `let` in a loop of 500 to 3,000 rounds (a text
-    of 1 to 4 KB whose last digit changes each round), then used in one to
+    of 100 to 400 bytes whose last digit changes each round), used in one to
     four ways drawn from every way a block can use a text: measured,
     compared, printed, searched, cut, indexed, split, changed in case,
     passed to functions that only measure it (recursion included), inside a
     try; and kept: stored in a list directly or through a function (or two),
     bound to another name, returned, assigned to an outer variable, thrown
     and caught, walked, its character appended, appended to, a jump past
-    the block's end. At the end every kept text's last characters are
+    the block's end; and sums no `let` binds, cut, stored or passed on
+    beside them. At the end every kept text's last characters are
     printed: natively a text nothing keeps is given back as its block ends
     and the next round's of the same length takes its memory, so a text
     given back while kept would read as a later round's."""
