@@ -511,6 +511,7 @@ TEMPORARY_PROGRAMS = [
     ("temp_char", "100,000 texts kept, `len(d[3])` of 100,000 temporaries of 100 KB"),
     ("temp_function", "100,000 texts kept, `f(d)` (`len(s) % 7`) of 100,000 temporaries of 100 KB"),
     ("temp_upper", "100,000 texts kept, `len(str_to_upper(str_substring(d, 0, 3)))` of 100,000 temporaries"),
+    ("temp_unnamed", "100,000 texts kept, `len(str_substring(base + ..., ...))`: 100,000 sums no `let` binds"),
     ("temp_escaping", "100,000 texts kept, 100,000 temporaries of 100 KB kept until the next (`last = d`)"),
     ("huge_append", "a text appended to until it holds 180 MB"),
 ]
