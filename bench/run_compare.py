@@ -43,6 +43,7 @@ the memory table) with apt-get (as root).
 import argparse
 import math
 import os
+import random
 import shutil
 import statistics
 import subprocess
@@ -252,11 +253,17 @@ class Timing:
 
 def interleaved(commands, rounds, clock, progress=None):
     """Runs every command of `commands` (a dict of key -> argv) once per
-    round, in turn, and gives key -> Timing."""
+    round, and gives key -> Timing. Each round takes the commands in an
+    order of its own (shuffled, the same in every run of the script), so
+    that no command always runs right after the same one: a program run
+    just after one that gave back much memory pays the system more for
+    pages of its own (the appended texts of the memory table do)."""
     timings = {key: Timing() for key in commands}
     for r in range(rounds):
-        for key, command in commands.items():
-            timings[key].add(*run_once(command, clock))
+        keys = list(commands)
+        random.Random(r).shuffle(keys)
+        for key in keys:
+            timings[key].add(*run_once(commands[key], clock))
         if progress:
             print(f"  round {r + 1}/{rounds}: done", file=progress)
     return timings
