@@ -174,32 +174,33 @@ std::vector<const BinaryExpr*> NativeCompiler::unnamed_sums(const Stmt& statemen
     if (!hosted()) return {};
     // A sum of one link (neither its left side nor its parent another `+`,
     // which chains write by other means) whose left side is a text.
-    std::vector<const BinaryExpr*> candidates;
+    std::vector<const Expr*> candidates;
     std::unordered_set<const Expr*> linked;
+    const auto is_sum = [](const Expr* e) {
+        const auto* b = e->as<BinaryExpr>();
+        return b != nullptr && b->op == BinaryOp::Add;
+    };
     for (const Expr* top : own_expressions(statement)) {
         each_node(*top, [&](const Expr& e) {
-            const auto* sum = e.as<BinaryExpr>();
-            if (sum == nullptr || sum->op != BinaryOp::Add) return;
-            const auto* left = without_grouping(*sum->left);
-            const auto* right = without_grouping(*sum->right);
-            if (const auto* l = left->as<BinaryExpr>(); l && l->op == BinaryOp::Add) linked.insert(left);
-            if (const auto* r = right->as<BinaryExpr>(); r && r->op == BinaryOp::Add) linked.insert(right);
-            const bool chained = left->as<BinaryExpr>() != nullptr && left->as<BinaryExpr>()->op == BinaryOp::Add;
-            if (!chained) candidates.push_back(sum);
+            if (!is_sum(&e)) return;
+            const auto& sum = *e.as<BinaryExpr>();
+            const Expr* left = without_grouping(*sum.left);
+            const Expr* right = without_grouping(*sum.right);
+            if (is_sum(right)) linked.insert(right);
+            if (is_sum(left)) {
+                linked.insert(left);
+            } else {
+                candidates.push_back(&e);
+            }
         });
     }
     // Each is followed through the whole statement: a few per statement.
     constexpr std::size_t kMostSums = 8;
     std::vector<const BinaryExpr*> out;
-    for (const BinaryExpr* sum : candidates) {
+    for (const Expr* node : candidates) {
         if (out.size() == kMostSums) break;
-        const Expr* node = nullptr;
-        for (const Expr* top : own_expressions(statement))
-            each_node(*top, [&](const Expr& e) {
-                if (e.as<BinaryExpr>() == sum) node = &e;
-            });
-        if (node == nullptr || linked.contains(node) || fresh_sums_.contains(sum) || growing_sums_.contains(sum))
-            continue;
+        const auto* sum = node->as<BinaryExpr>();
+        if (linked.contains(node) || fresh_sums_.contains(sum) || growing_sums_.contains(sum)) continue;
         if (!type_or_int(*sum->left).is(Type::Kind::String)) continue;
         if (unshared_.value_unshared(*node, statement)) out.push_back(sum);
     }
