@@ -20,9 +20,12 @@ less the median of an empty program on the same engine (start-up). The
 ratio t(10n) / t(n) of a linear operation is about 10, of an n log n one
 11 to 13; the last column flags a ratio above --flag (default 16) when the
 time at 10n is large enough to be measured (--min-ms). A program an engine
-cannot run (natively: push, maps of texts, ...) shows "-".
+cannot run (natively: push, maps of texts, ...) shows "-". --baseline
+names an earlier orlith (with its orlith_interp_run beside it), whose runs
+join the same rounds as the columns "vm before", "interp before" and
+"native before".
 
-    python3 bench/growth_audit.py --orlith build/orlith [--runs 3] [--only REGEX]
+    python3 bench/growth_audit.py --orlith build/orlith [--runs 3] [--only REGEX] [--baseline OLD/orlith]
 """
 import argparse
 import os
@@ -75,6 +78,10 @@ CASES = {
     "map_size_in_loop": ("map", 200_000, MAP + "    let s = 0\n    i = 0\n    while i < m.size():\n        s = s + 1\n        i = i + 1\n    print(s)\n"),
     "map_keys_values": ("map", 200_000, MAP + "    let ks = map_keys(m)\n    let vs = m.values()\n    print(len(ks), len(vs))\n"),
     "map_remove": ("map", 50_000, MAP + "    i = 0\n    while i < n:\n        map_remove(m, i)\n        i = i + 1\n    print(len(m))\n"),
+    "map_miss_after_removals": ("map", 200_000, MAP + "    i = 0\n    while i < n:\n        map_remove(m, i)\n        i = i + 2\n    let s = 0\n    i = 0\n    while i < n:\n        if map_has(m, i):\n            s = s + 1\n        i = i + 1\n    print(s)\n"),
+    "map_hit_after_removals": ("map", 200_000, MAP + "    i = 0\n    while i < n:\n        map_remove(m, i)\n        i = i + 2\n    let s = 0\n    i = 0\n    while i < n:\n        if map_has(m, i - i % 2 + 1):\n            s = s + 1\n        i = i + 1\n    print(s)\n"),
+    "map_miss_beside_keys": ("map", 200_000, MAP + "    let s = 0\n    i = 0\n    while i < n:\n        if map_has(m, -1 - i) or map_has(m, n + i):\n            s = s + 1\n        i = i + 1\n    print(s)\n"),
+    "map_remove_newest": ("map", 200_000, "    let m: Map[Int, Int] = {}\n    let i = 0\n    while i < 20:\n        m[i] = i\n        i = i + 1\n    i = 0\n    while i < n:\n        m[n + i] = i\n        map_remove(m, n + i)\n        i = i + 1\n    print(len(m))\n"),
     "map_text_keys": ("map", 100_000, "    let m: Map[String, Int] = {}\n    let i = 0\n    while i < n:\n        m[\"k\" + int_to_str(i)] = i\n        i = i + 1\n    let s = 0\n    i = 0\n    while i < n:\n        s = s + m[\"k\" + int_to_str(i)]\n        i = i + 1\n    print(s)\n"),
     "map_print": ("map", 100_000, MAP + "    print(m)\n"),
     # Texts
@@ -93,6 +100,9 @@ CASES = {
     "str_upper_lower": ("text", 1_000_000, UTEXT + "    let u = str_to_upper(t)\n    let l = str_to_lower(u)\n    print(len(l))\n"),
     "str_trim": ("text", 2_000_000, "    let t = repeat_str(\" \", n) + \"x\" + repeat_str(\" \", n)\n    let u = str_trim(t)\n    print(len(u))\n"),
     "str_contains_index_of": ("text", 2_000_000, TEXT + "    let s = 0\n    let i = 0\n    while i < 10:\n        if str_contains(t, \"abb\"):\n            s = s + 1\n        s = s + str_index_of(t, \"ba\" + \"x\")\n        i = i + 1\n    print(s)\n"),
+    # A pattern a tenth of the text long that agrees with it up to its last
+    # (or middle) byte at every place: comparing at each place costs n * n / 10.
+    "str_search_long_pattern": ("text", 200_000, "    let t = repeat_str(\"a\", n)\n    let p = repeat_str(\"a\", n / 10) + \"b\"\n    let q = repeat_str(\"a\", n / 20) + \"b\" + repeat_str(\"a\", n / 20)\n    print(str_index_of(t, p), str_contains(t, q), len(str_split(t, p)), len(str_replace(t, q, \"x\")))\n"),
     "str_repeat": ("text", 2_000_000, "    let t = repeat_str(\"abc\", n)\n    print(len(t))\n"),
     "int_to_str": ("text", 500_000, "    let s = 0\n    let i = 0\n    while i < n:\n        s = s + len(int_to_str(i))\n        i = i + 1\n    print(s)\n"),
     "url_encode_decode": ("text", 500_000, UTEXT + "    let e = net_url_encode(t)\n    let d = net_url_decode(e)\n    print(len(e), len(d))\n"),
@@ -117,6 +127,7 @@ def parse_args():
     parser.add_argument("--runs", type=int, default=3, help="rounds (median taken)")
     parser.add_argument("--only", default=None, help="regex of case names")
     parser.add_argument("--engines", default="vm,interp,native")
+    parser.add_argument("--baseline", default=None, help="an earlier orlith, run in the same rounds as \"before\"")
     parser.add_argument("--scale", type=float, default=1.0, help="multiplies every case's n")
     parser.add_argument("--flag", type=float, default=16.0, help="ratio flagged as faster than n log n")
     parser.add_argument("--min-ms", type=float, default=20.0, help="smallest time at 10n worth flagging")
@@ -161,8 +172,11 @@ def cpu_run(command, stdin_text, timeout):
 
 def main():
     args = parse_args()
-    engines = args.engines.split(",")
-    interp = args.interp or str(Path(args.orlith).resolve().parent / "orlith_interp_run")
+    # (column suffix, orlith, interpreter program): the builds compared.
+    builds = [("", args.orlith, args.interp or str(Path(args.orlith).resolve().parent / "orlith_interp_run"))]
+    if args.baseline:
+        builds.append((" before", args.baseline, str(Path(args.baseline).resolve().parent / "orlith_interp_run")))
+    engines = [engine + suffix for engine in args.engines.split(",") for suffix, _, _ in builds]
     work = Path(args.work)
     work.mkdir(parents=True, exist_ok=True)
     cases = {name: case for name, case in CASES.items() if not args.only or re.search(args.only, name)}
@@ -173,20 +187,21 @@ def main():
     for name, text in sources.items():
         path = work / f"{name}.ol"
         path.write_text(text)
-        if "vm" in engines:
-            commands[(name, "vm")] = [args.orlith, "run", str(path)]
-        if "interp" in engines:
-            commands[(name, "interp")] = [interp, "run", str(path)]
-        if "native" in engines:
-            exe = work / "bin" / name
-            exe.parent.mkdir(exist_ok=True)
-            built = subprocess.run([args.orlith, "compile", str(path), "-o", str(exe)],
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-            if built.returncode == 0:
-                commands[(name, "native")] = [str(exe)]
-            else:
-                first = built.stderr.decode(errors="replace").strip().splitlines()
-                print(f"note: {name} natively: {first[-1] if first else 'no build'}", file=sys.stderr)
+        for suffix, orlith, interp in builds:
+            if "vm" + suffix in engines:
+                commands[(name, "vm" + suffix)] = [orlith, "run", str(path)]
+            if "interp" + suffix in engines:
+                commands[(name, "interp" + suffix)] = [interp, "run", str(path)]
+            if "native" + suffix in engines:
+                exe = work / "bin" / (name + suffix.replace(" ", "_"))
+                exe.parent.mkdir(exist_ok=True)
+                built = subprocess.run([orlith, "compile", str(path), "-o", str(exe)],
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                if built.returncode == 0:
+                    commands[(name, "native" + suffix)] = [str(exe)]
+                else:
+                    first = built.stderr.decode(errors="replace").strip().splitlines()
+                    print(f"note: {name} natively{suffix}: {first[-1] if first else 'no build'}", file=sys.stderr)
 
     size = {name: max(10, int(n * args.scale)) for name, (_, n, _) in cases.items()}
     size["empty"] = 10

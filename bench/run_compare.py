@@ -25,7 +25,9 @@ their hand-written C twins (NAME.c) and the machine. The memory table
 builds the programs of tests/e2e/memory natively and gives, beside the
 machine's, the time and peak resident memory of each (the goal: at most
 twice the machine's memory, and no slower). --baseline names an earlier
-orlith whose native builds join both tables as "native before".
+orlith whose native builds join both tables as "native before", and which
+joins the first table as "orlith before" (with "interp before" when an
+orlith_interp_run lies beside it).
 Lua and Python are started as the binaries themselves: a command on PATH
 that is a wrapper script (a pyenv shim, say) is resolved to the interpreter
 it runs, so the wrapper's own start-up is not timed. By default a run's time
@@ -69,6 +71,8 @@ TITLES = [
     ("nbody", "n-body, Float struct fields"),
     ("spectral", "spectral norm, Float lists"),
     ("text", "5 MB text: split, search, replace"),
+    ("text_search", "4.5 MB text: searches of 1 to 8 bytes"),
+    ("text_search_long", "4.5 MB text: searches of 13 to 93 bytes"),
     ("json_query", "5 MB JSON: parse and query (Lua: reader in Lua)"),
     ("trees", "tree build and walk, structs in lists"),
     ("records", "2 MB text read by index, s[i]"),
@@ -80,7 +84,7 @@ TITLES = [
 
 # Programs left out of the second geometric mean: they measure how fast each
 # language builds and searches large texts in its library, not the language.
-MEAN_LEFT_OUT = {"text", "json_query"}
+MEAN_LEFT_OUT = {"text", "text_search", "text_search_long", "json_query"}
 
 # Interpreter command, Debian package that provides it, file suffix.
 INTERPRETERS = [
@@ -100,7 +104,7 @@ def parse_args():
     parser.add_argument("--install", action="store_true", help="apt-get install missing interpreters")
     parser.add_argument("--no-native", action="store_true", help="skip the native and memory tables (need gcc)")
     parser.add_argument("--baseline", default=None,
-                        help="an earlier orlith whose native builds are timed too, as \"native before\"")
+                        help="an earlier orlith, timed too (\"orlith before\", \"native before\")")
     parser.add_argument("--clock", choices=["cpu", "wall"], default="cpu",
                         help="processor time of the child (default) or elapsed time")
     return parser.parse_args()
@@ -315,13 +319,21 @@ def main_table(args, kind, interpreters, programs):
     has_python = any(name == "python3" for name, _, _ in interpreters)
 
     # One command per (program, candidate), run round by round.
-    candidates = ["orlith"] + (["interp"] if interp else []) + [name for name, _, _ in interpreters]
+    before = {}
+    if args.baseline:
+        before["orlith before"] = [args.baseline]
+        base_interp = Path(args.baseline).resolve().parent / "orlith_interp_run"
+        if interp and os.access(base_interp, os.X_OK):
+            before["interp before"] = [str(base_interp)]
+    candidates = ["orlith"] + (["interp"] if interp else []) + list(before) + [name for name, _, _ in interpreters]
     commands = {}
     for stem, _ in programs:
         source = str(PROGRAMS_DIR / f"{stem}.ol")
         commands[(stem, "orlith")] = [args.orlith, "run", source]
         if interp:
             commands[(stem, "interp")] = [interp, "run", source]
+        for name, binary in before.items():
+            commands[(stem, name)] = binary + ["run", source]
         for name, binary, suffix in interpreters:
             commands[(stem, name)] = [binary, str(PROGRAMS_DIR / f"{stem}{suffix}")]
     timings = interleaved(commands, args.runs, args.clock, progress=sys.stderr)

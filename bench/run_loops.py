@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Times counting loops and text walks (bench/compare/range_*, text_walk*)
+"""Times counting loops, text and list walks (bench/compare/range_*, text_walk*, list_walk*)
 against the same work written with `while` and against Lua 5.4.
 
     python3 bench/run_loops.py --orlith build-rel/orlith --baseline /tmp/orlith_before --runs 7
 
 Rows: `for i in range(20000000): s = s + i` (range_sum), a 5.4 MB text
-walked with `for ch in text` counting vowels (text_walk), and a dense
+walked with `for ch in text` counting vowels (text_walk), a list of
+2,000,000 Ints summed ten times with `for x in xs` (list_walk), and a dense
 matrix product n = 160 with nested range loops (range_matmul). Each row
 runs its candidates: the program under --orlith, the same program under
 --baseline (an earlier orlith, "before"), the `while` twin where there is
@@ -36,6 +37,7 @@ TIME = "/usr/bin/time"  # GNU time, Debian package time
 ROWS = [
     ("range_sum", "for i in range(20000000): s = s + i"),
     ("text_walk", "for ch in text, 5.4 MB, counting vowels"),
+    ("list_walk", "for x in xs, 2,000,000 Ints ten times, summing"),
     ("range_matmul", "matrix product n = 160, nested range loops"),
 ]
 

@@ -2,13 +2,12 @@
 // checked against what remains before anything is read or reserved.
 #include <bit>
 
+#include "bytecode/opcode.h"
 #include "bytecode/program.h"
 #include "platform/utf8.h"
 
 namespace orlith {
 namespace {
-
-constexpr std::uint32_t kFormatVersion = 1;
 
 // Failures travel as the message alone; decode wraps the first one.
 using Read = Result<void, std::string>;
@@ -121,9 +120,11 @@ Read read_image(ImageReader& r, BytecodeProgram& program) {
     if (!r.has(12)) return err("Truncated bytecode header");
     if (r.take_text(4) != "OLBC") return err("Invalid bytecode magic signature; not a valid .olbc file");
     const std::uint64_t version = r.be(2);
-    if (version != kFormatVersion) {
+    // Every format this machine knows runs: the later ones only add instructions.
+    if (version < bytecode::kImageVersionFirst || version > bytecode::kImageVersionLoops) {
         return err("Unsupported bytecode version " + std::to_string(version) + "; expected " +
-                   std::to_string(kFormatVersion));
+                   std::to_string(bytecode::kImageVersionFirst) + " or " +
+                   std::to_string(bytecode::kImageVersionLoops));
     }
     r.be(2);  // reserved
     if (!r.has(4 + 4)) return err("Truncated constant pool count");

@@ -1,6 +1,8 @@
 // Writes a BytecodeProgram as an ".olbc" image (all integers big-endian).
+#include <algorithm>
 #include <bit>
 
+#include "bytecode/instruction.h"
 #include "bytecode/program.h"
 
 namespace orlith {
@@ -61,12 +63,31 @@ private:
     std::vector<std::uint8_t> out_;
 };
 
+// The highest version an instruction of `code` needs.
+std::uint16_t code_version(std::span<const std::uint8_t> code) {
+    std::uint16_t version = bytecode::kImageVersionFirst;
+    for (std::size_t offset = 0; offset < code.size();) {
+        const bytecode::DecodedInstruction d = bytecode::decode_instruction(code, offset);
+        if (d.op) version = std::max(version, bytecode::image_version_of(*d.op));
+        offset += d.length;
+    }
+    return version;
+}
+
 }  // namespace
+
+std::uint16_t BytecodeProgram::image_version() const {
+    std::uint16_t version = code_version(code);
+    for (const Constant& c : constants) {
+        if (const FunctionProto* f = c.as_function()) version = std::max(version, code_version(f->code));
+    }
+    return version;
+}
 
 std::vector<std::uint8_t> BytecodeProgram::encode() const {
     ImageWriter w;
     w.bytes("OLBC", 4);
-    w.u16(1);
+    w.u16(image_version());
     w.u16(0);
     w.u32(entry ? *entry : kImageNoEntry);
     w.u32(constants.size());

@@ -83,5 +83,22 @@ constexpr std::size_t operand_size(OperandLayout layout) {
     return 0;
 }
 
+// ForInit's operand: 1 to 3 are the argument count of a counting `range`
+// loop; kForWalk walks a list or a text, whatever the iterable's static type.
+// kForTextWalk, a walk over a text alone, is what images of the first
+// format hold; the compiler no longer emits it.
+inline constexpr std::uint8_t kForTextWalk = 0;
+inline constexpr std::uint8_t kForWalk = 4;
+
+// The image format versions. The first knows no counting loops and walks;
+// an image whose code holds ForInit or ForNext carries kImageVersionLoops,
+// so that a machine of the first format refuses it before running anything.
+inline constexpr std::uint16_t kImageVersionFirst = 1;
+inline constexpr std::uint16_t kImageVersionLoops = 2;
+
+constexpr std::uint16_t image_version_of(Opcode op) {
+    return op == Opcode::ForInit || op == Opcode::ForNext ? kImageVersionLoops : kImageVersionFirst;
+}
+
 }  // namespace bytecode
 }  // namespace orlith

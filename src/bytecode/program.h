@@ -97,6 +97,11 @@ struct BytecodeProgram {
     // 32 bits, arity and field count as their low 16 bits.
     std::vector<std::uint8_t> encode() const;
 
+    // The format version the image carries: the lowest that knows every
+    // instruction of the top-level code and of the functions, so a machine
+    // of an older format runs what it can and refuses the rest unrun.
+    std::uint16_t image_version() const;
+
     // Reads an image. Every length and count is checked against the bytes
     // that remain, so a malformed image is an error, never a crash.
     static Result<BytecodeProgram, BytecodeError> decode(std::span<const std::uint8_t> bytes);

@@ -2,6 +2,8 @@
 #include "interpreter/interpreter.h"
 
 #include <new>
+#include <optional>
+#include <stdexcept>
 
 #include "interpreter/builtins/builtin_table.h"
 #include "interpreter/nodes.h"
@@ -382,9 +384,18 @@ Value Interpreter::call_builtin(const BuiltinObject& builtin, std::span<Value> a
     if (handler == nullptr) {
         fail(at(span), "Built-in " + interpreter::quoted(builtin.name) + " is not available in this build");
     }
-    interpreter::BuiltinResult result = handler(*this, args);
-    if (!result) fail(at(span), std::move(result).error());
-    return std::move(result).value();
+    // Memory refused inside a built-in (a huge text or list) is an ordinary
+    // failure that a `try` catches, as on the virtual machine.
+    std::optional<interpreter::BuiltinResult> result;
+    try {
+        result.emplace(handler(*this, args));
+    } catch (const std::bad_alloc&) {
+        fail(at(span), "Out of memory");
+    } catch (const std::length_error&) {
+        fail(at(span), "Out of memory");
+    }
+    if (!*result) fail(at(span), std::move(*result).error());
+    return std::move(*result).value();
 }
 
 }  // namespace orlith

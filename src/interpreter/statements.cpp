@@ -1,5 +1,8 @@
 // Execution of statements: bindings, assignments, branches, loops, returns,
 // loop signals and exceptions.
+#include <new>
+#include <stdexcept>
+
 #include "interpreter/nodes.h"
 #include "platform/utf8.h"
 #include "runtime/collection_builtins.h"
@@ -266,7 +269,7 @@ Flow ForNode::walk(Interpreter& in, const Value& source) const {
         }
         return out;
     }
-    Interpreter::fail(iterable->span, "'for' loop expects Array or String, found " + quoted(source.type_name()));
+    Interpreter::fail(iterable->span, runtime::msg::for_expects_iterable(source.type_name()));
 }
 
 Flow RangeForNode::exec(Interpreter& in) const {
@@ -304,6 +307,12 @@ Flow TryNode::exec(Interpreter& in) const {
         return body.run(in);
     } catch (RuntimeError& error) {
         message = std::move(error.message);
+    } catch (const std::bad_alloc&) {
+        // Memory refused to the body (a text grown past what the system
+        // gives) fails it as any failure does, as on the machine.
+        message = "Out of memory";
+    } catch (const std::length_error&) {
+        message = "Out of memory";
     }
     // The handler runs outside the catch clause, so its own failure travels
     // up like any other.

@@ -111,17 +111,18 @@ Result<fs::path> gcc_build(const fs::path& c_file, const fs::path& artefact, Tar
     const fs::path folder = through ? c_file.parent_path() : artefact.parent_path();
     if (!through) {
         if (auto made = platform::create_parent_folders(artefact); !made)
-            return err("Failed to write output file: " + made.error());
+            return err("Failed to write output file '" + text(artefact) + "': " + made.error());
     }
     Result<platform::ScratchFile> scratch =
         platform::ScratchFile::create(folder, text(artefact.filename()), windows_program ? ".exe" : "");
-    if (!scratch) return err("Failed to write output file: " + scratch.error());
+    if (!scratch) return err("Failed to write output file '" + text(artefact) + "': " + scratch.error());
     argv.insert(argv.end(), {file_argument(c_file), "-o", file_argument(scratch->path())});
     if (!freestanding) {
         if (windows) {
             // Static: the thread-local storage of mingw-w64 needs libwinpthread,
             // which a Windows machine does not have as a DLL.
-            argv.insert(argv.end(), {"-lm", "-luser32", "-lgdi32", "-lkernel32", "-lwinmm", "-lws2_32", "-static"});
+            argv.insert(argv.end(),
+                        {"-lm", "-luser32", "-lgdi32", "-lkernel32", "-lwinmm", "-lws2_32", "-lshell32", "-static"});
         } else {
             if (links_collector(target, freestanding)) argv.push_back(std::string("-l:") + kCollectorLibrary);
             argv.insert(argv.end(), {"-lm", "-ldl", "-lpthread", "-lrt"});
@@ -140,10 +141,10 @@ Result<fs::path> gcc_build(const fs::path& c_file, const fs::path& artefact, Tar
     if (ran->exit_code != 0)
         return err("C compilation with gcc failed with exit status: " + exit_status_text(ran->exit_code) + "\n" +
                    utf8::sanitize(ran->err));
-    if (!built) return err("Failed to write output file: " + built.error());
+    if (!built) return err("Failed to write output file '" + text(artefact) + "': " + built.error());
     Result<void> written = platform::write_output_file(
         artefact, built.value(), freestanding ? platform::OutputMode::data : platform::OutputMode::program);
-    if (!written) return err("Failed to write output file: " + written.error());
+    if (!written) return err("Failed to write output file '" + text(artefact) + "': " + written.error());
     if (through) return artefact;
     if (windows) provide_font_asset(artefact);
     return artefact;
@@ -228,6 +229,16 @@ Result<void> check_c_file_replaceable(const fs::path& c_file) {
                "' exists and was not written by orlith; move it or choose another output with -o");
 }
 
+Result<void> check_output_is_file(const fs::path& output, std::string_view what, std::string_view name) {
+    std::error_code ec;
+    const bool named_folder = !output.has_filename();
+    if (!named_folder && !fs::is_directory(fs::symlink_status(output, ec))) return {};
+    std::string message = "The " + std::string(what) + " '" + text(output) + "'" +
+                          (named_folder ? " names a folder" : " is a folder") + "; an output must name a file";
+    if (!name.empty()) message += " (such as '" + text(output / platform::path_from_utf8(name)) + "')";
+    return err(message);
+}
+
 Result<void> check_build_tools(TargetPlatform target, bool freestanding) {
     if (cross_compiles(target, freestanding) && !platform::program_on_path(kMingwGcc))
         return err(std::string("Native compile error: the windows target needs a Windows host or the mingw-w64 cross "
@@ -262,9 +273,19 @@ Result<fs::path> compile_to_target(const fs::path& path, const std::optional<fs:
     if (outputs.artefact) {
         if (auto r = refuse_input(path, *outputs.artefact, "output file"); !r) return err(r.error());
     }
+    // A folder named by -o gets the name the output has without -o as an
+    // example of a file in it. A web page's -o may name the project folder
+    // made when emcc fails.
+    const BuildOutputs usual = build_outputs(path, std::nullopt, target, emit_c, freestanding);
+    const auto example = [&](const fs::path& name) { return output ? text(name.filename()) : std::string(); };
+    if (auto r = check_output_is_file(outputs.c_file, "C file", example(usual.c_file)); !r) return err(r.error());
+    if (outputs.artefact && target != TargetPlatform::Web) {
+        if (auto r = check_output_is_file(*outputs.artefact, "output file", example(*usual.artefact)); !r)
+            return err(r.error());
+    }
     if (auto r = check_c_file_replaceable(outputs.c_file); !r) return err(r.error());
     if (auto w = platform::write_output_file(outputs.c_file, c_text.value()); !w)
-        return err("Failed to write C output file: " + w.error());
+        return err("Failed to write C output file '" + text(outputs.c_file) + "': " + w.error());
     if (emit_c) return outputs.c_file;
 
     switch (target) {

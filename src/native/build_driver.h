@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/result.h"
 #include "packaging/target_platform.h"
@@ -54,6 +55,13 @@ Result<void> check_build_tools(packaging::TargetPlatform target, bool freestandi
 // first line is a runtime banner); nothing there, or a link (the link is
 // replaced, never followed), is fine too. A file a person wrote is refused.
 Result<void> check_c_file_replaceable(const std::filesystem::path& c_file);
+
+// An output's name must be a file's: a folder there, or a name that ends in
+// a separator, is refused before anything is written or created, naming the
+// output (and, as an example, that path with the file `name` in it, unless
+// `name` is empty). A link there is fine: it is replaced, never followed.
+Result<void> check_output_is_file(const std::filesystem::path& output, std::string_view what,
+                                  std::string_view name);
 
 // "exit code: N", with N in hexadecimal after "0x" when its highest bit is set
 // (a Windows status such as 0xC0000005).

@@ -1,9 +1,9 @@
 // Statements and expressions as C text.
 //
-// Hosted units carry Int arithmetic, indexing and map lookups through the
-// runtime's checked helpers, so overflow wraps and a bad index or a zero
-// divisor throws the same message as on the virtual machine. The
-// freestanding header has no such helpers: there the plain C forms are used.
+// Int arithmetic, indexing and map lookups go through the runtime's checked
+// helpers, so overflow wraps and a bad index or a zero divisor throws the
+// same message as on the virtual machine, in hosted and bare-metal units
+// alike.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -371,7 +371,7 @@ void NativeCompiler::emit_index_assign(const IndexAssignStmt& assign) {
     const std::optional<Type> object = type_of(assign.object);
     const bool map = is_kind(object, Type::Kind::Map);
     write_indent();
-    emit_in_order({{&assign.object, map || !hosted()}, {&assign.index}, {&assign.value}}, [&] {
+    emit_in_order({{&assign.object, map}, {&assign.index}, {&assign.value}}, [&] {
         if (map) {
             output_ += "ol_map_set(&";
             emit_expr(assign.object);
@@ -380,20 +380,13 @@ void NativeCompiler::emit_index_assign(const IndexAssignStmt& assign) {
             output_ += ", ";
             emit_slot(assign.value, false);
             output_ += ")";
-        } else if (hosted()) {
+        } else {
             output_ += "ol_array_set(";
             emit_expr(assign.object);
             output_ += ", ";
             emit_expr(assign.index);
             output_ += ", ";
             emit_slot(assign.value, true);
-            output_ += ")";
-        } else {
-            emit_expr(assign.object);
-            output_ += ".data[";
-            emit_expr(assign.index);
-            output_ += "] = (int64_t)(";
-            emit_expr(assign.value);
             output_ += ")";
         }
     });
@@ -403,10 +396,10 @@ void NativeCompiler::emit_index_assign(const IndexAssignStmt& assign) {
 // `for v in range(...)` counts: the range's arguments are read once, in
 // order, before the loop, and no list is made (the program cannot see one).
 // The call of the built-in `range` as emit_call writes it, with one to three
-// arguments; hosted units only (the bare-metal range is empty).
+// arguments.
 const CallExpr* NativeCompiler::counted_range(const Expr& iterable) const {
     const auto* call = without_grouping(iterable)->as<CallExpr>();
-    if (!hosted() || call == nullptr || call->args.empty() || call->args.size() > 3) return nullptr;
+    if (call == nullptr || call->args.empty() || call->args.size() > 3) return nullptr;
     const auto* id = call->callee->as<IdentifierExpr>();
     return id != nullptr && id->name == "range" && !externs_.contains(id->name) ? call : nullptr;
 }
@@ -442,7 +435,7 @@ void NativeCompiler::emit_for(const ForStmt& loop) {
         line("uint64_t _or_count_" + n + " = ol_range_count(" + start + ", " + end + ", " + step + ");");
     } else {
         write_indent();
-        output_ += std::string(over_string && hosted() ? "ol_string_t " : "ol_array_t ") + iter + " = ";
+        output_ += std::string(over_string ? "ol_string_t " : "ol_array_t ") + iter + " = ";
         emit_expr(loop.iterable);
         output_ += ";\n";
     }
@@ -457,7 +450,7 @@ void NativeCompiler::emit_for(const ForStmt& loop) {
         line("for (uint64_t " + idx + " = 0; " + idx + " < _or_count_" + n + "; " + idx + "++) {");
         ++indent_;
         line(held + c_type + " " + variable + " = ol_range_at(" + start + ", " + step + ", " + idx + ");");
-    } else if (over_string && hosted()) {
+    } else if (over_string) {
         // Character by character: each step takes the bytes of one character.
         const std::string end = "_or_end_" + n;
         line("for (size_t " + idx + " = 0, " + end + "; " + idx + " < " + iter + ".len; " + idx + " = " + end + ") {");
@@ -468,7 +461,7 @@ void NativeCompiler::emit_for(const ForStmt& loop) {
         line("for (int64_t " + idx + " = 0; " + idx + " < (int64_t)" + iter + ".len; " + idx + "++) {");
         ++indent_;
         const std::string slot = iter + ".data[" + idx + "]";
-        if (string_elements && hosted()) {
+        if (string_elements) {
             line(held + "ol_string_t " + variable + " = ol_str_unbox(" + slot + ");");
         } else {
             line(held + c_type + " " + variable + " = (" + c_type + ")(" + slot + ");");
@@ -490,6 +483,7 @@ void NativeCompiler::emit_try(const TryStmt& statement) {
     ++indent_;
     line("ol_try_frame_t " + frame + ";");
     line(frame + ".prev = ol_current_try;");
+    if (freestanding) line(frame + ".depth = ol_call_depth;");
     line("ol_current_try = &" + frame + ";");
     line(std::string(freestanding ? "if (__builtin_setjmp(" : "if (setjmp(") + frame + ".env) == 0) {");
     ++indent_;
@@ -503,6 +497,7 @@ void NativeCompiler::emit_try(const TryStmt& statement) {
     line("} else {");
     ++indent_;
     line("ol_current_try = " + frame + ".prev;");
+    if (freestanding) line("ol_call_depth = " + frame + ".depth;");  // the calls the throw left
     open_scope();
     if (statement.catch_variable)
         line("ol_string_t " + declare(*statement.catch_variable, Type::String()) + " = " + frame + ".err;");
@@ -515,7 +510,9 @@ void NativeCompiler::emit_try(const TryStmt& statement) {
 }
 
 void NativeCompiler::emit_return(const ReturnStmt& statement) {
-    if (try_depth_ == 0) {
+    // A bare-metal function closes the call it counted (ol_enter_call).
+    const std::string leave = freestanding ? "ol_leave_call();" : "";
+    if (try_depth_ == 0 && leave.empty()) {
         write_indent();
         output_ += "return";
         if (statement.value) {
@@ -527,14 +524,18 @@ void NativeCompiler::emit_return(const ReturnStmt& statement) {
     }
     // Leaving every open frame: the value is computed inside them, then the
     // handler outside the function's outermost frame is restored.
-    const std::string restore = "ol_current_try = " + frame_name(0) + ".prev;";
+    const std::string restore = try_depth_ == 0 ? "" : "ol_current_try = " + frame_name(0) + ".prev;";
+    const auto leave_frames = [&] {
+        if (!restore.empty()) line(restore);
+        if (!leave.empty()) line(leave);
+    };
     if (!statement.value || result_type_ == "void") {
         if (statement.value) {
             write_indent();
             emit_expr(*statement.value);
             output_ += ";\n";
         }
-        line(restore);
+        leave_frames();
         line("return;");
         return;
     }
@@ -544,7 +545,7 @@ void NativeCompiler::emit_return(const ReturnStmt& statement) {
     output_ += result_type_ + " __try_result = ";
     emit_expr(*statement.value);
     output_ += ";\n";
-    line(restore);
+    leave_frames();
     line("return __try_result;");
     --indent_;
     line("}");
@@ -714,16 +715,13 @@ void NativeCompiler::emit_struct_printers() {
 // statement expression with one variable per link, each taking the one
 // before as its operand. Links that name a place stay written into the text
 // of the link above them, so that the path keeps naming the place itself
-// (`&a.b.m` for a map's remove, `a.b.c = v`): member accesses, and indexing
-// in freestanding code (`a.data[i]`); the native subset check bounds how
-// long such a run may be.
+// (`&a.b.m` for a map's remove, `a.b.c = v`): member accesses; the native
+// subset check bounds how long such a run may be.
 namespace {
 constexpr std::size_t kLongChain = 32;
 }  // namespace
 
-bool names_place(const Expr& link, bool freestanding) {
-    return link.is<MemberExpr>() || (freestanding && link.is<IndexExpr>());
-}
+bool names_place(const Expr& link) { return link.is<MemberExpr>(); }
 
 void NativeCompiler::emit_expr(const Expr& expression) {
     if (&expression == held_operand_) {
@@ -736,7 +734,7 @@ void NativeCompiler::emit_expr(const Expr& expression) {
             return;
         }
     }
-    if (!names_place(expression, freestanding) && is_long_chain(expression)) return emit_long_chain(expression);
+    if (!names_place(expression) && is_long_chain(expression)) return emit_long_chain(expression);
     emit_operand(expression);
 }
 
@@ -771,7 +769,7 @@ void NativeCompiler::emit_long_chain(const Expr& top) {
     held_text_ = prefix + "0";
     for (std::size_t i = links.size() - 1; i-- > 0;) {
         const Expr& link = *links[i];
-        if (names_place(link, freestanding)) continue;
+        if (names_place(link)) continue;
         output_ += "; __auto_type " + prefix + std::to_string(++step) + " = ";
         emit_operand(link);
         held_operand_ = &link;
@@ -839,7 +837,7 @@ void NativeCompiler::emit_operand(const Expr& expression) {
         }
         case ExprKind::Index: {
             const auto& index = *expression.as<IndexExpr>();
-            emit_in_order({{index.object.get(), !hosted()}, {index.index.get()}}, [&] { emit_index(index); });
+            emit_in_order({{index.object.get()}, {index.index.get()}}, [&] { emit_index(index); });
             return;
         }
         case ExprKind::Grouping:
@@ -893,7 +891,7 @@ void NativeCompiler::emit_unary(const UnaryExpr& unary) {
         emit_expr(*unary.operand);
         return;
     }
-    if (hosted() && type_or_int(*unary.operand).is(Type::Kind::Int)) {
+    if (type_or_int(*unary.operand).is(Type::Kind::Int)) {
         output_ += "ol_int_neg(";
         emit_expr(*unary.operand);
         output_ += ")";
@@ -945,7 +943,7 @@ void NativeCompiler::emit_binary(const BinaryExpr& binary) {
         return;
     }
     const char* helper = int_helper(binary.op);
-    if (hosted() && helper != nullptr && left.is(Type::Kind::Int) && right.is(Type::Kind::Int)) {
+    if (helper != nullptr && left.is(Type::Kind::Int) && right.is(Type::Kind::Int)) {
         output_ += helper;
         output_ += "(";
         emit_left();
@@ -1033,7 +1031,6 @@ std::uint8_t NativeCompiler::events(const Expr& top) {
         } else if (const auto* b = e->as<BinaryExpr>(); b && (b->op == BinaryOp::Div || b->op == BinaryOp::Mod)) {
             found |= kFailure;
         }
-        if (!hosted()) found &= ~kFailure;  // bare-metal code checks nothing
         for (const Expr* part : parts) found |= effects_.at(part);
         effects_.emplace(e, found);
     }
@@ -1328,38 +1325,22 @@ void NativeCompiler::emit_index(const IndexExpr& index) {
         output_ += ")";
         return;
     }
-    if (hosted()) {
-        if (is_kind(object, Type::Kind::String)) {
-            output_ += "ol_str_index(";
-        } else if (is_list_of_strings(object)) {
-            output_ += "ol_str_unbox(ol_array_get(";
-        } else {
-            output_ += "ol_array_get(";
-        }
-        emit_expr(*index.object);
-        output_ += ", ";
-        emit_expr(*index.index);
-        output_ += is_list_of_strings(object) ? "))" : ")";
-        return;
+    if (is_kind(object, Type::Kind::String)) {
+        output_ += "ol_str_index(";
+    } else if (is_list_of_strings(object)) {
+        output_ += "ol_str_unbox(ol_array_get(";
+    } else {
+        output_ += "ol_array_get(";
     }
-    if (is_list_of_strings(object)) {
-        output_ += "(*(ol_string_t*)(uintptr_t)(";
-        emit_expr(*index.object);
-        output_ += ".data[";
-        emit_expr(*index.index);
-        output_ += "]))";
-        return;
-    }
-    output_ += "(";
     emit_expr(*index.object);
-    output_ += ".data[";
+    output_ += ", ";
     emit_expr(*index.index);
-    output_ += "])";
+    output_ += is_list_of_strings(object) ? "))" : ")";
 }
 
 void NativeCompiler::emit_slot(const Expr& value, bool list_slot) {
     const Type t = type_or_int(value);
-    if (t.is(Type::Kind::String) && list_slot && hosted()) {
+    if (t.is(Type::Kind::String) && list_slot) {
         output_ += "ol_str_box(";
         emit_expr(value);
         output_ += ")";
@@ -1388,12 +1369,15 @@ void NativeCompiler::emit_list(const ListExpr& list) {
         return t.is(Type::Kind::Int) || t.is(Type::Kind::Float) || t.is(Type::Kind::Bool);
     });
     const std::string create = numbers ? "ol_array_create_numbers(" : "ol_array_create(";
-    output_ += hosted() ? create + n + ", (int64_t[]){ " : "((ol_array_t){ (int64_t[]){ ";
+    // A bare-metal list is copied into the pool: the values' own array lasts
+    // only as long as the block that writes it.
+    output_ += hosted() ? create + n + ", (int64_t[]){ " : "ol_array_literal((int64_t[]){ ";
     for (std::size_t i = 0; i < list.elements.size(); ++i) {
         if (i > 0) output_ += ", ";
         emit_slot(list.elements[i], true);
     }
-    output_ += hosted() ? " })" : " }, " + n + " })";
+    output_ += " }";
+    output_ += hosted() ? ")" : ", " + n + ")";
 }
 
 void NativeCompiler::emit_map(const MapExpr& map) {

@@ -274,9 +274,10 @@ void NativeCompiler::emit_thread_trampoline(const Program& program) {
     };
     // The thread's text cursor lives in this frame, which the collector scans
     // (see ol_str_cursor_enter). The thread's own try frame catches what its
-    // function leaves uncaught, and memory the system refuses to the thread
-    // (ol_thread_base_try): the failure is reported, the join gives -1, and
-    // the program goes on. The result is volatile since it is set after setjmp.
+    // function leaves uncaught, memory the system refused included: the
+    // failure is reported with no frame open (a refusal then ends the
+    // program), the join gives -1, and the program goes on. The result is
+    // volatile since it is set after setjmp.
     auto body = [&](std::string_view cast) {
         std::string out;
         out += "    ol_str_cursor_t ol_thread_cursor;\n";
@@ -284,7 +285,6 @@ void NativeCompiler::emit_thread_trampoline(const Program& program) {
         out += "    ol_try_frame_t ol_thread_frame;\n";
         out += "    ol_thread_frame.prev = NULL;\n";
         out += "    ol_current_try = &ol_thread_frame;\n";
-        out += "    ol_thread_base_try = &ol_thread_frame;\n";
         out += "    if (setjmp(ol_thread_frame.env) == 0) {\n";
         std::string lines = dispatch_lines(cast);
         for (std::size_t at = 0; at < lines.size();) {
@@ -293,11 +293,11 @@ void NativeCompiler::emit_thread_trampoline(const Program& program) {
             at = end;
         }
         out += "    } else {\n";
+        out += "        ol_current_try = NULL;\n";
         out += "        ol_thread_failed(targs->func_name, ol_thread_frame.err);\n";
         out += "        ret_code = (" + std::string(cast) + ")-1;\n";
         out += "    }\n";
         out += "    ol_current_try = NULL;\n";
-        out += "    ol_thread_base_try = NULL;\n";
         return out;
     };
     output_ += "/* --- Thread Trampoline Dispatcher --- */\n#ifdef _WIN32\n";
@@ -324,7 +324,7 @@ void NativeCompiler::emit_function(const FunctionDecl& function) {
     result_type_ = declared_type(function.return_type);
     output_ += result_type_ + " " + c_function_name(function.name) + "(" + parameter_list(function, true) + ") {\n";
     ++indent_;
-    if (hosted()) line("ol_check_frames(ol_frames);");
+    line(hosted() ? "ol_check_frames(ol_frames);" : "ol_enter_call();");
     try_depth_ = 0;
     loop_try_depths_.clear();
     open_scope();
@@ -335,6 +335,7 @@ void NativeCompiler::emit_function(const FunctionDecl& function) {
     const std::vector<std::string> names = parameter_names(function);
     for (std::size_t i = 0; i < names.size(); ++i) names_.bind(function.params[i].name, names[i]);
     emit_statements(function.body);
+    if (freestanding && falls_through(function.body)) line("ol_leave_call();");
     // Past the end the machine gives no value: a caller that drops the
     // result (the native check refuses the others) and `main`, whose status
     // is then 0, get a zero.

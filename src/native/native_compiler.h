@@ -42,7 +42,7 @@ std::vector<std::string> parameter_names(const FunctionDecl& function);
 
 // Whether the C form of a chain link names a place (can be assigned or have
 // its address taken) rather than being a value.
-bool names_place(const Expr& link, bool freestanding);
+bool names_place(const Expr& link);
 
 class NativeCompiler {
 public:

@@ -34,6 +34,11 @@ constexpr std::string_view kHosted[] = {
     "inb", "inw", "inl", "outb", "outw", "outl", "cpu_halt", "cpu_cli", "cpu_sti", "cpu_pause",
 };
 
+// What a bare-metal kernel has: its own memory, ports and processor, the
+// serial line, texts and lists from a static pool, and the file system's
+// built-ins answering as for a machine with no files (and no command line).
+// What would need a clock, threads, random numbers, a reader of JSON or the
+// other engines' Float text is not here, so the check refuses it.
 constexpr std::string_view kFreestanding[] = {
     "len", "range", "array_new", "array_new_str",
     "mem_read_u8", "mem_read_u16", "mem_read_u32", "mem_read_u64", "mem_write_u8", "mem_write_u16",
@@ -42,15 +47,9 @@ constexpr std::string_view kFreestanding[] = {
     "io_read_line", "io_read_char", "io_read_int",
     "fs_read_to_string", "fs_write_to_string", "fs_append_to_string", "fs_file_exists", "fs_remove_file",
     "fs_create_dir", "fs_copy_file", "fs_move_file", "fs_is_dir", "fs_is_file", "fs_list_dir", "os_get_args",
-    "fs_file_size",
-    "json_is_valid", "json_get_bool", "json_get_str", "json_get_int", "json_get_float", "json_get_type",
-    "json_stringify_str", "json_stringify_int", "json_stringify_bool", "json_stringify_float",
-    "math_floor", "math_ceil", "math_round", "math_atan2", "math_rand_float", "math_rand_int",
-    "time_now_ms", "time_now_sec", "os_time_ms", "os_sleep_ms", "thread_spawn_impl", "thread_join",
-    "channel_new", "channel_send_int", "channel_send_string", "channel_send_bool", "channel_recv_bool",
-    "channel_recv_int", "channel_recv_string", "channel_close",
-    "panic", "assert", "assert_eq", "assert_ne", "assert_eq_bool", "assert_ne_bool", "assert_eq_float",
-    "assert_ne_float", "assert_eq_str", "assert_ne_str",
+    "fs_file_size", "json_stringify_str", "json_stringify_int", "json_stringify_bool",
+    "math_floor", "math_ceil", "math_round",
+    "panic", "assert", "assert_eq", "assert_ne", "assert_eq_bool", "assert_ne_bool", "assert_eq_str", "assert_ne_str",
 };
 
 constexpr std::string_view kGui[] = {

@@ -114,10 +114,12 @@ std::string case_tables() {
 std::string runtime_text(RuntimeText which) {
     switch (which) {
         case RuntimeText::Hosted:
-            return join({"hosted_core", "hosted_system", "hosted_concurrency", "hosted_hardware"}) + case_tables() +
+            return join({"hosted_core", "portable_core", "byte_search", "hosted_system", "hosted_concurrency",
+                         "hosted_hardware"}) +
+                   case_tables() +
                    join({"hosted_text_case"});
         case RuntimeText::Freestanding:
-            return join({"freestanding_base", "hardware", "freestanding_io"});
+            return join({"freestanding_base", "portable_core", "freestanding_values", "hardware", "freestanding_io"});
         case RuntimeText::Gui:
             return join({"gui", "gui_smooth"});
         case RuntimeText::StbTruetype:

@@ -106,6 +106,9 @@ const char* not_comparable(const std::optional<Type>& t) {
     }
 }
 
+// The end of a refusal of what only a freestanding build cannot take.
+const std::string kBareMetal = " cannot be compiled natively with --freestanding";
+
 const char* const kShared =
     "' is shared on the virtual machine but copied in native code, so this program cannot be compiled natively";
 
@@ -290,7 +293,11 @@ private:
 
     void refuse_type(const Type& t, const Span& span) {
         const std::string what = untranslatable(t);
-        if (!what.empty()) refuse(span, what + " cannot be compiled natively");
+        if (!what.empty()) {
+            refuse(span, what + " cannot be compiled natively");
+        } else if (freestanding_ && t.is(Type::Kind::Map)) {
+            refuse(span, "a map" + kBareMetal);  // the bare-metal header has no maps
+        }
     }
 
     void refuse_annotation(const TypeAnnotation& annotation) {
@@ -555,8 +562,14 @@ private:
         }
     }
 
+    // The machine's text of a Float needs the C library's formatting, which
+    // a kernel does not have.
+    void refuse_float_printed(const Type& t, const Span& span) {
+        if (freestanding_ && t.is(Type::Kind::Float)) refuse(span, "printing a Float" + kBareMetal);
+    }
+
     // A struct prints field by field as on the machine; the freestanding
-    // runtime has no printer for a field that holds a list or a map.
+    // runtime has no printer for a field that holds a Float.
     void refuse_unprintable(const std::string& struct_name, const Span& span) {
         if (!freestanding_) return;
         Names seen;
@@ -571,9 +584,9 @@ private:
                 if (!resolved) continue;
                 const Type& t = resolved.value();
                 if (t.is(Type::Kind::Struct)) todo.push_back(t.struct_name());
-                if (t.is(Type::Kind::List) || t.is(Type::Kind::Map)) {
+                if (t.is(Type::Kind::Float)) {
                     refuse(span, "printing the struct '" + name + "', whose field '" + f.name + "' holds " +
-                                     t.to_string() + ", cannot be compiled natively");
+                                     t.to_string() + "," + kBareMetal);
                     return;
                 }
             }
@@ -581,10 +594,31 @@ private:
     }
 
     // A struct is a C value natively: it has no null.
-    void refuse_null_struct(const Expr& value, const std::optional<Type>& expected) {
-        if (!expected || !expected->is(Type::Kind::Struct)) return;
-        if (const auto* lit = without_grouping(value)->as<Literal>(); lit && lit->kind() == LiteralKind::Null)
-            refuse(value.span, "null in place of a struct cannot be compiled natively");
+    // A value stored where the type `expected` is declared (a variable, a
+    // field, a parameter): C holds no null struct, and a value of type Any is
+    // an Int or a Bool in native code (what a map of them gives back), which
+    // C cannot take as a text, a list, a Float or anything else.
+    void refuse_stored(const Expr& value, const std::optional<Type>& expected) {
+        if (!expected) return;
+        if (expected->is(Type::Kind::Struct))
+            if (const auto* lit = without_grouping(value)->as<Literal>(); lit && lit->kind() == LiteralKind::Null)
+                refuse(value.span, "null in place of a struct cannot be compiled natively");
+        if (const std::optional<Type> t = type_of(value); t && any_as_another_kind(*t, *expected))
+            refuse(value.span, "a value of type " + t->to_string() + " where " + expected->to_string() +
+                                   " is declared cannot be compiled natively");
+    }
+
+    // Whether `value` has Any where `expected` has a type other than Any,
+    // Int and Bool, itself or as the elements, keys or values in it.
+    static bool any_as_another_kind(const Type& value, const Type& expected) {
+        if (value.is(Type::Kind::Any))
+            return !expected.is(Type::Kind::Any) && !expected.is(Type::Kind::Int) && !expected.is(Type::Kind::Bool);
+        if (value.is(Type::Kind::List) && expected.is(Type::Kind::List))
+            return any_as_another_kind(value.element(), expected.element());
+        if (value.is(Type::Kind::Map) && expected.is(Type::Kind::Map))
+            return any_as_another_kind(value.key(), expected.key()) ||
+                   any_as_another_kind(value.value(), expected.value());
+        return false;
     }
 
     void refuse_unavailable(const Span& span, std::string_view name) {
@@ -641,7 +675,7 @@ private:
                 const auto& let = *stmt.as<LetStmt>();
                 if (let.type_annotation) refuse_annotation(*let.type_annotation);
                 Type type = let_type(let, checker_);
-                refuse_null_struct(let.value, type);
+                refuse_stored(let.value, type);
                 // The value reads the name it may hide.
                 walk_expr(let.value);
                 if (body_ == 0 && block_depth_ == 0) note_global_type(let, type, stmt.span);
@@ -653,7 +687,7 @@ private:
             case StmtKind::Assign: {
                 const auto& a = *stmt.as<AssignStmt>();
                 note_global(a.name, stmt.span, false);
-                refuse_null_struct(a.value, checker_.lookup_variable(a.name));
+                refuse_stored(a.value, checker_.lookup_variable(a.name));
                 bind(a.name, a.value);
                 return;
             }
@@ -661,7 +695,7 @@ private:
                 const auto& a = *stmt.as<MemberAssignStmt>();
                 if (const std::optional<Type> object = type_of(a.object); object && object->is(Type::Kind::Struct))
                     if (const StructSignature* st = checker_.struct_signature(object->struct_name()))
-                        if (const StructFieldInfo* field = st->field(a.field)) refuse_null_struct(a.value, field->type);
+                        if (const StructFieldInfo* field = st->field(a.field)) refuse_stored(a.value, field->type);
                 store_with_value(a.object, a.value, stmt.span, true);
                 return;
             }
@@ -692,6 +726,9 @@ private:
             case StmtKind::For: {
                 const auto& loop = *stmt.as<ForStmt>();
                 walk_expr(loop.iterable);
+                // Whether a list or a text is walked is known only when the loop runs.
+                if (const std::optional<Type> t = type_of(loop.iterable); t && t->is(Type::Kind::Any))
+                    refuse(loop.iterable.span, "a 'for' over a value of type Any cannot be compiled natively");
                 Type element = loop_variable_type(checker_, loop.iterable);
                 checker_.enter_scope();
                 if (body_ != 0) scopes_.emplace_back();
@@ -726,6 +763,7 @@ private:
                             if (t && t->is(Type::Kind::Unit))
                                 refuse(a.span, "printing a call that gives no value cannot be compiled natively");
                             if (t && t->is(Type::Kind::Struct)) refuse_unprintable(t->struct_name(), a.span);
+                            if (t) refuse_float_printed(*t, a.span);
                         }
                         return;
                     }
@@ -887,7 +925,7 @@ private:
         bool refused = false;
         for (std::size_t i = 0; i + 1 < n; ++i) {
             const Expr& link = *links[i];
-            if (names_place(link, freestanding_)) {
+            if (names_place(link)) {
                 in_run[i] = (i > 0 ? in_run[i - 1] : 0) + 1;
                 if (!refused && path_depth_ + in_run[i] > kMaxPath) {
                     refusals_.push_back({order_++, where(link.span) + "Expression nested too deeply", {current_function_}});
@@ -987,7 +1025,7 @@ private:
                                        "', which can end without returning a value, cannot be compiled natively");
             if (const FunctionSignature* signature = checker_.function(fn->name))
                 for (std::size_t i = 0; i < args.size() && i < signature->params.size(); ++i)
-                    refuse_null_struct(*args[i], signature->params[i]);
+                    refuse_stored(*args[i], signature->params[i]);
             calls_[current_function_].insert(fn->name);  // "" for the top level
             for (std::size_t i = 0; i < args.size(); ++i) {
                 if (kept_params_.contains({fn->name, i})) hand_on(*args[i]);
@@ -1008,7 +1046,7 @@ private:
             if (structs_.contains(name)) {
                 if (const StructSignature* st = checker_.struct_signature(name))
                     for (std::size_t i = 0; i < call.args.size() && i < st->fields.size(); ++i)
-                        refuse_null_struct(call.args[i], st->fields[i].second);
+                        refuse_stored(call.args[i], st->fields[i].second);
                 // A struct made only to be printed holds its fields no longer.
                 if (!printed_only_.contains(&e))
                     for (const Expr& a : call.args) hand_on(a);
@@ -1019,6 +1057,11 @@ private:
                 return;
             }
             if (name == "map_remove" && !call.args.empty()) store(call.args[0], e.span);
+            // A kernel has no threads and no maps.
+            if (freestanding_ && (name == "thread_spawn" || name == "map_remove")) {
+                refuse_unavailable(e.span, name);
+                return;
+            }
             if (name == "thread_spawn" && !call.args.empty()) check_thread_spawn(e);
             if (written_by_generator(name)) return;
             if (!available_.contains(name)) {
@@ -1034,7 +1077,7 @@ private:
             std::vector<std::optional<Type>> types;
             for (const Expr& a : call.args) types.push_back(type_of(a));
             const BuiltinForm form = builtin_form(name, types);
-            if (form.function.empty()) {
+            if (form.function.empty() || !available_.contains(form.function)) {
                 refuse_arguments(e.span, name);
                 return;
             }

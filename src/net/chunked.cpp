@@ -7,7 +7,7 @@
 namespace orlith::net {
 
 std::optional<std::uint64_t> parse_chunk_size(std::string_view line) {
-    line = utf8::trim(line);
+    line = utf8::trim(line.substr(0, line.find(';')));
     if (!line.empty() && line.front() == '+') line.remove_prefix(1);
     if (line.empty()) return std::nullopt;
     std::uint64_t value = 0;

@@ -9,8 +9,10 @@
 namespace orlith::net {
 
 // A chunk-size line: hexadecimal digits of either case after an optional
-// "+", white space around it ignored. Nothing for an empty line, any other
-// character (a chunk extension included) or a value past 64 bits.
+// "+", white space around them ignored, and chunk extensions (from the first
+// ";" on) ignored, as HTTP/1.1 tells a reader to do with those it does not
+// know. Nothing for an empty size, any other character or a value past 64
+// bits.
 std::optional<std::uint64_t> parse_chunk_size(std::string_view line);
 
 // Decodes a chunked body on its raw bytes, so a chunk boundary inside a

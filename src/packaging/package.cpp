@@ -83,6 +83,9 @@ Result<fs::path> package_project(const fs::path& input, const PackageOptions& op
             executable = bundle / platform::path_from_utf8(file_name.value() + (windows ? ".exe" : ""));
             const native::BuildOutputs build = native::build_outputs(input, std::nullopt, options.target, false, false);
             written.insert(written.end(), {*executable, build.c_file, *build.artefact});
+            for (const fs::path& f : {*executable, build.c_file, *build.artefact}) {
+                if (auto file = native::check_output_is_file(f, "output file", ""); !file) return err(file.error());
+            }
             c_files.push_back(build.c_file);
             break;
         }

@@ -22,6 +22,10 @@ std::string range_argument_count(std::size_t count) {
     return "'range' expects 1 to 3 arguments, got " + std::to_string(count);
 }
 
+std::string for_expects_iterable(std::string_view type) {
+    return "'for' loop expects Array or String, found " + quoted(type);
+}
+
 std::string len_expects_argument() { return "'len' expects 1 argument"; }
 std::string len_unsupported(std::string_view type) { return "'len' not supported for type " + quoted(type); }
 std::string push_expects_arguments() { return "'push' expects 2 arguments: (array, element)"; }

@@ -20,6 +20,9 @@ std::string range_expects_three_ints();                                       //
 std::string range_step_zero();
 std::string range_argument_count(std::size_t count);
 
+// A `for` over a value that is neither a list nor a text.
+std::string for_expects_iterable(std::string_view type);
+
 // The collection built-ins. "push" and "array_push" both speak as 'push';
 // the map built-ins name themselves: "map_has", "map_get", "map_remove" take
 // (map, key), "map_keys" and "map_values" take (map).

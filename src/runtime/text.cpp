@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "common/byte_search.h"
 #include "platform/utf8.h"
 #include "runtime/unicode.h"
 
@@ -36,6 +37,15 @@ std::size_t char_boundary_at_or_before(std::string_view text, std::size_t offset
     return offset;
 }
 
+// The first occurrence of `part` in `text` at or after `from` (npos when
+// none), as std::string_view::find gives it but linear in both lengths
+// whatever the bytes: the search the native runtime makes too.
+std::size_t find_from(std::string_view text, std::string_view part, std::size_t from = 0) {
+    if (from > text.size()) return std::string_view::npos;
+    const std::size_t at = common::ol_find_bytes(text.data() + from, text.size() - from, part.data(), part.size());
+    return at == OL_BYTES_NOT_FOUND ? std::string_view::npos : from + at;
+}
+
 std::size_t clamp_offset(std::int64_t value, std::size_t length) {
     if (value <= 0) return 0;
     return static_cast<std::uint64_t>(value) >= length ? length : static_cast<std::size_t>(value);
@@ -52,7 +62,7 @@ std::vector<std::string> str_split(std::string_view text, std::string_view separ
         return pieces;
     }
     std::size_t from = 0;
-    for (std::size_t hit; (hit = text.find(separator, from)) != std::string_view::npos;
+    for (std::size_t hit; (hit = find_from(text, separator, from)) != std::string_view::npos;
          from = hit + separator.size()) {
         pieces.emplace_back(text.substr(from, hit - from));
     }
@@ -74,7 +84,7 @@ std::string str_replace(std::string_view text, std::string_view from, std::strin
     }
     out.reserve(text.size());
     std::size_t pos = 0;
-    for (std::size_t hit; (hit = text.find(from, pos)) != std::string_view::npos; pos = hit + from.size()) {
+    for (std::size_t hit; (hit = find_from(text, from, pos)) != std::string_view::npos; pos = hit + from.size()) {
         out.append(text.substr(pos, hit - pos));
         out.append(to);
     }
@@ -85,11 +95,11 @@ std::string str_replace(std::string_view text, std::string_view from, std::strin
 bool str_starts_with(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
 bool str_ends_with(std::string_view text, std::string_view suffix) { return text.ends_with(suffix); }
 bool str_contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
+    return find_from(text, part) != std::string_view::npos;
 }
 
 std::int64_t str_index_of(std::string_view text, std::string_view part) {
-    const std::size_t hit = text.find(part);
+    const std::size_t hit = find_from(text, part);
     return hit == std::string_view::npos ? -1 : static_cast<std::int64_t>(hit);
 }
 

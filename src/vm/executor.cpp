@@ -26,6 +26,7 @@
 #include "common/decimal.h"
 #include "runtime/char_cursor.h"
 #include "runtime/collection_builtins.h"
+#include "runtime/messages.h"
 #include "vm/machine.h"
 #include "vm/prepared_program.h"
 
@@ -253,6 +254,20 @@ std::string truncated_operand(std::uint32_t bytes) {
     }
 }
 
+// Joins two texts into `a`; false, with `a` unchanged, when the system
+// refuses the memory for the result, which then fails the instruction as
+// any failure does (a try catches it).
+bool concat_into(VmValue& a, const VmValue& b) noexcept {
+    try {
+        a = VmValue::concat(a.string_object(), b.string_object());
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+}
+
 void resolve_builtin(PreparedConstant& c) {
     const std::optional<BuiltinId> id = builtins::lookup(c.value.as_string());
     if (!id) {
@@ -446,6 +461,23 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
             locals = locals_.get() + frame->locals_base;                           \
         }                                                                          \
     } while (0)
+// The next character of `text` from the byte offset in the Int slot `at`
+// into the slot `var` (ASCII ones shared); `more` is false at the end.
+#define TEXT_STEP(text, at, var, more)                                              \
+    do {                                                                            \
+        const auto pos_ = static_cast<std::uint64_t>((at).as_int());                \
+        if (pos_ >= (text).size()) break;                                           \
+        const auto byte_ = static_cast<unsigned char>((text).data()[pos_]);         \
+        if (byte_ < 0x80) [[likely]] {                                              \
+            (var) = ascii_char(byte_);                                              \
+            (at).overwrite_int(static_cast<std::int64_t>(pos_ + 1));                \
+        } else {                                                                    \
+            const std::size_t end_ = runtime::next_char((text).view(), pos_);       \
+            (var) = VmValue::make_string((text).view().substr(pos_, end_ - pos_));  \
+            (at).overwrite_int(static_cast<std::int64_t>(end_));                    \
+        }                                                                           \
+        more = true;                                                                \
+    } while (0)
 // One round of the loop whose hidden locals start at slot `first` (see
 // ForNext below); `more` tells whether the round runs, its variable bound.
 #define FOR_STEP(first, more)                                                       \
@@ -457,32 +489,30 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
             GROW_LOCALS(s_ + 3);                                                    \
             VmValue* st = locals + s_;                                              \
             const std::int64_t left = st[0].as_int();                               \
-            if (left == 0 || !st[2].is_int()) break;                                \
-            const std::int64_t v = st[1].as_int();                                  \
-            st[0].overwrite_int(wrap_sub(left, 1));                                 \
-            st[1].overwrite_int(wrap_add(v, st[2].as_int()));                       \
-            if (st[3].is_heap()) [[unlikely]] {                                     \
-                st[3] = VmValue::make_int(v);                                       \
-            } else {                                                                \
-                st[3].overwrite_int(v);                                             \
+            if (left != 0 && st[2].is_int()) [[likely]] {                           \
+                const std::int64_t v = st[1].as_int();                              \
+                st[0].overwrite_int(wrap_sub(left, 1));                             \
+                st[1].overwrite_int(wrap_add(v, st[2].as_int()));                   \
+                if (st[3].is_heap()) [[unlikely]] {                                 \
+                    st[3] = VmValue::make_int(v);                                   \
+                } else {                                                            \
+                    st[3].overwrite_int(v);                                         \
+                }                                                                   \
+                more = true;                                                        \
+            } else if (st[2].is_string()) {                                         \
+                TEXT_STEP(st[2].string_object(), st[0], st[3], more);               \
+            } else if (st[2].is_array()) {                                          \
+                const VmValueList& items_ = st[2].as_array().items;                 \
+                const auto i_ = static_cast<std::uint64_t>(left);                   \
+                if (i_ >= static_cast<std::uint64_t>(st[1].as_int()) || i_ >= items_.size()) break; \
+                st[3] = items_[static_cast<std::size_t>(i_)];                       \
+                st[0].overwrite_int(static_cast<std::int64_t>(i_ + 1));             \
+                more = true;                                                        \
             }                                                                       \
-            more = true;                                                            \
         } else if (locals[s_].is_string()) {                                        \
             GROW_LOCALS(s_ + 2);                                                    \
             VmValue* st = locals + s_;                                              \
-            const VmString& text = st[0].string_object();                           \
-            const auto at = static_cast<std::uint64_t>(st[1].as_int());             \
-            if (at >= text.size()) break;                                           \
-            const auto byte = static_cast<unsigned char>(text.data()[at]);          \
-            if (byte < 0x80) [[likely]] {                                           \
-                st[2] = ascii_char(byte);                                           \
-                st[1].overwrite_int(static_cast<std::int64_t>(at + 1));             \
-            } else {                                                                \
-                const std::size_t end = runtime::next_char(text.view(), at);        \
-                st[2] = VmValue::make_string(text.view().substr(at, end - at));     \
-                st[1].overwrite_int(static_cast<std::int64_t>(end));                \
-            }                                                                       \
-            more = true;                                                            \
+            TEXT_STEP(st[0].string_object(), st[1], st[2], more);                   \
         }                                                                           \
     } while (0)
 // `returned` holds Unit whenever no return is under way (the push of the
@@ -736,7 +766,10 @@ op_Add: {
     const VmValue& b = sp[-1];
     NUMERIC_RESULT(wrap_add, +);
     if (a.is_string() && b.is_string()) {
-        a = VmValue::concat(a.string_object(), b.string_object());
+        if (!concat_into(a, b)) {
+            failure = std::string(vm::kOutOfMemory);
+            goto drop2_fail;
+        }
         *--sp = VmValue();
         STEP(Add);
         NEXT();
@@ -874,16 +907,34 @@ op_JumpIfTrue:
     CONDITIONAL_JUMP(true);
     NEXT();
 
-    // ---- Counting loops and text walks ----
+    // ---- Counting loops and walks ----
     // ForInit n, n from 1 to 3: the n arguments of a `range` call, checked as
     // the built-in checks them, become three values, the step, the first
     // value and the number of rounds (an unsigned count in the Int's bits)
-    // on top. ForInit 0: the value to walk becomes the byte offset 0 and the
-    // text on top (any other value the empty text: no round). The compiler
-    // keeps them in hidden locals, the top one first.
+    // on top. ForInit kForWalk: a list or a text to walk stays, under its end
+    // (the list's length when the loop starts, the text's bytes) and the
+    // position 0 on top; any other value fails the loop. ForInit
+    // kForTextWalk, which only images of the first format hold: the text
+    // becomes the byte offset 0 and the text on top (anything else the empty
+    // text). The compiler keeps them in hidden locals, the top one first.
 op_ForInit: {
     const std::uint32_t argc = ip->a;
-    if (argc == 0) {
+    if (argc == bytecode::kForWalk) {
+        NEED(1);
+        std::size_t end = 0;
+        if (sp[-1].is_string()) {
+            end = sp[-1].string_object().size();
+        } else if (sp[-1].is_array()) {
+            end = sp[-1].as_array().items.size();
+        } else {
+            failure = runtime::msg::for_expects_iterable(sp[-1].type_name());
+            --sp;
+            DROP(*sp);
+            goto fail;
+        }
+        PUSH(VmValue::make_int(static_cast<std::int64_t>(end)));
+        PUSH(VmValue::make_int(0));
+    } else if (argc == bytecode::kForTextWalk) {
         NEED(1);
         VmValue text = std::move(sp[-1]);
         if (!text.is_string()) text = VmValue::make_string({});
@@ -907,9 +958,12 @@ op_ForInit: {
     NEXT();
 // ForNext s: one round of the loop whose hidden locals start at slot s. A
 // range: s counts the rounds left, s + 1 holds the next value, s + 2 the
-// step, and the variable s + 3 gets the value. A text walk: s holds the
-// text, s + 1 the offset of the next character, and the variable s + 2
-// gets that character, ASCII ones shared. Pushes whether the round runs.
+// step, and the variable s + 3 gets the value. A walk: s holds the position
+// (an index, or the byte offset of the next character), s + 1 the end, s + 2
+// the list or text, and the variable s + 3 gets the element or the
+// character, ASCII ones shared. A text walk of the first format: s holds
+// the text, s + 1 the offset, and the variable is s + 2. Pushes whether the
+// round runs.
 op_ForNext: {
     bool more;
     FOR_STEP(ip->a, more);

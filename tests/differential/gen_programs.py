@@ -103,6 +103,8 @@ KINDS = {
     "range-loops": "for over range(...) in every argument form (negative and zero steps, the Int limits, arguments "
                    "with effects), the loop variable stored into, break and continue",
     "text-loops": "for over a text of ASCII, multi-byte and replaced characters, the loop variable stored into",
+    "any-loops": "for over values of type Any (or typed String or List[String]) holding texts with multi-byte "
+                 "characters, lists beside them, and Ints, Bools and tuples walked inside a try",
     "std-modules": "standard modules included, a function of theirs called or none",
     "not-utf8": "files and standard input holding bytes that are not UTF-8, read as text",
     "early-globals": "globals read or assigned by functions run before the globals' first declaration (caught), "
@@ -115,6 +117,9 @@ KINDS = {
                            "threads at once",
     "map-removals": "maps with many removals (scattered, repeated, missing keys, keys set again, a map emptied and "
                     "refilled, a sliding window), printed and walked through map_keys and map_values",
+    "remove-newest": "the newest pair of a map stored and removed again and again (Int keys on strides, text keys, "
+                     "sizes around the points where an index starts and grows), the last key taken back and "
+                     "stored again, values marked and unmarked in nested loops",
     "nul-names": "paths, command lines and environment names and values holding a NUL beside the file, folder or "
                  "variable the text before the NUL names",
     "outside-text": "environment values, folder entries' names and characters of standard input that are not UTF-8",

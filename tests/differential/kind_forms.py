@@ -642,6 +642,59 @@ def text_loops(r):
     return out, False
 
 
+def any_loops(r):
+    """for over values of type Any that hold texts (map_values, map_keys and
+    map_get of maps of texts), multi-byte characters among them: characters
+    counted by number and bytes, spelt, compared with the text's own by
+    index; a value typed String or List[String] that holds a text; a list of
+    Any holding texts beside lists; break, continue and a store into the
+    loop variable; a value holding an Int walked inside a try. Found: the
+    machine walked such a value by its length in bytes and read characters,
+    so a multi-byte text failed past its last character."""
+    out = []
+    pick = lambda: text_literal(r.choice(LOOP_TEXTS))
+    for k in range(r.randint(2, 4)):
+        v = "al_v%d" % k
+        form = r.choice(["spell", "count", "keys", "typed", "index", "mixed", "flow", "other"])
+        if form == "spell":
+            out += ['let %s = ""' % v, "for t in map_values({1: %s, 2: %s})" % (pick(), pick()) + ":",
+                    "    for ch in t:", "        let c: String = ch", '        %s = %s + "[" + c + "]"' % (v, v),
+                    'print("al spell", %s)' % v]
+        elif form == "count":
+            key = r.randint(-3, 3)
+            out += ["let %s = 0" % v, "let %s_bytes = 0" % v, "for ch in map_get({%d: %s}, %d):" % (key, pick(), key),
+                    "    let c: String = ch", "    %s = %s + 1" % (v, v), "    %s_bytes = %s_bytes + len(c)" % (v, v),
+                    'print("al count", %s, %s_bytes)' % (v, v)]
+        elif form == "keys":
+            out += ["let %s = 0" % v, "for key in map_keys({%s: 1, %s: 2}):" % (pick(), pick()), "    for ch in key:",
+                    "        %s = %s + 1" % (v, v), 'print("al keys", %s)' % v]
+        elif form == "typed":
+            typed = r.choice(["String", "List[String]"])
+            out += ["let %s: %s = map_values({1: %s})[0]" % (v, typed, pick()), 'let %s_out = ""' % v,
+                    "for ch in %s:" % v, '    %s_out = %s_out + ch + "|"' % (v, v), 'print("al typed", %s_out)' % v]
+        elif form == "index":
+            text = r.choice([t for t in LOOP_TEXTS if t])
+            out += ["let %s: String = %s" % (v, text_literal(text)), "let %s_at = 0" % v,
+                    "for ch in map_values({1: %s})[0]:" % v, "    let c: String = ch", "    if c != %s[%s_at]:" % (v, v),
+                    '        print("al differs", %s_at)' % v, "    %s_at = %s_at + 1" % (v, v),
+                    'print("al index", %s_at)' % v]
+        elif form == "mixed":
+            parts = ["map_values({1: %s})[0]" % (pick() if r.random() < 0.6 else "[%d, %d]" % (r.randint(0, 9), r.randint(0, 9)))
+                     for _ in range(r.randint(1, 3))]
+            out += ["let %s = 0" % v, "for value in [%s]:" % ", ".join(parts), "    for part in value:",
+                    "        %s = %s + 1" % (v, v), 'print("al mixed", %s)' % v]
+        elif form == "flow":
+            stop = text_literal(r.choice(["\u00e9", "\u20ac", "b", "!"]))
+            out += ['let %s = ""' % v, "for ch in map_values({1: %s})[0]:" % pick(), "    let c: String = ch",
+                    '    if c == "a":', "        continue", "    if c == %s:" % stop, "        break",
+                    '    ch = "<" + c + ">"', "    let shown: String = ch", "    %s = %s + shown" % (v, v),
+                    'print("al flow", %s)' % v]
+        else:
+            out += ["try:", "    for ch in map_values({1: %s})[0]:" % r.choice(["5", "true", "(1, 2)"]),
+                    '        print("al never")', "catch e:", '    print("al other", e)']
+    return out, False
+
+
 def std_modules(r):
     """Standard modules included (one or two, std:net most often), with a call
     into one of their functions or none; native code must not refuse the
@@ -826,6 +879,63 @@ def map_removals(r):
             out.append('print("mr values", mr_sum(map_values(%s)))' % m)
         if n <= 40:
             out.append('print("mr whole", %s)' % m)
+    return out, False
+
+
+def remove_newest(r):
+    """The newest pair of a map removed again and again ("add, test, take
+    back"): maps of Int keys (on strides, the prime below a table size among
+    them) or text keys, of sizes around the points where a map starts and
+    grows its index, a fresh key stored, looked up beside absent keys and
+    removed each round; the last key taken back and stored again; values
+    marked and unmarked in nested loops. Printed by length, an order-weighted
+    sum over map_keys, map_has of kept and removed keys, whole when small."""
+    out = ["fn rn_sum(keys: List[Int]) -> Int:", "    let total = 0", "    let at = 0", "    for k in keys:",
+           "        total = total + k * (at % 5 + 1)", "        at = at + 1", "    return total"]
+    for k in range(r.randint(1, 2)):
+        m = "rn_m%d" % k
+        size = r.choice([0, 1, 11, 12, 13, 20, 33, 64, 200])
+        rounds = r.choice([50, 300, 3000])
+        # Text keys are rarer: native code refuses the whole program over them.
+        if r.random() < 0.15:
+            out += ["let %s: Map[String, Int] = {}" % m, "for rn_i in range(%d):" % size,
+                    '    %s["w" + json_stringify_int(rn_i)] = rn_i' % m,
+                    "let %s_seen = 0" % m, "for rn_r in range(%d):" % rounds,
+                    '    let rn_key = "n" + json_stringify_int(rn_r %% %d)' % r.choice([1, 7, rounds]),
+                    "    %s[rn_key] = rn_r" % m,
+                    '    if map_has(%s, rn_key) and not map_has(%s, rn_key + "x"):' % (m, m),
+                    "        %s_seen = %s_seen + 1" % (m, m), "    map_remove(%s, rn_key)" % m,
+                    'print("rn text", len(%s), %s_seen, map_has(%s, "n0"), map_has(%s, "w0"))' % (m, m, m, m)]
+            if size <= 13:
+                out.append('print("rn text whole", %s)' % m)
+            continue
+        stride = r.choice(["1", "3", "-7", "4093", "65521"])
+        value = r.choice(["Int", "Bool"])
+        val = "rn_i % 2 == 0" if value == "Bool" else "rn_i * 3"
+        fresh = r.choice(["(%d + rn_r) * %s" % (size + 1000, stride), "-1 - rn_r", "rn_r %% 3 + %d" % (size * 2 + 5)])
+        out += ["let %s: Map[Int, %s] = {}" % (m, value), "for rn_i in range(%d):" % size,
+                "    %s[rn_i * %s] = %s" % (m, stride, val), "let %s_seen = 0" % m,
+                "for rn_r in range(%d):" % rounds, "    let rn_key = %s" % fresh,
+                "    %s[rn_key] = %s" % (m, "true" if value == "Bool" else "rn_r"),
+                "    if map_has(%s, rn_key) and not map_has(%s, rn_key + 1) and not map_has(%s, -2 - rn_r):" % (m, m, m),
+                "        %s_seen = %s_seen + 1" % (m, m), "    map_remove(%s, rn_key)" % m]
+        if size > 0 and r.random() < 0.5:
+            # The last key taken back and stored again: it stays last.
+            last = "%d * %s" % (size - 1, stride)
+            out += ["for rn_r in range(%d):" % r.choice([10, 500]), "    map_remove(%s, %s)" % (m, last),
+                    "    if not map_has(%s, %s):" % (m, last),
+                    "        %s[%s] = %s" % (m, last, "false" if value == "Bool" else "rn_r")]
+        out.append('print("rn ints", len(%s), %s_seen, rn_sum(map_keys(%s)), map_has(%s, 0), map_has(%s, %s))'
+                   % (m, m, m, m, m, stride))
+        if size <= 13:
+            out.append('print("rn whole", %s)' % m)
+    if r.random() < 0.5:
+        width = r.choice([3, 5, 8])
+        out += ["let rn_used: Map[Int, Bool] = {}", "let rn_pairs = 0", "for rn_a in range(%d):" % width,
+                "    rn_used[rn_a] = true", "    for rn_b in range(%d):" % width,
+                "        if not map_has(rn_used, rn_b):", "            rn_used[rn_b] = true",
+                "            rn_pairs = rn_pairs + 1", "            map_remove(rn_used, rn_b)",
+                "    map_remove(rn_used, rn_a)", 'print("rn marks", rn_pairs, len(rn_used), rn_used)']
     return out, False
 
 
@@ -1041,10 +1151,12 @@ FORMS = {
     "device-copy": device_copy,
     "range-loops": range_loops,
     "text-loops": text_loops,
+    "any-loops": any_loops,
     "std-modules": std_modules,
     "not-utf8": not_utf8,
     "early-globals": early_globals,
     "map-removals": map_removals,
+    "remove-newest": remove_newest,
     "nul-names": nul_names,
     "outside-text": outside_text,
     "temporary-uses": temporaries_uses,

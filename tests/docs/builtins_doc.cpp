@@ -243,10 +243,12 @@ std::string generate(std::vector<Section>& sections, const std::vector<Module>& 
            "is kept, on every engine. That holds for files read as text, lines and\n"
            "characters of console input, program arguments, environment values,\n"
            "the current folder's path, folder entries' names and data received\n"
-           "from the network. What `os_exec` runs writes to the program's own\n"
-           "standard output; none of it comes into the program. (On Windows,\n"
-           "where environment values and file names are UTF-16, half of a\n"
-           "surrogate pair alone reads as U+FFFD.)\n";
+           "from the network. So texts that differ only in such bytes read alike:\n"
+           "two folder entries named \"a\" and byte FF, and \"a\" and byte FE, are\n"
+           "listed as the same text, and neither opens by it. What `os_exec` runs\n"
+           "writes to the program's own standard output; none of it comes into\n"
+           "the program. (On Windows, where environment values and file names\n"
+           "are UTF-16, half of a surrogate pair alone reads as U+FFFD.)\n";
 
     std::set<std::string> described;
     std::map<std::string, const Module*> by_name;

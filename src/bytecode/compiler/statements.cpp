@@ -213,80 +213,49 @@ const std::vector<Expr>* CodeGen::counting_range(const Expr& iterable) const {
     return &call->args;
 }
 
-// Three loop shapes, each keeping its state in hidden locals:
+// Two loop shapes, each keeping its state in hidden locals:
 // - `for v in range(...)` counts without making the list: the arguments are
 //   evaluated once, in order, and `ForInit` checks them as "range" does and
 //   gives the number of rounds, the first value and the step;
-// - over a String, `ForInit 0` keeps the text and a byte offset, and each
-//   round takes the next character (multi-byte ones whole);
-// - over anything else, an index runs from 0 to the iterable's "len".
-// In the first two, `ForNext` binds the variable for the round (its slot
-// follows the hidden ones) and says whether there is one; the variable is
-// bound again every round, so a store into it lasts that round.
+// - over anything else, `ForInit kForWalk` keeps the iterable, its end and a
+//   position: a list gives its elements (as many as it held when the loop
+//   began), a text its characters (multi-byte ones whole), whatever the
+//   static type said, and any other value fails the loop.
+// `ForNext` binds the variable for the round (its slot follows the hidden
+// ones) and says whether there is one; the variable is bound again every
+// round, so a store into it lasts that round.
 void CodeGen::compile_for(const ForStmt& stmt) {
     Type element = Type::Any();
-    bool over_text = false;
     const std::vector<Expr>* range_args = counting_range(stmt.iterable);
     if (range_args != nullptr) {
         element = Type::Int();
     } else if (auto iterable = state_.checker.check_expr(stmt.iterable)) {
         const Type& type = iterable.value();
         if (type.is(Type::Kind::List)) element = type.element();
-        over_text = type.is(Type::Kind::String);
-        if (over_text) element = Type::String();
+        if (type.is(Type::Kind::String)) element = Type::String();
     }
 
     enter_scope();
-    std::size_t top = 0;
-    std::size_t exit = 0;
-    if (range_args != nullptr || over_text) {
-        std::size_t first = 0;
-        if (range_args != nullptr) {
-            compile_elements(*range_args);
-            bytecode::emit(code_, Opcode::ForInit, static_cast<std::uint32_t>(range_args->size()));
-            first = store_new_local("__count_" + std::to_string(locals_.size()));
-            store_new_local("__next_" + std::to_string(locals_.size()));
-            store_new_local("__step_" + std::to_string(locals_.size()));
-        } else {
-            compile_expr(stmt.iterable);
-            bytecode::emit(code_, Opcode::ForInit, 0);
-            first = store_new_local("__iter_" + std::to_string(locals_.size()));
-            store_new_local("__idx_" + std::to_string(locals_.size()));
-        }
-        add_local(stmt.variable);  // ForNext stores it
-        state_.checker.define_variable(stmt.variable, std::move(element));
-        top = code_.size();
-        emit_slot_op(Opcode::ForNext, first);
-        exit = emit_jump(Opcode::JumpIfFalse);
-        enter_scope();
+    std::size_t first = 0;
+    if (range_args != nullptr) {
+        compile_elements(*range_args);
+        bytecode::emit(code_, Opcode::ForInit, static_cast<std::uint32_t>(range_args->size()));
+        first = store_new_local("__count_" + std::to_string(locals_.size()));
+        store_new_local("__next_" + std::to_string(locals_.size()));
+        store_new_local("__step_" + std::to_string(locals_.size()));
     } else {
         compile_expr(stmt.iterable);
-        const std::size_t iter = store_new_local("__iter_" + std::to_string(locals_.size()));
-        emit_slot_op(Opcode::LoadLocal, iter);
-        emit_call_builtin("len", 1, stmt.iterable.span);
-        const std::size_t len = store_new_local("__len_" + std::to_string(locals_.size()));
-        emit_load_int(0);
-        const std::size_t idx = store_new_local("__idx_" + std::to_string(locals_.size()));
-
-        top = code_.size();
-        emit_slot_op(Opcode::LoadLocal, idx);
-        emit_slot_op(Opcode::LoadLocal, len);
-        emit(Opcode::Less);
-        exit = emit_jump(Opcode::JumpIfFalse);
-
-        enter_scope();
-        emit_slot_op(Opcode::LoadLocal, iter);
-        emit_slot_op(Opcode::LoadLocal, idx);
-        emit(Opcode::Index);
-        store_new_local(stmt.variable);
-        state_.checker.define_variable(stmt.variable, std::move(element));
-        // The index moves on before the body runs, so `continue` goes straight to the top.
-        emit_slot_op(Opcode::LoadLocal, idx);
-        emit_load_int(1);
-        emit(Opcode::Add);
-        emit_slot_op(Opcode::StoreLocal, idx);
-        emit(Opcode::Pop);
+        bytecode::emit(code_, Opcode::ForInit, bytecode::kForWalk);
+        first = store_new_local("__pos_" + std::to_string(locals_.size()));
+        store_new_local("__end_" + std::to_string(locals_.size()));
+        store_new_local("__iter_" + std::to_string(locals_.size()));
     }
+    add_local(stmt.variable);  // ForNext stores it
+    state_.checker.define_variable(stmt.variable, std::move(element));
+    const std::size_t top = code_.size();
+    emit_slot_op(Opcode::ForNext, first);
+    const std::size_t exit = emit_jump(Opcode::JumpIfFalse);
+    enter_scope();
     compile_loop_body(stmt.body, top);
     exit_scope();
     emit_jump_to(top);

@@ -68,38 +68,116 @@ static inline bool ol_str_eq(ol_string_t a, ol_string_t b) {
     return true;
 }
 
-/* The text as a C string for the program's own C (literals end in a NUL). */
-static inline const char* ol_str_c(ol_string_t s) { return s.data; }
+/* --- Orlith Freestanding Memory --- */
+/* There is no operating system to ask for memory: the texts and lists a
+   program makes come from one static pool, handed out in order and never
+   given back. Its size is OL_HEAP_BYTES (1 MiB unless the C is compiled with
+   -DOL_HEAP_BYTES=N). A request past its end throws "Out of memory". */
+#ifndef OL_HEAP_BYTES
+#define OL_HEAP_BYTES (1024 * 1024)
+#endif
+static uint64_t ol_heap[(OL_HEAP_BYTES + 7) / 8];
+static size_t ol_heap_used = 0;
 
-/* There is no heap to join into: the first non-empty string stands for both. */
-static inline ol_string_t ol_str_concat(ol_string_t a, ol_string_t b) { return a.len == 0 ? b : a; }
+static inline void ol_throw(ol_string_t msg);
 
-/* --- Orlith Freestanding Array Support --- */
+static inline char* ol_heap_top(void) { return (char*)ol_heap + ol_heap_used; }
+
+static inline void ol_out_of_memory(void) { ol_throw(ol_str_lit("Out of memory")); }
+
+/* `n` bytes aligned for 64-bit slots. */
+static inline void* ol_alloc_slots(size_t n) {
+    size_t start = (ol_heap_used + 7u) & ~(size_t)7u;
+    if (start > sizeof ol_heap || n > sizeof ol_heap - start) ol_out_of_memory();
+    ol_heap_used = start + n;
+    return (char*)ol_heap + start;
+}
+
+/* `n` bytes at the pool's end. */
+static inline char* ol_heap_take(size_t n) {
+    if (n > sizeof ol_heap - ol_heap_used) ol_out_of_memory();
+    char* at = ol_heap_top();
+    ol_heap_used += n;
+    return at;
+}
+
+static inline void ol_copy_bytes(char* to, const char* from, size_t n) {
+    for (size_t i = 0; i < n; i++) to[i] = from[i];
+}
+
+static inline ol_string_t ol_str_copy(const char* bytes, size_t n) {
+    char* at = ol_heap_take(n);
+    ol_copy_bytes(at, bytes, n);
+    return ol_str_from_static(at, n);
+}
+
+/* A text built at the pool's end, a run of bytes at a time. When something
+   else was taken from the pool meanwhile (by an interrupt handler that runs
+   the program's functions), the bytes so far move to the new end first, so
+   the text stays whole. */
 typedef struct {
-    int64_t* data;
+    char* data;
     size_t len;
-} ol_array_t;
+} ol_text_t;
 
-static inline int64_t ol_fn_len(ol_array_t a) { return (int64_t)a.len; }
-
-static inline ol_array_t ol_fn_range(int64_t start, int64_t end, int64_t step) {
-    ol_array_t a = {NULL, 0};
-    (void)start;
-    (void)end;
-    (void)step;
-    return a;
+static inline ol_text_t ol_text_begin(void) {
+    ol_text_t t;
+    t.data = ol_heap_top();
+    t.len = 0;
+    return t;
 }
 
-static inline ol_array_t ol_fn_array_new(int64_t len, int64_t value) {
-    ol_array_t a = {NULL, 0};
-    (void)len;
-    (void)value;
-    return a;
+static inline void ol_text_put(ol_text_t* t, const char* bytes, size_t n) {
+    if (t->data + t->len != ol_heap_top()) {
+        char* moved = ol_heap_take(t->len);
+        ol_copy_bytes(moved, t->data, t->len);
+        t->data = moved;
+    }
+    ol_copy_bytes(ol_heap_take(n), bytes, n);
+    t->len += n;
 }
 
-static inline ol_array_t ol_fn_array_new_str(int64_t len, ol_string_t value) {
-    ol_array_t a = {NULL, 0};
-    (void)len;
-    (void)value;
-    return a;
+static inline void ol_text_putc(ol_text_t* t, char c) { ol_text_put(t, &c, 1); }
+
+static inline ol_string_t ol_text_done(const ol_text_t* t) { return ol_str_from_static(t->data, t->len); }
+
+/* The text as a C string for the program's own C. A literal, and a part of
+   one that ends where it ends, has its NUL already; a text of the pool,
+   whose next byte may be another text's, is copied there with one. */
+static inline const char* ol_str_c(ol_string_t s) {
+    uintptr_t data = (uintptr_t)s.data, pool = (uintptr_t)ol_heap;
+    if (s.data == NULL) return "";
+    if ((data < pool || data >= pool + sizeof ol_heap) && s.data[s.len] == '\0') return s.data;
+    char* at = ol_heap_take(s.len + 1);
+    ol_copy_bytes(at, s.data, s.len);
+    at[s.len] = '\0';
+    return at;
 }
+
+/* `a + b` whose value is kept as it is: a text of its own. */
+static inline ol_string_t ol_str_concat_value(ol_string_t a, ol_string_t b) {
+    if (b.len == 0) return a;
+    if (a.len == 0) return b;
+    if (b.len > sizeof ol_heap) ol_out_of_memory();
+    char* at = ol_heap_take(a.len + b.len);
+    ol_copy_bytes(at, a.data, a.len);
+    ol_copy_bytes(at + a.len, b.data, b.len);
+    return ol_str_from_static(at, a.len + b.len);
+}
+
+/* `a + b` that is appended to again (`s = s + t`): a text whose bytes end
+   where the taken part of the pool ends grows where it lies, so a loop of
+   appends copies each byte once. Texts never change, so a copy of the old
+   `s` still reads the bytes it had. */
+static inline ol_string_t ol_str_concat(ol_string_t a, ol_string_t b) {
+    uintptr_t data = (uintptr_t)a.data, pool = (uintptr_t)ol_heap;
+    if (b.len == 0 || a.len == 0 || data < pool || data + a.len != (uintptr_t)ol_heap_top())
+        return ol_str_concat_value(a, b);
+    char* at = ol_heap_take(b.len);
+    /* Something taken between the test and here (an interrupt): those
+       bytes are lost, and the sum is a text of its own. */
+    if (at != a.data + a.len) return ol_str_concat_value(a, b);
+    ol_copy_bytes(at, b.data, b.len);
+    return ol_str_from_static(a.data, a.len + b.len);
+}
+

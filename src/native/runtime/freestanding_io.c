@@ -26,52 +26,88 @@ static inline void ol_print_newline(void) {
 
 static inline void ol_print_bool(bool v) { ol_uart_puts(v ? "true" : "false"); }
 
-static inline void ol_print_float(double v) {
-    (void)v;
-    ol_uart_puts("<float>");
-}
-
-/* Decimal text of `v` into `out` (at least 21 bytes, NUL-terminated); its length. */
-static inline size_t ol_format_int(int64_t v, char* out) {
-    char digits[20];
-    size_t n = 0, len = 0;
-    uint64_t magnitude = v < 0 ? 0u - (uint64_t)v : (uint64_t)v;
-    do {
-        digits[n++] = (char)('0' + magnitude % 10u);
-        magnitude /= 10u;
-    } while (magnitude != 0);
-    if (v < 0) out[len++] = '-';
-    while (n > 0) out[len++] = digits[--n];
-    out[len] = '\0';
-    return len;
-}
-
 static inline void ol_print_int(int64_t v) {
     char text[21];
     ol_format_int(v, text);
     ol_uart_puts(text);
 }
 
-/* --- Serial COM1 Input for Freestanding enter/input --- */
-static char ol_freestanding_input_buf[256];
+/* Lists as the other engines print them: "[1, 2]", "[a, b]", "[true, false]". */
+static inline void ol_print_list(ol_array_t a, int kind) {
+    ol_uart_putc('[');
+    for (size_t i = 0; i < a.len; i++) {
+        if (i > 0) ol_uart_puts(", ");
+        if (kind == 's') {
+            ol_print_str(ol_str_unbox(a.data[i]));
+        } else if (kind == 'b') {
+            ol_print_bool(a.data[i] != 0);
+        } else {
+            ol_print_int(a.data[i]);
+        }
+    }
+    ol_uart_putc(']');
+}
 
+static inline void ol_print_array(ol_array_t a) { ol_print_list(a, 'i'); }
+static inline void ol_print_string_array(ol_array_t a) { ol_print_list(a, 's'); }
+static inline void ol_print_bool_array(ol_array_t a) { ol_print_list(a, 'b'); }
+
+/* --- Serial COM1 Input for Freestanding enter/input --- */
+/* What is read is echoed, and its text is put in the pool, where it stays as
+   it was read. Bytes that are not UTF-8 read as U+FFFD, as on the other
+   engines. */
 static inline char ol_uart_getc(void) {
     while ((ol_fn_inb(OL_COM1_STATUS) & 0x01) == 0) {
     }
     return (char)ol_fn_inb(OL_COM1_DATA);
 }
 
+/* The byte that cut a character short, given back to be read next (-1: none). */
+static int ol_uart_pending = -1;
+
+static inline char ol_uart_next(void) {
+    char c;
+    if (ol_uart_pending < 0) return ol_uart_getc();
+    c = (char)ol_uart_pending;
+    ol_uart_pending = -1;
+    return c;
+}
+
+/* Text that came from outside as a program's text: every byte that starts no
+   well-formed UTF-8 sequence becomes U+FFFD, the rest stays as it is. */
+static inline ol_string_t ol_str_from_outside(ol_string_t s) {
+    const unsigned char* p = (const unsigned char*)s.data;
+    ol_text_t t = {NULL, 0};
+    size_t pos = 0, kept = 0;
+    while (pos < s.len) {
+        size_t next = ol_str_next_char(s, pos);
+        if (next - pos == 1 && p[pos] >= 0x80) {
+            if (t.data == NULL) t = ol_text_begin();
+            ol_text_put(&t, s.data + kept, pos - kept);
+            ol_text_put(&t, "\xEF\xBF\xBD", 3);
+            kept = next;
+        }
+        pos = next;
+    }
+    if (t.data == NULL) return s;
+    ol_text_put(&t, s.data + kept, s.len - kept);
+    return ol_text_done(&t);
+}
+
+/* A line of any length: a carriage return or line feed ends it (and is
+   echoed as both); backspace or delete takes back the last byte. */
 static inline ol_string_t ol_input_no_prompt(void) {
-    size_t len = 0;
-    while (len < sizeof ol_freestanding_input_buf - 1) {
-        char c = ol_uart_getc();
+    ol_text_t line = ol_text_begin();
+    for (;;) {
+        char c = ol_uart_next();
         if (c == '\r' || c == '\n') {
             ol_print_newline();
             break;
         }
         if (c == 0x08 || c == 0x7F) {
-            if (len > 0) {
-                len--;
+            if (line.len > 0) {
+                if (line.data + line.len == ol_heap_top()) ol_heap_used--;
+                line.len--;
                 ol_uart_putc(0x08);
                 ol_uart_putc(' ');
                 ol_uart_putc(0x08);
@@ -79,13 +115,9 @@ static inline ol_string_t ol_input_no_prompt(void) {
             continue;
         }
         ol_uart_putc(c);
-        ol_freestanding_input_buf[len++] = c;
+        ol_text_putc(&line, c);
     }
-    ol_freestanding_input_buf[len] = '\0';
-    ol_string_t s;
-    s.data = ol_freestanding_input_buf;
-    s.len = len;
-    return s;
+    return ol_str_from_outside(ol_text_done(&line));
 }
 
 static inline ol_string_t ol_input_prompt(ol_string_t prompt) {
@@ -95,33 +127,58 @@ static inline ol_string_t ol_input_prompt(ol_string_t prompt) {
 
 static inline ol_string_t ol_fn_io_read_line(void) { return ol_input_no_prompt(); }
 
+/* One character: the bytes of one well-formed UTF-8 sequence, or U+FFFD for
+   each byte that is not part of one (a sequence cut short gives one U+FFFD
+   for each of its bytes; the byte that cut it is read next). */
 static inline ol_string_t ol_fn_io_read_char(void) {
-    char c = ol_uart_getc();
-    ol_uart_putc(c);
-    ol_freestanding_input_buf[0] = c;
-    ol_freestanding_input_buf[1] = '\0';
-    ol_string_t s;
-    s.data = ol_freestanding_input_buf;
-    s.len = 1;
-    return s;
+    char bytes[4];
+    size_t n = 1, len;
+    unsigned char c = (unsigned char)ol_uart_next();
+    ol_uart_putc((char)c);
+    bytes[0] = (char)c;
+    len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 1;
+    while (n < len) {
+        unsigned char next = (unsigned char)ol_uart_next();
+        if ((next & 0xC0) != 0x80) {
+            ol_uart_pending = next;
+            break;
+        }
+        ol_uart_putc((char)next);
+        bytes[n++] = (char)next;
+    }
+    return ol_str_from_outside(ol_str_copy(bytes, n));
 }
 
-/* A leading '-' makes the number negative; every later digit counts, other
-   characters are skipped. Too many digits wrap around instead of overflowing. */
+/* As the other engines read a number: the line without White_Space at both
+   ends, an optional sign and then only digits, within the Int range; 0 when
+   it is anything else. */
 static inline int64_t ol_parse_int(ol_string_t line) {
-    uint64_t value = 0;
-    size_t i = 0;
-    bool negative = line.len > 0 && line.data[0] == '-';
-    if (negative) i = 1;
-    for (; i < line.len; i++) {
-        char c = line.data[i];
-        if (c >= '0' && c <= '9') value = value * 10u + (uint64_t)(c - '0');
+    size_t begin = line.len, end = 0, at = 0;
+    for (size_t pos = 0, next; pos < line.len; pos = next) {
+        if (ol_unicode_white_space(ol_str_char_at(line, pos, &next))) continue;
+        if (begin == line.len) begin = pos;
+        end = next;
     }
-    return (int64_t)(negative ? 0u - value : value);
+    if (begin >= end) return 0;
+    const char* p = line.data + begin;
+    size_t n = end - begin;
+    bool negative = p[0] == '-';
+    if (p[0] == '-' || p[0] == '+') at = 1;
+    if (at == n) return 0;
+    uint64_t magnitude = 0;
+    const uint64_t limit = (uint64_t)1 << 63; /* the magnitude of the smallest Int */
+    for (; at < n; at++) {
+        if (p[at] < '0' || p[at] > '9' || magnitude > limit / 10) return 0;
+        magnitude = magnitude * 10u + (uint64_t)(p[at] - '0');
+    }
+    if (magnitude > limit || (!negative && magnitude == limit)) return 0;
+    return (int64_t)(negative ? 0u - magnitude : magnitude);
 }
 
 static inline int64_t ol_fn_io_read_int(void) { return ol_parse_int(ol_input_no_prompt()); }
 
+/* A kernel has no file system: every file operation fails as it does on
+   the other engines for a file that is not there. */
 static inline ol_string_t ol_fn_fs_read_to_string(ol_string_t path) {
     (void)path;
     return ol_str_from_literal("");
@@ -179,123 +236,73 @@ static inline int64_t ol_fn_fs_file_size(ol_string_t path) {
     (void)path;
     return -1;
 }
-static inline bool ol_fn_json_is_valid(ol_string_t raw) {
-    (void)raw;
-    return false;
-}
-static inline bool ol_fn_json_get_bool(ol_string_t raw, ol_string_t key) {
-    (void)raw;
-    (void)key;
-    return false;
-}
-static inline ol_string_t ol_fn_json_get_str(ol_string_t raw, ol_string_t key) {
-    (void)raw;
-    (void)key;
-    return ol_str_from_literal("");
-}
-static inline int64_t ol_fn_json_get_int(ol_string_t raw, ol_string_t key) {
-    (void)raw;
-    (void)key;
-    return 0;
-}
-static inline double ol_fn_json_get_float(ol_string_t raw, ol_string_t key) {
-    (void)raw;
-    (void)key;
-    return 0.0;
-}
-static inline ol_string_t ol_fn_json_get_type(ol_string_t raw, ol_string_t key) {
-    (void)raw;
-    (void)key;
-    return ol_str_from_literal("undefined");
-}
-static inline ol_string_t ol_fn_json_stringify_str(ol_string_t s) { return s; }
+
+/* Every digit of the Int, exactly. */
 static inline ol_string_t ol_fn_json_stringify_int(int64_t n) {
-    (void)n;
-    return ol_str_from_literal("0");
-}
-static inline ol_string_t ol_fn_json_stringify_bool(bool b) { return ol_str_from_literal(b ? "true" : "false"); }
-static inline ol_string_t ol_fn_json_stringify_float(double f) {
-    (void)f;
-    return ol_str_from_literal("0.0");
+    char text[21];
+    return ol_str_copy(text, ol_format_int(n, text));
 }
 
-/* Whole-number rounding without a math library. Values beyond the range of a
-   64-bit integer are whole already and come back unchanged, as does NaN. */
-static inline bool ol_fits_int64(double x) { return x > -9223372036854775808.0 && x < 9223372036854775808.0; }
+/* The text in double quotes with the quote, the backslash and every control
+   character escaped. */
+static inline ol_string_t ol_fn_json_stringify_str(ol_string_t s) {
+    static const char hex[] = "0123456789abcdef";
+    ol_text_t t = ol_text_begin();
+    ol_text_putc(&t, '"');
+    for (size_t i = 0; i < s.len; i++) {
+        unsigned char c = (unsigned char)s.data[i];
+        const char* escape = c == '"' ? "\\\"" : c == '\\' ? "\\\\" : c == '\b' ? "\\b" : c == '\t' ? "\\t"
+                           : c == '\n' ? "\\n" : c == '\f' ? "\\f" : c == '\r' ? "\\r" : NULL;
+        if (escape != NULL) {
+            ol_text_put(&t, escape, 2);
+        } else if (c < 0x20) {
+            char u[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+            ol_text_put(&t, u, 6);
+        } else {
+            ol_text_putc(&t, (char)c);
+        }
+    }
+    ol_text_putc(&t, '"');
+    return ol_text_done(&t);
+}
+
+static inline ol_string_t ol_fn_json_stringify_bool(bool b) { return ol_str_from_literal(b ? "true" : "false"); }
+
+/* Whole-number rounding without a math library, as the other engines round:
+   each result has the sign of its argument (-0.5 rounds up to -0). Values
+   of 2^52 and beyond are whole already and come back unchanged, as do the
+   infinities and NaN. */
+static inline bool ol_is_fractional(double x) { return x > -4503599627370496.0 && x < 4503599627370496.0; }
 
 static inline double ol_fn_math_floor(double x) {
-    if (!ol_fits_int64(x)) return x;
+    if (!ol_is_fractional(x)) return x;
     double t = (double)(int64_t)x;
-    return t > x ? t - 1.0 : t;
+    return __builtin_copysign(t > x ? t - 1.0 : t, x);
 }
 static inline double ol_fn_math_ceil(double x) {
-    if (!ol_fits_int64(x)) return x;
+    if (!ol_is_fractional(x)) return x;
     double t = (double)(int64_t)x;
-    return t < x ? t + 1.0 : t;
+    return __builtin_copysign(t < x ? t + 1.0 : t, x);
 }
+/* Half away from zero: the whole part, then the fraction beside it (both
+   exact; adding 0.5 would carry 0.49999999999999994 up to 1). */
 static inline double ol_fn_math_round(double x) {
-    return x >= 0 ? ol_fn_math_floor(x + 0.5) : ol_fn_math_ceil(x - 0.5);
+    if (!ol_is_fractional(x)) return x;
+    double whole = (double)(int64_t)x;
+    double fraction = x - whole;
+    if (fraction >= 0.5) whole += 1.0;
+    if (fraction <= -0.5) whole -= 1.0;
+    return __builtin_copysign(whole, x);
 }
-static inline double ol_fn_math_atan2(double y, double x) {
-    (void)y;
-    (void)x;
-    return 0.0;
-}
-static inline double ol_fn_math_rand_float(void) { return 0.0; }
-static inline int64_t ol_fn_math_rand_int(int64_t min, int64_t max) {
-    (void)max;
-    return min;
-}
-static inline int64_t ol_fn_time_now_ms(void) { return 0; }
-static inline int64_t ol_fn_time_now_sec(void) { return 0; }
-static inline int64_t ol_fn_os_time_ms(void) { return 0; }
-static inline void ol_fn_os_sleep_ms(int64_t ms) { (void)ms; }
-static inline int64_t ol_fn_thread_spawn_impl(const char* name, int64_t arg, bool has_arg) {
-    (void)name;
-    (void)arg;
-    (void)has_arg;
-    return -1;
-}
-static inline int64_t ol_fn_thread_join(int64_t id) {
-    (void)id;
-    return 0;
-}
-static inline int64_t ol_fn_channel_new(void) { return -1; }
-static inline bool ol_fn_channel_send_int(int64_t id, int64_t value) {
-    (void)id;
-    (void)value;
-    return false;
-}
-static inline bool ol_fn_channel_send_string(int64_t id, ol_string_t text) {
-    (void)id;
-    (void)text;
-    return false;
-}
-static inline bool ol_fn_channel_send_bool(int64_t id, bool value) {
-    (void)id;
-    (void)value;
-    return false;
-}
-static inline bool ol_fn_channel_recv_bool(int64_t id) {
-    (void)id;
-    return false;
-}
-static inline int64_t ol_fn_channel_recv_int(int64_t id) {
-    (void)id;
-    return 0;
-}
-static inline ol_string_t ol_fn_channel_recv_string(int64_t id) {
-    (void)id;
-    return ol_str_from_literal("");
-}
-static inline void ol_fn_channel_close(int64_t id) { (void)id; }
 
 /* --- Structured Exception Handling (Phase 17 - Freestanding) --- */
-/* A throw leaves its message in `err` as it is: no string is ever freed. */
+/* A throw leaves its message in `err` as it is: no string is ever freed.
+   `depth` is the count of calls open when the try block began. */
 typedef struct ol_try_frame {
     void* env[5];
     ol_string_t err;
     struct ol_try_frame* prev;
+    int depth;
 } ol_try_frame_t;
 
 static ol_try_frame_t* ol_current_try = NULL;
@@ -318,55 +325,87 @@ static inline void ol_throw(ol_string_t msg) {
     __builtin_longjmp(ol_current_try->env, 1);
 }
 
-static inline void ol_fn_panic(ol_string_t msg) { ol_throw(msg); }
+/* Calls of the program's functions nest at most as deep as on the virtual
+   machine: ol_call_depth counts the frames open, the top level's first, and
+   the call that would open frame 1025 fails with the machine's message. A
+   try block notes the count, and a throw it catches puts it back. */
+#define OL_MAX_FRAMES 1024
+static int ol_call_depth = 1;
 
+static inline void ol_enter_call(void) {
+    if (ol_call_depth >= OL_MAX_FRAMES) ol_throw(ol_str_lit("Call stack overflow (max depth 1024 frames)"));
+    ol_call_depth++;
+}
+
+static inline void ol_leave_call(void) { ol_call_depth--; }
+
+static inline void ol_fn_panic(ol_string_t msg) {
+    ol_text_t t = ol_text_begin();
+    ol_text_put(&t, "Panic: ", 7);
+    ol_text_put(&t, msg.data, msg.len);
+    ol_throw(ol_text_done(&t));
+}
+
+/* msg is ol_no_text when the call has none. */
 static inline void ol_fn_assert(bool cond, ol_string_t msg) {
-    (void)msg;
-    if (!cond) ol_fatal(ol_str_from_literal("assertion failed"));
+    if (cond) return;
+    ol_text_t t = ol_text_begin();
+    ol_text_put(&t, "Assertion failed: ", 18);
+    if (msg.data != NULL) {
+        ol_text_put(&t, msg.data, msg.len);
+    } else {
+        ol_text_put(&t, "assertion failed", 16);
+    }
+    ol_throw(ol_text_done(&t));
 }
 
-/* One pair per kind of value; the note (ol_no_text when the call has none)
-   is not shown on the serial line. */
-static inline void ol_assert_holds(bool holds) {
-    if (!holds) ol_fatal(ol_str_from_literal("assertion failed"));
+/* The display of each value, in backticks: "expected `E`, got `A`" when
+   equal ones differ, "both were `V`" when different ones are equal; then
+   the note in brackets when the call has one. */
+static inline void ol_assert_pair_failed(bool eq, ol_string_t actual, ol_string_t expected, ol_string_t note) {
+    ol_text_t t = ol_text_begin();
+    if (eq) {
+        ol_text_put(&t, "Assertion failed: expected `", 28);
+        ol_text_put(&t, expected.data, expected.len);
+        ol_text_put(&t, "`, got `", 8);
+    } else {
+        ol_text_put(&t, "Assertion failed: expected values to differ, but both were `", 60);
+    }
+    ol_text_put(&t, actual.data, actual.len);
+    ol_text_putc(&t, '`');
+    if (note.data != NULL) {
+        ol_text_put(&t, " (", 2);
+        ol_text_put(&t, note.data, note.len);
+        ol_text_putc(&t, ')');
+    }
+    ol_throw(ol_text_done(&t));
 }
 
+/* One pair per kind of value; note is ol_no_text when the call has none. */
 static inline void ol_fn_assert_eq(int64_t actual, int64_t expected, ol_string_t note) {
-    (void)note;
-    ol_assert_holds(actual == expected);
+    if (actual != expected)
+        ol_assert_pair_failed(true, ol_fn_json_stringify_int(actual), ol_fn_json_stringify_int(expected), note);
 }
 
 static inline void ol_fn_assert_ne(int64_t actual, int64_t expected, ol_string_t note) {
-    (void)note;
-    ol_assert_holds(actual != expected);
+    if (actual == expected)
+        ol_assert_pair_failed(false, ol_fn_json_stringify_int(actual), ol_fn_json_stringify_int(expected), note);
 }
 
 static inline void ol_fn_assert_eq_bool(bool actual, bool expected, ol_string_t note) {
-    (void)note;
-    ol_assert_holds(actual == expected);
+    if (actual != expected)
+        ol_assert_pair_failed(true, ol_fn_json_stringify_bool(actual), ol_fn_json_stringify_bool(expected), note);
 }
 
 static inline void ol_fn_assert_ne_bool(bool actual, bool expected, ol_string_t note) {
-    (void)note;
-    ol_assert_holds(actual != expected);
-}
-
-static inline void ol_fn_assert_eq_float(double actual, double expected, ol_string_t note) {
-    (void)note;
-    ol_assert_holds(actual == expected);
-}
-
-static inline void ol_fn_assert_ne_float(double actual, double expected, ol_string_t note) {
-    (void)note;
-    ol_assert_holds(actual != expected);
+    if (actual == expected)
+        ol_assert_pair_failed(false, ol_fn_json_stringify_bool(actual), ol_fn_json_stringify_bool(expected), note);
 }
 
 static inline void ol_fn_assert_eq_str(ol_string_t actual, ol_string_t expected, ol_string_t note) {
-    (void)note;
-    ol_assert_holds(ol_str_eq(actual, expected));
+    if (!ol_str_eq(actual, expected)) ol_assert_pair_failed(true, actual, expected, note);
 }
 
 static inline void ol_fn_assert_ne_str(ol_string_t actual, ol_string_t expected, ol_string_t note) {
-    (void)note;
-    ol_assert_holds(!ol_str_eq(actual, expected));
+    if (ol_str_eq(actual, expected)) ol_assert_pair_failed(false, actual, expected, note);
 }

@@ -656,9 +656,8 @@ static inline void ol_parse_bitmap_font_text(const char* text, size_t len, uint8
 }
 
 static inline int64_t ol_fn_gui_load_font(ol_string_t path) {
-    const char* name = ol_str_path(path);
-    if (path.data == NULL || name == NULL || ol_dynamic_font_count >= OL_MAX_DYNAMIC_FONTS) return -1;
-    FILE* f = fopen(name, "rb");
+    if (path.data == NULL || ol_dynamic_font_count >= OL_MAX_DYNAMIC_FONTS) return -1;
+    FILE* f = ol_open_file(path, "rb");
     if (f == NULL) return -1;
     long size = -1;
     if (fseek(f, 0, SEEK_END) == 0) size = ftell(f);
@@ -841,8 +840,9 @@ static inline void ol_fn_audio_play_tone(int64_t freq, int64_t duration_ms) {
 
 static inline void ol_fn_audio_play_sound(ol_string_t path) {
 #ifdef _WIN32
-    const char* name = ol_str_path(path);
-    if (path.data != NULL && path.len > 0 && name != NULL) PlaySoundA(name, NULL, SND_FILENAME | SND_ASYNC);
+    /* The name is not given back: the sound may go on reading it. */
+    wchar_t* name = path.data != NULL && path.len > 0 ? ol_wide_path(path) : NULL;
+    if (name != NULL) PlaySoundW(name, NULL, SND_FILENAME | SND_ASYNC);
 #else
     (void)path;
 #endif

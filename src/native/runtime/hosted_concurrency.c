@@ -568,6 +568,33 @@ static inline void ol_socket_set_timeouts(SOCKET s) {
     ol_socket_set_timeout(s, SO_SNDTIMEO);
 }
 
+#if defined(__GLIBC__) && !defined(__USE_GNU) && defined(SOCK_CLOEXEC)
+/* glibc declares it for _GNU_SOURCE builds alone; the call is there all the same. */
+extern int accept4(int fd, struct sockaddr* __restrict addr, socklen_t* __restrict addr_len, int flags);
+#endif
+
+/* A new socket, close-on-exec from its birth (not inherited on Windows), so
+   that no command started with os_exec, on this thread or another, holds it:
+   a socket a child still holds stays open after net_close, its peer never
+   sees the end and its port cannot be listened on again. */
+static inline SOCKET ol_open_socket(int family, int type, int protocol) {
+#ifdef _WIN32
+    SOCKET s = WSASocketW(family, type, protocol, NULL, 0, WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
+    if (s == INVALID_SOCKET && WSAGetLastError() == WSAEINVAL) {
+        /* Before Windows 7 SP1 the flag is unknown: cleared right after. */
+        s = WSASocketW(family, type, protocol, NULL, 0, WSA_FLAG_OVERLAPPED);
+        if (s != INVALID_SOCKET) SetHandleInformation((HANDLE)s, HANDLE_FLAG_INHERIT, 0);
+    }
+    return s;
+#elif defined(SOCK_CLOEXEC)
+    return socket(family, type | SOCK_CLOEXEC, protocol);
+#else
+    SOCKET s = socket(family, type, protocol);
+    if (s != INVALID_SOCKET) fcntl(s, F_SETFD, FD_CLOEXEC);
+    return s;
+#endif
+}
+
 /* True when the handle is a socket of this type (SOCK_STREAM or
    SOCK_DGRAM): the other engines refuse a handle of the wrong kind, and a
    handle that is no socket (standard output, say) is never touched. A
@@ -664,7 +691,7 @@ static inline int64_t ol_fn_net_tcp_connect(ol_string_t host, int64_t port) {
     SOCKET connected = INVALID_SOCKET;
     for (struct addrinfo* ai = res; ai != NULL && connected == INVALID_SOCKET; ai = ai->ai_next) {
         if (ai->ai_family != AF_INET && ai->ai_family != AF_INET6) continue;
-        SOCKET s = socket(ai->ai_family, ai->ai_socktype, ai->ai_protocol);
+        SOCKET s = ol_open_socket(ai->ai_family, ai->ai_socktype, ai->ai_protocol);
         if (s == INVALID_SOCKET) continue;
         ol_socket_set_timeouts(s);
         if (ol_connect_socket(s, ai->ai_addr, (socklen_t)ai->ai_addrlen, ol_monotonic_ms() + OL_NET_TIMEOUT_MS)) {
@@ -683,7 +710,7 @@ static inline int64_t ol_bound_socket(int64_t port, int type) {
     struct sockaddr_in addr;
     int yes = 1;
     if (!ol_port_in_range(port)) return -1;
-    SOCKET s = socket(AF_INET, type, 0);
+    SOCKET s = ol_open_socket(AF_INET, type, 0);
     if (s == INVALID_SOCKET) return -1;
     if (type == SOCK_STREAM) {
         setsockopt(s, SOL_SOCKET, SO_REUSEADDR, (const char*)&yes, sizeof yes);
@@ -707,8 +734,18 @@ static inline int64_t ol_fn_net_tcp_listen(int64_t port) { return ol_bound_socke
 static inline int64_t ol_fn_net_tcp_accept(int64_t server) {
     if (!ol_socket_is(server, SOCK_STREAM)) return -1;
     SOCKET c;
+#if !defined(_WIN32) && defined(SOCK_CLOEXEC)
+    OL_RETRY_INTERRUPTED(c, accept4((SOCKET)server, NULL, NULL, SOCK_CLOEXEC), INVALID_SOCKET);
+#else
     OL_RETRY_INTERRUPTED(c, accept((SOCKET)server, NULL, NULL), INVALID_SOCKET);
+#endif
     if (c == INVALID_SOCKET) return -1;
+#ifdef _WIN32
+    /* An accepted socket takes the listener's flags; cleared again all the same. */
+    SetHandleInformation((HANDLE)c, HANDLE_FLAG_INHERIT, 0);
+#elif !defined(SOCK_CLOEXEC)
+    fcntl(c, F_SETFD, FD_CLOEXEC);
+#endif
     ol_socket_set_timeouts(c);
     return (int64_t)c;
 }
@@ -892,8 +929,12 @@ static inline bool ol_contains_ascii_lower(const char* text, size_t len, const c
 }
 
 /* A chunk-size line: hexadecimal digits after an optional "+", white space
-   around them ignored; false for anything else or a size past 64 bits. */
+   around them ignored, and chunk extensions (from the first ";" on) ignored,
+   as HTTP/1.1 tells a reader to do with those it does not know; false for an
+   empty size, anything else or a size past 64 bits. */
 static inline bool ol_chunk_size(const char* line, size_t len, uint64_t* size) {
+    const char* extensions = (const char*)memchr(line, ';', len);
+    if (extensions != NULL) len = (size_t)(extensions - line);
     ol_string_t t = ol_fn_str_trim(ol_str_from_static(line, len));
     size_t i = t.len > 0 && t.data[0] == '+' ? 1 : 0;
     uint64_t value = 0;

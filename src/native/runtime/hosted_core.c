@@ -5,7 +5,7 @@
    With -DOL_NO_GC it builds without the collector, on the C allocator alone,
    and then gives no memory back before it ends. For Windows:
        x86_64-w64-mingw32-gcc -O2 -D_WIN32_WINNT=0x0600 FILE.c -o FILE.exe
-           -lm -luser32 -lgdi32 -lkernel32 -lwinmm -lws2_32 -static */
+           -lm -luser32 -lgdi32 -lkernel32 -lwinmm -lws2_32 -lshell32 -static */
 #if defined(_WIN32)
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -17,6 +17,7 @@
 #include <ws2tcpip.h>
 #include <windows.h>
 #include <mmsystem.h>
+#include <shellapi.h>
 typedef int socklen_t;
 #define ol_close_socket closesocket
 #elif defined(__ANDROID__)
@@ -72,6 +73,7 @@ typedef int SOCKET;
 #include <errno.h>
 #ifndef _WIN32
 #include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <pthread.h>
@@ -80,14 +82,16 @@ typedef int SOCKET;
 static int ol_saved_argc = 0;
 static char** ol_saved_argv = NULL;
 
-static void ol_thread_out_of_memory(void);
+static void ol_out_of_memory_caught(void);
 
 /* Every allocation of the runtime that has no failure result of its own goes
-   through here: a program that runs out of memory stops with a message,
-   unless a thread the program started asked for the memory: that thread
-   alone fails (ol_thread_out_of_memory does not come back then). */
+   through here. Memory refused while a `try` is open fails as a throw of
+   "Out of memory" that the try catches, as on the other engines; with none
+   open, a thread the program started fails alone, and on the main thread
+   the program stops with the message (ol_out_of_memory_caught does not come
+   back when a frame takes the failure). */
 static inline void ol_out_of_memory(void) {
-    ol_thread_out_of_memory();
+    ol_out_of_memory_caught();
     fflush(stdout);
     fputs("Out of memory\n", stderr);
     exit(1);
@@ -154,22 +158,24 @@ static inline void ol_check_stdout(void) {
 #endif
 #endif
 
-static inline void* ol_alloc(size_t size) {
+/* Memory of the first kind (`scanned`) or the second, or NULL when the
+   system refuses it. */
+static inline void* ol_alloc_or_null(size_t size, bool scanned) {
 #ifdef OL_GC
-    void* p = GC_MALLOC(size == 0 ? 1 : size);
+    return scanned ? GC_MALLOC(size == 0 ? 1 : size) : GC_MALLOC_ATOMIC(size == 0 ? 1 : size);
 #else
-    void* p = calloc(1, size == 0 ? 1 : size);
+    return scanned ? calloc(1, size == 0 ? 1 : size) : malloc(size == 0 ? 1 : size);
 #endif
+}
+
+static inline void* ol_alloc(size_t size) {
+    void* p = ol_alloc_or_null(size, true);
     if (p == NULL) ol_out_of_memory();
     return p;
 }
 
 static inline void* ol_alloc_bytes(size_t size) {
-#ifdef OL_GC
-    void* p = GC_MALLOC_ATOMIC(size == 0 ? 1 : size);
-#else
-    void* p = malloc(size == 0 ? 1 : size);
-#endif
+    void* p = ol_alloc_or_null(size, false);
     if (p == NULL) ol_out_of_memory();
     return p;
 }
@@ -582,34 +588,8 @@ static inline bool ol_str_eq(ol_string_t a, ol_string_t b) {
     return a.len == 0 || memcmp(a.data, b.data, a.len) == 0;
 }
 
-/* Byte offset just past the character that starts at `pos`. A malformed or
-   cut sequence counts as one character of one byte. */
-static inline size_t ol_str_next_char(ol_string_t s, size_t pos) {
-    const unsigned char* p = (const unsigned char*)s.data;
-    size_t n = 1;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (pos >= s.len) return s.len;
-    if (p[pos] < 0x80) return pos + 1;
-    if (p[pos] >= 0xC2 && p[pos] <= 0xDF) {
-        n = 2;
-    } else if (p[pos] >= 0xE0 && p[pos] <= 0xEF) {
-        n = 3;
-        if (p[pos] == 0xE0) lo = 0xA0;
-        if (p[pos] == 0xED) hi = 0x9F;
-    } else if (p[pos] >= 0xF0 && p[pos] <= 0xF4) {
-        n = 4;
-        if (p[pos] == 0xF0) lo = 0x90;
-        if (p[pos] == 0xF4) hi = 0x8F;
-    } else {
-        return pos + 1;
-    }
-    if (s.len - pos < n) return pos + 1;
-    if (p[pos + 1] < lo || p[pos + 1] > hi) return pos + 1;
-    for (size_t i = 2; i < n; i++) {
-        if (p[pos + i] < 0x80 || p[pos + i] > 0xBF) return pos + 1;
-    }
-    return pos + n;
-}
+/* Defined in portable_core.c, which follows this text. */
+static inline size_t ol_str_next_char(ol_string_t s, size_t pos);
 
 static inline size_t ol_str_char_count(ol_string_t s) {
     size_t count = 0;
@@ -716,27 +696,12 @@ static inline ol_string_t ol_str_from_outside(ol_string_t s) {
     return ol_buf_finish(&out);
 }
 
-/* The character that starts at `pos` (the offset after it in `*next`), or
-   OL_NOT_UTF8 for a byte that starts no well-formed sequence. */
+/* A byte that starts no well-formed sequence, as ol_str_char_at reads it. */
 #define OL_NOT_UTF8 0xFFFFFFFFu
-static inline uint32_t ol_str_char_at(ol_string_t s, size_t pos, size_t* next) {
-    const unsigned char* p = (const unsigned char*)s.data;
-    size_t end = ol_str_next_char(s, pos);
-    size_t n = end - pos;
-    uint32_t cp;
-    *next = end;
-    if (n == 1) return p[pos] < 0x80 ? p[pos] : OL_NOT_UTF8;
-    cp = n == 2 ? (uint32_t)(p[pos] & 0x1F) : n == 3 ? (uint32_t)(p[pos] & 0x0F) : (uint32_t)(p[pos] & 0x07);
-    for (size_t i = 1; i < n; i++) cp = (cp << 6) | (uint32_t)(p[pos + i] & 0x3F);
-    return cp;
-}
 
-/* The Unicode White_Space property. */
-static inline bool ol_unicode_white_space(uint32_t c) {
-    if (c <= 0x20) return c == 0x20 || (c >= 0x09 && c <= 0x0D);
-    return c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
-           c == 0x202F || c == 0x205F || c == 0x3000;
-}
+/* The characters of a text (portable_core.c). */
+static inline uint32_t ol_str_char_at(ol_string_t s, size_t pos, size_t* next);
+static inline bool ol_unicode_white_space(uint32_t c);
 
 /* --- Structured Exception Handling (Phase 17) --- */
 /* One open try block. A throw leaves its message in `err` whole (strings
@@ -748,26 +713,24 @@ typedef struct ol_try_frame {
     struct ol_try_frame* prev;
 } ol_try_frame_t;
 
+/* The innermost open frame: a `try` of the program, or under all of a
+   program thread's own the frame of its trampoline. */
 static OL_THREAD_LOCAL ol_try_frame_t* ol_current_try = NULL;
 
-/* The frame of a program thread's trampoline, under every frame the
-   thread's function opens; NULL on the main thread. */
-static OL_THREAD_LOCAL ol_try_frame_t* ol_thread_base_try = NULL;
-
-/* A program thread whose request for memory the system refused fails as
-   on the machine, where no `try` of the program catches it: its trampoline
-   reports "Out of memory", its join gives -1, and the other threads go on.
-   Every allocation function gives its lock back before it reports a
-   refusal, and the runtime allocates nothing while it holds a lock of its
-   own, so the jump leaves no lock taken. A refusal while the failure itself
-   is reported ends the program, as one on the main thread does. */
-static void ol_thread_out_of_memory(void) {
-    ol_try_frame_t* base = ol_thread_base_try;
-    if (base == NULL) return;
-    ol_thread_base_try = NULL;
-    ol_current_try = base;
-    base->err = ol_str_lit("Out of memory");
-    longjmp(base->env, 1);
+/* A request for memory the system refused goes, as "Out of memory", to the
+   innermost open frame: a `try` catches it as on the machine, and a program
+   thread that does not catch it fails alone (its trampoline reports the
+   failure, its join gives -1, and the other threads go on). Every
+   allocation function gives its lock back before it reports a refusal, and
+   the runtime allocates nothing while it holds a lock of its own, so the
+   jump leaves no lock taken. With no frame open (the main thread outside
+   any try, or a thread while its failure is reported) it comes back and the
+   program ends. */
+static void ol_out_of_memory_caught(void) {
+    ol_try_frame_t* frame = ol_current_try;
+    if (frame == NULL) return;
+    frame->err = ol_str_lit("Out of memory");
+    longjmp(frame->env, 1);
 }
 
 static inline void ol_throw(ol_string_t msg);
@@ -800,23 +763,13 @@ static inline void ol_throw_fmt(const char* fmt, long long a, long long b) {
     ol_throw(ol_str_from_literal(buf));
 }
 
-/* Int arithmetic wraps around on overflow, as on every engine. */
-static inline int64_t ol_int_add(int64_t a, int64_t b) { return (int64_t)((uint64_t)a + (uint64_t)b); }
-static inline int64_t ol_int_sub(int64_t a, int64_t b) { return (int64_t)((uint64_t)a - (uint64_t)b); }
-static inline int64_t ol_int_mul(int64_t a, int64_t b) { return (int64_t)((uint64_t)a * (uint64_t)b); }
-static inline int64_t ol_int_neg(int64_t a) { return (int64_t)(0u - (uint64_t)a); }
-
-static inline int64_t ol_int_div(int64_t a, int64_t b) {
-    if (b == 0) ol_throw(ol_str_from_literal("Division by zero"));
-    if (b == -1) return ol_int_neg(a);
-    return a / b;
-}
-
-static inline int64_t ol_int_mod(int64_t a, int64_t b) {
-    if (b == 0) ol_throw(ol_str_from_literal("Modulo by zero"));
-    if (b == -1) return 0;
-    return a % b;
-}
+/* Int arithmetic (portable_core.c). */
+static inline int64_t ol_int_add(int64_t a, int64_t b);
+static inline int64_t ol_int_sub(int64_t a, int64_t b);
+static inline int64_t ol_int_mul(int64_t a, int64_t b);
+static inline int64_t ol_int_neg(int64_t a);
+static inline int64_t ol_int_div(int64_t a, int64_t b);
+static inline int64_t ol_int_mod(int64_t a, int64_t b);
 
 /* The index-th character of `s` as a string; characters are counted. */
 static inline ol_string_t ol_str_index(ol_string_t s, int64_t index) {
@@ -935,40 +888,35 @@ static inline ol_array_t ol_array_create_numbers(size_t len, const int64_t* init
 
 static inline int64_t ol_fn_len(ol_array_t a) { return (int64_t)a.len; }
 
+/* The empty slots of a list that array_new or range makes (`scanned` for
+   a list of texts), or the other engines' failure of `builtin` when the
+   system refuses that much memory: a program can ask for any count. */
+static inline ol_array_t ol_array_for_builtin(const char* builtin, uint64_t count, bool scanned) {
+    ol_array_t a = {NULL, 0};
+    if (count == 0) return a;
+    if (count <= SIZE_MAX / sizeof(int64_t))
+        a.data = (int64_t*)ol_alloc_or_null((size_t)count * sizeof(int64_t), scanned);
+    if (a.data == NULL) {
+        char message[96];
+        snprintf(message, sizeof message, "'%s' cannot allocate %llu elements", builtin, (unsigned long long)count);
+        ol_throw(ol_str_from_literal(message));
+    }
+    a.len = (size_t)count;
+    return a;
+}
+
 static inline ol_array_t ol_fn_array_new(int64_t len, int64_t value) {
-    ol_array_t a = ol_array_create_numbers(len > 0 ? (size_t)len : 0, NULL);
+    ol_array_t a = ol_array_for_builtin("array_new", len > 0 ? (uint64_t)len : 0, false);
     for (size_t i = 0; i < a.len; i++) a.data[i] = value;
     return a;
 }
 
-/* How many values range(start, end, step) has: those from start on, step
-   apart, that stay below end (step > 0) or above it (step < 0). Computed in
-   unsigned words, so nothing overflows near the Int limits. A zero step is
-   thrown. A loop `for v in range(...)` counts with these two and makes no list. */
-static inline uint64_t ol_range_count(int64_t start, int64_t end, int64_t step) {
-    if (step == 0) ol_throw(ol_str_from_literal("'range' step cannot be zero"));
-    if (step > 0 && start < end) {
-        uint64_t span = (uint64_t)end - (uint64_t)start;
-        return span / (uint64_t)step + (span % (uint64_t)step != 0);
-    }
-    if (step < 0 && start > end) {
-        uint64_t span = (uint64_t)start - (uint64_t)end;
-        uint64_t by = 0u - (uint64_t)step;
-        return span / by + (span % by != 0);
-    }
-    return 0;
-}
-
-/* The value at `index` (below the count): wrapping arithmetic, exact for
-   every value of the range. */
-static inline int64_t ol_range_at(int64_t start, int64_t step, uint64_t index) {
-    return (int64_t)((uint64_t)start + index * (uint64_t)step);
-}
+/* The values of a range (portable_core.c). */
+static inline uint64_t ol_range_count(int64_t start, int64_t end, int64_t step);
+static inline int64_t ol_range_at(int64_t start, int64_t step, uint64_t index);
 
 static inline ol_array_t ol_fn_range(int64_t start, int64_t end, int64_t step) {
-    uint64_t count = ol_range_count(start, end, step);
-    if (count > SIZE_MAX) ol_out_of_memory();
-    ol_array_t a = ol_array_create_numbers((size_t)count, NULL);
+    ol_array_t a = ol_array_for_builtin("range", ol_range_count(start, end, step), false);
     for (size_t i = 0; i < a.len; i++) a.data[i] = ol_range_at(start, step, i);
     return a;
 }
@@ -999,7 +947,7 @@ static inline ol_string_t ol_str_unbox(int64_t slot) {
 
 /* A list of strings: every slot holds the same boxed text (texts never change in place). */
 static inline ol_array_t ol_fn_array_new_str(int64_t len, ol_string_t value) {
-    ol_array_t a = ol_array_create(len > 0 ? (size_t)len : 0, NULL);
+    ol_array_t a = ol_array_for_builtin("array_new", len > 0 ? (uint64_t)len : 0, true);
     int64_t slot = a.len > 0 ? ol_str_box(value) : 0;
     for (size_t i = 0; i < a.len; i++) a.data[i] = slot;
     return a;
@@ -1018,28 +966,36 @@ static inline void ol_print_array(ol_array_t a) {
 /* A map keeps its pairs in insertion order in `entries`, with a hash index
    over them once it has OL_MAP_INDEX_FROM pairs (a smaller map is scanned).
    Removing a pair leaves a hole in its place (marked in the bit set `holes`,
-   its slots zeroed) rather than moving the later pairs down; once holes make
-   up more than half of the entries in use, the live pairs are moved
-   together and the index is rebuilt. So a look-up, a store and a removal
-   cost O(1) on average, and every walk over the pairs skips the holes. */
+   its slots zeroed) rather than moving the later pairs down, and removing
+   the last pair simply drops it; once holes make up more than half of the
+   entries in use, the live pairs are moved together and the index is
+   rebuilt. So a look-up, a store and a removal cost O(1) on average, and
+   every walk over the pairs skips the holes. */
 typedef struct {
     int64_t key;
     int64_t val;
 } ol_map_entry_t;
 
-/* The index: open addressing with linear probing over mask + 1 slots
-   (at most half of them in use), each 0 (empty), OL_MAP_TOMB (a removed
-   pair: probes pass over it) or a pair's position + 1. Keys start probing at
-   their value modulo the prime below the table size, so nearby keys
-   (counters, strides) sit together and a run over them stays in the cache;
-   once a probe passes OL_MAP_CROWDED slots (keys crowding a few starts) the
-   index is rebuilt with every key starting at its hash. Memory without
-   addresses: the collector never scans it. */
+/* The index: open addressing over mask + 1 slots, each 0 (empty),
+   OL_MAP_TOMB (a removed pair: probes pass over it, and a new key may take
+   it) or a pair's position + 1. A key's probe starts at its value modulo the
+   prime below the table size, so nearby keys (counters, strides) sit
+   together and a run over them stays in the cache, and goes on to the
+   neighbouring slot and from there along slots its mixed value picks (slot
+   * 5 + 1 plus the hash's bits shifted in, ol_map_next), so keys that meet
+   at one slot part soon and a miss beside a run of keys ends within a few
+   probes. `filled` counts the slots in use,
+   tombstones included, and one test of it, where a pair takes an empty slot
+   (ol_map_occupy), decides a rebuild: the table is never more than half
+   filled, so every probe ends. A rebuild drops the tombstones and sizes the
+   table at least three times the live pairs, so stores and removals that
+   keep the map at one size cost O(1) amortised. Memory without addresses:
+   the collector never scans it. */
 typedef struct {
     size_t mask;
+    size_t filled;
     uint64_t modulus;
     uint64_t reciprocal; /* 2^64 / modulus, rounded up */
-    int spread;
     uint32_t slots[];
 } ol_map_index_t;
 
@@ -1053,7 +1009,6 @@ typedef struct {
 } ol_map_t;
 
 #define OL_MAP_INDEX_FROM 8
-#define OL_MAP_CROWDED 64
 #define OL_MAP_TOMB UINT32_MAX
 
 static inline uint64_t ol_map_mix(uint64_t x) {
@@ -1079,21 +1034,30 @@ static inline uint64_t ol_map_prime_below(uint64_t size) {
 
 static inline size_t ol_map_home(const ol_map_index_t* ix, int64_t key) {
     uint64_t v = (uint64_t)key;
-    if (ix->spread) return (size_t)(ol_map_mix(v) & ix->mask);
     if (ix->modulus > 0xFFFFFFFFu) return (size_t)(v % ix->modulus);
     /* The folded value modulo the prime by two multiplications. */
     uint64_t low = ix->reciprocal * (uint32_t)(v ^ (v >> 32));
     return (size_t)(((low >> 32) * ix->modulus + (((low & 0xFFFFFFFFu) * ix->modulus) >> 32)) >> 32);
 }
 
+/* The slot a probe visits after `slot`, from the third on: slots the hash
+   picks, its bits (*perturb, the key mixed) shifted in five at a time; once
+   they are used up, slot * 5 + 1 passes every slot of a power-of-two
+   table. */
+static inline size_t ol_map_next(size_t slot, uint64_t* perturb, size_t mask) {
+    size_t next = (size_t)(slot * 5 + *perturb + 1) & mask;
+    *perturb >>= 5;
+    return next;
+}
+
 static inline bool ol_map_is_hole(const ol_map_t* m, size_t i) {
     return m->holes != NULL && ((m->holes[i >> 6] >> (i & 63)) & 1u) != 0;
 }
 
-/* Position of the pair with `key`, or m->used; *slot is its index slot, or
-   the empty slot that ended the probe (an indexed map only), *probes the
-   slots passed on the way. */
-static inline size_t ol_map_probe(const ol_map_t* m, int64_t key, size_t* slot, size_t* probes) {
+/* Position of the pair with `key`, or m->used. In an indexed map *slot is
+   its index slot or, on a miss, the slot a new pair of the key takes (the
+   first tombstone passed, else the empty slot that ended the probe). */
+static inline size_t ol_map_probe(const ol_map_t* m, int64_t key, size_t* slot) {
     const ol_map_index_t* ix = m->index;
     if (ix == NULL) {
         for (size_t i = 0; i < m->used; i++) {
@@ -1101,60 +1065,82 @@ static inline size_t ol_map_probe(const ol_map_t* m, int64_t key, size_t* slot, 
         }
         return m->used;
     }
-    size_t passed = 0;
-    for (size_t s = ol_map_home(ix, key);; s = (s + 1) & ix->mask, passed++) {
+    /* The start, its neighbour, then slots the hash picks; the key is mixed
+       only once the probe gets past the first two. */
+    size_t free_slot = SIZE_MAX, s = ol_map_home(ix, key);
+    uint64_t perturb = 0;
+    for (size_t visited = 1;; visited++) {
         uint32_t at = ix->slots[s];
-        if (at == 0 || (at != OL_MAP_TOMB && m->entries[at - 1].key == key)) {
+        if (at == 0) {
+            *slot = free_slot == SIZE_MAX ? s : free_slot;
+            return m->used;
+        }
+        if (at == OL_MAP_TOMB) {
+            if (free_slot == SIZE_MAX) free_slot = s;
+        } else if (m->entries[at - 1].key == key) {
             *slot = s;
-            *probes = passed;
-            return at == 0 ? m->used : (size_t)at - 1;
+            return (size_t)at - 1;
+        }
+        if (visited == 1) {
+            s = (s + 1) & ix->mask;
+        } else {
+            if (visited == 2) perturb = ol_map_mix((uint64_t)key);
+            s = ol_map_next(s, &perturb, ix->mask);
         }
     }
 }
 
 static inline size_t ol_map_find(const ol_map_t* m, int64_t key) {
-    size_t slot = 0, probes = 0;
-    return ol_map_probe(m, key, &slot, &probes);
+    size_t slot = 0;
+    return ol_map_probe(m, key, &slot);
 }
 
-/* A new index over the live pairs, with room for `count` entries; keys
-   spread by hash when `spread` is set or their values crowd. A map too
-   large for 32-bit positions is scanned. */
-static inline void ol_map_reindex(ol_map_t* m, size_t count, int spread) {
+/* A new index over the live pairs with at least three slots per pair, at
+   most a third filled. A map too large for 32-bit positions is scanned. */
+static inline void ol_map_reindex(ol_map_t* m) {
     if (m->index != NULL) {
-        spread = spread || m->index->spread;
         ol_free(m->index);
         m->index = NULL;
     }
-    if (count >= UINT32_MAX / 2) return;
+    if (m->used >= UINT32_MAX / 2) return;
     size_t size = 32;
-    while (size < count * 2) size *= 2;
+    while (size < m->len * 3) size *= 2;
     ol_map_index_t* ix = (ol_map_index_t*)ol_alloc_bytes(sizeof(ol_map_index_t) + size * sizeof(uint32_t));
     memset(ix->slots, 0, size * sizeof(uint32_t));
     ix->mask = size - 1;
+    ix->filled = m->len;
     ix->modulus = ol_map_prime_below(size);
     ix->reciprocal = UINT64_MAX / ix->modulus + 1;
-    ix->spread = spread;
     for (size_t i = 0; i < m->used; i++) {
         if (ol_map_is_hole(m, i)) continue;
-        size_t passed = 0, s = ol_map_home(ix, m->entries[i].key);
-        while (ix->slots[s] != 0) {
-            s = (s + 1) & ix->mask;
-            passed++;
-        }
+        int64_t key = m->entries[i].key;
+        uint64_t perturb = ol_map_mix((uint64_t)key);
+        size_t s = ol_map_home(ix, key);
+        if (ix->slots[s] != 0) s = (s + 1) & ix->mask;
+        while (ix->slots[s] != 0) s = ol_map_next(s, &perturb, ix->mask);
         ix->slots[s] = (uint32_t)(i + 1);
-        if (passed > OL_MAP_CROWDED && !spread) {
-            ol_free(ix);
-            ol_map_reindex(m, count, 1);
-            return;
-        }
     }
     m->index = ix;
 }
 
+/* Puts the pair at `pos` in `slot`, where its probe ended: the one place
+   that fills an empty slot, and so the one test of the count that decides
+   a rebuild. */
+static inline void ol_map_occupy(ol_map_t* m, size_t slot, size_t pos) {
+    ol_map_index_t* ix = m->index;
+    if (ix->slots[slot] == 0) {
+        if ((ix->filled + 1) * 2 > ix->mask + 1) {
+            ol_map_reindex(m);
+            return;
+        }
+        ix->filled++;
+    }
+    ix->slots[slot] = (uint32_t)(pos + 1);
+}
+
 static inline void ol_map_set(ol_map_t* m, int64_t key, int64_t val) {
-    size_t slot = 0, probes = 0;
-    size_t pos = ol_map_probe(m, key, &slot, &probes);
+    size_t slot = 0;
+    size_t pos = ol_map_probe(m, key, &slot);
     if (pos < m->used) {
         m->entries[pos].val = val;
         return;
@@ -1174,15 +1160,10 @@ static inline void ol_map_set(ol_map_t* m, int64_t key, int64_t val) {
     m->entries[pos].key = key;
     m->entries[pos].val = val;
     m->len++;
-    ol_map_index_t* ix = m->index;
-    if (ix == NULL) {
-        if (m->used >= OL_MAP_INDEX_FROM) ol_map_reindex(m, m->used, 0);
-    } else if (m->used * 2 > ix->mask + 1) {
-        ol_map_reindex(m, m->used, 0);
-    } else if (probes > OL_MAP_CROWDED && !ix->spread) {
-        ol_map_reindex(m, m->used, 1);
-    } else {
-        ix->slots[slot] = (uint32_t)(pos + 1);
+    if (m->index != NULL) {
+        ol_map_occupy(m, slot, pos);
+    } else if (m->used >= OL_MAP_INDEX_FROM) {
+        ol_map_reindex(m);
     }
 }
 
@@ -1234,7 +1215,7 @@ static inline void ol_map_compact(ol_map_t* m) {
     ol_free(m->holes);
     m->holes = NULL;
     if (to >= OL_MAP_INDEX_FROM) {
-        ol_map_reindex(m, to, 0);
+        ol_map_reindex(m);
     } else if (m->index != NULL) {
         ol_free(m->index);
         m->index = NULL;
@@ -1242,10 +1223,11 @@ static inline void ol_map_compact(ol_map_t* m) {
 }
 
 /* Removes the pair with `key`, keeping the order of the others, and gives
-   its value; 0 (and no change) when there is none. */
+   its value; 0 (and no change) when there is none. Its slot stays filled as
+   a tombstone until a rebuild. */
 static inline int64_t ol_fn_map_remove(ol_map_t* m, int64_t key) {
-    size_t slot = 0, probes = 0;
-    size_t pos = ol_map_probe(m, key, &slot, &probes);
+    size_t slot = 0;
+    size_t pos = ol_map_probe(m, key, &slot);
     if (pos >= m->used) return 0;
     int64_t val = m->entries[pos].val;
     if (m->index != NULL) m->index->slots[slot] = OL_MAP_TOMB;
@@ -1361,20 +1343,17 @@ static inline ol_str_list_builder_t ol_str_list_start(size_t cap) {
     return b;
 }
 
-/* Position of `sub` in `s` at or after `from`; -1 when absent. */
+/* The byte search shared with the other engines (the "byte_search" text
+   after this one): an offset into hay, or (size_t)-1 when needle is absent. */
+static inline size_t ol_find_bytes(const char* hay, size_t hn, const char* needle, size_t m);
+
+/* Position of `sub` in `s` at or after `from`; -1 when absent. Linear in the
+   two lengths whatever the bytes. */
 static inline int64_t ol_str_find(ol_string_t s, ol_string_t sub, size_t from) {
     if (sub.len == 0) return (int64_t)from;
     if (s.len < sub.len || from > s.len - sub.len) return -1;
-    /* Each place the first byte occurs, found by memchr, then the rest. */
-    const char* at = s.data + from;
-    const char* last = s.data + (s.len - sub.len);
-    while (at <= last) {
-        at = (const char*)memchr(at, sub.data[0], (size_t)(last - at) + 1);
-        if (at == NULL) return -1;
-        if (memcmp(at + 1, sub.data + 1, sub.len - 1) == 0) return (int64_t)(at - s.data);
-        at++;
-    }
-    return -1;
+    size_t at = ol_find_bytes(s.data + from, s.len - from, sub.data, sub.len);
+    return at == (size_t)-1 ? -1 : (int64_t)(from + at);
 }
 
 /* An empty delimiter cuts before and after every character (a malformed byte

@@ -3,13 +3,76 @@
 #ifdef _WIN32
 #include <direct.h>
 #include <process.h>
-#define ol_getcwd _getcwd
 #define ol_getpid _getpid
 #else
 #include <unistd.h>
-#define ol_getcwd getcwd
 #define ol_getpid getpid
 #endif
+
+/* Names, folder entries, arguments and environment values are UTF-8 texts.
+   On Windows they cross into the system as UTF-16 through the wide calls
+   (the others would read and write them in the ANSI code page); elsewhere
+   their bytes go as they are. */
+#ifdef _WIN32
+/* The UTF-16 form of NUL-ended UTF-8 text; NULL for NULL. */
+static inline wchar_t* ol_wide(const char* text) {
+    if (text == NULL) return NULL;
+    int n = MultiByteToWideChar(CP_UTF8, 0, text, -1, NULL, 0);
+    if (n <= 0) return NULL;
+    wchar_t* wide = (wchar_t*)ol_alloc_bytes((size_t)n * sizeof(wchar_t));
+    if (MultiByteToWideChar(CP_UTF8, 0, text, -1, wide, n) != n) {
+        ol_free(wide);
+        return NULL;
+    }
+    return wide;
+}
+
+/* A path as the wide calls take it; NULL when it holds a NUL (it names
+   nothing then). */
+static inline wchar_t* ol_wide_path(ol_string_t path) { return ol_wide(ol_str_path(path)); }
+
+/* UTF-16 from the system as a program's text: an unpaired surrogate reads
+   as U+FFFD, as any malformed byte from outside does. */
+static inline ol_string_t ol_str_from_wide(const wchar_t* wide) {
+    int n = wide != NULL ? WideCharToMultiByte(CP_UTF8, 0, wide, -1, NULL, 0, NULL, NULL) : 0;
+    if (n <= 1) return ol_str_empty();
+    char* text = (char*)ol_alloc_bytes((size_t)n);
+    if (WideCharToMultiByte(CP_UTF8, 0, wide, -1, text, n, NULL, NULL) != n) {
+        ol_free(text);
+        return ol_str_empty();
+    }
+    return ol_str_from_outside(ol_str_make(text, (size_t)n - 1));
+}
+#endif
+
+/* Opens a file for reading ("rb"), writing from empty ("wb") or appending
+   ("ab"); NULL when it cannot be opened or the path holds a NUL. Like every
+   handle the runtime opens, it is close-on-exec (not inherited on Windows):
+   a command started with os_exec holds none of the program's files or
+   sockets, which would otherwise stay open for as long as it runs. */
+static inline FILE* ol_open_file(ol_string_t path, const char* mode) {
+#ifdef _WIN32
+    wchar_t* name = ol_wide_path(path);
+    if (name == NULL) return NULL;
+    FILE* f = _wfopen(name, mode[0] == 'r' ? L"rbN" : mode[0] == 'w' ? L"wbN" : L"abN");
+    ol_free(name);
+    return f;
+#else
+    const char* name = ol_str_path(path);
+    if (name == NULL) return NULL;
+    int flags = mode[0] == 'r'   ? O_RDONLY
+                : mode[0] == 'w' ? O_WRONLY | O_CREAT | O_TRUNC
+                                 : O_WRONLY | O_CREAT | O_APPEND;
+    int fd;
+    do {
+        fd = open(name, flags | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return NULL;
+    FILE* f = fdopen(fd, mode);
+    if (f == NULL) close(fd);
+    return f;
+#endif
+}
 
 static inline ol_string_t ol_fn_os_name(void) {
 #if defined(_WIN32)
@@ -65,9 +128,15 @@ static inline ol_string_t ol_fn_line_sep(void) {
 static inline ol_string_t ol_fn_os_get_cwd(void) {
     size_t cap = 1024;
     for (;;) {
+#ifdef _WIN32
+        wchar_t* buf = (wchar_t*)ol_alloc_bytes(cap * sizeof(wchar_t));
+        if (_wgetcwd(buf, (int)cap) != NULL) {
+            ol_string_t s = ol_str_from_wide(buf);
+#else
         char* buf = (char*)ol_alloc_bytes(cap);
-        if (ol_getcwd(buf, (int)cap) != NULL) {
+        if (getcwd(buf, cap) != NULL) {
             ol_string_t s = ol_str_from_outside(ol_str_from_literal(buf));
+#endif
             ol_free(buf);
             return s;
         }
@@ -81,8 +150,30 @@ static inline ol_string_t ol_fn_os_get_cwd(void) {
    against the start of another variable's value). */
 static inline ol_string_t ol_fn_os_get_env(ol_string_t key) {
     const char* name = ol_str_path(key);
-    const char* value = name != NULL && strchr(name, '=') == NULL ? getenv(name) : NULL;
+    if (name == NULL || name[0] == '\0' || strchr(name, '=') != NULL) return ol_str_empty();
+#ifdef _WIN32
+    /* The process's own block, which os_set_env changes and every command
+       started with os_exec inherits. */
+    wchar_t* wide_name = ol_wide(name);
+    ol_string_t value = ol_str_empty();
+    DWORD room = wide_name != NULL ? GetEnvironmentVariableW(wide_name, NULL, 0) : 0;
+    while (room > 0) {
+        wchar_t* buf = (wchar_t*)ol_alloc_bytes((size_t)room * sizeof(wchar_t));
+        DWORD got = GetEnvironmentVariableW(wide_name, buf, room);
+        if (got < room) {
+            if (got > 0) value = ol_str_from_wide(buf);
+            room = 0;
+        } else {
+            room = got; /* changed by another thread meanwhile: larger now */
+        }
+        ol_free(buf);
+    }
+    ol_free(wide_name);
+    return value;
+#else
+    const char* value = getenv(name);
     return value != NULL ? ol_str_from_outside(ol_str_from_literal(value)) : ol_str_empty();
+#endif
 }
 
 static inline bool ol_fn_os_set_env(ol_string_t key, ol_string_t value) {
@@ -90,14 +181,12 @@ static inline bool ol_fn_os_set_env(ol_string_t key, ol_string_t value) {
     const char* v = ol_str_path(value);
     if (k == NULL || v == NULL) return false;
 #ifdef _WIN32
-    /* "KEY=VALUE" of any length; _putenv keeps a copy of its own. */
-    size_t key_len = strlen(k), value_len = strlen(v);
-    char* buf = (char*)ol_alloc_bytes(key_len + value_len + 2);
-    memcpy(buf, k, key_len);
-    buf[key_len] = '=';
-    memcpy(buf + key_len + 1, v, value_len + 1);
-    bool ok = _putenv(buf) == 0;
-    ol_free(buf);
+    if (k[0] == '\0' || strchr(k, '=') != NULL) return false;
+    wchar_t* wide_key = ol_wide(k);
+    wchar_t* wide_value = ol_wide(v);
+    bool ok = wide_key != NULL && wide_value != NULL && SetEnvironmentVariableW(wide_key, wide_value) != 0;
+    ol_free(wide_key);
+    ol_free(wide_value);
     return ok;
 #else
     return setenv(k, v, 1) == 0;
@@ -108,20 +197,35 @@ static inline int64_t ol_fn_os_exec(ol_string_t command) {
     const char* line = ol_str_path(command);
     if (line == NULL) return -1;
     fflush(stdout);
+#ifdef _WIN32
+    wchar_t* wide = ol_wide(line);
+    if (wide == NULL) return -1;
+    int64_t status = (int64_t)_wsystem(wide);
+    ol_free(wide);
+    return status;
+#else
     return (int64_t)system(line);
+#endif
 }
 
 static inline bool ol_fn_os_file_exists(ol_string_t path) {
-    const char* name = ol_str_path(path);
-    FILE* f = name != NULL ? fopen(name, "r") : NULL;
+    FILE* f = ol_open_file(path, "rb");
     if (f == NULL) return false;
     fclose(f);
     return true;
 }
 
+/* Removes a file (or a link itself), never a folder. */
 static inline bool ol_fn_os_remove_file(ol_string_t path) {
+#ifdef _WIN32
+    wchar_t* name = ol_wide_path(path);
+    bool ok = name != NULL && DeleteFileW(name) != 0;
+    ol_free(name);
+    return ok;
+#else
     const char* name = ol_str_path(path);
-    return name != NULL && remove(name) == 0;
+    return name != NULL && unlink(name) == 0;
+#endif
 }
 
 static inline int64_t ol_fn_os_get_pid(void) { return (int64_t)ol_getpid(); }
@@ -134,6 +238,18 @@ static inline void ol_fn_os_exit(int64_t code) {
 static inline ol_array_t ol_fn_os_get_args(void) {
     ol_array_t a = {NULL, 0};
     if (ol_saved_argc <= 0 || ol_saved_argv == NULL) return a;
+#ifdef _WIN32
+    /* The command line as the system holds it, in UTF-16. */
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide != NULL && count > 0) {
+        a = ol_array_create((size_t)count, NULL);
+        for (int i = 0; i < count; i++) a.data[i] = ol_str_box(ol_str_from_wide(wide[i]));
+        LocalFree(wide);
+        return a;
+    }
+    if (wide != NULL) LocalFree(wide);
+#endif
     a = ol_array_create((size_t)ol_saved_argc, NULL);
     for (int i = 0; i < ol_saved_argc; i++) a.data[i] = ol_str_box(ol_str_from_outside(ol_str_from_literal(ol_saved_argv[i])));
     return a;
@@ -149,8 +265,7 @@ static inline ol_array_t ol_fn_os_get_args(void) {
 #endif
 
 static inline ol_string_t ol_fn_fs_read_to_string(ol_string_t path) {
-    const char* name = ol_str_path(path);
-    FILE* f = name != NULL ? fopen(name, "rb") : NULL;
+    FILE* f = ol_open_file(path, "rb");
     if (f == NULL) return ol_str_empty();
     if (ol_fseek64(f, 0, SEEK_END) != 0) {
         fclose(f);
@@ -178,8 +293,7 @@ static inline bool ol_close_written(FILE* f, bool written) {
 }
 
 static inline bool ol_write_file(ol_string_t path, ol_string_t content, const char* mode) {
-    const char* name = ol_str_path(path);
-    FILE* f = name != NULL ? fopen(name, mode) : NULL;
+    FILE* f = ol_open_file(path, mode);
     if (f == NULL) return false;
     return ol_close_written(f, content.len == 0 || fwrite(content.data, 1, content.len, f) == content.len);
 }
@@ -195,42 +309,98 @@ static inline bool ol_fn_fs_append_to_string(ol_string_t path, ol_string_t conte
 static inline bool ol_fn_fs_file_exists(ol_string_t path) { return ol_fn_os_file_exists(path); }
 static inline bool ol_fn_fs_remove_file(ol_string_t path) { return ol_fn_os_remove_file(path); }
 
-static inline bool ol_fn_fs_create_dir(ol_string_t path) {
-    const char* name = ol_str_path(path);
-    if (name == NULL) return false;
+/* Whether a folder is at the path (links followed). */
 #ifdef _WIN32
-    return _mkdir(name) == 0;
+static inline bool ol_is_folder(const wchar_t* name) {
+    DWORD attrs = GetFileAttributesW(name);
+    return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
 #else
-    return mkdir(name, 0777) == 0;
+static inline bool ol_is_folder(const char* name) {
+    struct stat st;
+    return stat(name, &st) == 0 && S_ISDIR(st.st_mode);
+}
+#endif
+
+/* Makes the folder and every missing folder above it, as the other engines
+   do: true when a folder is there afterwards, whether made now or before;
+   false when it cannot be (a file stands on the way, say). Each leading
+   part of the path is made in turn; one that exists already, or that names
+   no folder of its own (a drive, a root), fails harmlessly. */
+static inline bool ol_fn_fs_create_dir(ol_string_t path) {
+#ifdef _WIN32
+    wchar_t* name = ol_wide_path(path);
+    if (name == NULL || name[0] == L'\0') {
+        ol_free(name);
+        return false;
+    }
+    for (wchar_t* at = name + 1; *at != L'\0'; at++) {
+        if ((*at == L'\\' || *at == L'/') && at[-1] != L'\\' && at[-1] != L'/') {
+            wchar_t cut = *at;
+            *at = L'\0';
+            CreateDirectoryW(name, NULL);
+            *at = cut;
+        }
+    }
+    CreateDirectoryW(name, NULL);
+    bool made = ol_is_folder(name);
+    ol_free(name);
+    return made;
+#else
+    const char* name = ol_str_path(path);
+    if (name == NULL || name[0] == '\0') return false;
+    size_t len = strlen(name);
+    char* part = (char*)ol_alloc_bytes(len + 1);
+    memcpy(part, name, len + 1);
+    for (size_t i = 1; i < len; i++) {
+        if (part[i] == '/' && part[i - 1] != '/') {
+            part[i] = '\0';
+            mkdir(part, 0777);
+            part[i] = '/';
+        }
+    }
+    mkdir(part, 0777);
+    ol_free(part);
+    return ol_is_folder(name);
 #endif
 }
 
 static inline ol_array_t ol_fn_fs_list_dir(ol_string_t path) {
     ol_array_t empty = {NULL, 0};
-    const char* name = ol_str_path(path);
-    if (name == NULL) return empty;
 #ifdef _WIN32
-    WIN32_FIND_DATAA found;
-    const char* dir = name;
-    size_t path_len = strlen(dir);
-    char* pattern = (char*)ol_alloc_bytes(path_len + 3);
-    memcpy(pattern, dir, path_len);
-    memcpy(pattern + path_len, "\\*", 3);
-    HANDLE h = FindFirstFileA(pattern, &found);
+    WIN32_FIND_DATAW found;
+    wchar_t* dir = ol_wide_path(path);
+    if (dir == NULL) return empty;
+    size_t path_len = wcslen(dir);
+    wchar_t* pattern = (wchar_t*)ol_alloc_bytes((path_len + 3) * sizeof(wchar_t));
+    memcpy(pattern, dir, path_len * sizeof(wchar_t));
+    memcpy(pattern + path_len, L"\\*", 3 * sizeof(wchar_t));
+    ol_free(dir);
+    HANDLE h = FindFirstFileW(pattern, &found);
     ol_free(pattern);
     if (h == INVALID_HANDLE_VALUE) return empty;
     ol_str_list_builder_t b = ol_str_list_start(16);
     do {
-        if (strcmp(found.cFileName, ".") != 0 && strcmp(found.cFileName, "..") != 0) {
-            ol_str_list_push(&b, ol_str_from_outside(ol_str_from_literal(found.cFileName)));
+        if (wcscmp(found.cFileName, L".") != 0 && wcscmp(found.cFileName, L"..") != 0) {
+            ol_str_list_push(&b, ol_str_from_wide(found.cFileName));
         }
-    } while (FindNextFileA(h, &found));
+    } while (FindNextFileW(h, &found));
     FindClose(h);
     return b.list;
 #else
-    DIR* dir = opendir(name);
+    const char* name = ol_str_path(path);
+    if (name == NULL) return empty;
+    int fd;
+    do {
+        fd = open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return empty;
+    DIR* dir = fdopendir(fd);
     struct dirent* entry;
-    if (dir == NULL) return empty;
+    if (dir == NULL) {
+        close(fd);
+        return empty;
+    }
     ol_str_list_builder_t b = ol_str_list_start(16);
     while ((entry = readdir(dir)) != NULL) {
         if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0) {
@@ -244,8 +414,8 @@ static inline ol_array_t ol_fn_fs_list_dir(ol_string_t path) {
 
 #ifdef _WIN32
 /* The identity of the file at `path` (links followed); false when it cannot be read. */
-static inline bool ol_file_identity(const char* path, BY_HANDLE_FILE_INFORMATION* info) {
-    HANDLE h = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL, OPEN_EXISTING,
+static inline bool ol_file_identity(const wchar_t* path, BY_HANDLE_FILE_INFORMATION* info) {
+    HANDLE h = CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL, OPEN_EXISTING,
                            FILE_FLAG_BACKUP_SEMANTICS, NULL);
     bool ok;
     if (h == INVALID_HANDLE_VALUE) return false;
@@ -260,18 +430,28 @@ static inline bool ol_file_identity(const char* path, BY_HANDLE_FILE_INFORMATION
    contents, as on the other engines, never a device or a folder), and it is
    not the source under another name, which opening it for writing would
    empty. */
-static inline bool ol_copy_can_start(const char* src, const char* dst) {
+static inline bool ol_copy_can_start(ol_string_t src, ol_string_t dst) {
 #ifdef _WIN32
     BY_HANDLE_FILE_INFORMATION from, to;
-    if (!ol_file_identity(src, &from) || (from.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
-    if (!ol_file_identity(dst, &to)) return true;
-    if ((to.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
-    return !(from.dwVolumeSerialNumber == to.dwVolumeSerialNumber && from.nFileIndexHigh == to.nFileIndexHigh &&
-             from.nFileIndexLow == to.nFileIndexLow);
+    wchar_t* source = ol_wide_path(src);
+    wchar_t* target = ol_wide_path(dst);
+    bool ok = source != NULL && target != NULL && ol_file_identity(source, &from) &&
+              (from.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    if (ok && ol_file_identity(target, &to)) {
+        ok = (to.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+             !(from.dwVolumeSerialNumber == to.dwVolumeSerialNumber && from.nFileIndexHigh == to.nFileIndexHigh &&
+               from.nFileIndexLow == to.nFileIndexLow);
+    }
+    ol_free(source);
+    ol_free(target);
+    return ok;
 #else
     struct stat from, to;
-    if (stat(src, &from) != 0 || !S_ISREG(from.st_mode)) return false;
-    if (stat(dst, &to) != 0) return true;
+    const char* source = ol_str_path(src);
+    const char* target = ol_str_path(dst);
+    if (source == NULL || target == NULL) return false;
+    if (stat(source, &from) != 0 || !S_ISREG(from.st_mode)) return false;
+    if (stat(target, &to) != 0) return true;
     return S_ISREG(to.st_mode) && !(from.st_dev == to.st_dev && from.st_ino == to.st_ino);
 #endif
 }
@@ -280,12 +460,10 @@ static inline bool ol_fn_fs_copy_file(ol_string_t src, ol_string_t dst) {
     char block[4096];
     size_t got;
     bool ok = true;
-    const char* from = ol_str_path(src);
-    const char* to = ol_str_path(dst);
-    if (from == NULL || to == NULL || !ol_copy_can_start(from, to)) return false;
-    FILE* in = fopen(from, "rb");
+    if (!ol_copy_can_start(src, dst)) return false;
+    FILE* in = ol_open_file(src, "rb");
     if (in == NULL) return false;
-    FILE* out = fopen(to, "wb");
+    FILE* out = ol_open_file(dst, "wb");
     if (out == NULL) {
         fclose(in);
         return false;
@@ -296,15 +474,24 @@ static inline bool ol_fn_fs_copy_file(ol_string_t src, ol_string_t dst) {
     return ol_close_written(out, ok);
 }
 
+/* Renames; an existing file at the destination is replaced, on Windows too. */
 static inline bool ol_fn_fs_move_file(ol_string_t src, ol_string_t dst) {
+#ifdef _WIN32
+    wchar_t* from = ol_wide_path(src);
+    wchar_t* to = ol_wide_path(dst);
+    bool ok = from != NULL && to != NULL && MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
+    ol_free(from);
+    ol_free(to);
+    return ok;
+#else
     const char* from = ol_str_path(src);
     const char* to = ol_str_path(dst);
     return from != NULL && to != NULL && rename(from, to) == 0;
+#endif
 }
 
 static inline int64_t ol_fn_fs_file_size(ol_string_t path) {
-    const char* name = ol_str_path(path);
-    FILE* f = name != NULL ? fopen(name, "rb") : NULL;
+    FILE* f = ol_open_file(path, "rb");
     if (f == NULL) return -1;
     int64_t size = -1;
     if (ol_fseek64(f, 0, SEEK_END) == 0) size = (int64_t)ol_ftell64(f);
@@ -313,24 +500,26 @@ static inline int64_t ol_fn_fs_file_size(ol_string_t path) {
 }
 
 static inline bool ol_fn_fs_is_dir(ol_string_t path) {
-    const char* name = ol_str_path(path);
-    if (name == NULL) return false;
 #ifdef _WIN32
-    DWORD attrs = GetFileAttributesA(name);
-    return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    wchar_t* name = ol_wide_path(path);
+    bool folder = name != NULL && ol_is_folder(name);
+    ol_free(name);
+    return folder;
 #else
-    struct stat st;
-    return stat(name, &st) == 0 && S_ISDIR(st.st_mode);
+    const char* name = ol_str_path(path);
+    return name != NULL && ol_is_folder(name);
 #endif
 }
 
 static inline bool ol_fn_fs_is_file(ol_string_t path) {
-    const char* name = ol_str_path(path);
-    if (name == NULL) return false;
 #ifdef _WIN32
-    DWORD attrs = GetFileAttributesA(name);
+    wchar_t* name = ol_wide_path(path);
+    DWORD attrs = name != NULL ? GetFileAttributesW(name) : INVALID_FILE_ATTRIBUTES;
+    ol_free(name);
     return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) == 0;
 #else
+    const char* name = ol_str_path(path);
+    if (name == NULL) return false;
     struct stat st;
     return stat(name, &st) == 0 && S_ISREG(st.st_mode);
 #endif

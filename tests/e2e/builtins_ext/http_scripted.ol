@@ -11,6 +11,7 @@
 #> POST /echo type=application/json length=2 body=é
 #> chunked: hello world
 #> split character: café!
+#> chunk extensions ignored: hello world
 #> header without a blank after the colon is not decoded: true
 #> bare line feeds: body after bare line feeds
 #> no blank line: no blank line at all
@@ -30,6 +31,7 @@ fn main() -> Int:
     print(net_http_post(base + "/echo", "é", "application/json"))
     print("chunked:", net_http_get(base + "/chunked"))
     print("split character:", net_http_get(base + "/chunked-utf8"))
+    print("chunk extensions ignored:", net_http_get(base + "/chunked-ext"))
     print("header without a blank after the colon is not decoded:", str_starts_with(net_http_get(base + "/chunked-nospace"), "5\r\nhello"))
     print("bare line feeds:", net_http_get(base + "/lf"))
     print("no blank line:", net_http_get(base + "/nohead"))

@@ -21,6 +21,8 @@ HTTP routes (each answer closes the connection):
   GET  /chunked       chunked "hello" and " world"
   GET  /chunked-utf8  chunked, a two-byte character split across two chunks
   GET  /chunked-nospace  "Transfer-Encoding:chunked" (no blank), so not decoded
+  GET  /chunked-ext   chunked "hello" and " world", each size line with chunk
+                      extensions (blanks before the ";", a quoted ";" in a value)
   GET  /lf            head and body separated by bare line feeds
   GET  /nohead        no blank line at all
   GET  /missing       status 404 with the body "gone"
@@ -85,6 +87,9 @@ def answer(lines, headers, raw):
         return chunked("Transfer-Encoding: chunked", [b"hello", b" world"])
     if path == "/chunked-utf8":
         return chunked("transfer-encoding: CHUNKED", [b"caf\xc3", b"\xa9!"])
+    if path == "/chunked-ext":
+        return (b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+                b"5;name=val\r\nhello\r\n6 \t;a;b=\"x;y\"\r\n world\r\n0;last\r\n\r\n")
     if path == "/chunked-nospace":
         return chunked("Transfer-Encoding:chunked", [b"hello"])
     if path == "/lf":

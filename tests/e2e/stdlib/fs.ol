@@ -1,14 +1,5 @@
 # std:fs on the virtual machine: a settings file written, extended, copied,
 # moved and cleaned up through the module's wrappers.
-# differs: native-runtime
-#n> false false false
-#n> false false
-#n>
-#n> false -1 -1
-#n> false false
-#n> -1 false
-#n> [] 0 []
-#n> false false true
 include "std:fs"
 
 fn main() -> Int:

@@ -80,6 +80,52 @@ TEST(BytecodeImage, BytesAfterTheCodeAreIgnoredAndTheReservedFieldIsNotChecked) 
     EXPECT_EQ(r.value().code, Bytes{0x00});
 }
 
+// The version an image carries is the lowest that knows all its code: a
+// counting loop or a walk (ForInit, ForNext) anywhere, the top level or a
+// function, makes it 2, so that a machine of the first format refuses it
+// before running anything; without them it stays 1, which such a machine
+// runs. A byte 0x48 that is an operand is no ForInit.
+struct VersionCase {
+    const char* what;
+    const char* top_level;      // hexadecimal code
+    const char* function_code;  // hexadecimal code of a function constant
+    std::uint16_t version;
+};
+
+const VersionCase kVersionCases[] = {
+    {"no loop", "01 00 00 00", "02 52", 1},
+    {"ForInit at the top level", "01 00 00 48 04 00", "02 52", 2},
+    {"ForNext in a function", "00", "49 00 01 41 00 00 00 00 02 52", 2},
+    {"0x48 and 0x49 as operands", "01 00 48 10 00 49 40 00 00 00 48 00", "51 00 48 01 52", 1},
+    {"a byte that is no opcode", "48", "FF 01", 2},
+    {"ForInit cut short", "00 48", "", 2},
+};
+
+TEST(BytecodeImage, TheVersionWrittenIsTheLowestThatKnowsEveryInstruction) {
+    for (const VersionCase& c : kVersionCases) {
+        BytecodeProgram p;
+        p.constants = {Constant::make_int(7), Constant::make_function(FunctionProto{"f", hex(c.function_code), 0})};
+        p.code = hex(c.top_level);
+        EXPECT_EQ(p.image_version(), c.version) << c.what;
+        const Bytes image = p.encode();
+        EXPECT_EQ(Bytes(image.begin() + 4, image.begin() + 6), Bytes({0x00, static_cast<std::uint8_t>(c.version)}))
+            << c.what;
+        auto back = BytecodeProgram::decode(image);
+        ASSERT_TRUE(back) << c.what << ": " << back.error().display();
+        EXPECT_EQ(back.value(), p) << c.what;
+        EXPECT_EQ(back.value().encode(), image) << c.what;
+    }
+}
+
+// Images of the first format that already hold the loop instructions (as
+// written before the version told them apart) still load.
+TEST(BytecodeImage, AFirstFormatImageWithLoopInstructionsStillLoads) {
+    auto r = BytecodeProgram::decode(hex("4F 4C 42 43 00 01 00 00 FF FF FF FF 00 00 00 00 00 00 00 05 48 00 49 00 00"));
+    ASSERT_TRUE(r) << r.error().display();
+    EXPECT_EQ(r.value().code, hex("48 00 49 00 00"));
+    EXPECT_EQ(r.value().image_version(), 2);
+}
+
 struct ReaderCase {
     const char* what;
     const char* image;  // hexadecimal
@@ -96,7 +142,8 @@ const ReaderCase kReaderCases[] = {
      "Invalid bytecode magic signature; not a valid .olbc file"},
     {"bad magic before bad version", "58 58 58 58 00 02 00 00 FF FF FF FF",
      "Invalid bytecode magic signature; not a valid .olbc file"},
-    {"version 2", "4F 4C 42 43 00 02 00 00 FF FF FF FF 00 00 00 00", "Unsupported bytecode version 2; expected 1"},
+    {"version 0", "4F 4C 42 43 00 00 00 00 FF FF FF FF 00 00 00 00", "Unsupported bytecode version 0; expected 1 or 2"},
+    {"version 3", "4F 4C 42 43 00 03 00 00 FF FF FF FF 00 00 00 00", "Unsupported bytecode version 3; expected 1 or 2"},
     {"no pool count", HDR, "Truncated constant pool count"},
     {"short pool count", HDR "00 00 00", "Truncated constant pool count"},
     {"count beyond constants", HDR "00 00 00 02 04", "Unexpected end of file while reading constant tag"},

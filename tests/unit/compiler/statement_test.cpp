@@ -102,24 +102,19 @@ TEST(Statements, WhileWithBreakAndContinue) {
               (Lines{"PushTrue", "JumpIfFalse @21", "Jump @21", "Jump @0", "Jump @0", "PushUnit", "Return"}));
 }
 
-TEST(Statements, ForOverAListWalksAnIndexInHiddenLocals) {
-    EXPECT_EQ(body_of_f("fn f(items: [Int]):\n    for x in items:\n        print(x)\n"),
-              (Lines{"LoadLocal 0", "StoreLocal 1", "Pop", "LoadLocal 1", "CallBuiltin \"len\" 1", "StoreLocal 2",
-                     "Pop", "LoadConst 0", "StoreLocal 3", "Pop",
-                     // loop top, offset 25
-                     "LoadLocal 3", "LoadLocal 2", "Less", "JumpIfFalse @72", "LoadLocal 1", "LoadLocal 3", "Index",
-                     "StoreLocal 4", "Pop", "LoadLocal 3", "LoadConst 1", "Add", "StoreLocal 3", "Pop",
-                     // body
-                     "LoadLocal 4", "CallBuiltin \"print\" 1", "Pop", "Jump @25", "PushUnit", "Return"}));
-}
-
-// A text is walked by a byte offset: no list of its characters is made.
-TEST(Statements, ForOverAStringWalksItsCharacters) {
-    EXPECT_EQ(body_of_f("fn f(s: String):\n    for c in s:\n        print(c)\n"),
-              (Lines{"LoadLocal 0", "ForInit 0", "StoreLocal 1", "Pop", "StoreLocal 2", "Pop",
-                     // loop top, offset 13
-                     "ForNext 1", "JumpIfFalse @34", "LoadLocal 3", "CallBuiltin \"print\" 1", "Pop", "Jump @13",
-                     "PushUnit", "Return"}));
+// A list, a text and a value of type Any compile to the same walk: what
+// the iterable holds at run time decides how it is walked, so no text is
+// read by a count of bytes and an index of characters, and a list needs no
+// "len" call or Index per round.
+TEST(Statements, ForOverAnythingButARangeWalksInHiddenLocals) {
+    const Lines walk{"LoadLocal 0", "ForInit 4", "StoreLocal 1", "Pop", "StoreLocal 2", "Pop", "StoreLocal 3", "Pop",
+                     // loop top, offset 17
+                     "ForNext 1", "JumpIfFalse @38", "LoadLocal 4", "CallBuiltin \"print\" 1", "Pop", "Jump @17",
+                     "PushUnit", "Return"};
+    for (const char* type : {"[Int]", "String", "Any"}) {
+        EXPECT_EQ(body_of_f(std::string("fn f(items: ") + type + "):\n    for x in items:\n        print(x)\n"), walk)
+            << type;
+    }
 }
 
 // `range` with one to three arguments counts without making its list: the
@@ -161,9 +156,9 @@ TEST(Statements, RangeAsAValueStillMakesItsList) {
 }
 
 TEST(Statements, ForLoopHiddenLocalsAreOrdinaryLocals) {
-    const Lines body = body_of_f("fn f(items: [Int]):\n    for x in items:\n        print(__idx_3)\n");
+    const Lines body = body_of_f("fn f(items: [Int]):\n    for x in items:\n        print(__iter_3)\n");
     EXPECT_NE(std::find(body.begin(), body.end(), "LoadLocal 3"), body.end());
-    EXPECT_EQ(std::find(body.begin(), body.end(), "LoadGlobal \"__idx_3\""), body.end());
+    EXPECT_EQ(std::find(body.begin(), body.end(), "LoadGlobal \"__iter_3\""), body.end());
 }
 
 // The loop variable has the element's static type, so methods on it

@@ -1,6 +1,9 @@
 // Built-ins that need a sink, scripted input or the shared generator.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "address_space.h"
 #include "net/url_coding.h"
 #include "runtime/random.h"
 #include "support.h"
@@ -51,6 +54,33 @@ TEST(Builtins, CheckedMessages) {
         EXPECT_EQ(run(std::string(call) + "\n").error, std::string("Runtime error at 1:1: ") + message) << call;
     }
 }
+
+// Memory refused inside a built-in (a text of ten gigabytes replaced into
+// being) or to a `+` of texts is a failure that a try catches, as on the
+// virtual machine; uncaught, it ends the run in the same words. The child process of the
+// death test gets an address-space limit far below the text, and ends with
+// _Exit: the exit handlers and static objects it shares with the parent
+// (the font files of the window built-ins, say) are the parent's to end.
+#if defined(ORLITH_TEST_ADDRESS_LIMIT)
+TEST(BuiltinsDeathTest, MemoryRefusedInsideABuiltinIsCatchable) {
+    const std::string texts =
+        "let a = \"aaaaaaaaaa\"\nlet b = str_replace(a, \"a\", a)\nlet c = str_replace(b, \"a\", b)\n"
+        "let d = str_replace(c, \"a\", b)\n";
+    auto run_with_little_memory = [&texts] {
+        if (!limit_address_space(std::size_t{64} << 20)) std::_Exit(2);
+        const Outcome caught = run(texts + "try:\n    print(len(str_replace(d, \"a\", c)))\ncatch e:\n    print(e)\n"
+                                           "print(len(d))\n");
+        const Outcome uncaught = run(texts + "print(len(str_replace(d, \"a\", c)))\n");
+        const Outcome doubled = run("let s = \"0123456789abcdef\"\ntry:\n    while true:\n        s = s + s\n"
+                                    "catch e:\n    print(e)\nprint(len(s) > 0)\n");
+        const bool ok = caught.lines == Lines{"Out of memory", "1000000"} && caught.error.empty() &&
+                        uncaught.lines.empty() && uncaught.error.ends_with(": Out of memory") &&
+                        doubled.lines == Lines{"Out of memory", "true"} && doubled.error.empty();
+        std::_Exit(ok ? 0 : 1);
+    };
+    EXPECT_EXIT(run_with_little_memory(), testing::ExitedWithCode(0), "");
+}
+#endif
 
 TEST(Builtins, Collections) {
     EXPECT_EQ(run_text("print(range(3), range(2, 5), range(5, 0, -2), range(0), range(3, 1))\n"),

@@ -51,10 +51,10 @@ TEST(GeneratorLayout, EmptyUnitsHaveTheirSectionsInOrder) {
         "/* --- Thread Trampoline Dispatcher --- */\n#ifdef _WIN32\n",
         "    volatile DWORD ret_code = 0;\n    ol_str_cursor_t ol_thread_cursor;\n"
         "    ol_str_cursor_enter(&ol_thread_cursor);\n    ol_try_frame_t ol_thread_frame;\n    ol_thread_frame.prev = NULL;\n"
-        "    ol_current_try = &ol_thread_frame;\n    ol_thread_base_try = &ol_thread_frame;\n"
-        "    if (setjmp(ol_thread_frame.env) == 0) {\n    } else {\n"
+        "    ol_current_try = &ol_thread_frame;\n"
+        "    if (setjmp(ol_thread_frame.env) == 0) {\n    } else {\n        ol_current_try = NULL;\n"
         "        ol_thread_failed(targs->func_name, ol_thread_frame.err);\n        ret_code = (DWORD)-1;\n    }\n"
-        "    ol_current_try = NULL;\n    ol_thread_base_try = NULL;\n    ol_free(targs);\n",
+        "    ol_current_try = NULL;\n    ol_free(targs);\n",
         "/* --- Global Variables --- */\n\n/* --- Function Implementations --- */\n",
         "/* --- Native Entrypoint --- */\nint main(int argc, char** argv) {\n    ol_runtime_start();\n    #ifdef _WIN32\n"
         "        WSADATA wsa_data;\n        WSAStartup(MAKEWORD(2, 2), &wsa_data);\n    #endif\n"
@@ -110,7 +110,7 @@ TEST(GeneratorLayout, DeclarationsTable) {
         {"fn work(n: Int) -> Int:\n    return n\n",
          "    if (setjmp(ol_thread_frame.env) == 0) {\n"
          "        if (strcmp(targs->func_name, \"work\") == 0) { ret_code = (intptr_t)ol_fn_work(targs->arg, 1); }\n"
-         "    } else {\n        ol_thread_failed(targs->func_name, ol_thread_frame.err);\n"
+         "    } else {\n        ol_current_try = NULL;\n        ol_thread_failed(targs->func_name, ol_thread_frame.err);\n"
          "        ret_code = (intptr_t)-1;\n    }\n    ol_current_try = NULL;\n"},
         // Only an Int result is the thread's result, as on the machine.
         {"fn ok() -> Bool:\n    return true\n",
@@ -502,12 +502,11 @@ TEST(GeneratorOrder, Table) {
          "ol_print_bool(ol_array_get(ol_var_vs, 0LL));"},
     };
     expect_bodies(head, cases);
-    // Freestanding: the element store is a C assignment, the index computed first.
+    // Freestanding: the element store is checked as in hosted C, the index computed first.
     const std::string bare =
         body_of(generate(std::string(head) + "    let xs = [1]\n    xs[g()] = g()\n", true), "f");
-    EXPECT_NE(
-        bare.find("({ __auto_type ol_t0 = ol_fn_g(); ol_var_xs.data[ol_t0] = (int64_t)(ol_fn_g()); });"),
-        std::string::npos)
+    EXPECT_NE(bare.find("({ __auto_type ol_t0 = ol_fn_g(); ol_array_set(ol_var_xs, ol_t0, (int64_t)(ol_fn_g())); });"),
+              std::string::npos)
         << bare;
 }
 
@@ -586,8 +585,9 @@ TEST(GeneratorStatements, ForOverRangeCounts) {
          "int64_t ol_v1_i = ol_range_at(0, 1, _or_idx_0);"},
     };
     expect_bodies("fn g() -> Int:\n    return 1\n\nfn f():\n", cases);
+    // A kernel counts the same way (its header has the two helpers).
     const std::string bare = generate("fn kernel_main():\n    for i in range(2):\n        print(i)\n", true);
-    EXPECT_NE(body_of(bare, "kernel_main").find("ol_array_t _or_iter_0 = ol_fn_range(0, (int64_t)(2LL), 1);"),
+    EXPECT_NE(body_of(bare, "kernel_main").find("uint64_t _or_count_0 = ol_range_count(0, _or_end_0, 1);"),
               std::string::npos)
         << body_of(bare, "kernel_main");
 }

@@ -425,13 +425,40 @@ TEST(NativeSubset, ConstructsWithoutACFormAreRefused) {
     EXPECT_EQ(refusal("let a = [1]\nlet b = [true]\nlet c = [\"x\"]\nlet m = {1: true}\nprint(a, b, c, m)\n"), "");
 }
 
-TEST(NativeSubset, StructsPrintUnlessAFreestandingFieldHoldsAList) {
-    const std::string source = std::string(kP) + "struct Q:\n    p: P\n    xs: List[Int]\n\nlet q = Q(P(1), [2])\n"
-                                                  "print(q.p, q)\n";
+TEST(NativeSubset, StructsPrintUnlessAFreestandingFieldHoldsAFloat) {
+    const std::string source = std::string(kP) + "struct Q:\n    p: P\n    xs: List[Int]\n    f: Float\n\n"
+                                                  "let q = Q(P(1), [2], 1.5)\nprint(q.p, q)\n";
     EXPECT_EQ(refusal(source), "");
     EXPECT_EQ(refusal(source, kFreestanding),
-              "9:12: printing the struct 'Q', whose field 'xs' holds List[Int], cannot be compiled natively");
-    EXPECT_EQ(refusal(std::string(kP) + "print(P(1))\n", kFreestanding), "");
+              "10:12: printing the struct 'Q', whose field 'f' holds Float, cannot be compiled natively with "
+              "--freestanding");
+    EXPECT_EQ(refusal(std::string(kP) + "print(P(1), [1], [\"a\"], [true])\n", kFreestanding), "");
+}
+
+// A kernel has no maps, no threads and no Float text; what it has works as
+// on the machine.
+TEST(NativeSubset, WhatAKernelCannotDoIsRefusedByName) {
+    const Case cases[] = {
+        {"print(1.5)\n", "1:7: printing a Float cannot be compiled natively with --freestanding"},
+        {"let f = 1.5\nshow(f + 1.0)\n", "2:6: printing a Float cannot be compiled natively with --freestanding"},
+        {"let m = {1: 2}\n", "1:9: a map cannot be compiled natively with --freestanding"},
+        {"fn f(m: Map[Int, Bool]) -> Int:\n    return 1\n\nprint(f({}))\n",
+         "1:9: in function 'f': a map cannot be compiled natively with --freestanding"},
+        {"fn w():\n    print(1)\n\nlet t = thread_spawn(\"w\")\n",
+         "4:9: 'thread_spawn' is not available in native code"},
+        {"print(json_stringify_float(1.5))\n", "1:7: 'json_stringify_float' is not available in native code"},
+        {"print(time_now_ms())\n", "1:7: 'time_now_ms' is not available in native code"},
+        {"assert_eq(1.5, 2.5)\n", "1:1: 'assert_eq' is not available in native code with these arguments"},
+        {"let s = \"a\" + json_stringify_int(4)\nlet xs = [\"a\", s]\nfor c in s:\n    print(c, xs[1][0], len(xs))\n",
+         ""},
+        {"print(math_floor(1.5) < 2.0, array_new(2, \"x\"), range(3))\n", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(refusal(c.source, kFreestanding), c.expected) << c.source;
+        if (!c.expected.empty()) {
+            EXPECT_EQ(refusal(c.source), "") << c.source;
+        }
+    }
 }
 
 TEST(NativeSubset, AThreadThatUsesAGlobalIsRefused) {
@@ -538,6 +565,35 @@ TEST(NativeSubset, NullInPlaceOfAStructIsRefused) {
          "7:11: null in place of a struct cannot be compiled natively"},
         {std::string(kP) + "struct Q:\n    p: P\n\nlet q = Q(P(1))\nq.p = null\n",
          "8:7: null in place of a struct cannot be compiled natively"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
+}
+
+// A value of type Any is an Int or a Bool in native code: stored where
+// another type is declared, or walked by a for (a list or a text only when
+// it runs), it is refused rather than handed to C as the wrong kind. An Int
+// or a Bool declared, or no type written, compiles.
+TEST(NativeSubset, AnyValuesWalkedOrStoredAsAnotherKindAreRefused) {
+    const std::string any = "let vs = map_values({1: 5})\n";
+    const struct {
+        std::string source;
+        std::string expected;
+    } cases[] = {
+        {any + "for x in vs[0]:\n    print(x)\n", "2:10: a 'for' over a value of type Any cannot be compiled natively"},
+        {any + "let s: String = vs[0]\n", "2:17: a value of type Any where String is declared cannot be compiled natively"},
+        {any + "let xs: List[Int] = [1]\nxs = vs[0]\n",
+         "3:6: a value of type Any where List[Int] is declared cannot be compiled natively"},
+        {any + "let f: Float = map_get({1: 2}, 1)\n",
+         "2:16: a value of type Any where Float is declared cannot be compiled natively"},
+        {any + "fn f(s: String) -> Int:\n    return len(s)\n\nprint(f(vs[0]))\n",
+         "5:9: a value of type Any where String is declared cannot be compiled natively"},
+        {any + "let xs: List[String] = vs\n",
+         "2:24: a value of type List[Any] where List[String] is declared cannot be compiled natively"},
+        {any + "fn f(xs: List[String]) -> Int:\n    return len(xs)\n\nprint(f(map_keys({1: 2})))\n",
+         "5:9: a value of type List[Any] where List[String] is declared cannot be compiled natively"},
+        {any + "let n: Int = vs[0]\nlet b: Bool = map_get({1: true}, 1)\nlet v = vs[0]\nlet ns: List[Int] = vs\n"
+               "print(n, b, v, ns)\n", ""},
+        {any + "for v in vs:\n    print(v)\n", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
 }

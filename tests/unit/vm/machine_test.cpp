@@ -334,6 +334,30 @@ TEST(MachineDeathTest, AProgramTooLargeToDecodeIsAnError) {
     };
     EXPECT_EXIT(run_with_little_memory(), testing::ExitedWithCode(0), "");
 }
+
+// A text doubled past the memory the system gives fails the Add as any
+// failure does: a try catches "Out of memory", and uncaught it ends the run
+// in those words. The child ends with _Exit, leaving the exit handlers it
+// shares with the parent to the parent.
+TEST(MachineDeathTest, ATextBeyondMemoryFailsItsAdd) {
+    Pool pool;
+    Code uncaught;
+    uncaught.op(LoadConst, pool.text("0123456789abcdef"));
+    for (int n = 0; n < 40; ++n) uncaught.op(Dup).op(Add);
+    Code caught;
+    auto handler = caught.jump(SetupTry);
+    caught.op(LoadConst, pool.text("0123456789abcdef"));
+    for (int n = 0; n < 40; ++n) caught.op(Dup).op(Add);
+    caught.op(PopTry);
+    caught.land(handler);
+    auto run_with_little_memory = [&] {
+        if (!test::limit_address_space(std::size_t{64} << 20)) std::_Exit(2);
+        const bool ok = test::outcome(pool, caught) == "=> String Out of memory" &&
+                        test::outcome(pool, uncaught) == "!! Out of memory";
+        std::_Exit(ok ? 0 : 1);
+    };
+    EXPECT_EXIT(run_with_little_memory(), testing::ExitedWithCode(0), "");
+}
 #endif
 
 // ---- Emulated memory and ports ----

@@ -117,8 +117,7 @@ TEST(MapIndex, StringKeysCompareByTextAndARenamedKeyMovesLast) {
 
 TEST(MapIndex, IntKeysCrowdingOneProbeStartAreStillFoundAndNegativeKeysWork) {
     // Multiples of 65,521 (the prime below 65,536) all start at one slot of
-    // a 65,536-slot table; the map notices while indexing and spreads them
-    // by hash.
+    // a 65,536-slot table; their probes part at the next slot.
     std::vector<VmMapEntry> entries;
     for (std::int64_t k = 0; k < 20000; ++k) entries.push_back({i(k * 65521), i(k)});
     for (std::int64_t k = 1; k <= 100; ++k) entries.push_back({i(-k), i(-k)});
@@ -132,8 +131,9 @@ TEST(MapIndex, IntKeysCrowdingOneProbeStartAreStillFoundAndNegativeKeysWork) {
 }
 
 TEST(MapIndex, IntKeysSetOneByOneKeepTheirOrderThroughGrowthAndCrowding) {
-    // Strides that share factors with 2^k - 1 (7, 9, 73), a crowding one
-    // (the prime below 4,096 for the 4,096-slot table), and updates.
+    // Strides that share factors with 2^k - 1 (7, 9, 73), one whose keys
+    // all start at one slot (the prime below 4,096 for the 4,096-slot
+    // table), and updates.
     for (const std::int64_t stride : {std::int64_t{1}, std::int64_t{7}, std::int64_t{9}, std::int64_t{73},
                                       std::int64_t{4093}}) {
         VmValue m = VmValue::make_map();

@@ -886,18 +886,80 @@ void range_loop(Pool& p, Code& c, std::vector<Constant> args, bool last = false)
     c.op(LoadLocal, last ? 3 : 4);
 }
 
-// `for ch in text`: ForInit 0, the text and the offset in locals 0 and 1,
-// the character in local 2; each round appends it and "|" to local 3.
+// The rounds of a walk whose hidden locals start at slot 0: each appends
+// the variable (local `variable`) and "|" to the text in local `joined`,
+// which the code leaves on the stack at the end.
+void join_rounds(Pool& p, Code& c, std::uint32_t variable, std::uint32_t joined) {
+    const std::uint32_t top = c.here();
+    c.op(ForNext, 0);
+    const std::size_t exit = c.jump(JumpIfFalse);
+    c.op(LoadLocal, joined).op(LoadLocal, variable).op(Add).op(LoadConst, p.text("|")).op(Add);
+    c.op(StoreLocal, joined).op(Pop);
+    c.op(Jump, top).land(exit);
+    c.op(LoadLocal, joined);
+}
+
+// `for ch in text` as images of the first format hold it: ForInit 0, the
+// text and the offset in locals 0 and 1, the character in local 2; each
+// round appends it and "|" to local 3.
 void text_walk(Pool& p, Code& c, Constant text) {
     c.op(LoadConst, p.text("")).op(StoreLocal, 3).op(Pop);
     c.op(LoadConst, p.add(std::move(text))).op(ForInit, 0);
     c.op(StoreLocal, 0).op(Pop).op(StoreLocal, 1).op(Pop);
-    const std::uint32_t top = c.here();
-    c.op(ForNext, 0);
-    const std::size_t exit = c.jump(JumpIfFalse);
-    c.op(LoadLocal, 3).op(LoadLocal, 2).op(Add).op(LoadConst, p.text("|")).op(Add).op(StoreLocal, 3).op(Pop);
-    c.op(Jump, top).land(exit);
-    c.op(LoadLocal, 3);
+    join_rounds(p, c, 2, 3);
+}
+
+// `for v in x` for any x but a range: `push` leaves x on the stack, ForInit
+// kForWalk, the position, end and x in locals 0 to 2, the variable in local
+// 3; each round appends it and "|" to local 4. `after_init` may change the
+// hidden locals before the first round.
+template <typename Push, typename Change = void (*)(Pool&, Code&)>
+void walk(Pool& p, Code& c, Push push, Change after_init = [](Pool&, Code&) {}) {
+    c.op(LoadConst, p.text("")).op(StoreLocal, 4).op(Pop);
+    push(p, c);
+    c.op(ForInit, bytecode::kForWalk);
+    c.op(StoreLocal, 0).op(Pop).op(StoreLocal, 1).op(Pop).op(StoreLocal, 2).op(Pop);
+    after_init(p, c);
+    join_rounds(p, c, 3, 4);
+}
+
+// Pushes the list of "x", "\xC3\xA9" and "yz".
+void three_texts(Pool& p, Code& c) {
+    c.op(LoadConst, p.text("x")).op(LoadConst, p.text("\xC3\xA9")).op(LoadConst, p.text("yz")).op(MakeArray, 3);
+}
+
+TEST(Superinstructions, WalksOverListsAndTextsWhateverTheStaticType) {
+    run_cases({
+        {"a text, multi-byte characters whole", [](Pool& p, Code& c) {
+             walk(p, c, [](Pool& q, Code& d) { d.op(LoadConst, q.text("h\xC3\xA9!\xF0\x9D\x84\x9E")); });
+         }, "=> String h|\xC3\xA9|!|\xF0\x9D\x84\x9E|"},
+        {"a list", [](Pool& p, Code& c) { walk(p, c, three_texts); }, "=> String x|\xC3\xA9|yz|"},
+        {"an empty list", [](Pool& p, Code& c) { walk(p, c, [](Pool&, Code& d) { d.op(MakeArray, 0); }); },
+         "=> String "},
+        {"an empty text", [](Pool& p, Code& c) { walk(p, c, [](Pool& q, Code& d) { d.op(LoadConst, q.text("")); }); },
+         "=> String "},
+        {"an Int fails the loop", [](Pool& p, Code& c) {
+             walk(p, c, [](Pool& q, Code& d) { d.op(LoadConst, q.integer(5)); });
+         }, "!! 'for' loop expects Array or String, found 'Int'"},
+        {"a map fails the loop", [](Pool& p, Code& c) { walk(p, c, [](Pool&, Code& d) { d.op(MakeMap, 0); }); },
+         "!! 'for' loop expects Array or String, found 'Map'"},
+        {"a tuple fails the loop", [](Pool& p, Code& c) {
+             walk(p, c, [](Pool& q, Code& d) { d.op(LoadConst, q.integer(1)).op(MakeTuple, 1); });
+         }, "!! 'for' loop expects Array or String, found 'Tuple'"},
+        {"an end beyond the list stops at the list's end", [](Pool& p, Code& c) {
+             walk(p, c, three_texts, [](Pool& q, Code& d) { d.op(LoadConst, q.integer(99)).op(StoreLocal, 1).op(Pop); });
+         }, "=> String x|\xC3\xA9|yz|"},
+        {"an end below the list's length stops there", [](Pool& p, Code& c) {
+             walk(p, c, three_texts, [](Pool& q, Code& d) { d.op(LoadConst, q.integer(2)).op(StoreLocal, 1).op(Pop); });
+         }, "=> String x|\xC3\xA9|"},
+        {"a negative position ends the walk", [](Pool& p, Code& c) {
+             walk(p, c, three_texts, [](Pool& q, Code& d) { d.op(LoadConst, q.integer(-1)).op(StoreLocal, 0).op(Pop); });
+         }, "=> String "},
+        {"a text position inside a character", [](Pool& p, Code& c) {
+             walk(p, c, [](Pool& q, Code& d) { d.op(LoadConst, q.text("\xC3\xA9z")); },
+                  [](Pool& q, Code& d) { d.op(LoadConst, q.integer(1)).op(StoreLocal, 0).op(Pop); });
+         }, "=> String \xA9|z|"},
+    });
 }
 
 TEST(Superinstructions, CountingLoopsAndTextWalks) {
@@ -921,9 +983,11 @@ TEST(Superinstructions, CountingLoopsAndTextWalks) {
          "!! 'range' step cannot be zero"},
         {"Float end", [](Pool& p, Code& c) { range_loop(p, c, {C::make_float(3.0)}); },
          "!! 'range' expects Int, got 'Float'"},
-        {"four arguments",
-         [](Pool& p, Code& c) { range_loop(p, c, {C::make_int(0), C::make_int(1), C::make_int(1), C::make_int(1)}); },
-         "!! 'range' expects 1 to 3 arguments, got 4"},
+        {"five arguments",
+         [](Pool& p, Code& c) {
+             range_loop(p, c, {C::make_int(0), C::make_int(1), C::make_int(1), C::make_int(1), C::make_int(1)});
+         },
+         "!! 'range' expects 1 to 3 arguments, got 5"},
         {"a changed count ends the loop", [](Pool& p, Code& c) {
              c.op(LoadConst, p.integer(3)).op(ForInit, 1);
              c.op(StoreLocal, 0).op(Pop).op(StoreLocal, 1).op(Pop).op(StoreLocal, 2).op(Pop);

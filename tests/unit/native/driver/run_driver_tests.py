@@ -106,7 +106,7 @@ def test_gcc_argument_lists():
         (["--target", "linux"], "gcc -O2 -DSTBTT_STATIC game.c -o game -l:libgc.a -lm -ldl -lpthread -lrt",
          "AOT compiled (linux) 'game.ol' -> 'game'\n", "game"),
         (["--target", "windows"],
-         MINGW + " -O2 -D_WIN32_WINNT=0x0600 -DSTBTT_STATIC game.c -o game.exe -lm -luser32 -lgdi32 -lkernel32 -lwinmm -lws2_32 -static",
+         MINGW + " -O2 -D_WIN32_WINNT=0x0600 -DSTBTT_STATIC game.c -o game.exe -lm -luser32 -lgdi32 -lkernel32 -lwinmm -lws2_32 -lshell32 -static",
          "AOT compiled (windows) 'game.ol' -> 'game.exe'\n", "game.exe"),
         (["--target", "linux", "--freestanding"], "gcc -O2 -ffreestanding -nostdlib -mno-red-zone -c game.c -o game.o",
          "AOT compiled freestanding kernel object 'game.ol' -> 'game.o'\n", "game.o"),
@@ -200,7 +200,7 @@ def test_files_named_like_flags():
     cases = [
         ([], "gcc -O2 -DSTBTT_STATIC ./-x.c -o -x" + libs),
         (["--target", "windows"], MINGW + " -O2 -D_WIN32_WINNT=0x0600 -DSTBTT_STATIC ./-x.c -o -x.exe -lm -luser32 -lgdi32 -lkernel32 "
-         "-lwinmm -lws2_32 -static"),
+         "-lwinmm -lws2_32 -lshell32 -static"),
         (["--freestanding"], "gcc -O2 -ffreestanding -nostdlib -mno-red-zone -c ./-x.c -o -x.o"),
         (["-o", "-dir/app"], "gcc -O2 -DSTBTT_STATIC ./-x.c -o ./-dir/app" + libs),
         (["--target", "web"], "emcc -O2 ./-x.c -s WASM=1 -s ALLOW_MEMORY_GROWTH=1 -s "
@@ -509,6 +509,247 @@ def test_real_freestanding_object():
     check("freestanding object", status == 0 and os.path.exists(os.path.join(d, "k.o")), o + e)
 
 
+# Kernels the machine also runs: each is built as a bare-metal object, linked
+# with a host program that runs it against an emulated serial port (x86-64
+# Linux only: see harness/freestanding_host.c), and its output compared with
+# `orlith run`. A kernel ends an uncaught failure with "Uncaught Exception: "
+# and the machine's message on the port, and the host program with status 1.
+KERNELS = [
+    ("texts", """
+fn label(n: Int) -> String:
+    return "n=" + json_stringify_int(n)
+
+fn unused(s: String) -> String:
+    return s + "?"
+
+fn main() -> Int:
+    let line = label(0) + " " + label(-12)
+    print(line, label(9223372036854775807))
+    let s = "a"
+    for i in range(4):
+        s = s + json_stringify_int(i)
+    let kept = s
+    s = s + "!"
+    print(s, kept, len(s), kept + "?", s == kept + "!")
+    print(json_stringify_str("q\\"\\\\\\n\\t"), json_stringify_bool(false), "" + "" == "")
+    for ch in "h\u00e9!":
+        print(ch)
+    let word = "w\u00e9rd"
+    print(word[1], word[3], len(word))
+    return 0
+"""),
+    ("lists", """
+fn make(n: Int) -> List[Int]:
+    return [n, n + 1, n + 2]
+
+fn main() -> Int:
+    let a = make(1)
+    let b = make(10)
+    b[0] = 0
+    print(a, b, a[2] + b[1])
+    let names = ["x", "y" + "z"]
+    names[0] = names[1] + "!"
+    print(names, len(names), names[0])
+    for n in names:
+        print(n)
+    print(range(5), range(10, 0, -4), array_new(2, false), array_new(3, "s"))
+    let total = 0
+    for i in range(1, 101):
+        total = total + i
+    for i in range(3, 0, -1):
+        total = total * 2 + i
+    print(total)
+    return 0
+"""),
+    ("failures", """
+fn main() -> Int:
+    try:
+        assert_eq(1 + 1, 3, "sum")
+    catch e:
+        print(e)
+    try:
+        assert_ne("a", "a")
+    catch e:
+        print(e)
+    try:
+        assert(1 > 2)
+    catch e:
+        print(e)
+    try:
+        print("abc"[3])
+    catch e:
+        print(e)
+    try:
+        let r = range(0, 5, 0)
+        print(len(r))
+    catch e:
+        print(e)
+    try:
+        throw "thrown " + json_stringify_int(7)
+    catch e:
+        print(e)
+    let xs = [1, 2, 3]
+    try:
+        print(xs[3])
+    catch e:
+        print(e)
+    try:
+        xs[-1] = 5
+    catch e:
+        print(e)
+    let zero = 0
+    try:
+        print(7 / zero)
+    catch e:
+        print(e)
+    try:
+        print(7 % zero)
+    catch e:
+        print(e)
+    let big = 9223372036854775807
+    print(big + 1, -(big + 1), (big + 1) / -1, -7 % 3, 7 % -1, big * 3)
+    print(math_floor(-1.5) == -2.0, math_ceil(1.2) == 2.0, math_round(-2.5) == -3.0, math_round(0.49999999999999994) == 0.0)
+    print(fs_read_to_string("none") == "", fs_file_size("none"), fs_write_to_string("no/such/dir/x", "x"), fs_is_file("none"))
+    panic("stop " + "here")
+    return 0
+"""),
+    ("structs and globals", """
+struct Task:
+    name: String
+    ids: List[Int]
+    tags: List[String]
+    done: Bool
+
+let registry = ["boot", "mem"]
+
+fn names(n: Int) -> List[String]:
+    let out = array_new(n, "")
+    for i in range(n):
+        out[i] = "t" + json_stringify_int(i)
+    return out
+
+fn main() -> Int:
+    let t = Task("a", [1, 2], names(2), false)
+    print(t)
+    t.done = true
+    print(t.done, t.tags[1], registry)
+    registry[1] = registry[0] + "!"
+    for r in registry:
+        print(r)
+    return 0
+"""),
+    ("call depth", """
+fn down(n: Int) -> Int:
+    if n == 0:
+        return 0
+    return 1 + down(n - 1)
+
+fn guarded(n: Int) -> Int:
+    try:
+        return down(n)
+    catch e:
+        print("inner", e)
+    return -1
+
+fn note(s: String):
+    if s == "":
+        return
+    print(s)
+
+fn main() -> Int:
+    print(down(1000), guarded(1021), guarded(1022))
+    try:
+        print(down(5000))
+    catch e:
+        print(e)
+    note("")
+    note("after")
+    print(down(1020))
+    print(down(1021))
+    return 0
+"""),
+    ("long append", """
+fn main() -> Int:
+    let s = ""
+    for i in range(200000):
+        s = s + "ab"
+    print(len(s), s[399999])
+    return 0
+"""),
+]
+
+
+def kernel_harness():
+    """The folder of the host program that runs kernel objects, or None where
+    its emulated serial port cannot work (it needs x86-64 Linux)."""
+    import platform as host
+    if host.machine() not in ("x86_64", "AMD64") or not sys.platform.startswith("linux"):
+        print("note: the emulated serial port needs x86-64 Linux; kernels are not run")
+        return None
+    return os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness")
+
+
+def run_kernel(harness, d, obj, label):
+    """Links a kernel object with the host program and runs it: (status, output), or None."""
+    exe = os.path.join(d, os.path.splitext(obj)[0])
+    linked = subprocess.run(["gcc", "-O2", "-I", harness, os.path.join(harness, "freestanding_host.c"), obj, "-o", exe],
+                            cwd=d, capture_output=True, text=True, timeout=120)
+    check(label + ": linked with the host program", linked.returncode == 0, linked.stderr[-800:])
+    if linked.returncode != 0:
+        return None
+    ran = subprocess.run([exe], cwd=d, capture_output=True, stdin=subprocess.DEVNULL, timeout=60)
+    return ran.returncode, ran.stdout.decode("utf-8", "replace")
+
+
+def test_freestanding_kernels_as_on_the_vm():
+    harness = kernel_harness()
+    if harness is None:
+        return
+    d = fresh("kernels")
+    for name, source in KERNELS:
+        stem = name.replace(" ", "_")
+        with open(os.path.join(d, stem + ".ol"), "w") as f:
+            f.write(source)
+        status, o, e = run(["compile", stem + ".ol", "--freestanding"], d)
+        check(f"kernel {name}: built", status == 0, o + e)
+        if status != 0:
+            continue
+        symbols = subprocess.run(["nm", "-u", stem + ".o"], cwd=d, capture_output=True, text=True, timeout=60).stdout
+        check(f"kernel {name}: needs no symbol", symbols == "", symbols)
+        ran = run_kernel(harness, d, stem + ".o", f"kernel {name}")
+        if ran is None:
+            continue
+        vm_status, vm_out, vm_err = run(["run", stem + ".ol"], d)
+        expected = vm_out
+        if vm_status != 0:
+            expected += "Uncaught Exception: " + vm_err.removeprefix("VM runtime error: ")
+        check(f"kernel {name}: as on the machine", ran == (vm_status, expected),
+              f"kernel {ran!r}\nmachine {(vm_status, expected)!r}")
+
+
+def test_freestanding_pool():
+    """Texts and lists a kernel makes come from a static pool: one used up
+    throws "Out of memory", which a try catches as on the machine; a bigger
+    pool is chosen with -DOL_HEAP_BYTES when the C is built."""
+    harness = kernel_harness()
+    if harness is None:
+        return
+    d = fresh("kernel_pool")
+    with open(os.path.join(d, "pool.ol"), "w") as f:
+        f.write("fn main() -> Int:\n    let n = 0\n    try:\n        for i in range(100):\n"
+                "            let xs = array_new(10000, i)\n            n = n + 1\n    catch e:\n        print(e)\n"
+                "    print(n)\n    return 0\n")
+    status, o, e = run(["compile", "pool.ol", "--freestanding", "--emit-c"], d)
+    check("pool: C written", status == 0, o + e)
+    for defines, expected in (([], "Out of memory\n13\n"), (["-DOL_HEAP_BYTES=16777216"], "100\n")):
+        built = subprocess.run(["gcc", "-O2", "-ffreestanding", "-nostdlib", "-mno-red-zone", "-c", *defines, "pool.c",
+                                "-o", "pool.o"], cwd=d, capture_output=True, text=True, timeout=120)
+        check(f"pool {defines}: built", built.returncode == 0, built.stderr[-800:])
+        if built.returncode == 0:
+            ran = run_kernel(harness, d, "pool.o", f"pool {defines}")
+            check(f"pool {defines}", ran is None or ran == (0, expected), ran)
+
+
 def test_users_own_c_functions():
     """An extern that is no C library function is the user's own C: --emit-c
     writes its declaration and the user links it; a build orlith links
@@ -585,6 +826,34 @@ def test_windows_target_under_wine():
     check("wine output", p.returncode == 0 and p.stdout.decode().replace("\r\n", "\n") ==
           "Hello, Orlith!\nHello, Orlith!\n10! = 3628800\n", (p.returncode, p.stdout))
     check("font asset", os.path.getsize(os.path.join(d, "assets", "fonts", "inter.ttf")) > 100000)
+
+    # Names, folder entries, arguments and environment values beyond ASCII
+    # pass through the wide calls: the file on disk has the name written,
+    # and what the program reads back is what it was given.
+    with open(os.path.join(d, "names.ol"), "w", encoding="utf-8") as f:
+        f.write(WIDE_NAMES_PROGRAM)
+    status, o, e = run(["compile", "names.ol", "--target", "windows"], d)
+    check("mingw build of names", status == 0, o + e)
+    env = dict(env, LC_ALL="C.UTF-8", OL_GREEK="\u03c9\u03bc\u03ad\u03b3\u03b1")
+    p = subprocess.run(["wine", "./names.exe", "\u00fc-\u20ac"], cwd=d, env=env, capture_output=True, timeout=600)
+    check("wide names under wine", p.returncode == 0 and p.stdout.decode("utf-8", "replace").replace("\r\n", "\n") ==
+          "true \u03c9\u03bc\u03ad\u03b3\u03b1 10\ntrue [\u03b5]\ntrue 2 \u03c9\u03bc\u03ad\u03b3\u03b1\n"
+          "\u03c9\u03bc\u03ad\u03b3\u03b1 true \u03c9 0\n\u00fc-\u20ac\n", (p.returncode, p.stdout, p.stderr))
+    on_disk = os.path.join(d, "\u03b4", "\u03c9-caf\u00e9.txt")
+    check("wide name on disk", os.path.isfile(on_disk) and
+          open(on_disk, encoding="utf-8").read() == "\u03c9\u03bc\u03ad\u03b3\u03b1", os.listdir(d))
+
+
+WIDE_NAMES_PROGRAM = """fn main() -> Int:
+    let name = "\u03b4/\u03c9-caf\u00e9.txt"
+    print(fs_write_to_string("\u03c9.txt", "\u03c9\u03bc\u03ad\u03b3\u03b1"), fs_read_to_string("\u03c9.txt"), fs_file_size("\u03c9.txt"))
+    print(fs_create_dir("\u03b4/\u03b5"), fs_list_dir("\u03b4"))
+    print(fs_move_file("\u03c9.txt", name), len(fs_list_dir("\u03b4")), fs_read_to_string(name))
+    print(os_get_env("OL_GREEK"), os_set_env("OL_\u03a9", "\u03c9"), os_get_env("OL_\u03a9"), os_exec("if \\"%OL_\u03a9%\\"==\\"\u03c9\\" (exit 0) else (exit 5)"))
+    let args = os_get_args()
+    print(args[1])
+    return 0
+"""
 
 
 # A compiler driver that stalls, with a linker of its own (as gcc has
@@ -729,7 +998,8 @@ def test_output_files():
 
 for test in (test_windows_target_under_wine, test_gcc_argument_lists, test_font_asset_written_once, test_gcc_failures, test_web,
              test_refuses_to_overwrite_the_input, test_run_route, test_cross_compiler_missing, test_collector_missing,
-             test_never_replaces_user_files, test_package, test_real_freestanding_object, test_output_files,
+             test_never_replaces_user_files, test_package, test_real_freestanding_object,
+             test_freestanding_kernels_as_on_the_vm, test_freestanding_pool, test_output_files,
              test_users_own_c_functions, test_functions_kept_for_outside_c, test_files_named_like_flags):
     test()
 for f in FAILURES:

@@ -82,7 +82,7 @@ def test_windows_argument_list_with_spaces():
           (0, "AOT compiled (windows) 'space game.ol' -> 'out dir\\the game.exe'\n", ""), (status, o, e))
     check("gcc arguments", logged_calls(d) ==
           [["-O2", "-D_WIN32_WINNT=0x0600", "-DSTBTT_STATIC", "space game.c", "-o", "out dir\\the game.exe", "-lm", "-luser32",
-            "-lgdi32", "-lkernel32", "-lwinmm", "-lws2_32", "-static"]], logged_calls(d))
+            "-lgdi32", "-lkernel32", "-lwinmm", "-lws2_32", "-lshell32", "-static"]], logged_calls(d))
     check("built program in place", os.path.isfile(os.path.join(work, "out dir", "the game.exe")))
 
 

@@ -11,11 +11,16 @@ void kernel_main(void) {
     ol_print_str(ol_str_from_literal("boot"));
     ol_print_space();
     ol_print_int(ol_fn_add(-5, 2));
-    ol_print_bool(ol_str_eq(ol_str_concat(ol_str_from_literal("a"), ol_str_from_literal("b")), ol_str_from_literal("a")));
-    ol_print_float(ol_fn_math_floor(-1.5) + ol_fn_math_ceil(2.5) + ol_fn_math_round(0.5));
+    ol_print_bool(ol_str_eq(ol_str_concat(ol_str_from_literal("a"), ol_str_from_literal("b")), ol_str_from_literal("ab")));
+    ol_print_str(ol_str_concat_value(ol_fn_json_stringify_int(-7), ol_fn_json_stringify_str(ol_str_lit("q"))));
+    ol_print_int((int64_t)(ol_fn_math_floor(-1.5) + ol_fn_math_ceil(2.5) + ol_fn_math_round(0.5)));
     ol_print_newline();
     ol_var_list = ol_fn_range(0, 10, 1);
     ol_print_int(ol_fn_len(ol_var_list) + ol_fn_len(ol_fn_array_new(3, 0)));
+    ol_print_array(ol_array_literal((int64_t[]){1, 2}, 2));
+    ol_print_bool_array(ol_fn_array_new(1, 1));
+    ol_print_string_array(ol_fn_array_new_str(2, ol_str_index(ol_str_lit("ab"), 1)));
+    for (uint64_t i = 0, n = ol_range_count(0, 9, 4); i < n; i++) ol_print_int(ol_range_at(0, 4, i));
     {
         ol_try_frame_t __try_frame;
         __try_frame.prev = ol_current_try;
@@ -43,7 +48,8 @@ void kernel_main(void) {
     ol_fn_cpu_sti();
     ol_fn_cpu_pause();
     ol_fn_assert(ol_fn_fs_file_exists(ol_str_from_literal("x")) == false, ol_str_from_literal("fs"));
-    ol_fn_assert_eq(ol_fn_thread_spawn_impl("f", 0, false), -1, ol_no_text);
-    ol_fn_assert_ne(ol_fn_channel_new(), 0, ol_no_text);
+    ol_fn_assert_eq(ol_fn_fs_file_size(ol_str_lit("f")), -1, ol_no_text);
+    ol_fn_assert_ne_str(ol_fn_io_read_char(), ol_str_lit("x"), ol_str_lit("n"));
+    ol_fn_assert_eq_bool(true, ol_fn_fs_list_dir(ol_str_lit(".")).len == 0, ol_no_text);
     for (;;) { ol_fn_cpu_halt(); }
 }

@@ -1,81 +1,16 @@
 /* The serial side of the bare-metal header, run in an ordinary x86-64 Linux
-   process: its port and privileged instructions fault there, and the fault
-   handler below carries them out against an emulated COM1 (input queue,
-   output record) and records a halt, so the text runs unchanged. */
+   process against an emulated COM1 (uart_emulation.h), so the text runs
+   unchanged. */
 #define _GNU_SOURCE /* the register names of ucontext.h */
 #include "freestanding_runtime.h"
 
-#include <setjmp.h>
-#include <signal.h>
 #include <stdio.h>
 #include <string.h>
-#include <ucontext.h>
-#include <unistd.h>
 
 #include "check.h"
+#include "uart_emulation.h"
 
 #define S(lit) ol_str_from_literal(lit)
-
-/* Written by the fault handler behind the compiler's back: volatile. */
-static const char* volatile uart_input = "";
-static volatile size_t uart_input_pos = 0;
-static volatile char uart_output[4096];
-static volatile size_t uart_output_len = 0;
-static volatile int interrupts_off = 0;
-static sigjmp_buf halted;
-
-static unsigned port_in(unsigned port) {
-    if (port == 0x3FD) return 0x20u | (uart_input[uart_input_pos] != '\0' ? 0x01u : 0u);
-    if (port == 0x3F8 && uart_input[uart_input_pos] != '\0') return (unsigned char)uart_input[uart_input_pos++];
-    return 0;
-}
-
-static void port_out(unsigned port, unsigned value) {
-    if (port == 0x3F8 && uart_output_len < sizeof uart_output) uart_output[uart_output_len++] = (char)value;
-}
-
-static void on_fault(int sig, siginfo_t* info, void* context) {
-    (void)sig;
-    (void)info;
-    greg_t* regs = ((ucontext_t*)context)->uc_mcontext.gregs;
-    const unsigned char* ip = (const unsigned char*)regs[REG_RIP];
-    size_t length = 1;
-    unsigned long long mask = 0xFF;
-    if (ip[0] == 0x66) {
-        ip++;
-        length++;
-        mask = 0xFFFF;
-    }
-    unsigned dx_port = (unsigned)(regs[REG_RDX] & 0xFFFF);
-    switch (ip[0]) {
-        case 0xE4: /* in al/ax/eax, imm8 */
-        case 0xE5:
-        case 0xEC: /* in al/ax/eax, dx */
-        case 0xED: {
-            unsigned port = ip[0] == 0xE4 || ip[0] == 0xE5 ? ip[1] : dx_port;
-            if (ip[0] == 0xE4 || ip[0] == 0xE5) length++;
-            if ((ip[0] & 1) != 0 && mask == 0xFF) mask = 0xFFFFFFFFull;
-            regs[REG_RAX] = (greg_t)(((unsigned long long)regs[REG_RAX] & ~mask) | (port_in(port) & mask));
-            break;
-        }
-        case 0xE6: /* out imm8, al/ax/eax */
-        case 0xE7:
-        case 0xEE: /* out dx, al/ax/eax */
-        case 0xEF: {
-            unsigned port = ip[0] == 0xE6 || ip[0] == 0xE7 ? ip[1] : dx_port;
-            if (ip[0] == 0xE6 || ip[0] == 0xE7) length++;
-            port_out(port, (unsigned)(regs[REG_RAX] & 0xFF));
-            break;
-        }
-        case 0xFA: interrupts_off = 1; break;
-        case 0xFB: interrupts_off = 0; break;
-        case 0xF4: siglongjmp(halted, 1);
-        default:
-            fprintf(stderr, "unexpected fault at opcode 0x%02X\n", ip[0]);
-            _exit(3);
-    }
-    regs[REG_RIP] += (greg_t)length;
-}
 
 static void feed(const char* input) {
     uart_input = input;
@@ -106,11 +41,7 @@ static const char* output(void) {
     } while (0)
 
 int main(void) {
-    struct sigaction action;
-    memset(&action, 0, sizeof action);
-    action.sa_sigaction = on_fault;
-    action.sa_flags = SA_SIGINFO | SA_NODEFER;
-    sigaction(SIGSEGV, &action, NULL);
+    uart_emulation_start();
 
     feed("");
     ol_print_str(S("hi"));
@@ -120,9 +51,12 @@ int main(void) {
     ol_print_int(-9223372036854775807LL - 1);
     ol_print_bool(true);
     ol_print_bool(false);
-    ol_print_float(1.5);
     ol_print_newline();
-    CHECK_CSTR(output(), "hi -420-9223372036854775808truefalse<float>\r\n");
+    ol_print_string_array(ol_fn_array_new_str(2, S("w")));
+    ol_print_array(ol_fn_range(-1, 2, 1));
+    ol_print_bool_array(ol_fn_array_new(1, 0));
+    ol_print_array(ol_fn_array_new(0, 0));
+    CHECK_CSTR(output(), "hi -420-9223372036854775808truefalse\r\n[w, w][-1, 0, 1][false][]");
 
     feed("abc\rnext");
     CHECK_STR(ol_input_no_prompt(), "abc");
@@ -134,30 +68,44 @@ int main(void) {
     CHECK_STR(ol_fn_io_read_line(), "yz");
     CHECK_CSTR(output(), "x\b \byz\r\n");
 
-    /* A long line is cut at 255 characters; the rest waits on the port. */
+    /* A line of any length is read whole. */
     char long_line[302];
     memset(long_line, 'q', 300);
     long_line[300] = '\n';
     long_line[301] = '\0';
     feed(long_line);
     ol_string_t first = ol_input_no_prompt();
-    CHECK_INT(first.len, 255);
-    CHECK_INT(uart_output_len, 255);
-    CHECK_INT(ol_input_no_prompt().len, 45);
+    CHECK_INT(first.len, 300);
+    CHECK_INT(uart_output_len, 302);
     CHECK_INT(uart_input_pos, 301);
+
+    /* Bytes that are not UTF-8 read as U+FFFD. */
+    feed("a\xff\xc3\xa9\xe2\x82\n");
+    CHECK_STR(ol_fn_io_read_line(), "a\xef\xbf\xbd\xc3\xa9\xef\xbf\xbd\xef\xbf\xbd");
 
     feed("Zq");
     ol_string_t ch = ol_fn_io_read_char();
     CHECK_STR(ch, "Z");
     CHECK_CSTR(output(), "Z");
-    /* Every read reuses the one buffer. */
-    ol_fn_io_read_char();
-    CHECK_STR(ch, "q");
+    /* Each read's text stays as it was read. */
+    CHECK_STR(ol_fn_io_read_char(), "q");
+    CHECK_STR(ch, "Z");
+    CHECK_INT(first.len, 300);
+    CHECK(first.data[0] == 'q' && first.data[299] == 'q');
+
+    /* A character is one whole UTF-8 sequence; a sequence cut short gives
+       U+FFFD per byte, and the byte that cut it is read next. */
+    feed("\xc3\xa9\xe2\x82" "A\xff");
+    CHECK_STR(ol_fn_io_read_char(), "\xc3\xa9");
+    CHECK_STR(ol_fn_io_read_char(), "\xef\xbf\xbd\xef\xbf\xbd");
+    CHECK_STR(ol_fn_io_read_char(), "A");
+    CHECK_STR(ol_fn_io_read_char(), "\xef\xbf\xbd");
+    CHECK_CSTR(output(), "\xc3\xa9\xe2\x82" "A\xff");
 
     const struct {
         const char* line;
         int64_t value;
-    } ints[] = {{"1a2\r", 12}, {"-7\r", -7}, {"\r", 0}, {"-x9\b8\n", -8}};
+    } ints[] = {{"1a2\r", 0}, {"-7\r", -7}, {"\r", 0}, {"-x9\b\b8\n", -8}, {" +12 \n", 12}};
     for (size_t i = 0; i < sizeof ints / sizeof ints[0]; i++) {
         feed(ints[i].line);
         CHECK_INT(ol_fn_io_read_int(), ints[i].value);
@@ -186,11 +134,13 @@ int main(void) {
     /* Fatal errors report on COM1 and stop with interrupts off. */
     CHECK_HALTS(ol_throw(S("boom")), "Uncaught Exception: boom\r\n");
     CHECK_INT(interrupts_off, 1);
-    CHECK_HALTS(ol_fn_panic(S("bad")), "Uncaught Exception: bad\r\n");
-    CHECK_HALTS(ol_fn_assert(false, S("ignored")), "Uncaught Exception: assertion failed\r\n");
-    CHECK_HALTS(ol_fn_assert_eq(1, 2, ol_no_text), "Uncaught Exception: assertion failed\r\n");
-    CHECK_HALTS(ol_fn_assert_ne(3, 3, ol_no_text), "Uncaught Exception: assertion failed\r\n");
-    CHECK_HALTS(ol_fn_assert_eq_str(S("a"), S("b"), S("n")), "Uncaught Exception: assertion failed\r\n");
+    CHECK_HALTS(ol_fn_panic(S("bad")), "Uncaught Exception: Panic: bad\r\n");
+    CHECK_HALTS(ol_fn_assert(false, S("said")), "Uncaught Exception: Assertion failed: said\r\n");
+    CHECK_HALTS(ol_fn_assert_eq(1, 2, ol_no_text), "Uncaught Exception: Assertion failed: expected `2`, got `1`\r\n");
+    CHECK_HALTS(ol_fn_assert_ne(3, 3, ol_no_text),
+                "Uncaught Exception: Assertion failed: expected values to differ, but both were `3`\r\n");
+    CHECK_HALTS(ol_fn_assert_eq_str(S("a"), S("b"), S("n")),
+                "Uncaught Exception: Assertion failed: expected `b`, got `a` (n)\r\n");
 
     /* Inside a try block a panic is caught and nothing is written. */
     feed("");
@@ -204,7 +154,7 @@ int main(void) {
             CHECK(!"no throw");
         } else {
             ol_current_try = __try_frame.prev;
-            CHECK_STR(__try_frame.err, "caught");
+            CHECK_STR(__try_frame.err, "Panic: caught");
         }
     }
     CHECK_INT(uart_output_len, 0);

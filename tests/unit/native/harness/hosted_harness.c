@@ -3,9 +3,13 @@
    then tables of cases. Usage:
      hosted_harness <work dir> <tcp echo port> <udp echo port> <http port> <recorder port> <free port>
      hosted_harness uncaught | uncaught_whole | thread_failure | thread_refused | oom | exit
+     hosted_harness args WORD WORD   (prints the two words as os_get_args gives them)
    Printed output goes to standard output (compared by the test driver),
    failed checks to standard error. */
 #include "hosted_runtime.h"
+#ifdef _WIN32
+#include <io.h>
+#endif
 #ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
@@ -66,7 +70,6 @@ static DWORD WINAPI ol_thread_trampoline(LPVOID lpParam) {
     ol_try_frame_t ol_thread_frame;
     ol_thread_frame.prev = NULL;
     ol_current_try = &ol_thread_frame;
-    ol_thread_base_try = &ol_thread_frame;
     if (setjmp(ol_thread_frame.env) == 0) {
         if (strcmp(targs->func_name, "square") == 0) { ret_code = (DWORD)ol_fn_square(targs->arg); }
         if (strcmp(targs->func_name, "minus_one") == 0) { ret_code = (DWORD)ol_fn_minus_one(); }
@@ -80,11 +83,11 @@ static DWORD WINAPI ol_thread_trampoline(LPVOID lpParam) {
         if (strcmp(targs->func_name, "creates") == 0) { ret_code = (DWORD)ol_fn_creates(targs->arg); }
         if (strcmp(targs->func_name, "append_race") == 0) { ret_code = (DWORD)ol_fn_append_race(targs->arg); }
     } else {
+        ol_current_try = NULL;
         ol_thread_failed(targs->func_name, ol_thread_frame.err);
         ret_code = (DWORD)-1;
     }
     ol_current_try = NULL;
-    ol_thread_base_try = NULL;
     ol_free(targs);
     return ret_code;
 }
@@ -95,7 +98,6 @@ static void* ol_thread_trampoline(void* arg) {
     ol_try_frame_t ol_thread_frame;
     ol_thread_frame.prev = NULL;
     ol_current_try = &ol_thread_frame;
-    ol_thread_base_try = &ol_thread_frame;
     if (setjmp(ol_thread_frame.env) == 0) {
         if (strcmp(targs->func_name, "square") == 0) { ret_code = (intptr_t)ol_fn_square(targs->arg); }
         if (strcmp(targs->func_name, "minus_one") == 0) { ret_code = (intptr_t)ol_fn_minus_one(); }
@@ -109,11 +111,11 @@ static void* ol_thread_trampoline(void* arg) {
         if (strcmp(targs->func_name, "creates") == 0) { ret_code = (intptr_t)ol_fn_creates(targs->arg); }
         if (strcmp(targs->func_name, "append_race") == 0) { ret_code = (intptr_t)ol_fn_append_race(targs->arg); }
     } else {
+        ol_current_try = NULL;
         ol_thread_failed(targs->func_name, ol_thread_frame.err);
         ret_code = (intptr_t)-1;
     }
     ol_current_try = NULL;
-    ol_thread_base_try = NULL;
     ol_free(targs);
     return (void*)ret_code;
 }
@@ -521,6 +523,28 @@ static void test_map_removal(void) {
     for (int64_t k = 1; k <= 50; k++) CHECK_INT(ol_map_get(crowd, -k), -k);
     CHECK_INT(crowd.len, 1050);
 
+    /* The newest pair stored and removed again and again: the index never
+       fills past half (tombstones count), keeps its size, and every
+       look-up ends. */
+    ol_map_t churn = ol_map_create(0, NULL);
+    for (int64_t k = 0; k < 20; k++) ol_map_set(&churn, k, k);
+    for (int64_t r = 0; r < 5000; r++) {
+        ol_map_set(&churn, 100 + r, r);
+        CHECK(ol_fn_map_has(churn, 100 + r) && !ol_fn_map_has(churn, -1 - r));
+        CHECK_INT(ol_fn_map_remove(&churn, 100 + r), r);
+        CHECK(churn.index->filled * 2 <= churn.index->mask + 1);
+        CHECK(churn.index->mask + 1 <= 128);
+    }
+    CHECK_INT(churn.len, 20);
+    CHECK_CSTR(map_key_text(churn), "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19");
+
+    /* Sequential keys with every second removed: misses and hits alike. */
+    ol_map_t thinned = ol_map_create(0, NULL);
+    for (int64_t k = 0; k < 4000; k++) ol_map_set(&thinned, k, k);
+    for (int64_t k = 0; k < 4000; k += 2) ol_fn_map_remove(&thinned, k);
+    for (int64_t k = -100; k < 4100; k++) CHECK_INT(ol_fn_map_has(thinned, k), k >= 0 && k < 4000 && k % 2 == 1);
+    CHECK(thinned.index->filled * 2 <= thinned.index->mask + 1);
+
     /* Printing after removals: the holes are not shown. */
     ol_map_t shown = ol_map_create(0, NULL);
     for (int64_t k = 1; k <= 12; k++) ol_map_set(&shown, k, k % 2);
@@ -852,7 +876,8 @@ static void test_url_and_http_bodies(void) {
         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n", "hello world"},
         {"HTTP/1.1 200 OK\r\ntransfer-encoding: CHUNKED\r\n\r\n4\r\ncaf\xc3\r\n2\r\n\xa9!\r\n0\r\n\r\n", "caf\xc3\xa9!"},
         {"HTTP/1.1 200 OK\r\nTransfer-Encoding:chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n", "5\r\nhello\r\n0\r\n\r\n"},
-        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4;x=1\r\nabcd\r\n0\r\n\r\n", ""},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4;x=1\r\nabcd\r\n2 \t;y\r\nef\r\n0\r\n\r\n", "abcdef"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nab\r\n;x\r\ncd\r\n0\r\n\r\n", "ab"},
         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n +A \r\n0123456789\r\n0\r\n", "0123456789"},
         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\nshort", "short"},
         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabcX", "abc"},
@@ -957,6 +982,103 @@ static void test_call_depth(void) {
     CHECK_INT(harness_nest(5, ol_frames + 1), 7);
 }
 
+/* Whether a command the program starts would not hold the handle: it is
+   close-on-exec (not inheritable on Windows). */
+static bool stays_in_program(int64_t handle) {
+#ifdef _WIN32
+    DWORD flags = 0;
+    return GetHandleInformation((HANDLE)(intptr_t)handle, &flags) && (flags & HANDLE_FLAG_INHERIT) == 0;
+#else
+    int flags = fcntl((int)handle, F_GETFD);
+    return flags >= 0 && (flags & FD_CLOEXEC) != 0;
+#endif
+}
+
+static bool file_stays_in_program(FILE* f) {
+#ifdef _WIN32
+    return f != NULL && stays_in_program((int64_t)_get_osfhandle(_fileno(f)));
+#else
+    return f != NULL && stays_in_program(fileno(f));
+#endif
+}
+
+/* Names, folder entries and environment values beyond ASCII reach the
+   system as they are written: on Windows through the wide calls, so the
+   file found under its UTF-16 name is the one written under its UTF-8 one. */
+static void test_names_beyond_ascii(const char* dir) {
+    char folder[1024], file[1100], other[1100];
+    snprintf(folder, sizeof folder, "%s/\xCF\x89-caf\xC3\xA9/\xE2\x82\xAC", dir); /* ω-café/€ */
+    CHECK(ol_fn_fs_create_dir(S(folder)));
+    CHECK(ol_fn_fs_is_dir(S(folder)));
+    snprintf(file, sizeof file, "%s/\xCF\x89\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1.txt", folder); /* ωμέγα.txt */
+    CHECK(ol_fn_fs_write_to_string(S(file), S("\xCF\x89")));
+    CHECK(ol_fn_fs_append_to_string(S(file), S("!")));
+    CHECK(ol_fn_fs_file_exists(S(file)));
+    CHECK(ol_fn_os_file_exists(S(file)));
+    CHECK(ol_fn_fs_is_file(S(file)));
+    CHECK_INT(ol_fn_fs_file_size(S(file)), 3);
+    CHECK_STR(ol_fn_fs_read_to_string(S(file)), "\xCF\x89!");
+    ol_array_t names = ol_fn_fs_list_dir(S(folder));
+    CHECK_INT(names.len, 1);
+    if (names.len == 1) CHECK_STR(slot_str(names, 0), "\xCF\x89\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1.txt");
+    snprintf(other, sizeof other, "%s/\xC3\xBC.txt", folder); /* ü.txt */
+    CHECK(ol_fn_fs_copy_file(S(file), S(other)));
+    CHECK_STR(ol_fn_fs_read_to_string(S(other)), "\xCF\x89!");
+    CHECK(ol_fn_fs_write_to_string(S(other), S("replaced")));
+    CHECK(ol_fn_fs_move_file(S(file), S(other)));
+    CHECK(!ol_fn_fs_file_exists(S(file)));
+    CHECK_STR(ol_fn_fs_read_to_string(S(other)), "\xCF\x89!");
+    for (int mode = 0; mode < 3; mode++) {
+        FILE* f = ol_open_file(S(other), mode == 0 ? "rb" : mode == 1 ? "ab" : "wb");
+        CHECK(file_stays_in_program(f));
+        if (f != NULL) fclose(f);
+    }
+#ifdef _WIN32
+    {
+        wchar_t wide[1024];
+        MultiByteToWideChar(CP_UTF8, 0, dir, -1, wide, 900);
+        wcscat(wide, L"\\\x03C9-caf\x00E9\\\x20AC\\\x00FC.txt");
+        FILE* f = _wfopen(wide, L"rb");
+        CHECK(f != NULL);
+        if (f != NULL) fclose(f);
+    }
+#endif
+    CHECK(ol_fn_fs_remove_file(S(other)));
+    CHECK_INT(ol_fn_fs_list_dir(S(folder)).len, 0);
+    CHECK(ol_fn_os_set_env(S("OL_HARNESS_\xCE\xA9"), S("\xCF\x89\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1")));
+    CHECK_STR(ol_fn_os_get_env(S("OL_HARNESS_\xCE\xA9")), "\xCF\x89\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1");
+    CHECK(ol_fn_os_set_env(S("OL_HARNESS_GREEK"), S("\xCF\x89\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1")));
+#ifdef _WIN32
+    CHECK(_wgetenv(L"OL_HARNESS_GREEK") == NULL || wcscmp(_wgetenv(L"OL_HARNESS_GREEK"), L"\x03C9\x03BC\x03AD\x03B3\x03B1") == 0);
+    {
+        wchar_t value[16];
+        CHECK(GetEnvironmentVariableW(L"OL_HARNESS_GREEK", value, 16) == 5 && wcscmp(value, L"\x03C9\x03BC\x03AD\x03B3\x03B1") == 0);
+    }
+    /* The command sees the value, and its own text, as written. */
+    CHECK_INT(ol_fn_os_exec(S("if \"%OL_HARNESS_GREEK%\"==\"\xCF\x89\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1\" (exit 0) else (exit 5)")), 0);
+#else
+    CHECK_INT(ol_fn_os_exec(S("test \"$OL_HARNESS_GREEK\" = '\xCF\x89\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1'")), 0);
+#endif
+    {
+        /* The working folder comes back as it was entered. */
+        ol_string_t start = ol_fn_os_get_cwd();
+        char want[1100];
+        snprintf(want, sizeof want, "%s/\xCF\x89-caf\xC3\xA9", dir);
+#ifdef _WIN32
+        wchar_t wide[1100];
+        MultiByteToWideChar(CP_UTF8, 0, want, -1, wide, 1100);
+        CHECK(_wchdir(wide) == 0);
+        CHECK(ol_fn_str_ends_with(ol_fn_os_get_cwd(), S("\\\xCF\x89-caf\xC3\xA9")));
+        MultiByteToWideChar(CP_UTF8, 0, ol_str_c(start), -1, wide, 1100);
+        CHECK(_wchdir(wide) == 0);
+#else
+        CHECK(chdir(want) == 0);
+        CHECK_STR(ol_fn_os_get_cwd(), want);
+        CHECK(chdir(ol_str_c(start)) == 0);
+#endif
+    }
+}
+
 static void test_os_and_files(const char* dir) {
     char path[1024];
 #ifdef _WIN32
@@ -1037,11 +1159,18 @@ static void test_os_and_files(const char* dir) {
     snprintf(path, sizeof path, "%s/sub", dir);
     ol_string_t sub = S(path);
     CHECK(ol_fn_fs_create_dir(sub));
-    CHECK(!ol_fn_fs_create_dir(sub));
+    /* A folder already there is no failure; missing parents are made. */
+    CHECK(ol_fn_fs_create_dir(sub));
     CHECK(ol_fn_fs_is_dir(sub));
     CHECK(!ol_fn_fs_is_file(sub));
-    snprintf(path, sizeof path, "%s/sub/deeper/x", dir);
-    CHECK(!ol_fn_fs_create_dir(S(path)));
+    snprintf(path, sizeof path, "%s/made/deeper/x", dir);
+    CHECK(ol_fn_fs_create_dir(S(path)));
+    CHECK(ol_fn_fs_is_dir(S(path)));
+    snprintf(path, sizeof path, "%s/made//deeper/y/", dir);
+    CHECK(ol_fn_fs_create_dir(S(path)));
+    snprintf(path, sizeof path, "%s/made/deeper/y", dir);
+    CHECK(ol_fn_fs_is_dir(S(path)));
+    CHECK(!ol_fn_fs_create_dir(S("")));
 
     snprintf(path, sizeof path, "%s/sub/a.txt", dir);
     ol_string_t file = S(path);
@@ -1054,6 +1183,11 @@ static void test_os_and_files(const char* dir) {
     CHECK(ol_fn_os_file_exists(file));
     CHECK(ol_fn_fs_is_file(file));
     CHECK(!ol_fn_fs_is_dir(file));
+    /* A file on the way: no folder there, none made. */
+    CHECK(!ol_fn_fs_create_dir(file));
+    snprintf(path, sizeof path, "%s/sub/a.txt/x/y", dir);
+    CHECK(!ol_fn_fs_create_dir(S(path)));
+    CHECK(ol_fn_fs_is_file(file));
     CHECK_INT(ol_fn_fs_file_size(file), 11);
     ol_string_t content = ol_fn_fs_read_to_string(file);
     CHECK_INT(content.len, 11);
@@ -1182,6 +1316,12 @@ static void test_os_and_files(const char* dir) {
 
     CHECK(ol_fn_fs_remove_file(file));
     CHECK(!ol_fn_fs_remove_file(file));
+    /* A folder, empty or not, is not a file to remove. */
+    snprintf(path, sizeof path, "%s/made/deeper/x", dir);
+    CHECK(!ol_fn_fs_remove_file(S(path)));
+    CHECK(!ol_fn_os_remove_file(S(path)));
+    CHECK(ol_fn_fs_is_dir(S(path)));
+    test_names_beyond_ascii(dir);
     CHECK(ol_fn_os_remove_file(S(moved_path)));
     CHECK(!ol_fn_os_file_exists(S(moved_path)));
 
@@ -1474,6 +1614,7 @@ static void test_network(int tcp_echo, int udp_echo, int http_port, int recorder
     CHECK_INT(ol_fn_net_tcp_connect(S("no-such-host.invalid"), 80), -1);
     int64_t fd = ol_fn_net_tcp_connect(S("127.0.0.1"), tcp_echo);
     CHECK(fd >= 0);
+    CHECK(stays_in_program(fd));
     CHECK_INT(ol_fn_net_send(fd, S("ping")), 4);
     CHECK_STR(ol_fn_net_recv(fd, 100), "ping");
     CHECK_INT(ol_fn_net_send(fd, S("abcdef")), 6);
@@ -1524,6 +1665,8 @@ static void test_network(int tcp_echo, int udp_echo, int http_port, int recorder
     CHECK(client >= 0);
     int64_t accepted = ol_fn_net_tcp_accept(server);
     CHECK(accepted >= 0);
+    CHECK(stays_in_program(server));
+    CHECK(stays_in_program(accepted));
     CHECK_INT(ol_fn_net_send(client, S("to server")), 9);
     CHECK_STR(ol_fn_net_recv(accepted, 1000), "to server");
     CHECK_INT(ol_fn_net_send(accepted, S("to client")), 9);
@@ -1535,6 +1678,7 @@ static void test_network(int tcp_echo, int udp_echo, int http_port, int recorder
 
     int64_t udp = ol_fn_net_udp_bind(0);
     CHECK(udp >= 0);
+    CHECK(stays_in_program(udp));
     CHECK_INT(ol_fn_net_udp_send_to(udp, S("127.0.0.1"), udp_echo, S("datagram")), 8);
     ol_tuple_str_str_int_t got = ol_fn_net_udp_recv_from(udp, 100);
     CHECK_STR(got._f0, "datagram");
@@ -1865,7 +2009,31 @@ int main(int argc, char** argv) {
     }
 #endif
     if (argc == 2 && strcmp(argv[1], "oom") == 0) {
-        ol_fn_array_new(INT64_MAX / 4, 1);
+        /* Memory refused inside a try is thrown to it as "Out of memory";
+           refused with no try open, it ends the program. */
+        ol_try_frame_t frame;
+        frame.prev = ol_current_try;
+        ol_current_try = &frame;
+        if (setjmp(frame.env) == 0) {
+            ol_alloc_bytes(SIZE_MAX / 2);
+            ol_current_try = frame.prev;
+        } else {
+            ol_current_try = frame.prev;
+            ol_print_str(frame.err);
+            ol_print_newline();
+        }
+        ol_alloc_bytes(SIZE_MAX / 2);
+        return 0;
+    }
+    if (argc == 4 && strcmp(argv[1], "args") == 0) {
+        /* The arguments as the command line holds them. */
+        ol_array_t args = ol_fn_os_get_args();
+        if (args.len == 4) {
+            ol_print_str(slot_str(args, 2));
+            ol_print_str(S("|"));
+            ol_print_str(slot_str(args, 3));
+            ol_print_newline();
+        }
         return 0;
     }
     if (argc == 2 && strcmp(argv[1], "exit") == 0) {

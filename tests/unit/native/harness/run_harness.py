@@ -27,7 +27,7 @@ import threading
 CASE, DUMP, HARNESS, WORK = sys.argv[1:5]
 WARNINGS = ["-std=gnu11", "-Wall", "-Wextra", "-Werror"]
 LINUX_LIBS = ["-l:libgc.a", "-lm", "-ldl", "-lpthread", "-lrt"]
-WINDOWS_LIBS = ["-lm", "-luser32", "-lgdi32", "-lkernel32", "-lwinmm", "-lws2_32"]
+WINDOWS_LIBS = ["-lm", "-luser32", "-lgdi32", "-lkernel32", "-lwinmm", "-lws2_32", "-lshell32"]
 MINGW = "x86_64-w64-mingw32-gcc-posix"
 
 
@@ -174,7 +174,7 @@ def run_hosted(command, env=None, modes=True):
     cases = [("uncaught", 1, b"before", b"Uncaught Exception: Panic: nobody catches this\n"),
              ("uncaught_whole", 1, b"", b"Uncaught Exception: " + b"u" * 2000 + b"\0!\n"),
              ("thread_failure", 0, b"-1 0\n", b"Thread error in 'explode': Panic: x\0y\n"),
-             ("oom", 1, b"", b"Out of memory\n"),
+             ("oom", 1, b"Out of memory\n", b"Out of memory\n"),
              ("exit", 7, b"flushed", b"")]
     if command[0] != "wine":
         # An address-space limit (POSIX) leaves no room for a thread's stack.
@@ -188,6 +188,12 @@ def run_hosted(command, env=None, modes=True):
         r = subprocess.run(command + [mode], capture_output=True, env=env, timeout=120, cwd=WORK)
         if (r.returncode, r.stdout.replace(b"\r\n", b"\n"), r.stderr.replace(b"\r\n", b"\n")) != (status, out, err):
             fail("{}: status {} out {!r} err {!r}".format(mode, r.returncode, r.stdout, r.stderr))
+    # Arguments beyond ASCII come as they were given (on Windows, from the
+    # UTF-16 command line).
+    words = ["\u03c9-caf\u00e9 \u20ac", "\u00fc"]
+    r = subprocess.run(command + ["args"] + words, capture_output=True, env=env, timeout=120, cwd=WORK)
+    if (r.returncode, r.stdout.replace(b"\r\n", b"\n")) != (0, "|".join(words).encode() + b"\n"):
+        fail("args: status {} out {!r} err {!r}".format(r.returncode, r.stdout, r.stderr))
 
 
 def place_mingw_dlls(folder):
@@ -203,6 +209,8 @@ def wine_env():
     env["WINEPREFIX"] = os.path.join(WORK, "wineprefix")
     env["WINEDEBUG"] = "-all"
     env["WINEDLLOVERRIDES"] = "mscoree,mshtml="
+    # Command lines and names beyond ASCII pass from here to wine as UTF-8.
+    env["LC_ALL"] = "C.UTF-8"
     return env
 
 

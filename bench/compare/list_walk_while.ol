@@ -1,0 +1,15 @@
+# A list of 2,000,000 Ints walked ten times by index with `while`, summing.
+
+fn main() -> Int:
+    let n = 2000000
+    let xs = array_new(n, 0)
+    for i in range(n):
+        xs[i] = i % 1000
+    let sum = 0
+    for pass in range(10):
+        let i = 0
+        while i < n:
+            sum = sum + xs[i]
+            i = i + 1
+    print(sum)
+    return 0

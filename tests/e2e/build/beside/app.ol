@@ -1,0 +1,2 @@
+fn main() -> Int:
+    return 0

@@ -1,0 +1,3 @@
+fn kernel_main():
+    let c = channel_new()
+    print(c)

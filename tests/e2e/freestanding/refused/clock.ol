@@ -1,0 +1,2 @@
+fn kernel_main():
+    print(time_now_ms())

@@ -1,0 +1,2 @@
+fn kernel_main():
+    print(1.5)

@@ -1,0 +1,2 @@
+fn kernel_main():
+    print(json_is_valid("{}"))

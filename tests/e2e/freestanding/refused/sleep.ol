@@ -1,0 +1,2 @@
+fn kernel_main():
+    os_sleep_ms(10)

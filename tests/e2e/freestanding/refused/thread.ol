@@ -1,0 +1,5 @@
+fn worker():
+    print(1)
+
+fn kernel_main():
+    print(thread_spawn("worker"))
