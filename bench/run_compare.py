@@ -14,8 +14,9 @@ between runs shows as such), and the ratios of Orlith to the others.
     python3 bench/run_compare.py --install            # apt-get what is missing
 
 The runs are interleaved: each round runs every program under every
-candidate once, in turn, so a neighbour that loads the machine for a while
-slows all candidates alike instead of one column. Times include starting the
+candidate once, in turn (every other round in the opposite order), so a
+neighbour that loads the machine for a while slows all candidates alike
+instead of one column. Times include starting the
 interpreter and compiling the program, for all of them. The interpreter
 column runs the test-only program orlith_interp_run (built beside orlith) on
 the same source and is compared with Python 3, the interpreter's reference.
@@ -27,7 +28,7 @@ machine's, the time and peak resident memory of each (the goal: at most
 twice the machine's memory, and no slower). --baseline names an earlier
 orlith whose native builds join both tables as "native before", and which
 joins the first table as "orlith before" (with "interp before" when an
-orlith_interp_run lies beside it).
+orlith_interp_run lies beside it), with the ratio of orlith to its earlier build.
 Lua and Python are started as the binaries themselves: a command on PATH
 that is a wrapper script (a pyenv shim, say) is resolved to the interpreter
 it runs, so the wrapper's own start-up is not timed. By default a run's time
@@ -45,7 +46,6 @@ the memory table) with apt-get (as root).
 import argparse
 import math
 import os
-import random
 import shutil
 import statistics
 import subprocess
@@ -70,6 +70,8 @@ TITLES = [
     ("structs", "struct fields and method calls"),
     ("nbody", "n-body, Float struct fields"),
     ("spectral", "spectral norm, Float lists"),
+    ("spectral_range", "spectral norm, range loops in functions"),
+    ("matmul_fn", "matrix product n = 200, loops in functions"),
     ("text", "5 MB text: split, search, replace"),
     ("text_search", "4.5 MB text: searches of 1 to 8 bytes"),
     ("text_search_long", "4.5 MB text: searches of 13 to 93 bytes"),
@@ -257,17 +259,17 @@ class Timing:
 
 def interleaved(commands, rounds, clock, progress=None):
     """Runs every command of `commands` (a dict of key -> argv) once per
-    round, and gives key -> Timing. Each round takes the commands in an
-    order of its own (shuffled, the same in every run of the script), so
-    that no command always runs right after the same one: a program run
-    just after one that gave back much memory pays the system more for
-    pages of its own (the appended texts of the memory table do)."""
+    round, in turn, and gives key -> Timing."""
     timings = {key: Timing() for key in commands}
+    order = list(commands.items())
     for r in range(rounds):
-        keys = list(commands)
-        random.Random(r).shuffle(keys)
-        for key in keys:
-            timings[key].add(*run_once(commands[key], clock))
+        # Every other round runs backwards, so no candidate always comes
+        # first or last beside another (on a loaded machine a run's place in
+        # the round moves its time; a program run just after one that gave
+        # back much memory pays the system more for pages of its own, as
+        # the appended texts of the memory table do).
+        for key, command in (order if r % 2 == 0 else order[::-1]):
+            timings[key].add(*run_once(command, clock))
         if progress:
             print(f"  round {r + 1}/{rounds}: done", file=progress)
     return timings
@@ -345,10 +347,14 @@ def main_table(args, kind, interpreters, programs):
                 sys.exit(f"error: {stem} under {name} printed {output!r}, under orlith {expected!r}")
 
     header = ["program"] + candidates + [f"orlith/{name}" for name, _, _ in interpreters]
+    # The engine measured against its own earlier build.
+    ratio_to = [name for name in before if name == "orlith before"]
+    header += [f"orlith/{name}" for name in ratio_to]
     if interp and has_python:
         header.append("interp/python3")
     rows = []
     ratios = {name: [] for name, _, _ in interpreters}
+    before_ratios = []
     interp_ratios = []
     totals = {name: 0.0 for name in candidates}
     for stem, description in programs:
@@ -359,6 +365,9 @@ def main_table(args, kind, interpreters, programs):
         for name, _, _ in interpreters:
             ratios[name].append(medians["orlith"] / medians[name])
             row.append(fmt_ratio(ratios[name][-1]))
+        for name in ratio_to:
+            before_ratios.append(medians["orlith"] / medians[name])
+            row.append(fmt_ratio(before_ratios[-1]))
         if interp and has_python:
             interp_ratios.append(medians["interp"] / medians["python3"])
             row.append(fmt_ratio(interp_ratios[-1]))
@@ -366,11 +375,14 @@ def main_table(args, kind, interpreters, programs):
 
     total_row = ["total time"] + [fmt_time(totals[n]) for n in candidates]
     total_row += [fmt_ratio(totals["orlith"] / totals[n]) for n, _, _ in interpreters]
+    total_row += [fmt_ratio(totals["orlith"] / totals[n]) for n in ratio_to]
     mean_row = ["geometric mean of ratios"] + [""] * len(candidates)
     mean_row += [fmt_ratio(geometric_mean(ratios[n])) for n, _, _ in interpreters]
+    mean_row += [fmt_ratio(geometric_mean(before_ratios)) for _ in ratio_to]
     kept = [i for i, (stem, _) in enumerate(programs) if stem not in MEAN_LEFT_OUT]
     kept_row = ["geometric mean, text and JSON left out"] + [""] * len(candidates)
     kept_row += [fmt_ratio(geometric_mean([ratios[n][i] for i in kept])) for n, _, _ in interpreters]
+    kept_row += [fmt_ratio(geometric_mean([before_ratios[i] for i in kept])) for _ in ratio_to]
     if interp and has_python:
         total_row.append(fmt_ratio(totals["interp"] / totals["python3"]))
         mean_row.append(fmt_ratio(geometric_mean(interp_ratios)))

@@ -111,6 +111,30 @@ enum InternalOp : std::uint16_t {
     kOpLoadNumberPool,
     kOpForNextJump,         // ForNext a; JumpIfFalse c
     kOpJumpToForNext,       // Jump a to a ForNext fused as kOpForNextJump
+    // LoadLocal a; LoadLocal; Add|Sub|Mul|Div|Mod; LoadConst k (b);
+    // Add|Sub|Mul|Div|Mod (c: second slot | first operator << 16 | second
+    // operator << 24): i + j + 1
+    kOpLocalLocalArithConstArith,
+    kOpLocalLocalArithConstArithPool,
+    // LoadLocal a; LoadLocal; LoadLocal; op; LoadLocal; op: a local, then a
+    // number computed from three locals, the shape of a row-major key
+    // (xs[i * n + j]). b: the first two slots (| second << 16); c: the
+    // third slot | first operator << 16 | second operator << 24.
+    kOpLocalAffine,
+    kOpLocalAffineIndex,       // the same; Index: the element, the container left in place
+    // The same; Index; Add|Sub|Mul|Div|Mod (read from its own entry): the
+    // element combined with the value below it, which it replaces.
+    kOpLocalAffineIndexArith,
+    kOpLocalSetIndex,          // LoadLocal a; SetIndex
+    kOpLocalConst,             // LoadLocal a; LoadConst k (b) of a number
+    kOpLocalConstPool,
+    // CallBuiltin a 1 of to_float; Add|Sub|Mul|Div|Mod (c): the Float
+    // combined with the value below it
+    kOpBuiltinToFloatArith,
+    kOpLocalToFloat,           // LoadLocal a; CallBuiltin b 1 of to_float
+    // LoadLocal a; LoadLocal b; Add|Sub|Mul|Div|Mod; StoreLocal; Pop
+    // (c: target slot | operator << 16)
+    kOpLocalLocalArithStore,
     kInternalOpCount
 };
 

@@ -16,6 +16,7 @@
 // it, so the only jumps out of a block are ordinary gotos (FAIL, PUSH on
 // overflow) or NEXT() from a point where nothing needs destroying.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -139,6 +140,14 @@ bool less_equal(const VmValue& a, const VmValue& b) {
         case Opcode::Mul: out = wrap_mul(a, b); return true;
         case Opcode::Div:
             if (b == 0) return false;
+            // A power of two divides by shifting (truncating toward zero as
+            // the division does), without the processor's slow divide.
+            if (b > 0 && (b & (b - 1)) == 0) [[likely]] {
+                const int shift = std::countr_zero(static_cast<std::uint64_t>(b));
+                const std::uint64_t bias = static_cast<std::uint64_t>(a >> 63) >> (64 - shift) % 64;
+                out = shift == 0 ? a : static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + bias) >> shift;
+                return true;
+            }
             out = wrap_div(a, b);
             return true;
         case Opcode::Mod:
@@ -214,6 +223,26 @@ bool less_equal(const VmValue& a, const VmValue& b) {
     if (b.is_int()) [[likely]] return fused_compare(mask, a, b.as_int(), out);
     if (b.is_float()) return fused_compare(mask, a, b.as_float(), out);
     return false;
+}
+
+// The number x op y op z of the three locals a kOpLocalAffine entry names
+// (decoded_code.h), written to `out`, a slot that holds no reference; false
+// with nothing written when the plain instructions have to run instead.
+[[gnu::always_inline]] inline bool fused_affine(const Insn& insn, const VmValue* locals, std::uint32_t nlocals,
+                                                VmValue* out) {
+    const std::uint32_t x = insn.b & 0xFFFF;
+    const std::uint32_t y = insn.b >> 16;
+    const std::uint32_t z = insn.c & 0xFFFF;
+    if (x >= nlocals || y >= nlocals || z >= nlocals) return false;
+    VmValue partial;
+    return fused_number((insn.c >> 16) & 0xFF, locals[x], locals[y], &partial) &&
+           fused_number(insn.c >> 24, partial, locals[z], out);
+}
+
+// All three values are Ints (whose tag is 0), tested at once.
+static_assert(static_cast<unsigned>(VmTag::Int) == 0);
+[[gnu::always_inline]] inline bool int_tags(const VmValue& a, const VmValue& b, const VmValue& c) {
+    return (static_cast<unsigned>(a.tag()) | static_cast<unsigned>(b.tag()) | static_cast<unsigned>(c.tag())) == 0;
 }
 
 std::string truncated_operand(std::uint32_t bytes) {
@@ -394,6 +423,17 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpBuiltinSqrt] = &&op_BuiltinSqrt;
     labels[vm::detail::kOpForNextJump] = &&op_ForNextJump;
     labels[vm::detail::kOpJumpToForNext] = &&op_JumpToForNext;
+    labels[vm::detail::kOpLocalLocalArithConstArith] = &&op_LocalLocalArithConstArith;
+    labels[vm::detail::kOpLocalLocalArithConstArithPool] = &&op_LocalLocalArithConstArithPool;
+    labels[vm::detail::kOpLocalSetIndex] = &&op_LocalSetIndex;
+    labels[vm::detail::kOpLocalConst] = &&op_LocalConst;
+    labels[vm::detail::kOpLocalConstPool] = &&op_LocalConstPool;
+    labels[vm::detail::kOpBuiltinToFloatArith] = &&op_BuiltinToFloatArith;
+    labels[vm::detail::kOpLocalToFloat] = &&op_LocalToFloat;
+    labels[vm::detail::kOpLocalLocalArithStore] = &&op_LocalLocalArithStore;
+    labels[vm::detail::kOpLocalAffine] = &&op_LocalAffine;
+    labels[vm::detail::kOpLocalAffineIndex] = &&op_LocalAffineIndex;
+    labels[vm::detail::kOpLocalAffineIndexArith] = &&op_LocalAffineIndexArith;
 #define NEXT()                                              \
     do {                                                    \
         ++cycles;                                           \
@@ -432,6 +472,8 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
         goto fail;             \
     } while (0)
 #define COUNT() static_cast<std::size_t>(sp - stack)
+// Fewer than `n` values on the stack, for a small constant `n`.
+#define BELOW(n) (sp < stack + (n))
 // Steps past the plain instruction `name`.
 #define STEP(name) (ip += instruction_length(Opcode::name))
 // The stack grows (rarely) when full; the pointers into it are reloaded.
@@ -484,6 +526,20 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     do {                                                                            \
         const std::uint32_t s_ = (first);                                           \
         more = false;                                                               \
+        /* A range whose slots are there, Ints, the variable no reference. */      \
+        if (s_ + 3 < nlocals) [[likely]] {                                          \
+            VmValue* st = locals + s_;                                              \
+            if (int_tags(st[0], st[1], st[2]) && !st[3].is_heap()) [[likely]] {     \
+                const std::int64_t left = st[0].as_int();                           \
+                if (left == 0) break;                                               \
+                const std::int64_t v = st[1].as_int();                              \
+                st[0].overwrite_int(wrap_sub(left, 1));                             \
+                st[1].overwrite_int(wrap_add(v, st[2].as_int()));                   \
+                st[3].overwrite_int(v);                                             \
+                more = true;                                                        \
+                break;                                                              \
+            }                                                                       \
+        }                                                                           \
         if (s_ + 1 >= nlocals || !locals[s_ + 1].is_int()) break;                   \
         if (locals[s_].is_int()) {                                                  \
             GROW_LOCALS(s_ + 3);                                                    \
@@ -524,11 +580,18 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     } while (0)
 // Superinstructions take their fast path only where every push of the
 // plain sequence fits without growing the stack.
-#define ROOM(n) (stack_end - sp >= (n))
-// Releases what a slot at or above the stack top still refers to.
-#define DROP(slot)                              \
-    do {                                        \
-        if ((slot).is_heap()) (slot) = VmValue(); \
+#define ROOM(n) (sp + (n) <= stack_end)
+// Releases what a slot at or above the stack top still refers to: the slot
+// becomes Unit first, then the object loses the reference (as assigning
+// Unit would, without the call).
+#define DROP(slot)                                      \
+    do {                                                \
+        VmValue& dropped_ = (slot);                     \
+        if (dropped_.is_heap()) {                       \
+            VmObject* const object_ = dropped_.u_.obj;  \
+            ::new (&dropped_) VmValue();                \
+            object_->release();                         \
+        }                                               \
     } while (0)
 // Replaces the two operands of a comparison with its Bool result.
 #define SET_BOOL_RESULT(r)                                  \
@@ -657,6 +720,17 @@ dispatch:
         case vm::detail::kOpBuiltinSqrt: goto op_BuiltinSqrt;
         case vm::detail::kOpForNextJump: goto op_ForNextJump;
         case vm::detail::kOpJumpToForNext: goto op_JumpToForNext;
+        case vm::detail::kOpLocalLocalArithConstArith: goto op_LocalLocalArithConstArith;
+        case vm::detail::kOpLocalLocalArithConstArithPool: goto op_LocalLocalArithConstArithPool;
+        case vm::detail::kOpLocalSetIndex: goto op_LocalSetIndex;
+        case vm::detail::kOpLocalConst: goto op_LocalConst;
+        case vm::detail::kOpLocalConstPool: goto op_LocalConstPool;
+        case vm::detail::kOpBuiltinToFloatArith: goto op_BuiltinToFloatArith;
+        case vm::detail::kOpLocalToFloat: goto op_LocalToFloat;
+        case vm::detail::kOpLocalLocalArithStore: goto op_LocalLocalArithStore;
+        case vm::detail::kOpLocalAffine: goto op_LocalAffine;
+        case vm::detail::kOpLocalAffineIndex: goto op_LocalAffineIndex;
+        case vm::detail::kOpLocalAffineIndexArith: goto op_LocalAffineIndexArith;
         default: goto op_invalid;
     }
 #endif
@@ -1212,7 +1286,10 @@ op_Index: {
         const VmValueList& items = container.as_array().items;
         const std::int64_t i = key.as_int();
         if (i >= 0 && static_cast<std::uint64_t>(i) < items.size()) {
-            container = items[static_cast<std::size_t>(i)];
+            // The element replaces the container, whose reference goes last.
+            VmObject* const held = container.u_.obj;
+            ::new (&container) VmValue(items[static_cast<std::size_t>(i)]);
+            held->release();
             --sp;
             STEP(Index);
             NEXT();
@@ -1261,6 +1338,24 @@ op_Index: {
 }
 op_SetIndex: {
     NEED(3);
+    if (sp[-3].is_array() && sp[-2].is_int()) {
+        // An element stored where the container is on the stack, whose
+        // reference goes last.
+        VmValueList& items = sp[-3].as_array().items;
+        const std::int64_t i = sp[-2].as_int();
+        if (i >= 0 && static_cast<std::uint64_t>(i) < items.size()) {
+            VmValue& element = items[static_cast<std::size_t>(i)];
+            if (element.is_heap()) {
+                element = std::move(sp[-1]);
+            } else {
+                ::new (&element) VmValue(std::move(sp[-1]));
+            }
+            sp -= 3;  // the value moved out, the key a number
+            DROP(*sp);
+            STEP(SetIndex);
+            NEXT();
+        }
+    }
     VmValue value = std::move(*--sp);
     VmValue key = std::move(*--sp);
     VmValue container = std::move(*--sp);
@@ -1360,6 +1455,21 @@ op_LocalLocalArith: {
     ip += 2 * instruction_length(Opcode::LoadLocal) + 1;
 }
     NEXT();
+op_LocalLocalArithStore: {
+    // The result goes straight into a local that holds no reference (it may
+    // be either operand: s = s + i).
+    const std::uint32_t first = ip->a;
+    const std::uint32_t second = ip->b;
+    const std::uint32_t target = ip->c & 0xFFFF;
+    if (!ROOM(2) || first >= nlocals || second >= nlocals || target >= nlocals || locals[target].is_heap() ||
+        !fused_number(ip->c >> 16, locals[first], locals[second], &locals[target])) {
+        FALLBACK();
+    }
+    cycles += 4;
+    ip += 2 * instruction_length(Opcode::LoadLocal) + 1 + instruction_length(Opcode::StoreLocal) +
+          instruction_length(Opcode::Pop);
+}
+    NEXT();
 op_LocalArith: {
     const std::uint32_t slot = ip->a;
     if (!ROOM(1) || sp == stack || slot >= nlocals || !fused_number(ip->c, sp[-1], locals[slot], sp - 1)) FALLBACK();
@@ -1407,7 +1517,7 @@ op_LocalLocalConstArithPool:
     } while (0)
 op_ArithStorePop: {
     const std::uint32_t slot = ip->a;
-    if (COUNT() < 2 || slot >= nlocals) FALLBACK();
+    if (BELOW(2) || slot >= nlocals) FALLBACK();
     VmValue& target = locals[slot];
     // The result goes straight into a local that holds no reference.
     if (!target.is_heap() && fused_number(ip->b, sp[-2], sp[-1], &target)) {
@@ -1430,7 +1540,7 @@ op_AddStoreGlobalPop: {
     // `g = g + t` where only the global and the left operand hold the
     // String, as for a local above. A global is this machine's own: a thread
     // runs on a machine of its own and is given no values of another.
-    if (COUNT() < 2 || !sp[-2].is_string() || !sp[-1].is_string()) FALLBACK();
+    if (BELOW(2) || !sp[-2].is_string() || !sp[-1].is_string()) FALLBACK();
     PreparedConstant& name = pool[ip->a];
     std::uint32_t global = name.global_slot;
     if (global == PreparedConstant::kNoSlot) global = resolve_global(name);
@@ -1479,7 +1589,7 @@ op_LocalConstArithStorePool:
     } while (0)
 #define ARITH_CONST_ARITH(constant)                                                                       \
     do {                                                                                                  \
-        if (COUNT() < 2 || !fused_number(ip->base, sp[-2], sp[-1], sp - 2)) FALLBACK();                   \
+        if (BELOW(2) || !fused_number(ip->base, sp[-2], sp[-1], sp - 2)) FALLBACK();                   \
         --sp; /* a number */                                                                              \
         THEN_CONST_ARITH(constant, ip->c, 1, 1);                                                          \
     } while (0)
@@ -1506,6 +1616,24 @@ op_LocalArithConstArithPool:
     LOCAL_ARITH_CONST_ARITH(POOL_NUMBER);
     NEXT();
 #undef LOCAL_ARITH_CONST_ARITH
+#define LOCAL_LOCAL_ARITH_CONST_ARITH(constant)                                                           \
+    do {                                                                                                  \
+        const std::uint32_t first = ip->a;                                                                \
+        const std::uint32_t second = ip->c & 0xFFFF;                                                      \
+        if (!ROOM(2) || first >= nlocals || second >= nlocals ||                                          \
+            !fused_number((ip->c >> 16) & 0xFF, locals[first], locals[second], sp)) {                     \
+            FALLBACK();                                                                                   \
+        }                                                                                                 \
+        ++sp;                                                                                             \
+        THEN_CONST_ARITH(constant, ip->c >> 24, 2 * instruction_length(Opcode::LoadLocal) + 1, 3);        \
+    } while (0)
+op_LocalLocalArithConstArith:
+    LOCAL_LOCAL_ARITH_CONST_ARITH(HELD_INT);
+    NEXT();
+op_LocalLocalArithConstArithPool:
+    LOCAL_LOCAL_ARITH_CONST_ARITH(POOL_NUMBER);
+    NEXT();
+#undef LOCAL_LOCAL_ARITH_CONST_ARITH
 #undef THEN_CONST_ARITH
     // A number constant no other superinstruction takes.
 op_LoadNumber:
@@ -1518,9 +1646,27 @@ op_LoadNumberPool:
     ::new (sp++) VmValue(pool[ip->b].value);
     STEP(LoadConst);
     NEXT();
+    // A local and a number constant pushed, when no operator follows them.
+#define LOCAL_CONST(constant)                                                                             \
+    do {                                                                                                  \
+        if (!ROOM(2) || ip->a >= nlocals) FALLBACK();                                                     \
+        ::new (sp++) VmValue(locals[ip->a]);                                                              \
+        ::new (sp++) VmValue(constant(ip->b));                                                            \
+        ++cycles;                                                                                         \
+        ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst);              \
+    } while (0)
+#define HELD_INT_VALUE(operand) VmValue::make_int(HELD_INT(operand))
+op_LocalConst:
+    LOCAL_CONST(HELD_INT_VALUE);
+    NEXT();
+op_LocalConstPool:
+    LOCAL_CONST(POOL_NUMBER);
+    NEXT();
+#undef HELD_INT_VALUE
+#undef LOCAL_CONST
 op_CompareJump: {
     bool r;
-    if (COUNT() < 2 || !fused_compare(ip->b, sp[-2], sp[-1], r)) FALLBACK();
+    if (BELOW(2) || !fused_compare(ip->b, sp[-2], sp[-1], r)) FALLBACK();
     sp -= 2;  // two numbers
     ++cycles;
     if (r) {
@@ -1681,8 +1827,77 @@ op_LocalLocalConstArithIndexPool:
     LOCAL_LOCAL_CONST_ARITH_INDEX(POOL_NUMBER);
     NEXT();
 #undef LOCAL_LOCAL_CONST_ARITH_INDEX
+    // A local, then a number from three locals (decoded_code.h): the local
+    // and the number pushed, or for an index the element read where the
+    // container is.
+    static constexpr std::size_t kAffineBytes = 4 * instruction_length(Opcode::LoadLocal) + 2;
+    // When the fast path does not apply (texts joined, a key out of range),
+    // the first two loads run as kOpLoadLocal2 would, which the sequence
+    // would otherwise start with, and the rest runs from the third.
+#define AFFINE_FALLBACK()                                                                                 \
+    do {                                                                                                  \
+        const std::uint32_t second = ip->b & 0xFFFF;                                                      \
+        if (!ROOM(2) || ip->a >= nlocals || second >= nlocals) FALLBACK();                                \
+        ::new (sp++) VmValue(locals[ip->a]);                                                              \
+        ::new (sp++) VmValue(locals[second]);                                                             \
+        ++cycles;                                                                                         \
+        ip += 2 * instruction_length(Opcode::LoadLocal);                                                  \
+        NEXT();                                                                                           \
+    } while (0)
+op_LocalAffine: {
+    const std::uint32_t slot = ip->a;
+    if (!ROOM(3) || slot >= nlocals || !fused_affine(*ip, locals, nlocals, sp + 1)) AFFINE_FALLBACK();
+    ::new (sp) VmValue(locals[slot]);
+    sp += 2;
+    cycles += 5;
+    ip += kAffineBytes;
+}
+    NEXT();
+op_LocalAffineIndex: {
+    const std::uint32_t slot = ip->a;
+    if (!ROOM(3) || slot >= nlocals || !fused_affine(*ip, locals, nlocals, sp)) AFFINE_FALLBACK();
+    const VmValue* element;
+    LOCAL_ELEMENT(locals[slot], *sp, element);
+    if (element == nullptr) AFFINE_FALLBACK();  // the key written to *sp is a number: nothing to release
+    ::new (sp++) VmValue(*element);
+    cycles += 6;
+    ip += kAffineBytes + instruction_length(Opcode::Index);
+}
+    NEXT();
+op_LocalAffineIndexArith: {
+    const std::uint32_t slot = ip->a;
+    if (!ROOM(3) || sp == stack || slot >= nlocals || !fused_affine(*ip, locals, nlocals, sp)) AFFINE_FALLBACK();
+    const VmValue* element;
+    LOCAL_ELEMENT(locals[slot], *sp, element);
+    constexpr std::size_t kIndexed = kAffineBytes + instruction_length(Opcode::Index);
+    if (element == nullptr || !fused_number(ip[kIndexed].base, sp[-1], *element, sp - 1)) AFFINE_FALLBACK();
+    cycles += 7;
+    ip += kIndexed + 1;
+}
+    NEXT();
+#undef AFFINE_FALLBACK
 #undef LOCAL_ELEMENT
 #undef LOCAL_LOCAL_CONST
+op_LocalSetIndex: {
+    // An element of an array stored from a local, the array and the key
+    // computed before (xs[i] = v, c[i * n + j] = sum).
+    const std::uint32_t slot = ip->a;
+    if (!ROOM(1) || BELOW(2) || slot >= nlocals || !sp[-2].is_array() || !sp[-1].is_int()) FALLBACK();
+    VmValueList& items = sp[-2].as_array().items;
+    const std::int64_t i = sp[-1].as_int();
+    if (i < 0 || static_cast<std::uint64_t>(i) >= items.size()) FALLBACK();
+    VmValue& element = items[static_cast<std::size_t>(i)];
+    if (element.is_heap()) {
+        element = locals[slot];
+    } else {
+        ::new (&element) VmValue(locals[slot]);
+    }
+    sp -= 2;  // the key a number
+    DROP(*sp);
+    ++cycles;
+    ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::SetIndex);
+}
+    NEXT();
 op_LocalGetField: {
     const std::uint32_t slot = ip->a;
     if (!ROOM(1) || slot >= nlocals || !locals[slot].is_struct()) FALLBACK();
@@ -1706,7 +1921,7 @@ op_LocalLocalGetField: {
 }
     NEXT();
 op_ArithSetField: {
-    if (COUNT() < 3 || !sp[-3].is_struct()) FALLBACK();
+    if (BELOW(3) || !sp[-3].is_struct()) FALLBACK();
     // The result goes straight into a field that holds no reference.
     VmValue* field = struct_field(pool[ip->a], sp[-3].as_struct());
     if (field == nullptr || field->is_heap() || !fused_number(ip->b, sp[-2], sp[-1], field)) FALLBACK();
@@ -1778,7 +1993,7 @@ local_const_arith_call:
 #undef CALL_GLOBAL
 op_ArithReturn: {
     // `returned` holds Unit.
-    if (COUNT() < 2 || !fused_number(ip->b, sp[-2], sp[-1], &returned)) FALLBACK();
+    if (BELOW(2) || !fused_number(ip->b, sp[-2], sp[-1], &returned)) FALLBACK();
     sp -= 2;  // two numbers
     ++cycles;
     goto return_value;
@@ -1808,7 +2023,7 @@ op_BuiltinLen: {
 }
     NEXT();
 op_BuiltinPush: {
-    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::Push || COUNT() < 2 || !sp[-2].is_array() ||
+    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::Push || BELOW(2) || !sp[-2].is_array() ||
         !append_item(sp[-2].as_array().items, sp[-1])) {
         FALLBACK();
     }
@@ -1819,7 +2034,7 @@ op_BuiltinPush: {
 }
     NEXT();
 op_BuiltinMapHas: {
-    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::MapHas || COUNT() < 2 || !sp[-2].is_map()) FALLBACK();
+    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::MapHas || BELOW(2) || !sp[-2].is_map()) FALLBACK();
     const bool found = sp[-2].as_map().find(sp[-1]) != nullptr;
     --sp;
     DROP(*sp);
@@ -1828,7 +2043,7 @@ op_BuiltinMapHas: {
 }
     NEXT();
 op_BuiltinMapHasJump: {
-    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::MapHas || COUNT() < 2 || !sp[-2].is_map()) FALLBACK();
+    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::MapHas || BELOW(2) || !sp[-2].is_map()) FALLBACK();
     const bool found = sp[-2].as_map().find(sp[-1]) != nullptr;
     --sp;
     DROP(*sp);
@@ -1843,7 +2058,7 @@ op_BuiltinMapHasJump: {
 }
     NEXT();
 op_BuiltinMapGet: {
-    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::MapGet || COUNT() < 2 || !sp[-2].is_map()) FALLBACK();
+    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::MapGet || BELOW(2) || !sp[-2].is_map()) FALLBACK();
     const VmValue* found = sp[-2].as_map().find(sp[-1]);
     VmValue result = found ? *found : VmValue::null();
     --sp;
@@ -1874,6 +2089,35 @@ op_BuiltinSqrt:
     NUMBER_TO_FLOAT(Sqrt, std::sqrt);
     NEXT();
 #undef NUMBER_TO_FLOAT
+    // The Float of a number: false for any other value.
+#define AS_FLOAT(v, out)                                             \
+    ((v).is_int() ? ((out) = static_cast<double>((v).as_int()), true) \
+                  : (v).is_float() ? ((out) = (v).as_float(), true) : false)
+op_BuiltinToFloatArith: {
+    // to_float's result combined with the value below it, which it replaces.
+    double d;
+    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::ToFloat || BELOW(2) || !AS_FLOAT(sp[-1], d) ||
+        !fused_number(ip->c, sp[-2], d, sp - 2)) {
+        FALLBACK();
+    }
+    --sp;  // a number
+    ++cycles;
+    ip += instruction_length(Opcode::CallBuiltin) + 1;
+}
+    NEXT();
+op_LocalToFloat: {
+    const std::uint32_t slot = ip->a;
+    double d;
+    if (!ROOM(1) || slot >= nlocals || intrinsic_of(pool[ip->b]) != vm::Intrinsic::ToFloat ||
+        !AS_FLOAT(locals[slot], d)) {
+        FALLBACK();
+    }
+    ::new (sp++) VmValue(VmValue::make_float(d));
+    ++cycles;
+    ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::CallBuiltin);
+}
+    NEXT();
+#undef AS_FLOAT
 
     // ---- Not an instruction: the end of the code, a byte that is no
     // opcode, an operand cut off by the end ----
@@ -1932,6 +2176,7 @@ fail:
 #undef SAVE_STATE
 #undef FAIL
 #undef COUNT
+#undef BELOW
 #undef STEP
 #undef PUSH
 #undef NEED

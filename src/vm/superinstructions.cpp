@@ -74,6 +74,12 @@ public:
     Intrinsic intrinsic(std::uint32_t index) const {
         return index < pool_.intrinsic.size() ? pool_.intrinsic[index] : Intrinsic::None;
     }
+    // From `at` on: LoadLocal; LoadLocal; op; LoadLocal; op (x * n + j),
+    // kAffineBytes long.
+    bool affine(std::size_t at) const {
+        return seq(at, {Opcode::LoadLocal, Opcode::LoadLocal}) && is_arith(base(at + 6)) &&
+               is(at + 7, Opcode::LoadLocal) && is_arith(base(at + 10));
+    }
 
 private:
     NumberKind number(std::uint32_t index) const {
@@ -86,6 +92,7 @@ private:
 
 constexpr std::size_t kLoad = 3;  // LoadLocal, LoadConst, StoreLocal, LoadGlobal, GetField, ForNext
 constexpr std::size_t kOne = 1;   // operators, Pop, Index, Return
+constexpr std::size_t kAffineBytes = 11;  // Matcher::affine
 
 void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
     switch (x.base) {
@@ -118,7 +125,12 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
                     if (x.b == 2) x.op = kOpBuiltinMapGet;
                     break;
                 case Intrinsic::ToFloat:
-                    if (x.b == 1) x.op = kOpBuiltinToFloat;
+                    if (x.b == 1 && is_arith(m.base(p + instruction_length(Opcode::CallBuiltin)))) {
+                        x.op = kOpBuiltinToFloatArith;  // 1.0 / to_float(n)
+                        x.c = m.base(p + instruction_length(Opcode::CallBuiltin));
+                    } else if (x.b == 1) {
+                        x.op = kOpBuiltinToFloat;
+                    }
                     break;
                 case Intrinsic::Sqrt:
                     if (x.b == 1) x.op = kOpBuiltinSqrt;
@@ -178,6 +190,22 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
     // LoadLocal a, then:
     const std::size_t q = p + kLoad;
     const std::uint16_t after = m.base(q + kLoad);
+    if (m.affine(q)) {
+        // A local container indexed by a key computed from three locals
+        // (a[i * n + k]), or any local followed by such a number.
+        const std::size_t end = q + kAffineBytes;
+        x.b = m[q].a | m[q + kLoad].a << 16;
+        x.c = m[q + 2 * kLoad + kOne].a | std::uint32_t{m.base(q + 2 * kLoad)} << 16 |
+              std::uint32_t{m.base(end - kOne)} << 24;
+        if (m.is(end, Opcode::Index) && is_arith(m.base(end + kOne))) {
+            x.op = kOpLocalAffineIndexArith;
+        } else if (m.is(end, Opcode::Index)) {
+            x.op = kOpLocalAffineIndex;
+        } else {
+            x.op = kOpLocalAffine;
+        }
+        return;
+    }
     if (m.is(q, Opcode::LoadConst) && m.number_constant(m[q].a)) {
         const std::uint32_t k = m[q].a;
         if (is_comparison(after) && m.is(q + kLoad + kOne, Opcode::JumpIfFalse)) {
@@ -197,6 +225,9 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
             x.op = m.for_constant(kOpLocalConstArith, k);
             x.b = m.constant_operand(k);
             x.c = after;
+        } else {
+            x.op = m.for_constant(kOpLocalConst, k);  // s + 1.0 / ...
+            x.b = m.constant_operand(k);
         }
         return;
     }
@@ -239,6 +270,15 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
             x.op = kOpLocalLocalCompareJump;
             x.b = m[q].a | comparison_mask(static_cast<Opcode>(after)) << 16;
             x.c = m[q + kLoad + kOne].a;
+        } else if (is_arith(after) && m.seq(r + kOne, {Opcode::StoreLocal, Opcode::Pop})) {
+            x.op = kOpLocalLocalArithStore;  // s = s + i
+            x.b = m[q].a;
+            x.c = m[r + kOne].a | std::uint32_t{after} << 16;
+        } else if (is_arith(after) && m.is(r + kOne, Opcode::LoadConst) && m.number_constant(m[r + kOne].a) &&
+                   is_arith(m.base(r + kOne + kLoad))) {
+            x.op = m.for_constant(kOpLocalLocalArithConstArith, m[r + kOne].a);  // i + j + 1
+            x.b = m.constant_operand(m[r + kOne].a);
+            x.c = m[q].a | std::uint32_t{after} << 16 | std::uint32_t{m.base(r + kOne + kLoad)} << 24;
         } else if (is_arith(after)) {
             x.op = kOpLocalLocalArith;  // dx * dx, a + b
             x.b = m[q].a;
@@ -247,9 +287,9 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
             x.op = kOpLocalLocalGetField;  // the struct and a field of a local: v.x = v.x + d
             x.b = m[q].a;
             x.c = m[r].a;
-        } else if (!second_indexes) {
-            // Left alone when the second load starts an index read: that
-            // fusion saves more.
+        } else if (!second_indexes && !m.affine(r)) {
+            // Left alone when the second load starts an index read or a
+            // computed key: that fusion saves more.
             x.op = kOpLoadLocal2;
             x.b = m[q].a;
         }
@@ -257,6 +297,11 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
     }
     if (m.is(q, Opcode::Index)) {
         x.op = kOpLocalIndex;
+    } else if (m.is(q, Opcode::SetIndex)) {
+        x.op = kOpLocalSetIndex;
+    } else if (m.is(q, Opcode::CallBuiltin) && m[q].b == 1 && m.intrinsic(m[q].a) == Intrinsic::ToFloat) {
+        x.op = kOpLocalToFloat;  // to_float(i)
+        x.b = m[q].a;
     } else if (m.is(q, Opcode::GetField) && m.string_constant(m[q].a)) {
         x.op = kOpLocalGetField;
         x.b = m[q].a;

@@ -618,16 +618,213 @@ TEST(Superinstructions, CallsFieldsAndIndexes) {
     });
 }
 
+// `LoadLocal c; LoadLocal x; LoadLocal y; op1; LoadLocal z; op2`: a local,
+// then x op1 y op2 z, the key of a row-major element (c[x * y + z]).
+Code& affine(Code& c, std::uint32_t container, std::uint32_t x, std::uint32_t y, Opcode op1, std::uint32_t z,
+             Opcode op2) {
+    return c.op(LoadLocal, container).op(LoadLocal, x).op(LoadLocal, y).op(op1).op(LoadLocal, z).op(op2);
+}
+
+// Locals for the row-major cases: 0 = [1.5, 2.5, 3.5, 4.5, "s", 6], 1 = 1,
+// 2 = 2, 3 = 3, 4 = {5: "five", 1.5: "f"}, 5 = 0.5, 6 = 2.0, 7 = 0.
+void matrix_locals(Pool& p, Code& c) {
+    for (double v : {1.5, 2.5, 3.5, 4.5}) c.op(LoadConst, p.number(v));
+    c.op(LoadConst, p.text("s")).op(LoadConst, p.integer(6)).op(MakeArray, 6).op(StoreLocal, 0).op(Pop);
+    for (std::uint32_t slot : {1u, 2u, 3u}) c.op(LoadConst, p.integer(slot)).op(StoreLocal, slot).op(Pop);
+    c.op(LoadConst, p.integer(5)).op(LoadConst, p.text("five"));
+    c.op(LoadConst, p.number(1.5)).op(LoadConst, p.text("f")).op(MakeMap, 2).op(StoreLocal, 4).op(Pop);
+    c.op(LoadConst, p.number(0.5)).op(StoreLocal, 5).op(Pop);
+    c.op(LoadConst, p.number(2.0)).op(StoreLocal, 6).op(Pop);
+    c.op(LoadConst, p.integer(0)).op(StoreLocal, 7).op(Pop);
+}
+
+TEST(Superinstructions, RowMajorElements) {
+    run_cases({
+        {"elements read by keys computed from three locals", [](Pool& p, Code& c) {
+             matrix_locals(p, c);
+             affine(c, 0, 1, 2, Mul, 1, Add).op(Index);  // [3]: 4.5
+             affine(c, 0, 3, 2, Mul, 1, Sub).op(Index);  // [5]: 6
+             affine(c, 0, 3, 1, Sub, 2, Div).op(Index);  // [1]: 2.5
+             affine(c, 4, 2, 2, Add, 1, Add).op(Index);  // {5}: five
+             affine(c, 4, 5, 5, Add, 5, Add).op(Index);  // {1.5}: f, a Float key
+             c.op(MakeTuple, 5);
+         }, "=> Tuple (4.5, 6, 2.5, five, f)"},
+        {"a computed key past the end", [](Pool& p, Code& c) {
+             matrix_locals(p, c);
+             affine(c, 0, 3, 2, Mul, 3, Add).op(Index);
+         }, "!! Index 9 out of bounds (len 6)"},
+        {"a negative computed key", [](Pool& p, Code& c) {
+             matrix_locals(p, c);
+             affine(c, 0, 1, 2, Sub, 7, Mul).op(Index);
+             affine(c, 0, 1, 3, Sub, 7, Sub).op(Index);
+         }, "!! Index -2 out of bounds (len 6)"},
+        {"a key computed with a zero divisor", [](Pool& p, Code& c) {
+             matrix_locals(p, c);
+             affine(c, 0, 3, 7, Div, 1, Add).op(Index);
+         }, "!! Division by zero"},
+        {"a key of mixed types", [](Pool& p, Code& c) {
+             matrix_locals(p, c);
+             affine(c, 0, 1, 5, Mul, 1, Add).op(Index);
+         }, "!! Cannot multiply 'Int' and 'Float'"},
+        {"a Float key into an array", [](Pool& p, Code& c) {
+             matrix_locals(p, c);
+             affine(c, 0, 5, 6, Mul, 5, Add).op(Index);
+         }, "!! Cannot index into 'Array' with 'Float'"},
+        {"a computed key missing from a map", [](Pool& p, Code& c) {
+             matrix_locals(p, c);
+             affine(c, 4, 1, 2, Add, 3, Mul).op(Index);
+         }, "!! Key '9' not found in map"},
+        {"a key from a local never stored", [](Pool& p, Code& c) {
+             matrix_locals(p, c);
+             affine(c, 0, 1, 2, Mul, 30, Add).op(Index);
+         }, "!! Cannot add types 'Int' and 'Unit'"},
+        {"a container local never stored", [](Pool& p, Code& c) {
+             matrix_locals(p, c);
+             affine(c, 30, 1, 2, Mul, 1, Add).op(Index);
+         }, "!! Cannot index into 'Unit' with 'Int'"},
+        {"elements combined with the value below", [](Pool& p, Code& c) {
+             // 2.0 * [1] + [0] * [2]; "x" + (7 - [5]); the sum of a dot product of two rows
+             matrix_locals(p, c);
+             c.op(LoadLocal, 6);
+             affine(c, 0, 1, 2, Mul, 1, Sub).op(Index).op(Mul);
+             affine(c, 0, 7, 2, Mul, 7, Add).op(Index);
+             affine(c, 0, 2, 1, Mul, 7, Add).op(Index).op(Mul).op(Add);
+             c.op(LoadConst, p.integer(7));
+             affine(c, 0, 3, 2, Mul, 1, Sub).op(Index).op(Sub);
+             c.op(LoadConst, p.integer(7));
+             affine(c, 4, 2, 2, Add, 1, Add).op(Index).op(Add);
+         }, "!! Cannot add types 'Int' and 'String'"},
+        {"an element that is no number combined", [](Pool& p, Code& c) {
+             matrix_locals(p, c);
+             c.op(LoadConst, p.number(1.0));
+             affine(c, 0, 2, 2, Mul, 7, Add).op(Index).op(Mul);
+         }, "!! Cannot multiply 'Float' and 'String'"},
+        {"an element combined with nothing below", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(1)).op(MakeArray, 1).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.integer(0)).op(StoreLocal, 1).op(Pop);
+             affine(c, 0, 1, 1, Mul, 1, Add).op(Index).op(Add);
+         }, "!! Stack underflow"},
+        {"elements stored by computed keys", [](Pool& p, Code& c) {
+             // [1 * 2 + 1] = 0.5 over a Float; [2 * 2 + 0] = "t" over the String "s";
+             // [2 * 2 + 1] = [0] over an Int; {2 + 3 - 1} = "four" in the map
+             matrix_locals(p, c);
+             affine(c, 0, 1, 2, Mul, 1, Add).op(LoadLocal, 5).op(SetIndex);
+             affine(c, 0, 2, 2, Mul, 7, Add).op(LoadConst, p.text("t")).op(SetIndex);
+             affine(c, 0, 2, 2, Mul, 1, Add).op(LoadLocal, 0).op(LoadConst, p.integer(0)).op(Index).op(SetIndex);
+             affine(c, 4, 2, 3, Add, 1, Sub).op(LoadConst, p.text("four")).op(SetIndex);
+             c.op(LoadLocal, 0).op(LoadLocal, 4).op(MakeTuple, 2);
+         }, "=> Tuple ([1.5, 2.5, 3.5, 0.5, t, 1.5], {5: five, 1.5: f, 4: four})"},
+        {"a map stored over a String, and a store past the end", [](Pool& p, Code& c) {
+             matrix_locals(p, c);
+             affine(c, 0, 2, 2, Mul, 7, Add).op(LoadLocal, 4).op(SetIndex);
+             affine(c, 0, 3, 2, Mul, 7, Add).op(LoadLocal, 5).op(SetIndex);
+         }, "!! Index 6 out of bounds (len 6)"},
+        {"two locals and a constant: Ints, Floats, a wide constant", [](Pool& p, Code& c) {
+             matrix_locals(p, c);
+             c.op(LoadLocal, 2).op(LoadLocal, 3).op(Add).op(LoadConst, p.integer(1)).op(Add);        // 6
+             c.op(LoadLocal, 5).op(LoadLocal, 6).op(Mul).op(LoadConst, p.number(0.25)).op(Sub);     // 0.75
+             c.op(LoadLocal, 2).op(LoadLocal, 3).op(Mul).op(LoadConst, p.integer(-4)).op(Div);       // -1
+             c.op(LoadLocal, 3).op(LoadLocal, 2).op(Sub).op(LoadConst, p.integer(std::int64_t{1} << 40)).op(Mul);
+             c.op(MakeTuple, 4);
+         }, "=> Tuple (6, 0.75, -1, 1099511627776)"},
+        {"two locals combined into a local", [](Pool& p, Code& c) {
+             // local 8 = 2 * 3; local 1 = local 1 + local 2; local 2 = local 3 - local 2; local 5 = local 6 / local 5;
+             // local 9 = 0.5 over a text
+             matrix_locals(p, c);
+             c.op(LoadConst, p.text("t")).op(StoreLocal, 9).op(Pop).op(PushUnit).op(StoreLocal, 8).op(Pop);
+             c.op(LoadLocal, 2).op(LoadLocal, 3).op(Mul).op(StoreLocal, 8).op(Pop);
+             c.op(LoadLocal, 1).op(LoadLocal, 2).op(Add).op(StoreLocal, 1).op(Pop);
+             c.op(LoadLocal, 3).op(LoadLocal, 2).op(Sub).op(StoreLocal, 2).op(Pop);
+             c.op(LoadLocal, 6).op(LoadLocal, 5).op(Div).op(StoreLocal, 5).op(Pop);
+             c.op(LoadLocal, 5).op(LoadLocal, 6).op(Sub).op(StoreLocal, 9).op(Pop);
+             for (std::uint32_t slot : {8u, 1u, 2u, 5u, 9u}) c.op(LoadLocal, slot);
+             c.op(MakeTuple, 5);
+         }, "=> Tuple (6, 3, 1, 4, 2)"},
+        {"two locals combined into a local: a zero divisor, mixed types, a new local", [](Pool& p, Code& c) {
+             matrix_locals(p, c);
+             std::size_t handler = c.jump(SetupTry);
+             c.op(LoadLocal, 1).op(LoadLocal, 7).op(Mod).op(StoreLocal, 1).op(Pop).op(PopTry).land(handler);
+             c.op(LoadLocal, 1).op(LoadLocal, 2).op(Add).op(StoreLocal, 12).op(Pop).op(LoadLocal, 12);
+             c.op(MakeTuple, 2);
+             c.op(LoadLocal, 1).op(LoadLocal, 5).op(Add).op(StoreLocal, 1).op(Pop);
+         }, "!! Cannot add types 'Int' and 'Float'"},
+        {"two locals and a constant: the second operator fails", [](Pool& p, Code& c) {
+             matrix_locals(p, c);
+             const std::size_t handler = c.jump(SetupTry);
+             c.op(LoadLocal, 2).op(LoadLocal, 3).op(Add).op(LoadConst, p.integer(0)).op(Mod).op(PopTry).land(handler);
+             c.op(LoadLocal, 5).op(LoadLocal, 6).op(Add).op(LoadConst, p.number(2.0)).op(Mod);
+         }, "!! Cannot apply modulo to 'Float' and 'Float'"},
+        {"two locals and a constant: the first operator fails", [](Pool& p, Code& c) {
+             matrix_locals(p, c);
+             c.op(LoadLocal, 2).op(LoadLocal, 5).op(Add).op(LoadConst, p.integer(1)).op(Add);
+         }, "!! Cannot add types 'Int' and 'Float'"},
+        {"elements stored from locals", [](Pool& p, Code& c) {
+             // [1] = 0.5; [4] = 3 over the String; [0] = the map; then the map's [7]
+             matrix_locals(p, c);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadLocal, 5).op(SetIndex);
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(4)).op(LoadLocal, 3).op(SetIndex);
+             c.op(LoadLocal, 0).op(LoadLocal, 7).op(LoadLocal, 4).op(SetIndex);
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(5)).op(LoadLocal, 4).op(SetIndex);
+             c.op(LoadLocal, 4).op(LoadLocal, 2).op(LoadLocal, 6).op(SetIndex);  // a map: plain
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(Index).op(LoadLocal, 0).op(LoadConst, p.integer(4)).op(Index);
+             c.op(LoadLocal, 4).op(LoadLocal, 2).op(Index).op(MakeTuple, 3);
+         }, "=> Tuple (0.5, 3, 2)"},
+        {"an element stored from a local: past the end, a Float key", [](Pool& p, Code& c) {
+             matrix_locals(p, c);
+             std::size_t handler = c.jump(SetupTry);
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(6)).op(LoadLocal, 5).op(SetIndex).op(PopTry).land(handler);
+             handler = c.jump(SetupTry);
+             c.op(LoadLocal, 0).op(LoadLocal, 5).op(LoadLocal, 5).op(SetIndex).op(PopTry).land(handler);
+             c.op(MakeTuple, 2);
+         }, "=> Tuple (Index 6 out of bounds (len 6), Cannot index-assign into 'Array' with 'Float')"},
+        {"an element stored from a local with no key below", [](Pool& p, Code& c) {
+             matrix_locals(p, c);
+             c.op(LoadLocal, 0).op(LoadLocal, 5).op(SetIndex);
+         }, "!! Stack underflow"},
+        {"a local followed by three texts joined", [](Pool& p, Code& c) {
+             for (std::uint32_t slot = 0; slot < 4; ++slot) {
+                 c.op(LoadConst, p.text(std::string(1, static_cast<char>('w' + slot)))).op(StoreLocal, slot).op(Pop);
+             }
+             affine(c, 0, 1, 2, Add, 3, Add).op(Add);
+         }, "=> String wxyz"},
+        {"a local followed by a number from three Float locals", [](Pool& p, Code& c) {
+             matrix_locals(p, c);
+             affine(c, 1, 5, 6, Mul, 5, Sub);  // 1, 0.5 * 2.0 - 0.5
+             c.op(MakeTuple, 2);
+         }, "=> Tuple (1, 0.5)"},
+    });
+}
+
+// Int division by powers of two, fused and plain, rounds toward zero.
+TEST(Superinstructions, DivisionByPowersOfTwo) {
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    for (const std::int64_t a : {std::int64_t{7}, std::int64_t{-7}, std::int64_t{-8}, std::int64_t{0}, kMin, kMax}) {
+        for (const std::int64_t b : {std::int64_t{1}, std::int64_t{2}, std::int64_t{4}, std::int64_t{1} << 62, std::int64_t{-2}}) {
+            Pool p;
+            Code c;
+            c.op(LoadConst, p.integer(a)).op(StoreLocal, 0).op(Pop);
+            c.op(LoadLocal, 0).op(LoadConst, p.integer(b)).op(Div);
+            const std::int64_t expected = a / b;
+            const Outcome fused = run(p, c, false);
+            const Outcome plain = run(p, c, true);
+            EXPECT_EQ(fused.outcome, "=> Int " + std::to_string(expected)) << a << " / " << b;
+            EXPECT_EQ(plain.outcome, fused.outcome) << a << " / " << b;
+        }
+    }
+}
+
 // A stack one value short of full: a fused pair of loads must fail on its
 // second push exactly as the plain loads do.
 TEST(Superinstructions, FullStackFailsAtTheSameInstruction) {
     // The loop fills the stack until its own test overflows it; or it ends
     // a little short of that and pushes of one number constant (an Int or
-    // a Float) overflow it.
-    for (const int tail : {0, 1, 2}) {
+    // a Float) overflow it, or an element read by a computed key (two
+    // values short: the key's second local overflows it).
+    for (const int tail : {0, 1, 2, 3}) {
         Pool p;
         Code c;
-        const std::size_t limit = OrlithVM::kMaxStackDepth - (tail == 0 ? 1 : 4);
+        const std::size_t limit = OrlithVM::kMaxStackDepth - (tail == 0 ? 1 : tail == 3 ? 2 : 4);
         c.op(LoadConst, p.integer(0)).op(StoreLocal, 0).op(Pop);
         const std::uint32_t top = c.here();
         c.op(LoadLocal, 0).op(LoadConst, p.integer(static_cast<std::int64_t>(limit))).op(Less);
@@ -635,8 +832,9 @@ TEST(Superinstructions, FullStackFailsAtTheSameInstruction) {
         c.op(PushUnit).op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add).op(StoreLocal, 0).op(Pop);
         c.op(Jump, top).land(exit);
         if (tail == 0) c.op(LoadLocal, 0).op(LoadLocal, 0);
+        if (tail == 3) affine(c, 0, 0, 0, Mul, 0, Add).op(Index);
         const std::uint16_t k = tail == 1 ? p.integer(1) : p.number(2.5);
-        for (int i = 0; tail != 0 && i < 8; ++i) c.op(LoadConst, k);
+        for (int i = 0; (tail == 1 || tail == 2) && i < 8; ++i) c.op(LoadConst, k);
         const Outcome fused = run(p, c, false);
         const Outcome plain = run(p, c, true);
         EXPECT_EQ(fused.outcome, "!! Value stack overflow (max depth 65536 values)") << tail;
@@ -845,6 +1043,29 @@ TEST(Superinstructions, IntrinsicBuiltins) {
              c.op(MakeArray, 0).op(LoadConst, p.integer(3)).op(CallBuiltin, p.text("map_get"), 2).op(PopTry).op(Return).land(handler);
          }, "=> String map_get: no map"},
         {"too few values on the stack", [](Pool& p, Code& c) { c.op(CallBuiltin, p.text("len"), 1); }, "!! Stack underflow"},
+        {"to_float combined with an Int below", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(3)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(CallBuiltin, p.text("to_float"), 1).op(Sub);
+         }, "!! Cannot subtract 'Int' and 'Float'"},
+        {"to_float of a local, and a local with a constant, as values", [](Pool& p, Code& c) {
+             const auto to_float = p.text("to_float");
+             c.op(LoadConst, p.integer(3)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.number(0.5)).op(StoreLocal, 1).op(Pop);
+             c.op(LoadConst, p.number(1.5)).op(LoadLocal, 0).op(CallBuiltin, to_float, 1).op(Div);
+             c.op(LoadLocal, 1).op(LoadConst, p.number(2.0)).op(MakeTuple, 2);
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(7)).op(MakeTuple, 2);
+             c.op(LoadLocal, 1).op(CallBuiltin, to_float, 1).op(LoadConst, p.number(4.0)).op(Mul);
+             c.op(MakeTuple, 4);
+         }, "=> Tuple (0.5, (0.5, 2), (3, 7), 2)"},
+        {"to_float of a local holding a String, and of nothing", [](Pool& p, Code& c) {
+             const auto to_float = p.text("to_float");
+             c.op(LoadConst, p.text("1")).op(StoreLocal, 0).op(Pop);
+             std::size_t handler = c.jump(SetupTry);
+             c.op(LoadConst, p.number(1.0)).op(LoadLocal, 0).op(CallBuiltin, to_float, 1).op(Add).op(PopTry).land(handler);
+             handler = c.jump(SetupTry);
+             c.op(LoadLocal, 0).op(CallBuiltin, to_float, 1).op(PopTry).land(handler);
+             c.op(LoadLocal, 5).op(CallBuiltin, to_float, 1).op(MakeTuple, 3);
+         }, "!! to_float: no number"},
         {"to_float and sqrt of Ints and Floats", [](Pool& p, Code& c) {
              const auto to_float = p.text("to_float");
              const auto sqrt = p.text("sqrt");
