@@ -50,7 +50,8 @@ PIECES = "    let t = repeat_str(\"ab,\", n)\n"
 UTEXT = "    let t = repeat_str(\"abcdefé\", n / 7)\n"
 
 # name: (area, n, body). The body runs inside main with n read already and
-# ends by printing a result; `s` sums what the loop saw.
+# ends by printing a result; `s` sums what the loop saw. A thread may run
+# `idle` (gives back its argument).
 CASES = {
     # Loop forms
     "loop_while": ("loop", 1_000_000, "    let s = 0\n    let i = 0\n    while i < n:\n        s = s + i\n        i = i + 1\n    print(s)\n"),
@@ -89,6 +90,7 @@ CASES = {
     "text_len_in_loop": ("text", 1_000_000, TEXT + "    let s = 0\n    let i = 0\n    while i < len(t):\n        s = s + 1\n        i = i + 1\n    print(s)\n"),
     "text_index": ("text", 500_000, TEXT + "    let s = 0\n    let i = 0\n    while i < n:\n        if t[i] == \"a\":\n            s = s + 1\n        i = i + 1\n    print(s)\n"),
     "text_index_utf8": ("text", 300_000, UTEXT + "    let s = 0\n    let i = 0\n    let count = (n / 7) * 7\n    while i < count:\n        if t[i] == \"é\":\n            s = s + 1\n        i = i + 1\n    print(s)\n"),
+    "text_index_after_thread": ("text", 300_000, TEXT + "    thread_join(thread_spawn(\"idle\", 0))\n    let s = 0\n    let i = 0\n    while i < n:\n        if t[i] == \"a\":\n            s = s + 1\n        i = i + 1\n    print(s)\n"),
     "text_substring": ("text", 500_000, TEXT + "    let s = 0\n    let i = 0\n    while i + 2 < n:\n        s = s + len(str_substring(t, i, i + 2))\n        i = i + 1\n    print(s)\n"),
     "text_substring_utf8": ("text", 300_000, UTEXT + "    let s = 0\n    let i = 0\n    while i + 8 < len(t):\n        s = s + len(t.substring(i, i + 8))\n        i = i + 8\n    print(s)\n"),
     "text_starts_ends_with": ("text", 500_000, TEXT + "    let s = 0\n    let i = 0\n    while i < n:\n        if str_starts_with(t, \"ab\") and str_ends_with(t, \"ab\"):\n            s = s + 1\n        i = i + 1\n    print(s)\n"),
@@ -114,7 +116,8 @@ EMPTY = "    print(n)\n"
 
 
 def program(body):
-    return "include \"std:string\"\n\nfn main() -> Int:\n    let n = io_read_int()\n" + body + "    return 0\n"
+    return ("include \"std:string\"\n\nfn idle(x: Int) -> Int:\n    return x\n\nfn main() -> Int:\n"
+            "    let n = io_read_int()\n" + body + "    return 0\n")
 
 
 def parse_args():

@@ -184,7 +184,7 @@ def find_programs(only):
             first = (PROGRAMS_DIR / f"{stem}.ol").read_text(errors="replace").splitlines()[:1]
             title = first[0].lstrip("# ").rstrip(".:") if first and first[0].startswith("#") else stem
         programs.append((stem, title))
-    known = set(stems) | set(NATIVE_PROGRAMS) | {stem for stem, _ in MEMORY_PROGRAMS}
+    known = set(stems) | set(NATIVE_PROGRAMS) | {stem for stem, _ in MEMORY_PROGRAMS + TEMPORARY_PROGRAMS}
     missing = [name for name in only if name not in known]
     if missing:
         sys.exit(f"error: no program {', '.join(missing)} in {PROGRAMS_DIR}")
@@ -265,7 +265,9 @@ def interleaved(commands, rounds, clock, progress=None):
     for r in range(rounds):
         # Every other round runs backwards, so no candidate always comes
         # first or last beside another (on a loaded machine a run's place in
-        # the round moves its time).
+        # the round moves its time; a program run just after one that gave
+        # back much memory pays the system more for pages of its own, as
+        # the appended texts of the memory table do).
         for key, command in (order if r % 2 == 0 else order[::-1]):
             timings[key].add(*run_once(command, clock))
         if progress:
@@ -456,15 +458,17 @@ def check_outputs(stem, timings, reference="orlith"):
 
 
 def native_rounds(args, source_dir, chosen, others=None):
-    """Each chosen program on the machine, built natively (and by the
+    """Each chosen program (`source_dir`: its folder, or a function of its
+    stem giving it) on the machine, built natively (and by the
     baseline) and under the `others(stem, work)` commands, in interleaved
     rounds; gives stem -> candidate -> Timing, every output checked against
     the machine's, and the native candidates' names."""
     with tempfile.TemporaryDirectory(prefix="orlith-native-bench-") as work:
         commands = {}
         for stem, _ in chosen:
-            commands[(stem, "orlith")] = [args.orlith, "run", str(source_dir / f"{stem}.ol")]
-            for name, argv in build_natives(args, source_dir, stem, work).items():
+            folder = source_dir(stem) if callable(source_dir) else source_dir
+            commands[(stem, "orlith")] = [args.orlith, "run", str(folder / f"{stem}.ol")]
+            for name, argv in build_natives(args, folder, stem, work).items():
                 commands[(stem, name)] = argv
             for name, argv in (others(stem, work) if others else {}).items():
                 commands[(stem, name)] = argv
@@ -529,8 +533,27 @@ MEMORY_PROGRAMS = [
 ]
 
 
+# Native temporaries beside kept data, each used another way (bench/compare,
+# no twins: the machine is the reference), the temporary kept until the next
+# round last; and the largest appended text, whose blocks ask for 2 MiB pages.
+TEMPORARY_PROGRAMS = [
+    ("temp_substring", "100,000 texts kept, `len(str_substring(d, ...))` of 100,000 temporaries of 100 KB"),
+    ("temp_index_of", "100,000 texts kept, `str_index_of(d, \"j\")` of 100,000 temporaries of 100 KB"),
+    ("temp_char", "100,000 texts kept, `len(d[3])` of 100,000 temporaries of 100 KB"),
+    ("temp_function", "100,000 texts kept, `f(d)` (`len(s) % 7`) of 100,000 temporaries of 100 KB"),
+    ("temp_upper", "100,000 texts kept, `len(str_to_upper(str_substring(d, 0, 3)))` of 100,000 temporaries"),
+    ("temp_unnamed", "100,000 texts kept, `len(str_substring(base + ..., ...))`: 100,000 sums no `let` binds"),
+    ("temp_escaping", "100,000 texts kept, 100,000 temporaries of 100 KB kept until the next (`last = d`)"),
+    ("huge_append", "a text appended to until it holds 180 MB"),
+]
+
+
 def memory_programs(only):
-    return [(stem, title) for stem, title in MEMORY_PROGRAMS if not only or stem in only]
+    return [(stem, title) for stem, title in MEMORY_PROGRAMS + TEMPORARY_PROGRAMS if not only or stem in only]
+
+
+def memory_folder(stem):
+    return PROGRAMS_DIR if stem in dict(TEMPORARY_PROGRAMS) else MEMORY_DIR
 
 
 def fmt_peak(timing):
@@ -548,7 +571,7 @@ def native_memory_table(args, chosen):
     if not os.access(GNU_TIME, os.X_OK):
         print(f"note: no GNU time at {GNU_TIME}: the memory table is skipped", file=sys.stderr)
         return
-    by_stem, natives = native_rounds(args, MEMORY_DIR, chosen)
+    by_stem, natives = native_rounds(args, memory_folder, chosen)
     rows = []
     for stem, description in chosen:
         mine = by_stem[stem]

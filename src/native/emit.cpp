@@ -85,28 +85,6 @@ std::string escape_c_string(std::string_view text) {
     return out;
 }
 
-// Built-ins that only compute their result from their arguments.
-constexpr std::string_view kPureBuiltins[] = {
-    "len", "range", "array_new", "to_int", "to_float", "sin", "cos", "tan", "sqrt", "math_floor", "math_ceil",
-    "math_round", "math_atan2", "str_contains", "str_ends_with", "str_index_of", "str_replace", "str_split",
-    "str_starts_with", "str_substring", "str_to_lower", "str_to_upper", "str_trim", "map_get", "map_has",
-    "map_keys", "map_values", "json_get_bool", "json_get_float", "json_get_int", "json_get_str", "json_get_type",
-    "json_is_valid", "json_stringify_bool", "json_stringify_float", "json_stringify_int", "json_stringify_str",
-    "net_url_encode", "net_url_decode", "line_sep", "path_sep", "os_name", "os_arch", "os_family"};
-
-// Methods of strings and maps that only compute their result.
-constexpr std::string_view kPureMethods[] = {"len",      "length",     "trim",        "split", "replace",
-                                             "to_upper", "to_lower",   "contains",    "index_of", "ends_with",
-                                             "substring", "starts_with", "get",       "has",   "keys",
-                                             "values",   "size"};
-
-template <std::size_t N>
-bool listed(const std::string_view (&names)[N], std::string_view name) {
-    for (std::string_view n : names)
-        if (n == name) return true;
-    return false;
-}
-
 // A name or a field of one: reading it neither fails nor has an effect.
 bool plain_path(const Expr& e) {
     for (const Expr* x = without_grouping(e);;) {
@@ -152,7 +130,17 @@ void NativeCompiler::emit_statements(const Block& block) {
             fresh_sums_.insert(without_grouping(let->value)->as<BinaryExpr>());
             dropped_lets_.insert(let);
         }
+        std::vector<std::string> after;
+        for (const BinaryExpr* sum : unnamed_sums(s)) {
+            std::string held = "ol_sum_text" + std::to_string(dropped_sum_count_++);
+            line("ol_string_t " + held + " = ol_str_make(NULL, 0);");
+            after.push_back(held);
+            dropped_sums_.emplace(sum, std::move(held));
+        }
         emit_stmt(s);
+        // A sum the statement did not reach (the other side of `and`) left
+        // its variable without a block: nothing is given back.
+        for (const std::string& held : after) line("ol_str_drop(" + held + ");");
     }
     // Reached only when the block ran to its end: a text left by a jump out
     // of it (break, continue, return, a throw) is the collector's to find.
@@ -161,88 +149,7 @@ void NativeCompiler::emit_statements(const Block& block) {
     block_drops_.pop_back();
 }
 
-namespace {
-
-// Whether every use of a text variable in some statements only measures it
-// (`len(name)` of the built-in) or compares it (`==`, `!=`): no use can keep
-// its bytes, and no statement names it again otherwise.
-class MeasuredOnly {
-public:
-    MeasuredOnly(const std::string& name, std::function<bool(const std::string&)> builtin)
-        : name_(name), builtin_(std::move(builtin)) {}
-
-    bool holds() const { return holds_; }
-
-    void stmt(const Stmt& s) {
-        for (const Expr* e : own_expressions(s)) expr(*e);
-        switch (s.kind()) {
-            case StmtKind::Let:
-                if (s.as<LetStmt>()->name == name_) holds_ = false;
-                return;
-            case StmtKind::Assign:
-                if (s.as<AssignStmt>()->name == name_) holds_ = false;
-                return;
-            case StmtKind::If: {
-                const auto& i = *s.as<IfStmt>();
-                block(i.then_block);
-                for (const ElifBranch& e : i.elif_branches) block(e.body);
-                if (i.else_block) block(*i.else_block);
-                return;
-            }
-            case StmtKind::While:
-                block(s.as<WhileStmt>()->body);
-                return;
-            case StmtKind::For:
-                if (s.as<ForStmt>()->variable == name_) holds_ = false;
-                block(s.as<ForStmt>()->body);
-                return;
-            case StmtKind::Try: {
-                const auto& t = *s.as<TryStmt>();
-                if (t.catch_variable == name_) holds_ = false;
-                block(t.body);
-                block(t.catch_body);
-                return;
-            }
-            default:
-                return;
-        }
-    }
-
-private:
-    void block(const Block& b) {
-        for (const Stmt& s : b.statements) stmt(s);
-    }
-
-    bool is_name(const Expr& e) const {
-        const auto* id = without_grouping(e)->as<IdentifierExpr>();
-        return id != nullptr && id->name == name_;
-    }
-
-    void expr(const Expr& top) {
-        std::size_t seen = 0, measured = 0;
-        each_node(top, [&](const Expr& e) {
-            if (const auto* id = e.as<IdentifierExpr>()) {
-                if (id->name == name_) ++seen;
-            } else if (const auto* call = e.as<CallExpr>()) {
-                const auto* callee = call->callee->as<IdentifierExpr>();
-                if (callee != nullptr && callee->name == "len" && builtin_(callee->name) && call->args.size() == 1 &&
-                    is_name(call->args[0]))
-                    ++measured;
-            } else if (const auto* b = e.as<BinaryExpr>(); b && (b->op == BinaryOp::Eq || b->op == BinaryOp::NotEq)) {
-                measured += (is_name(*b->left) ? 1 : 0) + (is_name(*b->right) ? 1 : 0);
-            }
-        });
-        if (seen != measured) holds_ = false;
-    }
-
-    const std::string& name_;
-    std::function<bool(const std::string&)> builtin_;
-    bool holds_ = true;
-};
-
-}  // namespace
-
-bool NativeCompiler::drops_text(const LetStmt& let, const std::vector<Stmt>& block, std::size_t rest) const {
+bool NativeCompiler::drops_text(const LetStmt& let, const std::vector<Stmt>& block, std::size_t rest) {
     if (!hosted() || volatile_names_.contains(let.name)) return false;
     const auto* sum = without_grouping(let.value)->as<BinaryExpr>();
     if (sum == nullptr || sum->op != BinaryOp::Add || growing_sums_.contains(sum)) return false;
@@ -251,11 +158,53 @@ bool NativeCompiler::drops_text(const LetStmt& let, const std::vector<Stmt>& blo
         return false;
     if (!let_type(let, checker_).is(Type::Kind::String) || !type_or_int(*sum->left).is(Type::Kind::String))
         return false;
-    MeasuredOnly uses(let.name, [this](const std::string& name) {
-        return !externs_.contains(name) && !program_functions_.contains(name);
-    });
-    for (std::size_t i = rest; i < block.size() && uses.holds(); ++i) uses.stmt(block[i]);
-    return uses.holds();
+    return unshared_.stays_unshared(let.name, block, rest);
+}
+
+std::vector<const BinaryExpr*> NativeCompiler::unnamed_sums(const Stmt& statement) {
+    // Statements that hold no block, each of whose expressions runs once.
+    switch (statement.kind()) {
+        case StmtKind::Let:
+        case StmtKind::Assign:
+        case StmtKind::MemberAssign:
+        case StmtKind::IndexAssign:
+        case StmtKind::Expr: break;
+        default: return {};
+    }
+    if (!hosted()) return {};
+    // A sum of one link (neither its left side nor its parent another `+`,
+    // which chains write by other means) whose left side is a text.
+    std::vector<const Expr*> candidates;
+    std::unordered_set<const Expr*> linked;
+    const auto is_sum = [](const Expr* e) {
+        const auto* b = e->as<BinaryExpr>();
+        return b != nullptr && b->op == BinaryOp::Add;
+    };
+    for (const Expr* top : own_expressions(statement)) {
+        each_node(*top, [&](const Expr& e) {
+            if (!is_sum(&e)) return;
+            const auto& sum = *e.as<BinaryExpr>();
+            const Expr* left = without_grouping(*sum.left);
+            const Expr* right = without_grouping(*sum.right);
+            if (is_sum(right)) linked.insert(right);
+            if (is_sum(left)) {
+                linked.insert(left);
+            } else {
+                candidates.push_back(&e);
+            }
+        });
+    }
+    // Each is followed through the whole statement: a few per statement.
+    constexpr std::size_t kMostSums = 8;
+    std::vector<const BinaryExpr*> out;
+    for (const Expr* node : candidates) {
+        if (out.size() == kMostSums) break;
+        const auto* sum = node->as<BinaryExpr>();
+        if (linked.contains(node) || fresh_sums_.contains(sum) || growing_sums_.contains(sum)) continue;
+        if (!type_or_int(*sum->left).is(Type::Kind::String)) continue;
+        if (unshared_.value_unshared(*node, statement)) out.push_back(sum);
+    }
+    return out;
 }
 
 void NativeCompiler::open_scope() {
@@ -970,7 +919,9 @@ void NativeCompiler::emit_binary(const BinaryExpr& binary) {
                             !program_functions_.contains(callee->name) &&
                             is_kind(type_of(call->args[0]), Type::Kind::Int);
         const bool growing = growing_sums_.contains(&binary);
-        if (fresh_sums_.contains(&binary)) {
+        const auto dropped = dropped_sums_.find(&binary);
+        if (dropped != dropped_sums_.end()) output_ += "(" + dropped->second + " = ";
+        if (fresh_sums_.contains(&binary) || dropped != dropped_sums_.end()) {
             output_ += digits ? "ol_str_concat_int_fresh(" : "ol_str_concat_fresh(";
         } else {
             output_ += digits ? (growing ? "ol_str_concat_int(" : "ol_str_concat_int_value(")
@@ -979,7 +930,7 @@ void NativeCompiler::emit_binary(const BinaryExpr& binary) {
         emit_left();
         output_ += ", ";
         emit_expr(digits ? call->args[0] : *binary.right);
-        output_ += ")";
+        output_ += dropped != dropped_sums_.end() ? "))" : ")";
         return;
     }
     if ((binary.op == BinaryOp::Eq || binary.op == BinaryOp::NotEq) && has_string) {

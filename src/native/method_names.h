@@ -2,6 +2,7 @@
 // the method's name, and the program's own for a struct.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,27 @@
 #include "semantics/type_checker.h"
 
 namespace orlith::native {
+
+// Built-ins that only compute their result from their arguments.
+inline constexpr std::string_view kPureBuiltins[] = {
+    "len", "range", "array_new", "to_int", "to_float", "sin", "cos", "tan", "sqrt", "math_floor", "math_ceil",
+    "math_round", "math_atan2", "str_contains", "str_ends_with", "str_index_of", "str_replace", "str_split",
+    "str_starts_with", "str_substring", "str_to_lower", "str_to_upper", "str_trim", "map_get", "map_has",
+    "map_keys", "map_values", "json_get_bool", "json_get_float", "json_get_int", "json_get_str", "json_get_type",
+    "json_is_valid", "json_stringify_bool", "json_stringify_float", "json_stringify_int", "json_stringify_str",
+    "net_url_encode", "net_url_decode", "line_sep", "path_sep", "os_name", "os_arch", "os_family"};
+
+// Methods of strings and maps that only compute their result.
+inline constexpr std::string_view kPureMethods[] = {
+    "len",      "length",    "trim",        "split", "replace", "to_upper", "to_lower", "contains", "index_of",
+    "ends_with", "substring", "starts_with", "get",   "has",     "keys",     "values",   "size"};
+
+template <std::size_t N>
+constexpr bool listed(const std::string_view (&names)[N], std::string_view name) {
+    for (std::string_view n : names)
+        if (n == name) return true;
+    return false;
+}
 
 inline std::string_view string_method(std::string_view m) {
     if (m == "trim") return "str_trim";

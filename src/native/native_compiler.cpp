@@ -48,6 +48,7 @@ std::string NativeCompiler::compile_program(const Program& program) {
         if (const auto* ext = item.as<ExternFunctionDecl>()) externs_.insert_or_assign(ext->name, ext->clone());
         if (const auto* fn = item.as<FunctionDecl>()) {
             program_functions_.insert(fn->name);
+            function_decls_.insert_or_assign(fn->name, fn);
             // A method call `x.m()` may run a program function named m or ending in "_m".
             method_names_.insert(fn->name);
             for (std::size_t at = fn->name.find('_'); at != std::string::npos; at = fn->name.find('_', at + 1))
@@ -271,13 +272,16 @@ void NativeCompiler::emit_thread_trampoline(const Program& program) {
         }
         return out;
     };
-    // The thread's own try frame catches what its function leaves uncaught,
-    // memory the system refused included: the failure is reported with no
-    // frame open (a refusal then ends the program), the join gives -1, and
-    // the program goes on. The result is volatile since it is set after
-    // setjmp.
+    // The thread's text cursor lives in this frame, which the collector scans
+    // (see ol_str_cursor_enter). The thread's own try frame catches what its
+    // function leaves uncaught, memory the system refused included: the
+    // failure is reported with no frame open (a refusal then ends the
+    // program), the join gives -1, and the program goes on. The result is
+    // volatile since it is set after setjmp.
     auto body = [&](std::string_view cast) {
         std::string out;
+        out += "    ol_str_cursor_t ol_thread_cursor;\n";
+        out += "    ol_str_cursor_enter(&ol_thread_cursor);\n";
         out += "    ol_try_frame_t ol_thread_frame;\n";
         out += "    ol_thread_frame.prev = NULL;\n";
         out += "    ol_current_try = &ol_thread_frame;\n";

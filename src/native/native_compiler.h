@@ -22,6 +22,7 @@
 #include "native/control_flow.h"
 #include "native/global_changes.h"
 #include "native/type_map.h"
+#include "native/unshared_text.h"
 #include "native/variable_names.h"
 #include "semantics/type_checker.h"
 
@@ -195,14 +196,29 @@ private:
     // with room to grow; any other sum is a copy of just its length.
     std::unordered_set<const BinaryExpr*> growing_sums_;
     void mark_growing_sums(const BinaryExpr& sum);
-    // The `let`s of a text sum that the rest of their block only measures
-    // (`len`) and compares: the sum is made in a block of its own, given
-    // back as the block ends (ol_str_drop). One list of C names per open
-    // block.
+    // The `let`s of a text sum that the rest of their block keeps nowhere
+    // (see UnsharedText): the sum is made in a block of its own, given back
+    // as the block ends (ol_str_drop). One list of C names per open block.
     std::unordered_set<const BinaryExpr*> fresh_sums_;
     std::unordered_set<const LetStmt*> dropped_lets_;
     std::vector<std::vector<std::string>> block_drops_;
-    bool drops_text(const LetStmt& let, const std::vector<Stmt>& block, std::size_t rest) const;
+    std::map<std::string, const FunctionDecl*, std::less<>> function_decls_;
+    UnsharedText unshared_{ProgramNames{
+        [this](std::string_view name) {
+            return !externs_.contains(name) && !program_functions_.contains(name);
+        },
+        [this](std::string_view name) -> const FunctionDecl* {
+            auto found = function_decls_.find(name);
+            return found == function_decls_.end() ? nullptr : found->second;
+        },
+        [this](std::string_view m) { return method_names_.contains(m); }}};
+    bool drops_text(const LetStmt& let, const std::vector<Stmt>& block, std::size_t rest);
+    // Text sums inside a statement that keeps none of them (a call's argument
+    // measured, cut, printed): each made in a block of its own, held in a C
+    // variable of the statement (by name here) and given back after it.
+    std::unordered_map<const BinaryExpr*, std::string> dropped_sums_;
+    std::size_t dropped_sum_count_ = 0;
+    std::vector<const BinaryExpr*> unnamed_sums(const Stmt& statement);
     // A block's statements, then the drops of its measured texts.
     void emit_statements(const Block& block);
     ChainTypes chain_types_;

@@ -109,6 +109,12 @@ KINDS = {
     "not-utf8": "files and standard input holding bytes that are not UTF-8, read as text",
     "early-globals": "globals read or assigned by functions run before the globals' first declaration (caught), "
                      "and after it",
+    "temporary-uses": "a text sum bound by a `let` in a loop, used in one to four ways drawn from every way a block "
+                      "can use a text (measured, compared, printed, searched, cut, indexed, passed to functions; "
+                      "stored, bound again, returned, thrown, walked, appended, jumped past), sums no `let` binds "
+                      "beside it, the kept texts printed",
+    "index-after-threads": "a text read by index in order in the main thread before and after threads, and in "
+                           "threads at once",
     "map-removals": "maps with many removals (scattered, repeated, missing keys, keys set again, a map emptied and "
                     "refilled, a sliding window), printed and walked through map_keys and map_values",
     "remove-newest": "the newest pair of a map stored and removed again and again (Int keys on strides, text keys, "

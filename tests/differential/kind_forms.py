@@ -1012,6 +1012,130 @@ def outside_text(r):
     return out, False
 
 
+# Uses of a text sum bound by a `let` in a loop's body, each a statement or
+# two over `d` (the text), `i` (the round), `n` (the rounds) and the
+# function's variables: those that keep nothing of it, then those that keep
+# it (or a value that may share its bytes) past its round.
+TEMPORARY_MEASURES = [
+    ["total = total + len(d)"],
+    ["total = total + len(str_substring(d, i % 50, 60))"],
+    ['total = total + str_index_of(d, "j") + str_index_of(d, "9")'],
+    ["total = total + len(d[3]) + len(d[len(d) - 1])"],
+    ["total = total + tu_measure(d)"],
+    ["total = total + len(str_to_upper(str_substring(d, 0, 3)))"],
+    ["total = total + tu_deep(d, 3)"],
+    ['if d == tu_base or str_contains(d, "7") or d != "b":', "    total = total + 1"],
+    ["if i == n - 1:", '    print("tu last", len(d), d[len(d) - 1], d)'],
+    ['total = total + len(str_replace(d, "a", "xy")) + len(str_trim(d)) + len(str_split(d, "e"))'],
+    ['total = total + d.len() + len(d.to_upper()) + d.index_of("c")'],
+    ['while total % 3 != 0 and str_ends_with(d, "1"):', "    total = total + 1"],
+    ["try:", "    total = total + len(d[i % 7])", "catch e:", "    total = total - 1"],
+    ["total = total + len(str_substring(tu_base + json_stringify_int(i % 10), i % 50, 60)) + len(d + tu_digit(i))"],
+]
+TEMPORARY_KEEPS = [
+    ["kept[i] = d"],
+    ["let e = d", "names[i] = e"],
+    ["kept[i] = tu_same(d)"],
+    ["total = total + tu_keep(kept, d, i)"],
+    ["total = total + tu_pass(kept, d, i)"],
+    ["last = d"],
+    ["acc = acc + d[len(d) - 1]"],
+    ["acc = acc + tu_end(d)"],
+    ["try:", "    throw d", "catch e:", "    last = e"],
+    ["for c in d:", "    walked = walked + 1", '    if c == "9":', "        last = c"],
+    ["if i % 3 == 0:", "    continue"],
+    ["if i == n - 2:", "    break"],
+    ["names[i] = d + tu_base"],
+    ["kept[i] = tu_base + json_stringify_int(i % 10)"],
+    ["total = total + tu_keep(kept, tu_base + tu_digit(i), i) + len(str_trim(tu_base + tu_digit(i + 1)))"],
+]
+
+
+def temporaries_uses(r):
+    """A text sum bound by a `let` in a loop of 500 to 3,000 rounds (a text
+    of 100 to 400 bytes whose last digit changes each round), used in one to
+    four ways drawn from every way a block can use a text: measured,
+    compared, printed, searched, cut, indexed, split, changed in case,
+    passed to functions that only measure it (recursion included), inside a
+    try; and kept: stored in a list directly or through a function (or two),
+    bound to another name, returned, assigned to an outer variable, thrown
+    and caught, walked, its character appended, appended to, a jump past
+    the block's end; and sums no `let` binds, cut, stored or passed on
+    beside them. At the end every kept text's last characters are
+    printed: natively a text nothing keeps is given back as its block ends
+    and the next round's of the same length takes its memory, so a text
+    given back while kept would read as a later round's."""
+    rounds = r.choice([500, 1000, 3000])
+    size = r.choice([100, 200, 400])
+    made = r.choice(["tu_base + json_stringify_int(i % 10)", 'tu_base + tu_digit(i)'])
+    out = ["fn tu_measure(s: String) -> Int:", '    return len(s) % 7 + str_index_of(s, "c")',
+           "fn tu_deep(s: String, k: Int) -> Int:", "    if k == 0:", "        return len(s) % 5",
+           "    return tu_deep(s, k - 1) + 1",
+           "fn tu_keep(xs: List[String], s: String, i: Int) -> Int:", "    xs[i] = s", "    return len(s) % 3",
+           "fn tu_pass(xs: List[String], s: String, i: Int) -> Int:", "    return tu_keep(xs, s, i) + 1",
+           "fn tu_same(s: String) -> String:", "    return s",
+           "fn tu_end(s: String) -> String:", "    return str_substring(s, len(s) - 2, len(s))",
+           "fn tu_digit(i: Int) -> String:", '    return ["0", "1", "2", "3", "4", "5", "6", "7", "8", "9"][i % 10]',
+           "fn tu_run(n: Int, tu_base: String) -> String:",
+           '    let kept = array_new(n, "")', '    let names = array_new(n, "")', "    let total = 0",
+           '    let acc = ""', '    let last = ""', "    let walked = 0"]
+    uses = r.sample(TEMPORARY_MEASURES, r.randint(1, 3))
+    if r.random() < 0.7:
+        uses += r.sample(TEMPORARY_KEEPS, r.randint(1, 2))
+    r.shuffle(uses)
+    body = ["let d = " + made] + [line for use in uses for line in use]
+    nested = r.random() < 0.3
+    if nested:
+        body = ["if i % 2 == 0 or i > 5:"] + indent(body)
+    if r.choice(["for", "while"]) == "for":
+        out += ["    for i in range(n):"] + indent(body, 2)
+    else:
+        # The round's count moves first, so that a `continue` in the body
+        # does not loop for ever.
+        out += ["    let i = -1", "    while i < n - 1:", "        i = i + 1"] + indent(body, 2)
+    out += ['    let ends = ""', "    for k in kept:", "        ends = ends + tu_end(k)", "    for k in names:",
+            "        ends = ends + tu_end(k)",
+            '    return json_stringify_int(total) + " " + ends + " " + json_stringify_int(len(acc)) + " " + acc + " " '
+            '+ tu_end(last) + " " + json_stringify_int(walked)',
+            'print("tu", tu_run(%d, repeat_str("abcdefghij", %d)))' % (rounds, size // 10),
+            'include "std:string"']
+    return out, False
+
+
+def index_after_threads(r):
+    """A text read by index in order (s[i], then s[i + 1], ...; by one or by
+    two) in the main thread before any thread starts, in one to three
+    threads at once (each reading texts of its own, one pair of them in
+    turn), and after they ended; texts of 30,000 to 100,000 one-, two- and
+    three-byte characters. Natively the place of the last read was kept
+    only while no thread had started, so every read after one walked the
+    text from its start (100,000 characters: seconds instead of
+    milliseconds)."""
+    out = ["fn it_text(n: Int, k: Int) -> String:", '    let s = ""', "    let i = 0", "    while i < n:",
+           "        if (i + k) % 7 == 0:", '            s = s + "\u00e9"', "        elif (i + k) % 11 == 0:",
+           '            s = s + "\u20ac"', "        else:", '            s = s + "a"', "        i = i + 1", "    return s",
+           "fn it_walk(t: String, step: Int) -> Int:", "    let sum = 0", "    let i = 0", "    while i < len(t) / 3:",
+           '        if t[i] == "\u00e9":', "            sum = sum + 2 + i % 3", '        elif t[i] == "\u20ac":',
+           "            sum = sum + 5", "        else:", "            sum = sum + 1", "        i = i + step",
+           "    return sum",
+           "fn it_worker(n: Int) -> Int:", "    let t = it_text(n, n % 5)", "    let u = it_text(200, 1)",
+           "    let v = it_text(201, 2)", "    let turn = 0", "    let i = 0", "    while i < 200:",
+           "        if u[i] != v[i]:", "            turn = turn + 1", "        i = i + 1",
+           "    return it_walk(t, 1) * 1000 + turn"]
+    n = r.choice([30000, 60000, 100000])
+    threads = r.randint(1, 3)
+    step = r.choice([1, 2])
+    out += ["let it_t = it_text(%d, %d)" % (n, r.randint(0, 6))]
+    if r.random() < 0.5:
+        out.append('print("it before", it_walk(it_t, %d))' % step)
+    names = ["it_th%d" % k for k in range(threads)]
+    for k, name in enumerate(names):
+        out.append('let %s = thread_spawn("it_worker", %d)' % (name, r.choice([20000, 30000]) + k))
+    out.append('print("it threads", %s)' % ", ".join("thread_join(%s)" % name for name in names))
+    out.append('print("it after", it_walk(it_t, %d), it_walk(it_text(%d, 3), 1))' % (step, n // 2))
+    return out, False
+
+
 FORMS = {
     "redeclared": redeclared,
     "many-messages": many_messages,
@@ -1035,6 +1159,8 @@ FORMS = {
     "remove-newest": remove_newest,
     "nul-names": nul_names,
     "outside-text": outside_text,
+    "temporary-uses": temporaries_uses,
+    "index-after-threads": index_after_threads,
 }
 # Forms that take the names of the externs the program declares already.
 TAKES_DECLARED = {"extern-variable"}

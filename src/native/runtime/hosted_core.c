@@ -285,6 +285,31 @@ static inline void ol_runtime_start(void) {
 #define OL_THREAD_LOCAL __thread
 #endif
 
+/* Where the last index into a text landed, so that reading a text's
+   characters one after another by index (s[i], then s[i + 1], ...) walks it
+   once rather than from its start for each. Each thread has one: the main
+   thread's is a global, a started thread's lives in its first frame
+   (ol_str_cursor_enter), and `ol_str_cursor_here` points to the thread's
+   own. Both are places the collector scans, so the cursor's address of a
+   text's bytes (which never change) keeps them from being given back and
+   handed out again as another text's while the cursor is on them; a text
+   given back at once (ol_str_drop) takes the cursor off itself. */
+typedef struct {
+    const char* data;
+    size_t len;
+    size_t pos; /* byte offset of character number `index` */
+    size_t index;
+} ol_str_cursor_t;
+
+static ol_str_cursor_t ol_str_main_cursor;
+static OL_THREAD_LOCAL ol_str_cursor_t* ol_str_cursor_here = &ol_str_main_cursor;
+
+/* Called first by a started thread, with a cursor in its first frame. */
+static inline void ol_str_cursor_enter(ol_str_cursor_t* cursor) {
+    memset(cursor, 0, sizeof *cursor);
+    ol_str_cursor_here = cursor;
+}
+
 /* --- Orlith Runtime String Support --- */
 /* A string made by `+` lives in a block with room past its end, so that a
    text built by appending (`s = s + piece` in a loop) grows in place at a
@@ -380,6 +405,39 @@ static inline size_t ol_str_block_used(ol_str_block_t* block) {
 #endif
 }
 
+#ifdef OL_HUGE_PAGE
+/* Whether the system has `pages` free blocks of 2 MiB at hand, from the
+   free blocks of each size it lists per memory zone (/proc/buddyinfo; with
+   4 KiB pages a block of order 9 is 2 MiB). Where it has not, a region that
+   asks for 2 MiB pages makes its first touch of each wait while the kernel
+   compacts memory, on systems whose huge pages defragment on request (the
+   "madvise" setting, Debian's): those waits cost more than the page faults
+   the large pages save. Read once per large text block, which takes
+   milliseconds to fill. */
+static bool ol_huge_pages_at_hand(size_t pages) {
+    char line[512];
+    size_t free_blocks = 0;
+    FILE* f;
+    if (sysconf(_SC_PAGESIZE) != 4096 || (f = fopen("/proc/buddyinfo", "r")) == NULL) return false;
+    while (fgets(line, sizeof line, f) != NULL) {
+        char* p = strstr(line, "zone");
+        if (p == NULL) continue;
+        p += 4;
+        while (*p == ' ') p++;
+        while (*p != '\0' && *p != ' ') p++; /* the zone's name */
+        for (int order = 0; order < 40; order++) {
+            char* end;
+            unsigned long long n = strtoull(p, &end, 10);
+            if (end == p) break;
+            if (order >= 9) free_blocks += (size_t)n << (order - 9);
+            p = end;
+        }
+    }
+    fclose(f);
+    return free_blocks >= pages;
+}
+#endif
+
 /* A block with room for at least `*cap` text bytes and the closing NUL;
    `*cap` becomes all the room it has. */
 static inline ol_str_block_t* ol_str_block_new(size_t* cap) {
@@ -390,11 +448,14 @@ static inline ol_str_block_t* ol_str_block_new(size_t* cap) {
 #ifdef OL_HUGE_PAGE
     /* A large block is fresh memory from the system, written once from end
        to end as the text is copied and grown into it: in pages of 2 MiB it
-       costs a fifth of the page faults. */
+       costs a fifth of the page faults, and far fewer misses of the
+       processor's page tables (in a virtual machine each is two walks). Asked
+       only where the system has such pages free (see ol_huge_pages_at_hand). */
     if (bytes >= OL_LARGE_BLOCK) {
         uintptr_t from = ((uintptr_t)block + OL_HUGE_PAGE - 1) & ~(uintptr_t)(OL_HUGE_PAGE - 1);
         uintptr_t to = ((uintptr_t)block + bytes) & ~(uintptr_t)(OL_HUGE_PAGE - 1);
-        if (to > from) (void)madvise((void*)from, to - from, MADV_HUGEPAGE);
+        if (to > from && ol_huge_pages_at_hand((to - from) / OL_HUGE_PAGE))
+            (void)madvise((void*)from, to - from, MADV_HUGEPAGE);
     }
 #endif
     return (ol_str_block_t*)block;
@@ -457,7 +518,10 @@ static inline ol_string_t ol_str_concat_fresh(ol_string_t a, ol_string_t b) {
     return ol_str_join_into(a, b, a.len + b.len);
 }
 
-static inline void ol_str_drop(ol_string_t s) { ol_free(s.block); }
+static inline void ol_str_drop(ol_string_t s) {
+    if (ol_str_cursor_here->data == s.data) ol_str_cursor_here->data = NULL;
+    ol_free(s.block);
+}
 
 /* The decimal digits of `n`, written to end just before `end` (20 bytes of
    room are enough for any Int); returns where they start. */
@@ -707,37 +771,23 @@ static inline int64_t ol_int_neg(int64_t a);
 static inline int64_t ol_int_div(int64_t a, int64_t b);
 static inline int64_t ol_int_mod(int64_t a, int64_t b);
 
-/* Where the last index into a text landed, so that reading a text's
-   characters one after another by index (s[i], then s[i + 1], ...) walks it
-   once rather than from its start for each. Used only while the program runs
-   in one thread (see ol_threads_started). The text's bytes never change, and
-   this address of them (a global, which the collector scans) keeps them from
-   being given back and handed out again as another text's while the cursor
-   is on them. */
-static struct {
-    const char* data;
-    size_t len;
-    size_t pos; /* byte offset of character number `index` */
-    size_t index;
-} ol_str_cursor;
-
 /* The index-th character of `s` as a string; characters are counted. */
 static inline ol_string_t ol_str_index(ol_string_t s, int64_t index) {
     size_t n = 0;
     size_t pos = 0;
-    const bool cursor = !ol_threads_started && index >= 0;
-    if (cursor && ol_str_cursor.data == s.data && ol_str_cursor.len == s.len && ol_str_cursor.index <= (uint64_t)index) {
-        n = ol_str_cursor.index;
-        pos = ol_str_cursor.pos;
+    ol_str_cursor_t* cursor = index >= 0 ? ol_str_cursor_here : NULL;
+    if (cursor != NULL && cursor->data == s.data && cursor->len == s.len && cursor->index <= (uint64_t)index) {
+        n = cursor->index;
+        pos = cursor->pos;
     }
     while (pos < s.len) {
         size_t next = ol_str_next_char(s, pos);
         if (index >= 0 && (uint64_t)index == n) {
-            if (cursor) {
-                ol_str_cursor.data = s.data;
-                ol_str_cursor.len = s.len;
-                ol_str_cursor.pos = pos;
-                ol_str_cursor.index = n;
+            if (cursor != NULL) {
+                cursor->data = s.data;
+                cursor->len = s.len;
+                cursor->pos = pos;
+                cursor->index = n;
             }
             return ol_str_slice_bytes(s, pos, next);
         }

@@ -50,7 +50,8 @@ TEST(GeneratorLayout, EmptyUnitsHaveTheirSectionsInOrder) {
         "static const uint8_t ol_font8x8_sans[95][8] = {\n",
         "/* --- Extern C Declarations --- */\n\n/* --- Function Prototypes --- */\n\n",
         "/* --- Thread Trampoline Dispatcher --- */\n#ifdef _WIN32\n",
-        "    volatile DWORD ret_code = 0;\n    ol_try_frame_t ol_thread_frame;\n    ol_thread_frame.prev = NULL;\n"
+        "    volatile DWORD ret_code = 0;\n    ol_str_cursor_t ol_thread_cursor;\n"
+        "    ol_str_cursor_enter(&ol_thread_cursor);\n    ol_try_frame_t ol_thread_frame;\n    ol_thread_frame.prev = NULL;\n"
         "    ol_current_try = &ol_thread_frame;\n"
         "    if (setjmp(ol_thread_frame.env) == 0) {\n    } else {\n        ol_current_try = NULL;\n"
         "        ol_thread_failed(targs->func_name, ol_thread_frame.err);\n        ret_code = (DWORD)-1;\n    }\n"
@@ -239,7 +240,7 @@ TEST(GeneratorNames, DeclaredAgainGetsItsOwnVariable) {
         EXPECT_NE(f.find(expected), std::string::npos) << expected << "\n" << f;
     for (const char* expected : {"static int64_t ol_var_x;\nstatic ol_string_t ol_v1_x;\n\n", "    ol_var_x = 5LL;\n",
                                  "    ol_var_x = ol_int_add(ol_var_x, 1LL);\n", "    ol_v1_x = ol_str_lit(\"t\");\n",
-                                 "ol_print_str(ol_v1_x);", "ol_string_t ol_v4_x = ol_str_concat_value(ol_v1_x, "})
+                                 "ol_print_str(ol_v1_x);", "ol_string_t ol_v4_x = ol_str_concat_fresh(ol_v1_x, "})
         EXPECT_NE(unit.find(expected), std::string::npos) << expected << "\n" << unit;
     // Of two parameters of one name the later one is read.
     EXPECT_NE(unit.find("ol_fn_g(int64_t ol_var_b, ol_string_t ol_p1_b, int ol_frames) {"), std::string::npos);
@@ -304,6 +305,74 @@ TEST(GeneratorLayout, UnrunFunctionsCTakesAreWrittenForOutsideC) {
     std::filesystem::remove_all(dir);
 }
 
+// A text sum bound by a `let` is given back as its block ends when nothing
+// after it keeps the text or a value that may share its bytes: measured,
+// compared, printed, searched, cut, indexed, passed to built-ins that only
+// compute a result and to functions that in turn keep nothing (recursion
+// included). Stored, returned, thrown, walked, put in a list, map or tuple,
+// appended to another text or passed on to one that keeps it, it is not.
+TEST(GeneratorStatements, TextsGivenBackAsTheirBlockEnds) {
+    const char* head =
+        "let kept = [\"\"]\n"
+        "fn measure(s: String) -> Int:\n    return len(s) % 7\n"
+        "fn keep(s: String) -> Int:\n    kept[0] = s\n    return 1\n"
+        "fn give(s: String) -> String:\n    return s\n"
+        "fn again(s: String, n: Int) -> Int:\n    if n == 0:\n        return len(s)\n    return again(s, n - 1)\n"
+        "fn pass_on(s: String) -> Int:\n    return keep(s)\n"
+        "fn ping(s: String, n: Int) -> Int:\n    if n == 0:\n        return keep(s)\n    return pong(s, n - 1)\n"
+        "fn pong(s: String, n: Int) -> Int:\n    return ping(s, n)\n"
+        "fn f():\n    let s = \"a\"\n    let t = s + json_stringify_int(1)\n";
+    const char* drop = "ol_str_drop(ol_var_t);";
+    const Fragment cases[] = {
+        {"    print(t)\n", drop},
+        {"    let n = len(str_substring(t, 0, 3))\n", drop},
+        {"    let n = str_index_of(t, \"j\") + len(t[0])\n", drop},
+        {"    let n = len(str_to_upper(str_substring(t, 0, 3)))\n", drop},
+        {"    let n = measure(t) + again(t, 3)\n", drop},
+        {"    let n = t.len() + len(t.trim()) + len([t])\n", drop},
+        {"    if t == s and str_contains(t + \"!\", \"1\"):\n        print(len(t))\n", drop},
+        {"    let u = t\n", drop, false},
+        {"    let u = t[0]\n", drop, false},
+        {"    let u = str_substring(t, 0, 1)\n", drop, false},
+        {"    kept[0] = t\n", drop, false},
+        {"    let n = keep(t)\n", drop, false},
+        {"    let n = pass_on(t)\n", drop, false},
+        {"    let n = ping(t, 2)\n", drop, false},
+        {"    let n = len(give(t))\n", drop, false},
+        {"    let xs = [t]\n", drop, false},
+        {"    let m = {t: 1}\n", drop, false},
+        {"    let p = (t, 1)\n", drop, false},
+        {"    for c in t:\n        print(c)\n", drop, false},
+        {"    throw t\n", drop, false},
+        {"    s = s + t\n", drop, false},
+        {"    let c = channel_new()\n    channel_send_string(c, t)\n", drop, false},
+    };
+    expect_bodies(head, cases);
+}
+
+// A sum no `let` binds is given back after its statement when the statement
+// keeps nothing of it; a chain's links and a sum kept are not.
+TEST(GeneratorStatements, UnnamedSumsGivenBackAfterTheirStatement) {
+    const char* head =
+        "let kept = [\"\"]\n"
+        "fn keep(s: String) -> Int:\n    kept[0] = s\n    return 1\n"
+        "fn f():\n    let s = \"a\"\n    let n = 0\n";
+    const char* drop = "    ol_str_drop(ol_sum_text0);\n";
+    const Fragment cases[] = {
+        {"    print(len(str_substring(s + json_stringify_int(n), 0, 2)))\n", drop},
+        {"    n = n + len(s + \"x\") + str_index_of(s + \"y\", \"y\")\n", "    ol_str_drop(ol_sum_text1);\n"},
+        {"    let ok = s == \"\" or len(s + \"y\") > 3\n",
+         "    ol_string_t ol_sum_text0 = ol_str_make(NULL, 0);\n    bool ol_var_ok = "},
+        {"    kept[0] = s + \"x\"\n", drop, false},
+        {"    n = keep(s + \"x\")\n", drop, false},
+        {"    let u = str_substring(s + \"x\", 0, 1)\n", drop, false},
+        {"    n = len(s + \"a\" + \"b\")\n", drop, false},
+        {"    s = s + \"x\"\n", drop, false},
+        {"    if len(s + \"x\") > 1:\n        print(1)\n", drop, false},
+    };
+    expect_bodies(head, cases);
+}
+
 // Statements and expressions inside `fn f()`: the body must contain the text.
 TEST(GeneratorStatements, Table) {
     const Fragment cases[] = {
@@ -318,10 +387,10 @@ TEST(GeneratorStatements, Table) {
          "ol_str_concat_value(ol_str_concat(ol_str_lit(\"a\"), ol_str_lit(\"b\")), ol_str_lit(\"c\"))"},
         {"    let s = \"a\"\n    s = (s + \"b\") + json_stringify_int(1)\n",
          "    ol_var_s = ol_str_concat_int((ol_str_concat(ol_var_s, ol_str_lit(\"b\"))), 1LL);\n"},
-        {"    let s = \"a\"\n    let t = s + json_stringify_int(1)\n    print(t)\n",
+        {"    let s = \"a\"\n    let t = s + json_stringify_int(1)\n    let u = t\n",
          "ol_str_concat_int_value(ol_var_s, 1LL)"},
-        // A sum the rest of its block only measures is a fresh copy, given
-        // back when the block ends.
+        // A sum the rest of its block keeps nowhere is a fresh copy, given
+        // back when the block ends (see TextsGivenBackAsTheirBlockEnds).
         {"    let s = \"a\"\n    let t = s + json_stringify_int(1)\n",
          "    ol_string_t ol_var_t = ol_str_concat_int_fresh(ol_var_s, 1LL);\n    ol_str_drop(ol_var_t);\n"},
         {"    let s = \"a\"\n    s = \"b\" + s\n", "    ol_var_s = ol_str_concat_value(ol_str_lit(\"b\"), ol_var_s);\n"},

@@ -1,0 +1,204 @@
+#include "native/unshared_text.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "native/expression_walk.h"
+#include "native/method_names.h"
+#include "native/scoped_walk.h"
+
+namespace orlith::native {
+
+namespace {
+
+// Built-ins and methods of the pure lists whose result is a number or a
+// truth value, which shares no text's bytes.
+constexpr std::string_view kNumberResults[] = {
+    "len",         "to_int",   "to_float",      "sin",           "cos",           "tan",          "sqrt",
+    "math_floor",  "math_ceil", "math_round",   "math_atan2",    "str_contains",  "str_ends_with", "str_index_of",
+    "str_starts_with", "map_has", "json_get_bool", "json_get_float", "json_get_int", "json_is_valid"};
+constexpr std::string_view kNumberMethods[] = {"len",         "length", "contains", "index_of",
+                                               "ends_with",   "has",    "size",     "starts_with"};
+
+// Statements that keep the value of an expression of theirs: a variable, an
+// element, a field, a loop's text, a result or a thrown value holds it.
+bool keeps_values(StmtKind kind) {
+    switch (kind) {
+        case StmtKind::Let:
+        case StmtKind::Assign:
+        case StmtKind::MemberAssign:
+        case StmtKind::IndexAssign:
+        case StmtKind::For:
+        case StmtKind::Return:
+        case StmtKind::Throw: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+// The uses of one name's text (or of the text one expression makes, `origin`)
+// through some statements.
+class UnsharedWalk {
+public:
+    UnsharedWalk(UnsharedText& owner, const std::string& name, const Expr* origin = nullptr)
+        : owner_(owner), name_(name), origin_(origin) {}
+
+    void statement(const Stmt& s) { stmt(s); }
+
+    bool holds() const { return holds_; }
+
+    void statements(const std::vector<Stmt>& block, std::size_t from) {
+        for (std::size_t i = from; i < block.size() && holds_; ++i) stmt(block[i]);
+    }
+
+private:
+    void stmt(const Stmt& s) {
+        const bool keeping = keeps_values(s.kind());
+        for (const Expr* e : own_expressions(s))
+            if (shares(*e) && keeping) holds_ = false;
+        switch (s.kind()) {
+            case StmtKind::Let:
+                if (s.as<LetStmt>()->name == name_) holds_ = false;
+                return;
+            case StmtKind::Assign:
+                if (s.as<AssignStmt>()->name == name_) holds_ = false;
+                return;
+            case StmtKind::If: {
+                const auto& i = *s.as<IfStmt>();
+                statements(i.then_block.statements, 0);
+                for (const ElifBranch& e : i.elif_branches) statements(e.body.statements, 0);
+                if (i.else_block) statements(i.else_block->statements, 0);
+                return;
+            }
+            case StmtKind::While:
+                statements(s.as<WhileStmt>()->body.statements, 0);
+                return;
+            case StmtKind::For:
+                if (s.as<ForStmt>()->variable == name_) holds_ = false;
+                statements(s.as<ForStmt>()->body.statements, 0);
+                return;
+            case StmtKind::Try: {
+                const auto& t = *s.as<TryStmt>();
+                if (t.catch_variable == name_) holds_ = false;
+                statements(t.body.statements, 0);
+                statements(t.catch_body.statements, 0);
+                return;
+            }
+            default:
+                return;
+        }
+    }
+
+    // Whether the value of `top` may share the text's bytes; a call in it that
+    // may keep them clears holds_. Operands first, with a stack of its own
+    // (chains may be far longer than the C++ stack is deep).
+    bool shares(const Expr& top) {
+        std::vector<const Expr*> order;
+        bool named = false;
+        each_node(top, [&](const Expr& e) {
+            order.push_back(&e);
+            if (&e == origin_) named = true;
+            if (const auto* id = e.as<IdentifierExpr>(); id != nullptr && id->name == name_) named = true;
+        });
+        if (!named) return false;
+        // each_node visits a node before its operands: backwards, after them.
+        std::unordered_map<const Expr*, bool> sharing;
+        std::vector<const Expr*> parts;
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            expression_children(**it, parts);
+            const bool any = std::any_of(parts.begin(), parts.end(), [&](const Expr* p) { return sharing[p]; });
+            sharing[*it] = node(**it, any, sharing);
+        }
+        return sharing[&top];
+    }
+
+    bool node(const Expr& e, bool any, std::unordered_map<const Expr*, bool>& sharing) {
+        if (&e == origin_) return true;
+        switch (e.kind()) {
+            case ExprKind::Identifier: return e.as<IdentifierExpr>()->name == name_;
+            case ExprKind::Literal: return false;
+            case ExprKind::Binary:
+                switch (e.as<BinaryExpr>()->op) {
+                    case BinaryOp::Eq:
+                    case BinaryOp::NotEq:
+                    case BinaryOp::Lt:
+                    case BinaryOp::LtEq:
+                    case BinaryOp::Gt:
+                    case BinaryOp::GtEq: return false;
+                    default: return any;
+                }
+            case ExprKind::Call: return any && call(*e.as<CallExpr>(), sharing);
+            default: return any;
+        }
+    }
+
+    // A call one of whose operands may share the text: whether its result may.
+    bool call(const CallExpr& c, std::unordered_map<const Expr*, bool>& sharing) {
+        if (const auto* id = c.callee->as<IdentifierExpr>()) {
+            const std::string& name = id->name;
+            if (owner_.names_.builtin(name)) {
+                if (name == "print" || name == "show") return false;
+                if (listed(kPureBuiltins, name)) return !listed(kNumberResults, name);
+            } else if (const FunctionDecl* fn = owner_.names_.function(name)) {
+                for (std::size_t i = 0; i < c.args.size() && holds_; ++i)
+                    if (sharing[&c.args[i]] && !owner_.parameter_unshared(*fn, i)) holds_ = false;
+                return false;
+            }
+        } else if (const auto* m = c.callee->as<MemberExpr>()) {
+            if (listed(kPureMethods, m->field) && !owner_.names_.program_method(m->field))
+                return !listed(kNumberMethods, m->field);
+        }
+        holds_ = false;
+        return false;
+    }
+
+    UnsharedText& owner_;
+    const std::string& name_;
+    const Expr* origin_;
+    bool holds_ = true;
+};
+
+bool UnsharedText::stays_unshared(const std::string& name, const std::vector<Stmt>& block, std::size_t rest) {
+    UnsharedWalk walk(*this, name);
+    walk.statements(block, rest);
+    return walk.holds();
+}
+
+bool UnsharedText::value_unshared(const Expr& value, const Stmt& statement) {
+    static const std::string no_name;
+    UnsharedWalk walk(*this, no_name, &value);
+    walk.statement(statement);
+    return walk.holds();
+}
+
+bool UnsharedText::parameter_unshared(const FunctionDecl& fn, std::size_t index) {
+    if (index >= fn.params.size()) return false;
+    const Parameter p{&fn, index};
+    if (auto found = known_.find(p); found != known_.end()) return found->second;
+    if (std::find(deciding_.begin(), deciding_.end(), p) != deciding_.end()) return true;
+    const std::string& name = fn.params[index].name;
+    // A parameter named again is the later one.
+    for (std::size_t j = index + 1; j < fn.params.size(); ++j)
+        if (fn.params[j].name == name) return known_[p] = false;
+    deciding_.push_back(p);
+    const bool unshared = stays_unshared(name, fn.body.statements, 0);
+    deciding_.pop_back();
+    if (!unshared) {
+        // Not even on the assumption that every parameter being decided
+        // keeps nothing: so whatever they are.
+        known_[p] = false;
+    } else if (deciding_.empty()) {
+        // Every assumption made on the way held (a parameter found to keep
+        // the text would have made this one keep it too).
+        known_[p] = true;
+        for (const Parameter& q : decided_on_assumption_) known_[q] = true;
+        decided_on_assumption_.clear();
+    } else {
+        decided_on_assumption_.push_back(p);
+    }
+    if (deciding_.empty()) decided_on_assumption_.clear();
+    return unshared;
+}
+
+}  // namespace orlith::native

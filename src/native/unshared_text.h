@@ -1,0 +1,73 @@
+// Whether a text a block binds stays its own: nothing that runs after the
+// binding keeps it, or a value that may share its bytes, past the block.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ast/ast.h"
+
+namespace orlith::native {
+
+// What the walk needs to know of the program.
+struct ProgramNames {
+    // Whether a called name is a built-in (not the program's function, an
+    // extern or a struct's constructor).
+    std::function<bool(std::string_view)> builtin;
+    // The program's function of that name, or null.
+    std::function<const FunctionDecl*(std::string_view)> function;
+    // Whether `x.m()` may run a program function for the method name m.
+    std::function<bool(std::string_view)> program_method;
+};
+
+// A text held by a name is kept (may outlive its block) when a statement
+// after its binding stores it, or a value that may share its bytes, anywhere
+// at all: in a variable (a `let`, an assignment), a list, map, tuple or struct
+// element, a field, a map key; returns it; throws it; walks it with `for`;
+// or passes it to a call that is none of these:
+// - a built-in that only computes its result from its arguments (the list
+//   the evaluation-order rules use), whose result then may share the text
+//   unless it is a number or a truth value;
+// - print;
+// - a program function whose body in turn keeps the parameter nowhere (and
+//   returns nothing that may share it), decided the same way, recursion
+//   included.
+// Every other value made from it by `+`, an index, a field, a literal or
+// an operator may share its bytes and is followed the same way, so that
+// `len(str_substring(d, 1, 5))` keeps nothing while `xs[0] = d[0]` may.
+// Anything the walk does not know keeps the text.
+class UnsharedText {
+public:
+    explicit UnsharedText(ProgramNames names) : names_(std::move(names)) {}
+
+    // Whether the statements block[rest...] keep nothing of `name`'s text
+    // (nor name it again by a `let`, an assignment, a loop or a catch).
+    bool stays_unshared(const std::string& name, const std::vector<Stmt>& block, std::size_t rest);
+
+    // Whether `statement` (one that holds no block) keeps nothing of the
+    // text its subexpression `value` makes each time it runs.
+    bool value_unshared(const Expr& value, const Stmt& statement);
+
+    // Whether `fn` keeps nothing of the text passed as its parameter `index`.
+    bool parameter_unshared(const FunctionDecl& fn, std::size_t index);
+
+private:
+    using Parameter = std::pair<const FunctionDecl*, std::size_t>;
+
+    ProgramNames names_;
+    std::map<Parameter, bool> known_;
+    // The parameters being decided, taken to keep nothing until shown to
+    // (a recursive call of a function with its own parameter), and those
+    // decided meanwhile on that assumption.
+    std::vector<Parameter> deciding_;
+    std::vector<Parameter> decided_on_assumption_;
+
+    friend class UnsharedWalk;
+};
+
+}  // namespace orlith::native
