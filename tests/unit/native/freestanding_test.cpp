@@ -16,7 +16,6 @@
 #include "native/native_compiler.h"
 #include "native/subset_check.h"
 #include "parse_source.h"
-#include "platform/env.h"
 #include "platform/host.h"
 #include "platform/spawn.h"
 #include "semantics/builtin_signatures.h"
@@ -144,11 +143,7 @@ TEST(FreestandingBuiltins, EveryCallTheCheckTakesCompilesAsAKernelObject) {
         << refused["assert_eq(1.5, 2.5)"];
 
     // All the accepted calls in one kernel, through gcc as the build runs it,
-    // with an undeclared function an error; the object needs no symbol. This
-    // is C compiled by the system's compiler, the same under every build of
-    // ours: a sanitized build leaves it to the plain suite, as it does the C
-    // harnesses.
-    if (platform::get_env("ORLITH_SANITIZED")) return;
+    // with an undeclared function an error; the object needs no symbol.
     const auto dir = std::filesystem::temp_directory_path() /
                      ("orlith_freestanding_" + std::to_string(platform::process_id()));
     std::filesystem::create_directories(dir);
