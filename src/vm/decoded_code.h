@@ -135,6 +135,28 @@ enum InternalOp : std::uint16_t {
     // LoadLocal a; LoadLocal b; Add|Sub|Mul|Div|Mod; StoreLocal; Pop
     // (c: target slot | operator << 16)
     kOpLocalLocalArithStore,
+    // LoadLocal a; LoadLocal b; LoadGlobal; Call n (c: global | n << 24,
+    // n >= 2): a call whose last two arguments are locals, copied straight
+    // into the callee's locals.
+    kOpLocalLocalGlobalCall,
+    // LoadLocal a; LoadLocal; LoadLocal; LoadGlobal; Call n (b: the two
+    // argument slots, first | second << 16; c as above): the local a pushed
+    // beside such a call (sum + f(i, j)).
+    kOpLocalCallLocalLocal,
+    // CallBuiltin a 1 of to_float; Add|Sub|Mul|Div|Mod (c); Return: the
+    // result of 1.0 / to_float(n) returned.
+    kOpBuiltinToFloatArithReturn,
+    // LoadLocal a; LoadConst k (b); Add|Sub|Mul|Div|Mod; CallBuiltin 1 of
+    // to_float; Add|Sub|Mul|Div|Mod (c: first operator | second operator
+    // << 8 | built-in name << 16): 1.0 / to_float(i + 1), the Float combined
+    // with the value below it.
+    kOpLocalConstArithToFloatArith,
+    kOpLocalConstArithToFloatArithPool,
+    // LoadLocal a; CallBuiltin 1 of to_float; LoadConst k (b);
+    // Add|Sub|Mul|Div|Mod (c: built-in name | operator << 16):
+    // to_float(i) / 3.0.
+    kOpLocalToFloatConstArith,
+    kOpLocalToFloatConstArithPool,
     kInternalOpCount
 };
 

@@ -161,6 +161,19 @@ bool less_equal(const VmValue& a, const VmValue& b) {
 // The Float result of an operator inside a superinstruction, or false for
 // modulo, which the plain instruction refuses for Floats.
 [[gnu::always_inline]] inline bool fused_float_op(std::uint32_t opcode, double a, double b, double& out) {
+    // Tested in turn: cheaper than the jump table for four cases.
+    if (opcode == static_cast<std::uint32_t>(Opcode::Add)) [[likely]] {
+        out = a + b;
+        return true;
+    }
+    if (opcode == static_cast<std::uint32_t>(Opcode::Mul)) [[likely]] {
+        out = a * b;
+        return true;
+    }
+    if (opcode == static_cast<std::uint32_t>(Opcode::Div)) {
+        out = a / b;
+        return true;
+    }
     switch (static_cast<Opcode>(opcode)) {
         case Opcode::Add: out = a + b; return true;
         case Opcode::Sub: out = a - b; return true;
@@ -223,6 +236,18 @@ bool less_equal(const VmValue& a, const VmValue& b) {
     if (b.is_int()) [[likely]] return fused_compare(mask, a, b.as_int(), out);
     if (b.is_float()) return fused_compare(mask, a, b.as_float(), out);
     return false;
+}
+
+// The Float of the number `a` op `b` (as fused_number gives it), for a
+// to_float applied to the result; false when the plain instructions have to
+// run instead.
+template <typename Number>
+[[gnu::always_inline]] inline bool fused_number_float(std::uint32_t opcode, const VmValue& a, const Number& b,
+                                                      double& out) {
+    VmValue r;
+    if (!fused_number(opcode, a, b, &r)) return false;
+    out = r.is_int() ? static_cast<double>(r.as_int()) : r.as_float();
+    return true;
 }
 
 // The number x op y op z of the three locals a kOpLocalAffine entry names
@@ -356,6 +381,7 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     std::uint32_t call_index = 0;
     std::uint32_t call_argc = 0;
     const PreparedFunction* call_fn = nullptr;
+    std::size_t call_base = 0;
     // The function of a Function constant's index, or null.
     const auto function_of = [&](std::uint32_t index) -> const PreparedFunction* {
         const PreparedFunction* fn = index < pool_size ? pool[index].function : nullptr;
@@ -434,6 +460,13 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpLocalAffine] = &&op_LocalAffine;
     labels[vm::detail::kOpLocalAffineIndex] = &&op_LocalAffineIndex;
     labels[vm::detail::kOpLocalAffineIndexArith] = &&op_LocalAffineIndexArith;
+    labels[vm::detail::kOpLocalLocalGlobalCall] = &&op_LocalLocalGlobalCall;
+    labels[vm::detail::kOpLocalCallLocalLocal] = &&op_LocalCallLocalLocal;
+    labels[vm::detail::kOpBuiltinToFloatArithReturn] = &&op_BuiltinToFloatArithReturn;
+    labels[vm::detail::kOpLocalConstArithToFloatArith] = &&op_LocalConstArithToFloatArith;
+    labels[vm::detail::kOpLocalConstArithToFloatArithPool] = &&op_LocalConstArithToFloatArithPool;
+    labels[vm::detail::kOpLocalToFloatConstArith] = &&op_LocalToFloatConstArith;
+    labels[vm::detail::kOpLocalToFloatConstArithPool] = &&op_LocalToFloatConstArithPool;
 #define NEXT()                                              \
     do {                                                    \
         ++cycles;                                           \
@@ -453,6 +486,49 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     } while (0)
 #endif
 
+// The end of a step that can close a loop body: when the jump back to a
+// fused range test follows, the test runs without a dispatch of its own.
+#define LOOP_NEXT()                                                        \
+    do {                                                                   \
+        if (!kLimited && ip->op == vm::detail::kOpJumpToForNext) goto loop_tail; \
+        NEXT();                                                            \
+    } while (0)
+// The end of a step of five instructions, `bytes` long, that stores into a
+// local (local = local op x). When it is the whole body of a range loop
+// (the jump back to the fused range test follows it, and the test's body
+// starts with it), the following rounds run here while each takes the fast
+// path of both: `again` repeats the step, false when the plain instructions
+// have to run. Each round counts the cycles of its eight instructions. ip is
+// then past the step.
+#define ROUNDS_OF_ONE_STEP(bytes, again)                                                         \
+    do {                                                                                         \
+        const Insn* const body_ = ip;                                                            \
+        ip += (bytes);                                                                           \
+        if (kLimited || ip->op != vm::detail::kOpJumpToForNext) break;                           \
+        const Insn* const head_ = code + ip->a;                                                  \
+        constexpr std::size_t kTest_ =                                                           \
+            instruction_length(Opcode::ForNext) + instruction_length(Opcode::JumpIfFalse);       \
+        const std::uint32_t s_ = head_->a;                                                       \
+        if (head_ + kTest_ != body_ || s_ + 3 >= nlocals) break;                                 \
+        VmValue* const st_ = locals + s_;                                                        \
+        while (int_tags(st_[0], st_[1], st_[2]) && !st_[3].is_heap()) {                          \
+            const std::int64_t left_ = st_[0].as_int();                                          \
+            cycles += 3; /* Jump, ForNext, JumpIfFalse */                                        \
+            if (left_ == 0) {                                                                    \
+                ip = code + head_->c;                                                            \
+                NEXT();                                                                          \
+            }                                                                                    \
+            const std::int64_t v_ = st_[1].as_int();                                             \
+            st_[0].overwrite_int(wrap_sub(left_, 1));                                            \
+            st_[1].overwrite_int(wrap_add(v_, st_[2].as_int()));                                 \
+            st_[3].overwrite_int(v_);                                                            \
+            if (!(again)) {                                                                      \
+                ip = body_;                                                                      \
+                NEXT();                                                                          \
+            }                                                                                    \
+            cycles += 5;                                                                         \
+        }                                                                                        \
+    } while (0)
 #define LOAD_FRAME()                                           \
     do {                                                       \
         frame = &frames_.back();                               \
@@ -731,6 +807,13 @@ dispatch:
         case vm::detail::kOpLocalAffine: goto op_LocalAffine;
         case vm::detail::kOpLocalAffineIndex: goto op_LocalAffineIndex;
         case vm::detail::kOpLocalAffineIndexArith: goto op_LocalAffineIndexArith;
+        case vm::detail::kOpLocalLocalGlobalCall: goto op_LocalLocalGlobalCall;
+        case vm::detail::kOpLocalCallLocalLocal: goto op_LocalCallLocalLocal;
+        case vm::detail::kOpBuiltinToFloatArithReturn: goto op_BuiltinToFloatArithReturn;
+        case vm::detail::kOpLocalConstArithToFloatArith: goto op_LocalConstArithToFloatArith;
+        case vm::detail::kOpLocalConstArithToFloatArithPool: goto op_LocalConstArithToFloatArithPool;
+        case vm::detail::kOpLocalToFloatConstArith: goto op_LocalToFloatConstArith;
+        case vm::detail::kOpLocalToFloatConstArithPool: goto op_LocalToFloatConstArithPool;
         default: goto op_invalid;
     }
 #endif
@@ -1086,13 +1169,18 @@ call_known: {
     VmValue* const slots = locals_.get() + base;
     for (std::uint32_t i = 0; i < argc; ++i) ::new (slots + i) VmValue(std::move(args[i]));
     sp = args;
-    locals_top_ = base + argc;
+    call_base = base;
+}
+enter_frame: {
+    // The call_argc arguments of call_fn are in the locals from call_base
+    // on, and sp is where the new frame's values start.
+    const std::uint32_t argc = call_argc;
+    locals_top_ = call_base + argc;
     // The new frame's state is known here: no need to read it back.
-    frame = &frames_.emplace_back(CallFrame{fn, 0, static_cast<std::size_t>(args - stack),
-                                            static_cast<std::uint32_t>(base), argc});
-    code = fn->code;
+    frame = &frames_.emplace_back(CallFrame{call_fn, 0, COUNT(), static_cast<std::uint32_t>(call_base), argc});
+    code = call_fn->code;
     ip = code;
-    locals = slots;
+    locals = locals_.get() + call_base;
     nlocals = argc;
 }
     NEXT();
@@ -1353,7 +1441,7 @@ op_SetIndex: {
             sp -= 3;  // the value moved out, the key a number
             DROP(*sp);
             STEP(SetIndex);
-            NEXT();
+            LOOP_NEXT();
         }
     }
     VmValue value = std::move(*--sp);
@@ -1397,7 +1485,7 @@ op_StoreLocalPop: {
     ++cycles;
     ip += instruction_length(Opcode::StoreLocal) + instruction_length(Opcode::Pop);
 }
-    NEXT();
+    LOOP_NEXT();
 op_LoadLocal2: {
     const std::uint32_t first = ip->a;
     const std::uint32_t second = ip->b;
@@ -1461,15 +1549,18 @@ op_LocalLocalArithStore: {
     const std::uint32_t first = ip->a;
     const std::uint32_t second = ip->b;
     const std::uint32_t target = ip->c & 0xFFFF;
+    const std::uint32_t opcode = ip->c >> 16;
     if (!ROOM(2) || first >= nlocals || second >= nlocals || target >= nlocals || locals[target].is_heap() ||
-        !fused_number(ip->c >> 16, locals[first], locals[second], &locals[target])) {
+        !fused_number(opcode, locals[first], locals[second], &locals[target])) {
         FALLBACK();
     }
     cycles += 4;
-    ip += 2 * instruction_length(Opcode::LoadLocal) + 1 + instruction_length(Opcode::StoreLocal) +
-          instruction_length(Opcode::Pop);
+    ROUNDS_OF_ONE_STEP(2 * instruction_length(Opcode::LoadLocal) + 1 + instruction_length(Opcode::StoreLocal) +
+                           instruction_length(Opcode::Pop),
+                       !locals[target].is_heap() &&
+                           fused_number(opcode, locals[first], locals[second], &locals[target]));
 }
-    NEXT();
+    LOOP_NEXT();
 op_LocalArith: {
     const std::uint32_t slot = ip->a;
     if (!ROOM(1) || sp == stack || slot >= nlocals || !fused_number(ip->c, sp[-1], locals[slot], sp - 1)) FALLBACK();
@@ -1524,7 +1615,7 @@ op_ArithStorePop: {
         sp -= 2;  // two numbers
         cycles += 2;
         ip += 1 + instruction_length(Opcode::StoreLocal) + instruction_length(Opcode::Pop);
-        NEXT();
+        LOOP_NEXT();
     }
     // `s = s + t` where only the local and the left operand hold the
     // String: it grows in place instead of being copied.
@@ -1558,20 +1649,24 @@ op_AddStoreGlobalPop: {
     do {                                                                                                  \
         const std::uint32_t slot = ip->a;                                                                 \
         const std::uint32_t target = ip->c & 0xFFFF;                                                      \
+        const std::uint32_t opcode = ip->c >> 16;                                                         \
+        const std::uint32_t k = ip->b;                                                                    \
         if (!ROOM(2) || slot >= nlocals || target >= nlocals || locals[target].is_heap() ||               \
-            !fused_number(ip->c >> 16, locals[slot], constant(ip->b), &locals[target])) {                 \
+            !fused_number(opcode, locals[slot], constant(k), &locals[target])) {                          \
             FALLBACK();                                                                                   \
         }                                                                                                 \
         cycles += 4;                                                                                      \
-        ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + 1 +         \
-              instruction_length(Opcode::StoreLocal) + instruction_length(Opcode::Pop);                   \
+        ROUNDS_OF_ONE_STEP(instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + 1 + \
+                               instruction_length(Opcode::StoreLocal) + instruction_length(Opcode::Pop), \
+                           !locals[target].is_heap() &&                                                   \
+                               fused_number(opcode, locals[slot], constant(k), &locals[target]));         \
     } while (0)
 op_LocalConstArithStore:
     LOCAL_CONST_ARITH_STORE(HELD_INT);
-    NEXT();
+    LOOP_NEXT();
 op_LocalConstArithStorePool:
     LOCAL_CONST_ARITH_STORE(POOL_NUMBER);
-    NEXT();
+    LOOP_NEXT();
 #undef LOCAL_CONST_ARITH_STORE
     // The end of a superinstruction that has run `count` instructions of
     // `bytes` bytes leaving a number on top, then has LoadConst k (b) and
@@ -1686,6 +1781,30 @@ op_JumpToLocalConstComparePool:
     ip = code + ip->a;
     ++cycles;
     goto op_LocalConstCompareJumpPool;
+loop_tail: {
+    // ip is at the jump back to a fused range test; a range whose hidden
+    // locals are Ints takes its round here, anything else the test itself.
+    const Insn* const head = code + ip->a;
+    const std::uint32_t s = head->a;
+    if (s + 3 < nlocals && ROOM(1)) [[likely]] {
+        VmValue* const st = locals + s;
+        if (int_tags(st[0], st[1], st[2]) && !st[3].is_heap()) [[likely]] {
+            const std::int64_t left = st[0].as_int();
+            cycles += 3;  // Jump, ForNext, JumpIfFalse
+            if (left == 0) {
+                ip = code + head->c;
+                NEXT();
+            }
+            const std::int64_t v = st[1].as_int();
+            st[0].overwrite_int(wrap_sub(left, 1));
+            st[1].overwrite_int(wrap_add(v, st[2].as_int()));
+            st[3].overwrite_int(v);
+            ip = head + instruction_length(Opcode::ForNext) + instruction_length(Opcode::JumpIfFalse);
+            NEXT();
+        }
+    }
+    ++cycles;  // the jump's, as NEXT() would count it
+}
 op_JumpToForNext:
     ip = code + ip->a;
     ++cycles;
@@ -1897,7 +2016,7 @@ op_LocalSetIndex: {
     ++cycles;
     ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::SetIndex);
 }
-    NEXT();
+    LOOP_NEXT();
 op_LocalGetField: {
     const std::uint32_t slot = ip->a;
     if (!ROOM(1) || slot >= nlocals || !locals[slot].is_struct()) FALLBACK();
@@ -1970,6 +2089,49 @@ op_LocalGlobalCall:
     ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadGlobal) +
           instruction_length(Opcode::Call);
     goto call_known;
+
+    // A call whose last two arguments are the locals `first` and `second`,
+    // after `pushed` (0 or 1) LoadLocal a: the two go straight from the
+    // caller's locals into the callee's, the others move from the stack as
+    // call_known moves them. A call that would fail (not a function, another
+    // arity, too deep, too few values) runs the plain instructions, which
+    // report it.
+#define CALL_WITH_LOCALS(pushed, first, second)                                                           \
+    do {                                                                                                  \
+        const std::uint32_t first_ = (first);                                                             \
+        const std::uint32_t second_ = (second);                                                           \
+        if (!ROOM(3 + (pushed)) || first_ >= nlocals || second_ >= nlocals || ((pushed) && ip->a >= nlocals)) \
+            FALLBACK();                                                                                   \
+        CALL_GLOBAL(ip->c & 0xFFFF, ip->c >> 24);                                                         \
+        const PreparedFunction* const fn = call_fn;                                                       \
+        const std::uint32_t argc = call_argc;                                                             \
+        const std::uint32_t stacked = argc - 2;                                                           \
+        if (fn == nullptr || argc != fn->arity || frames_.size() >= kMaxFrames ||                         \
+            COUNT() + (pushed) < stacked) {                                                               \
+            FALLBACK();                                                                                   \
+        }                                                                                                 \
+        if (pushed) ::new (sp++) VmValue(locals[ip->a]);                                                  \
+        cycles += 3 + (pushed);                                                                           \
+        ip += (pushed) * instruction_length(Opcode::LoadLocal) + 2 * instruction_length(Opcode::LoadLocal) + \
+              instruction_length(Opcode::LoadGlobal) + instruction_length(Opcode::Call);                  \
+        frame->ip = static_cast<std::size_t>(ip - code);                                                  \
+        VmValue* const args = sp - stacked;                                                               \
+        const std::size_t base = locals_top_;                                                             \
+        if (base + argc > locals_capacity_) [[unlikely]] reserve_locals(base + argc);                     \
+        VmValue* const caller = locals_.get() + frame->locals_base;                                       \
+        VmValue* const slots = locals_.get() + base;                                                      \
+        for (std::uint32_t i = 0; i < stacked; ++i) ::new (slots + i) VmValue(std::move(args[i]));        \
+        ::new (slots + stacked) VmValue(caller[first_]);                                                  \
+        ::new (slots + stacked + 1) VmValue(caller[second_]);                                             \
+        sp = args;                                                                                        \
+        call_base = base;                                                                                 \
+        goto enter_frame;                                                                                 \
+    } while (0)
+op_LocalLocalGlobalCall:
+    CALL_WITH_LOCALS(0, ip->a, ip->b);
+op_LocalCallLocalLocal:
+    CALL_WITH_LOCALS(1, ip->b & 0xFFFF, ip->b >> 16);
+#undef CALL_WITH_LOCALS
 
     // The argument the local and the constant give, written to the stack
     // top, or false to run the plain instructions.
@@ -2117,6 +2279,66 @@ op_LocalToFloat: {
     ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::CallBuiltin);
 }
     NEXT();
+#define HELD_INT(operand) std::int64_t{static_cast<std::int32_t>(operand)}
+#define POOL_NUMBER(operand) pool[operand].value
+    // i + 1 computed from a local and a constant, made a Float and combined
+    // with the value below it (1.0 / to_float(i + 1)).
+#define LOCAL_CONST_ARITH_TO_FLOAT_ARITH(constant)                                                        \
+    do {                                                                                                  \
+        const std::uint32_t slot = ip->a;                                                                 \
+        double d;                                                                                         \
+        if (!ROOM(2) || sp == stack || slot >= nlocals ||                                                 \
+            intrinsic_of(pool[ip->c >> 16]) != vm::Intrinsic::ToFloat ||                                  \
+            !fused_number_float(ip->c & 0xFF, locals[slot], constant(ip->b), d) ||                        \
+            !fused_number((ip->c >> 8) & 0xFF, sp[-1], d, sp - 1)) {                                      \
+            FALLBACK();                                                                                   \
+        }                                                                                                 \
+        cycles += 4;                                                                                      \
+        ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + 1 +         \
+              instruction_length(Opcode::CallBuiltin) + 1;                                                \
+    } while (0)
+op_LocalConstArithToFloatArith:
+    LOCAL_CONST_ARITH_TO_FLOAT_ARITH(HELD_INT);
+    NEXT();
+op_LocalConstArithToFloatArithPool:
+    LOCAL_CONST_ARITH_TO_FLOAT_ARITH(POOL_NUMBER);
+    NEXT();
+#undef LOCAL_CONST_ARITH_TO_FLOAT_ARITH
+    // The Float of a local combined with a constant (to_float(i) / 3.0).
+#define LOCAL_TO_FLOAT_CONST_ARITH(constant)                                                              \
+    do {                                                                                                  \
+        const std::uint32_t slot = ip->a;                                                                 \
+        double d;                                                                                         \
+        if (!ROOM(2) || slot >= nlocals || intrinsic_of(pool[ip->c & 0xFFFF]) != vm::Intrinsic::ToFloat || \
+            !AS_FLOAT(locals[slot], d) ||                                                                 \
+            !fused_number(ip->c >> 16, VmValue::make_float(d), constant(ip->b), sp)) {                    \
+            FALLBACK();                                                                                   \
+        }                                                                                                 \
+        ++sp;                                                                                             \
+        cycles += 3;                                                                                      \
+        ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::CallBuiltin) +           \
+              instruction_length(Opcode::LoadConst) + 1;                                                  \
+    } while (0)
+op_LocalToFloatConstArith:
+    LOCAL_TO_FLOAT_CONST_ARITH(HELD_INT);
+    NEXT();
+op_LocalToFloatConstArithPool:
+    LOCAL_TO_FLOAT_CONST_ARITH(POOL_NUMBER);
+    NEXT();
+#undef LOCAL_TO_FLOAT_CONST_ARITH
+#undef HELD_INT
+#undef POOL_NUMBER
+op_BuiltinToFloatArithReturn: {
+    // `returned` holds Unit.
+    double d;
+    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::ToFloat || BELOW(2) || !AS_FLOAT(sp[-1], d) ||
+        !fused_number(ip->c, sp[-2], d, &returned)) {
+        FALLBACK();
+    }
+    sp -= 2;  // two numbers
+    cycles += 2;
+    goto return_value;
+}
 #undef AS_FLOAT
 
     // ---- Not an instruction: the end of the code, a byte that is no

@@ -74,6 +74,17 @@ public:
     Intrinsic intrinsic(std::uint32_t index) const {
         return index < pool_.intrinsic.size() ? pool_.intrinsic[index] : Intrinsic::None;
     }
+    // A CallBuiltin of to_float with one argument at `at`.
+    bool to_float_call(std::size_t at) const {
+        return is(at, Opcode::CallBuiltin) && insns_[at].b == 1 && intrinsic(insns_[at].a) == Intrinsic::ToFloat;
+    }
+    // LoadGlobal of a String constant; Call with at least `args` arguments,
+    // from `at` on.
+    bool global_call(std::size_t at, std::uint32_t args) const {
+        return is(at, Opcode::LoadGlobal) && string_constant(insns_[at].a) &&
+               is(at + instruction_length(Opcode::LoadGlobal), Opcode::Call) &&
+               insns_[at + instruction_length(Opcode::LoadGlobal)].a >= args;
+    }
     // From `at` on: LoadLocal; LoadLocal; op; LoadLocal; op (x * n + j),
     // kAffineBytes long.
     bool affine(std::size_t at) const {
@@ -93,6 +104,7 @@ private:
 constexpr std::size_t kLoad = 3;  // LoadLocal, LoadConst, StoreLocal, LoadGlobal, GetField, ForNext
 constexpr std::size_t kOne = 1;   // operators, Pop, Index, Return
 constexpr std::size_t kAffineBytes = 11;  // Matcher::affine
+constexpr std::size_t kCallBuiltin = instruction_length(Opcode::CallBuiltin);
 
 void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
     switch (x.base) {
@@ -125,7 +137,11 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
                     if (x.b == 2) x.op = kOpBuiltinMapGet;
                     break;
                 case Intrinsic::ToFloat:
-                    if (x.b == 1 && is_arith(m.base(p + instruction_length(Opcode::CallBuiltin)))) {
+                    if (x.b == 1 && is_arith(m.base(p + instruction_length(Opcode::CallBuiltin))) &&
+                        m.is(p + instruction_length(Opcode::CallBuiltin) + kOne, Opcode::Return)) {
+                        x.op = kOpBuiltinToFloatArithReturn;  // return 1.0 / to_float(n)
+                        x.c = m.base(p + instruction_length(Opcode::CallBuiltin));
+                    } else if (x.b == 1 && is_arith(m.base(p + instruction_length(Opcode::CallBuiltin)))) {
                         x.op = kOpBuiltinToFloatArith;  // 1.0 / to_float(n)
                         x.c = m.base(p + instruction_length(Opcode::CallBuiltin));
                     } else if (x.b == 1) {
@@ -221,6 +237,12 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
             x.op = m.for_constant(kOpLocalConstArithCall, k);
             x.b = m.constant_operand(k);
             x.c = m[q + kLoad + kOne].a | std::uint32_t{after} << 16 | m[q + kLoad + kOne + kLoad].a << 24;
+        } else if (is_arith(after) && m.to_float_call(q + kLoad + kOne) &&
+                   is_arith(m.base(q + kLoad + kOne + kCallBuiltin))) {
+            x.op = m.for_constant(kOpLocalConstArithToFloatArith, k);  // 1.0 / to_float(i + 1)
+            x.b = m.constant_operand(k);
+            x.c = std::uint32_t{after} | std::uint32_t{m.base(q + kLoad + kOne + kCallBuiltin)} << 8 |
+                  m[q + kLoad + kOne].a << 16;
         } else if (is_arith(after)) {
             x.op = m.for_constant(kOpLocalConstArith, k);
             x.b = m.constant_operand(k);
@@ -233,6 +255,20 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
     }
     if (m.is(q, Opcode::LoadLocal)) {
         const std::size_t r = q + kLoad;
+        // A call whose last two arguments are locals: f(i, j), and a local
+        // pushed beside it (sum + f(i, j)).
+        if (m.global_call(r, 2)) {
+            x.op = kOpLocalLocalGlobalCall;
+            x.b = m[q].a;
+            x.c = m[r].a | m[r + kLoad].a << 24;
+            return;
+        }
+        if (m.is(r, Opcode::LoadLocal) && m.global_call(r + kLoad, 2)) {
+            x.op = kOpLocalCallLocalLocal;
+            x.b = m[q].a | m[r].a << 16;
+            x.c = m[r + kLoad].a | m[r + 2 * kLoad].a << 24;
+            return;
+        }
         // The second local with its constant operation or its index read
         // from the first starts a fusion of its own (sum + xs[i]).
         const bool second_indexes =
@@ -299,7 +335,12 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
         x.op = kOpLocalIndex;
     } else if (m.is(q, Opcode::SetIndex)) {
         x.op = kOpLocalSetIndex;
-    } else if (m.is(q, Opcode::CallBuiltin) && m[q].b == 1 && m.intrinsic(m[q].a) == Intrinsic::ToFloat) {
+    } else if (m.to_float_call(q) && m.is(q + kCallBuiltin, Opcode::LoadConst) &&
+               m.number_constant(m[q + kCallBuiltin].a) && is_arith(m.base(q + kCallBuiltin + kLoad))) {
+        x.op = m.for_constant(kOpLocalToFloatConstArith, m[q + kCallBuiltin].a);  // to_float(i) / 3.0
+        x.b = m.constant_operand(m[q + kCallBuiltin].a);
+        x.c = m[q].a | std::uint32_t{m.base(q + kCallBuiltin + kLoad)} << 16;
+    } else if (m.to_float_call(q)) {
         x.op = kOpLocalToFloat;  // to_float(i)
         x.b = m[q].a;
     } else if (m.is(q, Opcode::GetField) && m.string_constant(m[q].a)) {

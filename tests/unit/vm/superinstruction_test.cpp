@@ -1149,6 +1149,240 @@ void three_texts(Pool& p, Code& c) {
     c.op(LoadConst, p.text("x")).op(LoadConst, p.text("\xC3\xA9")).op(LoadConst, p.text("yz")).op(MakeArray, 3);
 }
 
+// `for v in range(count)` whose body is `body`: the count, next value and
+// step in locals 0 to 2, the variable in local 3, local 4 = `start` before
+// the loop. Leaves local `leave`.
+template <typename Body>
+void range_with_body(Pool& p, Code& c, std::int64_t count, Constant start, Body body, std::uint32_t leave = 4) {
+    c.op(LoadConst, p.add(std::move(start))).op(StoreLocal, 4).op(Pop);
+    c.op(LoadConst, p.integer(count)).op(ForInit, 1);
+    c.op(StoreLocal, 0).op(Pop).op(StoreLocal, 1).op(Pop).op(StoreLocal, 2).op(Pop);
+    const std::uint32_t top = c.here();
+    c.op(ForNext, 0);
+    const std::size_t exit = c.jump(JumpIfFalse);
+    body(p, c);
+    c.op(Jump, top).land(exit);
+    c.op(LoadLocal, leave);
+}
+
+TEST(Superinstructions, RangeLoopBodiesAndTheirFallBacks) {
+    vm::register_builtin(BuiltinId::to_float, test_to_float, vm::Intrinsic::ToFloat);
+    using C = Constant;
+    // local 4 = local 4 op local 3, and local 4 = local 4 op k.
+    const auto add_variable = [](Pool&, Code& c) { c.op(LoadLocal, 4).op(LoadLocal, 3).op(Add).op(StoreLocal, 4).op(Pop); };
+    const auto with_constant = [](Opcode op, Constant k) {
+        return [op, k](Pool& p, Code& c) { c.op(LoadLocal, 4).op(LoadConst, p.add(k)).op(op).op(StoreLocal, 4).op(Pop); };
+    };
+    run_cases({
+        {"a one-step body on Floats",
+         [&](Pool& p, Code& c) { range_with_body(p, c, 4, C::make_float(0.0), with_constant(Add, C::make_float(0.5))); },
+         "=> Float 2"},
+        {"a one-step body whose Int product wraps",
+         [&](Pool& p, Code& c) { range_with_body(p, c, 45, C::make_int(1), with_constant(Mul, C::make_int(3))); },
+         "=> Int 2833654757305440083"},
+        {"a one-step body on a Float and the Int variable",
+         [&](Pool& p, Code& c) { range_with_body(p, c, 3, C::make_float(0.5), add_variable); },
+         "!! Cannot add types 'Float' and 'Int'"},
+        {"a one-step body on a text",
+         [&](Pool& p, Code& c) { range_with_body(p, c, 3, C::make_string("s"), add_variable); },
+         "!! Cannot add types 'String' and 'Int'"},
+        {"a one-step body failing in its first round",
+         [&](Pool& p, Code& c) { range_with_body(p, c, 3, C::make_int(1), with_constant(Mod, C::make_int(0))); },
+         "!! Modulo by zero"},
+        {"a one-step body that changes the step",
+         [&](Pool& p, Code& c) {
+             range_with_body(p, c, 5, C::make_int(0), [](Pool&, Code& c) {
+                 c.op(LoadLocal, 3).op(LoadLocal, 3).op(Add).op(StoreLocal, 2).op(Pop);
+             }, 3);
+         },
+         "=> Int 5"},
+        {"a one-step body that makes the step a Float",
+         [&](Pool& p, Code& c) {
+             range_with_body(p, c, 5, C::make_float(0.5), [](Pool&, Code& c) {
+                 c.op(LoadLocal, 4).op(LoadLocal, 4).op(Add).op(StoreLocal, 2).op(Pop);
+             }, 3);
+         },
+         "=> Int 0"},
+        {"a one-step body after a variable that held a text", [&](Pool& p, Code& c) {
+             c.op(LoadConst, p.text("x")).op(StoreLocal, 3).op(Pop);
+             range_with_body(p, c, 4, C::make_int(0), add_variable);
+         }, "=> Int 6"},
+        {"s = s + 1.0 / to_float(i + 1)", [&](Pool& p, Code& c) {
+             range_with_body(p, c, 2, C::make_float(0.0), [](Pool& p, Code& c) {
+                 c.op(LoadLocal, 4).op(LoadConst, p.number(1.0)).op(LoadLocal, 3).op(LoadConst, p.integer(1)).op(Add);
+                 c.op(CallBuiltin, p.text("to_float"), 1).op(Div).op(Add).op(StoreLocal, 4).op(Pop);
+             });
+         }, "=> Float 1.5"},
+        {"s = s + 2.0 * to_float(i + 0.5) on an Int variable", [&](Pool& p, Code& c) {
+             range_with_body(p, c, 2, C::make_float(0.0), [](Pool& p, Code& c) {
+                 c.op(LoadLocal, 4).op(LoadConst, p.number(2.0)).op(LoadLocal, 3).op(LoadConst, p.number(0.5)).op(Add);
+                 c.op(CallBuiltin, p.text("to_float"), 1).op(Mul).op(Add).op(StoreLocal, 4).op(Pop);
+             });
+         }, "!! Cannot add types 'Int' and 'Float'"},
+        {"1 / to_float(i + 1) with an Int dividend", [&](Pool& p, Code& c) {
+             range_with_body(p, c, 2, C::make_float(0.0), [](Pool& p, Code& c) {
+                 c.op(LoadLocal, 4).op(LoadConst, p.integer(1)).op(LoadLocal, 3).op(LoadConst, p.integer(1)).op(Add);
+                 c.op(CallBuiltin, p.text("to_float"), 1).op(Div).op(Add).op(StoreLocal, 4).op(Pop);
+             });
+         }, "!! Cannot divide 'Int' and 'Float'"},
+        {"to_float(i % 0)", [&](Pool& p, Code& c) {
+             range_with_body(p, c, 2, C::make_float(0.0), [](Pool& p, Code& c) {
+                 c.op(LoadLocal, 4).op(LoadConst, p.number(1.0)).op(LoadLocal, 3).op(LoadConst, p.integer(0)).op(Mod);
+                 c.op(CallBuiltin, p.text("to_float"), 1).op(Div).op(Add).op(StoreLocal, 4).op(Pop);
+             });
+         }, "!! Modulo by zero"},
+        {"to_float of a text plus one", [&](Pool& p, Code& c) {
+             c.op(LoadConst, p.text("t")).op(StoreLocal, 5).op(Pop);
+             c.op(LoadConst, p.number(1.0)).op(LoadLocal, 5).op(LoadConst, p.text("u")).op(Add);
+             c.op(CallBuiltin, p.text("to_float"), 1).op(Div);
+         }, "!! to_float: no number"},
+        {"xs[i] = to_float(i) / 2.0", [&](Pool& p, Code& c) {
+             c.op(LoadConst, p.number(0.0)).op(LoadConst, p.number(0.0)).op(LoadConst, p.number(0.0)).op(MakeArray, 3);
+             c.op(StoreLocal, 5).op(Pop);
+             range_with_body(p, c, 3, C::make_int(0), [](Pool& p, Code& c) {
+                 c.op(LoadLocal, 5).op(LoadLocal, 3).op(LoadLocal, 3).op(CallBuiltin, p.text("to_float"), 1);
+                 c.op(LoadConst, p.number(2.0)).op(Div).op(SetIndex);
+             }, 5);
+         }, "=> Array [0, 0.5, 1]"},
+        {"xs[i] = to_float(i) / 2.0 past the end", [&](Pool& p, Code& c) {
+             c.op(LoadConst, p.number(0.0)).op(LoadConst, p.number(0.0)).op(MakeArray, 2).op(StoreLocal, 5).op(Pop);
+             range_with_body(p, c, 3, C::make_int(0), [](Pool& p, Code& c) {
+                 c.op(LoadLocal, 5).op(LoadLocal, 3).op(LoadLocal, 3).op(CallBuiltin, p.text("to_float"), 1);
+                 c.op(LoadConst, p.number(2.0)).op(Div).op(SetIndex);
+             }, 5);
+         }, "!! Index 2 out of bounds (len 2)"},
+        {"to_float(i) * 2 and to_float of a text", [&](Pool& p, Code& c) {
+             const auto to_float = p.text("to_float");
+             c.op(LoadConst, p.integer(3)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.text("3")).op(StoreLocal, 1).op(Pop);
+             std::size_t handler = c.jump(SetupTry);
+             c.op(LoadLocal, 0).op(CallBuiltin, to_float, 1).op(LoadConst, p.integer(2)).op(Mul).op(PopTry).land(handler);
+             handler = c.jump(SetupTry);
+             c.op(LoadLocal, 1).op(CallBuiltin, to_float, 1).op(LoadConst, p.number(2.0)).op(Mul).op(PopTry).land(handler);
+             c.op(LoadLocal, 0).op(CallBuiltin, to_float, 1).op(LoadConst, p.integer(2)).op(Sub);
+             c.op(MakeTuple, 3);
+         }, "!! Cannot subtract 'Float' and 'Int'"},
+    });
+    vm::register_builtin(BuiltinId::to_float, nullptr);
+}
+
+// Defines the global `name` as a function of `arity` parameters running `body`.
+std::uint16_t define_function(Pool& p, Code& c, const std::string& name, std::uint32_t arity, const Code& body) {
+    const std::uint16_t global = p.text(name);
+    c.op(LoadConst, p.function(name, arity, body)).op(DefineGlobal, global);
+    return global;
+}
+
+TEST(Superinstructions, CallsWithLocalArguments) {
+    vm::register_builtin(BuiltinId::to_float, test_to_float, vm::Intrinsic::ToFloat);
+    // digits(a, b) = a * 10 + b; digits3(a, b, c) = (a * 10 + b) * 10 + c.
+    const auto digits = [](Pool& p, Code& c) {
+        Code body;
+        body.op(LoadLocal, 0).op(LoadConst, p.integer(10)).op(Mul).op(LoadLocal, 1).op(Add).op(Return);
+        return define_function(p, c, "digits", 2, body);
+    };
+    const auto digits3 = [](Pool& p, Code& c) {
+        Code body;
+        body.op(LoadLocal, 0).op(LoadConst, p.integer(10)).op(Mul).op(LoadLocal, 1).op(Add);
+        body.op(LoadConst, p.integer(10)).op(Mul).op(LoadLocal, 2).op(Add).op(Return);
+        return define_function(p, c, "digits3", 3, body);
+    };
+    const auto locals_1_2_9 = [](Pool& p, Code& c) {
+        c.op(LoadConst, p.integer(1)).op(StoreLocal, 0).op(Pop);
+        c.op(LoadConst, p.integer(2)).op(StoreLocal, 1).op(Pop);
+        c.op(LoadConst, p.integer(9)).op(StoreLocal, 2).op(Pop);
+    };
+    run_cases({
+        {"f(i, j), sum + f(i, j), and three arguments", [&](Pool& p, Code& c) {
+             const auto f = digits(p, c);
+             const auto g = digits3(p, c);
+             locals_1_2_9(p, c);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadGlobal, f).op(Call, 2);
+             c.op(LoadLocal, 2).op(LoadLocal, 0).op(LoadLocal, 1).op(LoadGlobal, f).op(Call, 2).op(Add);
+             c.op(LoadConst, p.integer(7)).op(LoadLocal, 0).op(LoadLocal, 1).op(LoadGlobal, g).op(Call, 3);
+             c.op(LoadLocal, 2).op(LoadLocal, 0).op(LoadLocal, 1).op(LoadGlobal, g).op(Call, 3);
+             c.op(MakeTuple, 4);
+         }, "=> Tuple (12, 21, 712, 912)"},
+        {"texts passed from locals stay in the caller's", [](Pool& p, Code& c) {
+             const auto pair = define_pair(p, c);
+             c.op(LoadConst, p.text("x")).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.text("y")).op(StoreLocal, 1).op(Pop);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadGlobal, pair).op(Call, 2);
+             c.op(LoadLocal, 1).op(LoadLocal, 0).op(LoadLocal, 1).op(LoadGlobal, pair).op(Call, 2);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(MakeTuple, 5);
+         }, "=> Tuple ((x, y), y, (x, y), x, y)"},
+        {"locals never stored as arguments", [](Pool& p, Code& c) {
+             const auto pair = define_pair(p, c);
+             c.op(LoadLocal, 7).op(LoadLocal, 8).op(LoadGlobal, pair).op(Call, 2);
+         }, "=> Tuple ((), ())"},
+        {"another arity, no function, nothing defined", [&](Pool& p, Code& c) {
+             Code one;
+             one.op(LoadLocal, 0).op(Return);
+             const auto name = define_function(p, c, "one", 1, one);
+             const auto three = p.text("three");
+             c.op(LoadConst, p.integer(3)).op(DefineGlobal, three);
+             locals_1_2_9(p, c);
+             std::size_t handler = c.jump(SetupTry);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadGlobal, name).op(Call, 2).op(PopTry).land(handler);
+             handler = c.jump(SetupTry);
+             c.op(LoadLocal, 2).op(LoadLocal, 0).op(LoadLocal, 1).op(LoadGlobal, three).op(Call, 2).op(PopTry).land(handler);
+             handler = c.jump(SetupTry);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadGlobal, p.text("nope")).op(Call, 2).op(PopTry).land(handler);
+             c.op(MakeTuple, 3);
+         }, "=> Tuple (Function 'one' expects 1 arguments, but 2 were provided, Cannot call non-function of type "
+            "'Int', Undefined global variable 'nope')"},
+        {"too few values for a third argument", [&](Pool& p, Code& c) {
+             const auto g = digits3(p, c);
+             locals_1_2_9(p, c);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadGlobal, g).op(Call, 3);
+         }, "!! Stack underflow"},
+        {"a failure inside the callee, caught", [](Pool& p, Code& c) {
+             Code divide;
+             divide.op(LoadLocal, 0).op(LoadLocal, 1).op(Div).op(Return);
+             const auto name = define_function(p, c, "divide", 2, divide);
+             c.op(LoadConst, p.integer(1)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.integer(0)).op(StoreLocal, 1).op(Pop);
+             const std::size_t handler = c.jump(SetupTry);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadGlobal, name).op(Call, 2).op(PopTry).op(Return).land(handler);
+         }, "=> String Division by zero"},
+        {"endless recursion with local arguments", [](Pool& p, Code& c) {
+             Code down;
+             const auto name = p.text("down");
+             down.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadGlobal, name).op(Call, 2).op(Return);
+             c.op(LoadConst, p.function("down", 2, down)).op(DefineGlobal, name);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadGlobal, name).op(Call, 2);
+         }, "!! Call stack overflow (max depth 1024 frames)"},
+        {"return 1.0 / to_float(a + b + 1)", [](Pool& p, Code& c) {
+             Code eval;
+             eval.op(LoadConst, p.number(1.0)).op(LoadLocal, 0).op(LoadLocal, 1).op(Add).op(LoadConst, p.integer(1));
+             eval.op(Add).op(CallBuiltin, p.text("to_float"), 1).op(Div).op(Return);
+             const auto name = define_function(p, c, "eval", 2, eval);
+             c.op(LoadConst, p.integer(1)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.integer(2)).op(StoreLocal, 1).op(Pop);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadGlobal, name).op(Call, 2);
+         }, "=> Float 0.25"},
+        {"return 1 / to_float(a + b + 1), Int by Float", [](Pool& p, Code& c) {
+             Code eval;
+             eval.op(LoadConst, p.integer(1)).op(LoadLocal, 0).op(LoadLocal, 1).op(Add).op(LoadConst, p.integer(1));
+             eval.op(Add).op(CallBuiltin, p.text("to_float"), 1).op(Div).op(Return);
+             const auto name = define_function(p, c, "eval", 2, eval);
+             c.op(LoadConst, p.integer(1)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.integer(2)).op(StoreLocal, 1).op(Pop);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadGlobal, name).op(Call, 2);
+         }, "!! Cannot divide 'Int' and 'Float'"},
+        {"return 1.0 % to_float(a + b + 1)", [](Pool& p, Code& c) {
+             Code eval;
+             eval.op(LoadConst, p.number(1.0)).op(LoadLocal, 0).op(LoadLocal, 1).op(Add).op(LoadConst, p.integer(1));
+             eval.op(Add).op(CallBuiltin, p.text("to_float"), 1).op(Mod).op(Return);
+             const auto name = define_function(p, c, "eval", 2, eval);
+             c.op(LoadConst, p.integer(1)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.integer(2)).op(StoreLocal, 1).op(Pop);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadGlobal, name).op(Call, 2);
+         }, "!! Cannot apply modulo to 'Float' and 'Float'"},
+    });
+    vm::register_builtin(BuiltinId::to_float, nullptr);
+}
+
 TEST(Superinstructions, WalksOverListsAndTextsWhateverTheStaticType) {
     run_cases({
         {"a text, multi-byte characters whole", [](Pool& p, Code& c) {
