@@ -499,7 +499,8 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
 // starts with it), the following rounds run here while each takes the fast
 // path of both: `again` repeats the step, false when the plain instructions
 // have to run. Each round counts the cycles of its eight instructions. ip is
-// then past the step.
+// then past the step, at the loop's exit, or at the step that did not apply,
+// and LOOP_NEXT() goes on from there.
 #define ROUNDS_OF_ONE_STEP(bytes, again)                                                         \
     do {                                                                                         \
         const Insn* const body_ = ip;                                                            \
@@ -516,7 +517,7 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
             cycles += 3; /* Jump, ForNext, JumpIfFalse */                                        \
             if (left_ == 0) {                                                                    \
                 ip = code + head_->c;                                                            \
-                NEXT();                                                                          \
+                break;                                                                           \
             }                                                                                    \
             const std::int64_t v_ = st_[1].as_int();                                             \
             st_[0].overwrite_int(wrap_sub(left_, 1));                                            \
@@ -524,7 +525,7 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
             st_[3].overwrite_int(v_);                                                            \
             if (!(again)) {                                                                      \
                 ip = body_;                                                                      \
-                NEXT();                                                                          \
+                break;                                                                           \
             }                                                                                    \
             cycles += 5;                                                                         \
         }                                                                                        \

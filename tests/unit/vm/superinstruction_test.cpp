@@ -1207,6 +1207,19 @@ TEST(Superinstructions, RangeLoopBodiesAndTheirFallBacks) {
              c.op(LoadConst, p.text("x")).op(StoreLocal, 3).op(Pop);
              range_with_body(p, c, 4, C::make_int(0), add_variable);
          }, "=> Int 6"},
+        {"a one-step body of a function's first loop, as compiled", [](Pool& p, Code& c) {
+             // w = 0; for i in range(5): w = w + 2 (the variable's slot is
+             // not there before the first round).
+             c.op(LoadConst, p.integer(0)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.integer(5)).op(ForInit, 1);
+             c.op(StoreLocal, 1).op(Pop).op(StoreLocal, 2).op(Pop).op(StoreLocal, 3).op(Pop);
+             const std::uint32_t top = c.here();
+             c.op(ForNext, 1);
+             const std::size_t exit = c.jump(JumpIfFalse);
+             c.op(LoadLocal, 0).op(LoadConst, p.integer(2)).op(Add).op(StoreLocal, 0).op(Pop);
+             c.op(Jump, top).land(exit);
+             c.op(LoadLocal, 0).op(LoadLocal, 4).op(MakeTuple, 2);
+         }, "=> Tuple (10, 4)"},
         {"s = s + 1.0 / to_float(i + 1)", [&](Pool& p, Code& c) {
              range_with_body(p, c, 2, C::make_float(0.0), [](Pool& p, Code& c) {
                  c.op(LoadLocal, 4).op(LoadConst, p.number(1.0)).op(LoadLocal, 3).op(LoadConst, p.integer(1)).op(Add);
