@@ -157,6 +157,16 @@ enum InternalOp : std::uint16_t {
     // to_float(i) / 3.0.
     kOpLocalToFloatConstArith,
     kOpLocalToFloatConstArithPool,
+    // The loop forms of steps that can end a loop body: the same step, then
+    // the jump back to a range test fused as kOpForNextJump, whose round
+    // the step runs (kOpJumpToForNext's work) without a dispatch.
+    kOpStoreLocalPopLoop,
+    kOpArithStorePopLoop,
+    kOpLocalLocalArithStoreLoop,  // a body of this step alone runs its rounds in place
+    kOpLocalConstArithStoreLoop,  // the same
+    kOpLocalConstArithStorePoolLoop,
+    kOpLocalSetIndexLoop,
+    kOpSetIndexLoop,              // SetIndex of an array element
     kInternalOpCount
 };
 

@@ -161,19 +161,6 @@ bool less_equal(const VmValue& a, const VmValue& b) {
 // The Float result of an operator inside a superinstruction, or false for
 // modulo, which the plain instruction refuses for Floats.
 [[gnu::always_inline]] inline bool fused_float_op(std::uint32_t opcode, double a, double b, double& out) {
-    // Tested in turn: cheaper than the jump table for four cases.
-    if (opcode == static_cast<std::uint32_t>(Opcode::Add)) [[likely]] {
-        out = a + b;
-        return true;
-    }
-    if (opcode == static_cast<std::uint32_t>(Opcode::Mul)) [[likely]] {
-        out = a * b;
-        return true;
-    }
-    if (opcode == static_cast<std::uint32_t>(Opcode::Div)) {
-        out = a / b;
-        return true;
-    }
     switch (static_cast<Opcode>(opcode)) {
         case Opcode::Add: out = a + b; return true;
         case Opcode::Sub: out = a - b; return true;
@@ -381,7 +368,6 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     std::uint32_t call_index = 0;
     std::uint32_t call_argc = 0;
     const PreparedFunction* call_fn = nullptr;
-    std::size_t call_base = 0;
     // The function of a Function constant's index, or null.
     const auto function_of = [&](std::uint32_t index) -> const PreparedFunction* {
         const PreparedFunction* fn = index < pool_size ? pool[index].function : nullptr;
@@ -460,6 +446,13 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpLocalAffine] = &&op_LocalAffine;
     labels[vm::detail::kOpLocalAffineIndex] = &&op_LocalAffineIndex;
     labels[vm::detail::kOpLocalAffineIndexArith] = &&op_LocalAffineIndexArith;
+    labels[vm::detail::kOpStoreLocalPopLoop] = &&op_StoreLocalPopLoop;
+    labels[vm::detail::kOpArithStorePopLoop] = &&op_ArithStorePopLoop;
+    labels[vm::detail::kOpLocalLocalArithStoreLoop] = &&op_LocalLocalArithStoreLoop;
+    labels[vm::detail::kOpLocalConstArithStoreLoop] = &&op_LocalConstArithStoreLoop;
+    labels[vm::detail::kOpLocalConstArithStorePoolLoop] = &&op_LocalConstArithStorePoolLoop;
+    labels[vm::detail::kOpLocalSetIndexLoop] = &&op_LocalSetIndexLoop;
+    labels[vm::detail::kOpSetIndexLoop] = &&op_SetIndexLoop;
     labels[vm::detail::kOpLocalLocalGlobalCall] = &&op_LocalLocalGlobalCall;
     labels[vm::detail::kOpLocalCallLocalLocal] = &&op_LocalCallLocalLocal;
     labels[vm::detail::kOpBuiltinToFloatArithReturn] = &&op_BuiltinToFloatArithReturn;
@@ -486,26 +479,27 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     } while (0)
 #endif
 
-// The end of a step that can close a loop body: when the jump back to a
-// fused range test follows, the test runs without a dispatch of its own.
-#define LOOP_NEXT()                                                        \
-    do {                                                                   \
-        if (!kLimited && ip->op == vm::detail::kOpJumpToForNext) goto loop_tail; \
-        NEXT();                                                            \
+// The end of a step whose `loop` form (decoded_code.h) closes a loop body:
+// the jump back to the fused range test follows, and the test runs here
+// without a dispatch of its own.
+#define END_STEP(loop)        \
+    do {                      \
+        if (loop) goto loop_tail; \
+        NEXT();               \
     } while (0)
-// The end of a step of five instructions, `bytes` long, that stores into a
-// local (local = local op x). When it is the whole body of a range loop
-// (the jump back to the fused range test follows it, and the test's body
-// starts with it), the following rounds run here while each takes the fast
+// The end of the loop form of a step of five instructions, `bytes` long,
+// that stores into a local (local = local op x). When it is the whole body
+// of the range loop (the test's body starts with it), the following rounds
+// run here while each takes the fast
 // path of both: `again` repeats the step, false when the plain instructions
-// have to run. Each round counts the cycles of its eight instructions. ip is
-// then past the step, at the loop's exit, or at the step that did not apply,
-// and LOOP_NEXT() goes on from there.
+// have to run. Each round counts the cycles of its eight instructions. The
+// run goes on at the loop's exit or at the step that did not apply
+// (rounds_end), or with the round at the jump after the step when the range
+// is of another kind (END_STEP(true)).
 #define ROUNDS_OF_ONE_STEP(bytes, again)                                                         \
     do {                                                                                         \
         const Insn* const body_ = ip;                                                            \
         ip += (bytes);                                                                           \
-        if (kLimited || ip->op != vm::detail::kOpJumpToForNext) break;                           \
         const Insn* const head_ = code + ip->a;                                                  \
         constexpr std::size_t kTest_ =                                                           \
             instruction_length(Opcode::ForNext) + instruction_length(Opcode::JumpIfFalse);       \
@@ -517,7 +511,7 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
             cycles += 3; /* Jump, ForNext, JumpIfFalse */                                        \
             if (left_ == 0) {                                                                    \
                 ip = code + head_->c;                                                            \
-                break;                                                                           \
+                goto rounds_end;                                                                 \
             }                                                                                    \
             const std::int64_t v_ = st_[1].as_int();                                             \
             st_[0].overwrite_int(wrap_sub(left_, 1));                                            \
@@ -525,7 +519,7 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
             st_[3].overwrite_int(v_);                                                            \
             if (!(again)) {                                                                      \
                 ip = body_;                                                                      \
-                break;                                                                           \
+                goto rounds_end;                                                                 \
             }                                                                                    \
             cycles += 5;                                                                         \
         }                                                                                        \
@@ -808,6 +802,13 @@ dispatch:
         case vm::detail::kOpLocalAffine: goto op_LocalAffine;
         case vm::detail::kOpLocalAffineIndex: goto op_LocalAffineIndex;
         case vm::detail::kOpLocalAffineIndexArith: goto op_LocalAffineIndexArith;
+        case vm::detail::kOpStoreLocalPopLoop: goto op_StoreLocalPopLoop;
+        case vm::detail::kOpArithStorePopLoop: goto op_ArithStorePopLoop;
+        case vm::detail::kOpLocalLocalArithStoreLoop: goto op_LocalLocalArithStoreLoop;
+        case vm::detail::kOpLocalConstArithStoreLoop: goto op_LocalConstArithStoreLoop;
+        case vm::detail::kOpLocalConstArithStorePoolLoop: goto op_LocalConstArithStorePoolLoop;
+        case vm::detail::kOpLocalSetIndexLoop: goto op_LocalSetIndexLoop;
+        case vm::detail::kOpSetIndexLoop: goto op_SetIndexLoop;
         case vm::detail::kOpLocalLocalGlobalCall: goto op_LocalLocalGlobalCall;
         case vm::detail::kOpLocalCallLocalLocal: goto op_LocalCallLocalLocal;
         case vm::detail::kOpBuiltinToFloatArithReturn: goto op_BuiltinToFloatArithReturn;
@@ -1170,18 +1171,18 @@ call_known: {
     VmValue* const slots = locals_.get() + base;
     for (std::uint32_t i = 0; i < argc; ++i) ::new (slots + i) VmValue(std::move(args[i]));
     sp = args;
-    call_base = base;
+    locals_top_ = base + argc;
 }
 enter_frame: {
-    // The call_argc arguments of call_fn are in the locals from call_base
-    // on, and sp is where the new frame's values start.
+    // The call_argc arguments of call_fn are the top of the locals, and sp
+    // is where the new frame's values start.
     const std::uint32_t argc = call_argc;
-    locals_top_ = call_base + argc;
+    const std::size_t base = locals_top_ - argc;
     // The new frame's state is known here: no need to read it back.
-    frame = &frames_.emplace_back(CallFrame{call_fn, 0, COUNT(), static_cast<std::uint32_t>(call_base), argc});
+    frame = &frames_.emplace_back(CallFrame{call_fn, 0, COUNT(), static_cast<std::uint32_t>(base), argc});
     code = call_fn->code;
     ip = code;
-    locals = locals_.get() + call_base;
+    locals = locals_.get() + base;
     nlocals = argc;
 }
     NEXT();
@@ -1442,7 +1443,7 @@ op_SetIndex: {
             sp -= 3;  // the value moved out, the key a number
             DROP(*sp);
             STEP(SetIndex);
-            LOOP_NEXT();
+            NEXT();
         }
     }
     VmValue value = std::move(*--sp);
@@ -1462,6 +1463,25 @@ op_SetIndex: {
 }
     NEXT();
 
+op_SetIndexLoop: {
+    // The loop form of an element stored in place (see SetIndex); anything
+    // else runs the plain instruction.
+    if (BELOW(3) || !sp[-3].is_array() || !sp[-2].is_int()) FALLBACK();
+    VmValueList& items = sp[-3].as_array().items;
+    const std::int64_t i = sp[-2].as_int();
+    if (i < 0 || static_cast<std::uint64_t>(i) >= items.size()) FALLBACK();
+    VmValue& element = items[static_cast<std::size_t>(i)];
+    if (element.is_heap()) {
+        element = std::move(sp[-1]);
+    } else {
+        ::new (&element) VmValue(std::move(sp[-1]));
+    }
+    sp -= 3;  // the value moved out, the key a number
+    DROP(*sp);
+    STEP(SetIndex);
+    END_STEP(true);
+}
+
     // ---- Try and throw ----
 op_SetupTry:
     handlers_.push_back(ExceptionHandler{frames_.size() - 1, ip->a, COUNT()});
@@ -1479,14 +1499,20 @@ op_Throw: {
 
     // ---- Superinstructions (decoded_code.h): each either runs its whole
     // sequence, counting a cycle per instruction, or falls back to the first.
-op_StoreLocalPop: {
-    const std::uint32_t slot = ip->a;
-    if (sp == stack || slot >= nlocals) FALLBACK();
-    locals[slot] = std::move(*--sp);
-    ++cycles;
-    ip += instruction_length(Opcode::StoreLocal) + instruction_length(Opcode::Pop);
-}
-    LOOP_NEXT();
+#define STORE_LOCAL_POP(loop)                                                    \
+    do {                                                                         \
+        const std::uint32_t slot = ip->a;                                        \
+        if (sp == stack || slot >= nlocals) FALLBACK();                          \
+        locals[slot] = std::move(*--sp);                                         \
+        ++cycles;                                                                \
+        ip += instruction_length(Opcode::StoreLocal) + instruction_length(Opcode::Pop); \
+    } while (0);                                                                 \
+    END_STEP(loop)
+op_StoreLocalPop:
+    STORE_LOCAL_POP(false);
+op_StoreLocalPopLoop:
+    STORE_LOCAL_POP(true);
+#undef STORE_LOCAL_POP
 op_LoadLocal2: {
     const std::uint32_t first = ip->a;
     const std::uint32_t second = ip->b;
@@ -1544,24 +1570,34 @@ op_LocalLocalArith: {
     ip += 2 * instruction_length(Opcode::LoadLocal) + 1;
 }
     NEXT();
-op_LocalLocalArithStore: {
     // The result goes straight into a local that holds no reference (it may
     // be either operand: s = s + i).
-    const std::uint32_t first = ip->a;
-    const std::uint32_t second = ip->b;
-    const std::uint32_t target = ip->c & 0xFFFF;
-    const std::uint32_t opcode = ip->c >> 16;
-    if (!ROOM(2) || first >= nlocals || second >= nlocals || target >= nlocals || locals[target].is_heap() ||
-        !fused_number(opcode, locals[first], locals[second], &locals[target])) {
-        FALLBACK();
-    }
-    cycles += 4;
-    ROUNDS_OF_ONE_STEP(2 * instruction_length(Opcode::LoadLocal) + 1 + instruction_length(Opcode::StoreLocal) +
-                           instruction_length(Opcode::Pop),
-                       !locals[target].is_heap() &&
-                           fused_number(opcode, locals[first], locals[second], &locals[target]));
-}
-    LOOP_NEXT();
+#define LOCAL_LOCAL_ARITH_STORE(loop)                                                                     \
+    do {                                                                                                  \
+        const std::uint32_t first = ip->a;                                                                \
+        const std::uint32_t second = ip->b;                                                               \
+        const std::uint32_t target = ip->c & 0xFFFF;                                                      \
+        const std::uint32_t opcode = ip->c >> 16;                                                         \
+        if (!ROOM(2) || first >= nlocals || second >= nlocals || target >= nlocals ||                     \
+            locals[target].is_heap() || !fused_number(opcode, locals[first], locals[second], &locals[target])) { \
+            FALLBACK();                                                                                   \
+        }                                                                                                 \
+        cycles += 4;                                                                                      \
+        constexpr std::size_t kBytes = 2 * instruction_length(Opcode::LoadLocal) + 1 +                    \
+                                       instruction_length(Opcode::StoreLocal) + instruction_length(Opcode::Pop); \
+        if (!(loop)) {                                                                                    \
+            ip += kBytes;                                                                                 \
+            break;                                                                                        \
+        }                                                                                                 \
+        ROUNDS_OF_ONE_STEP(kBytes, !locals[target].is_heap() &&                                           \
+                                       fused_number(opcode, locals[first], locals[second], &locals[target])); \
+    } while (0);                                                                                          \
+    END_STEP(loop)
+op_LocalLocalArithStore:
+    LOCAL_LOCAL_ARITH_STORE(false);
+op_LocalLocalArithStoreLoop:
+    LOCAL_LOCAL_ARITH_STORE(true);
+#undef LOCAL_LOCAL_ARITH_STORE
 op_LocalArith: {
     const std::uint32_t slot = ip->a;
     if (!ROOM(1) || sp == stack || slot >= nlocals || !fused_number(ip->c, sp[-1], locals[slot], sp - 1)) FALLBACK();
@@ -1607,6 +1643,19 @@ op_LocalLocalConstArithPool:
         cycles += 2;                                                                                      \
         ip += 1 + instruction_length(Opcode::store) + instruction_length(Opcode::Pop);                    \
     } while (0)
+op_ArithStorePopLoop: {
+    // The loop form: the plain form's fast path on numbers, and the rest there.
+    const std::uint32_t slot = ip->a;
+    if (BELOW(2) || slot >= nlocals) FALLBACK();
+    VmValue& target = locals[slot];
+    if (!target.is_heap() && fused_number(ip->b, sp[-2], sp[-1], &target)) {
+        sp -= 2;  // two numbers
+        cycles += 2;
+        ip += 1 + instruction_length(Opcode::StoreLocal) + instruction_length(Opcode::Pop);
+        END_STEP(true);
+    }
+}
+    goto op_ArithStorePop;
 op_ArithStorePop: {
     const std::uint32_t slot = ip->a;
     if (BELOW(2) || slot >= nlocals) FALLBACK();
@@ -1616,7 +1665,7 @@ op_ArithStorePop: {
         sp -= 2;  // two numbers
         cycles += 2;
         ip += 1 + instruction_length(Opcode::StoreLocal) + instruction_length(Opcode::Pop);
-        LOOP_NEXT();
+        NEXT();
     }
     // `s = s + t` where only the local and the left operand hold the
     // String: it grows in place instead of being copied.
@@ -1646,7 +1695,7 @@ op_AddStoreGlobalPop: {
 }
 #undef APPENDED_IN_PLACE
     // The result goes straight into a local that holds no reference.
-#define LOCAL_CONST_ARITH_STORE(constant)                                                                 \
+#define LOCAL_CONST_ARITH_STORE(constant, loop)                                                           \
     do {                                                                                                  \
         const std::uint32_t slot = ip->a;                                                                 \
         const std::uint32_t target = ip->c & 0xFFFF;                                                      \
@@ -1657,17 +1706,24 @@ op_AddStoreGlobalPop: {
             FALLBACK();                                                                                   \
         }                                                                                                 \
         cycles += 4;                                                                                      \
-        ROUNDS_OF_ONE_STEP(instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + 1 + \
-                               instruction_length(Opcode::StoreLocal) + instruction_length(Opcode::Pop), \
-                           !locals[target].is_heap() &&                                                   \
-                               fused_number(opcode, locals[slot], constant(k), &locals[target]));         \
-    } while (0)
+        constexpr std::size_t kBytes = instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + \
+                                       1 + instruction_length(Opcode::StoreLocal) + instruction_length(Opcode::Pop); \
+        if (!(loop)) {                                                                                    \
+            ip += kBytes;                                                                                 \
+            break;                                                                                        \
+        }                                                                                                 \
+        ROUNDS_OF_ONE_STEP(kBytes, !locals[target].is_heap() &&                                           \
+                                       fused_number(opcode, locals[slot], constant(k), &locals[target])); \
+    } while (0);                                                                                          \
+    END_STEP(loop)
 op_LocalConstArithStore:
-    LOCAL_CONST_ARITH_STORE(HELD_INT);
-    LOOP_NEXT();
+    LOCAL_CONST_ARITH_STORE(HELD_INT, false);
 op_LocalConstArithStorePool:
-    LOCAL_CONST_ARITH_STORE(POOL_NUMBER);
-    LOOP_NEXT();
+    LOCAL_CONST_ARITH_STORE(POOL_NUMBER, false);
+op_LocalConstArithStoreLoop:
+    LOCAL_CONST_ARITH_STORE(HELD_INT, true);
+op_LocalConstArithStorePoolLoop:
+    LOCAL_CONST_ARITH_STORE(POOL_NUMBER, true);
 #undef LOCAL_CONST_ARITH_STORE
     // The end of a superinstruction that has run `count` instructions of
     // `bytes` bytes leaving a number on top, then has LoadConst k (b) and
@@ -1782,6 +1838,8 @@ op_JumpToLocalConstComparePool:
     ip = code + ip->a;
     ++cycles;
     goto op_LocalConstCompareJumpPool;
+rounds_end:
+    NEXT();
 loop_tail: {
     // ip is at the jump back to a fused range test; a range whose hidden
     // locals are Ints takes its round here, anything else the test itself.
@@ -1998,26 +2056,32 @@ op_LocalAffineIndexArith: {
 #undef AFFINE_FALLBACK
 #undef LOCAL_ELEMENT
 #undef LOCAL_LOCAL_CONST
-op_LocalSetIndex: {
     // An element of an array stored from a local, the array and the key
     // computed before (xs[i] = v, c[i * n + j] = sum).
-    const std::uint32_t slot = ip->a;
-    if (!ROOM(1) || BELOW(2) || slot >= nlocals || !sp[-2].is_array() || !sp[-1].is_int()) FALLBACK();
-    VmValueList& items = sp[-2].as_array().items;
-    const std::int64_t i = sp[-1].as_int();
-    if (i < 0 || static_cast<std::uint64_t>(i) >= items.size()) FALLBACK();
-    VmValue& element = items[static_cast<std::size_t>(i)];
-    if (element.is_heap()) {
-        element = locals[slot];
-    } else {
-        ::new (&element) VmValue(locals[slot]);
-    }
-    sp -= 2;  // the key a number
-    DROP(*sp);
-    ++cycles;
-    ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::SetIndex);
-}
-    LOOP_NEXT();
+#define LOCAL_SET_INDEX(loop)                                                                             \
+    do {                                                                                                  \
+        const std::uint32_t slot = ip->a;                                                                 \
+        if (!ROOM(1) || BELOW(2) || slot >= nlocals || !sp[-2].is_array() || !sp[-1].is_int()) FALLBACK(); \
+        VmValueList& items = sp[-2].as_array().items;                                                     \
+        const std::int64_t i = sp[-1].as_int();                                                           \
+        if (i < 0 || static_cast<std::uint64_t>(i) >= items.size()) FALLBACK();                           \
+        VmValue& element = items[static_cast<std::size_t>(i)];                                            \
+        if (element.is_heap()) {                                                                          \
+            element = locals[slot];                                                                       \
+        } else {                                                                                          \
+            ::new (&element) VmValue(locals[slot]);                                                       \
+        }                                                                                                 \
+        sp -= 2; /* the key a number */                                                                   \
+        DROP(*sp);                                                                                        \
+        ++cycles;                                                                                         \
+        ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::SetIndex);               \
+    } while (0);                                                                                          \
+    END_STEP(loop)
+op_LocalSetIndex:
+    LOCAL_SET_INDEX(false);
+op_LocalSetIndexLoop:
+    LOCAL_SET_INDEX(true);
+#undef LOCAL_SET_INDEX
 op_LocalGetField: {
     const std::uint32_t slot = ip->a;
     if (!ROOM(1) || slot >= nlocals || !locals[slot].is_struct()) FALLBACK();
@@ -2125,7 +2189,7 @@ op_LocalGlobalCall:
         ::new (slots + stacked) VmValue(caller[first_]);                                                  \
         ::new (slots + stacked + 1) VmValue(caller[second_]);                                             \
         sp = args;                                                                                        \
-        call_base = base;                                                                                 \
+        locals_top_ = base + argc;                                                                        \
         goto enter_frame;                                                                                 \
     } while (0)
 op_LocalLocalGlobalCall:
