@@ -110,7 +110,7 @@ enum InternalOp : std::uint16_t {
     kOpLoadNumber,          // LoadConst k (b) of a number
     kOpLoadNumberPool,
     kOpForNextJump,         // ForNext a; JumpIfFalse c
-    kOpJumpToForNext,       // Jump a to a ForNext fused as kOpForNextJump
+    kOpJumpToForNext,       // Jump a to a ForNext fused as kOpForNextJump (b: its a, c: its c)
     // LoadLocal a; LoadLocal; Add|Sub|Mul|Div|Mod; LoadConst k (b);
     // Add|Sub|Mul|Div|Mod (c: second slot | first operator << 16 | second
     // operator << 24): i + j + 1

@@ -161,13 +161,20 @@ bool less_equal(const VmValue& a, const VmValue& b) {
 // The Float result of an operator inside a superinstruction, or false for
 // modulo, which the plain instruction refuses for Floats.
 [[gnu::always_inline]] inline bool fused_float_op(std::uint32_t opcode, double a, double b, double& out) {
-    switch (static_cast<Opcode>(opcode)) {
-        case Opcode::Add: out = a + b; return true;
-        case Opcode::Sub: out = a - b; return true;
-        case Opcode::Mul: out = a * b; return true;
-        case Opcode::Div: out = a / b; return true;
-        default: return false;
+    // Tested in turn: each fused step's operator is fixed, so these branches
+    // predict well where a jump table's indirect jump costs more.
+    if (opcode == static_cast<std::uint32_t>(Opcode::Add)) {
+        out = a + b;
+    } else if (opcode == static_cast<std::uint32_t>(Opcode::Mul)) {
+        out = a * b;
+    } else if (opcode == static_cast<std::uint32_t>(Opcode::Sub)) {
+        out = a - b;
+    } else if (opcode == static_cast<std::uint32_t>(Opcode::Div)) {
+        out = a / b;
+    } else {
+        return false;
     }
+    return true;
 }
 
 // An operator inside a superinstruction on `a` and a number `b` whose type
@@ -1843,22 +1850,21 @@ rounds_end:
 loop_tail: {
     // ip is at the jump back to a fused range test; a range whose hidden
     // locals are Ints takes its round here, anything else the test itself.
-    const Insn* const head = code + ip->a;
-    const std::uint32_t s = head->a;
+    const std::uint32_t s = ip->b;  // the test's first hidden local
     if (s + 3 < nlocals && ROOM(1)) [[likely]] {
         VmValue* const st = locals + s;
         if (int_tags(st[0], st[1], st[2]) && !st[3].is_heap()) [[likely]] {
             const std::int64_t left = st[0].as_int();
             cycles += 3;  // Jump, ForNext, JumpIfFalse
             if (left == 0) {
-                ip = code + head->c;
+                ip = code + ip->c;  // the test's exit
                 NEXT();
             }
             const std::int64_t v = st[1].as_int();
             st[0].overwrite_int(wrap_sub(left, 1));
             st[1].overwrite_int(wrap_add(v, st[2].as_int()));
             st[3].overwrite_int(v);
-            ip = head + instruction_length(Opcode::ForNext) + instruction_length(Opcode::JumpIfFalse);
+            ip = code + ip->a + instruction_length(Opcode::ForNext) + instruction_length(Opcode::JumpIfFalse);
             NEXT();
         }
     }

@@ -388,7 +388,13 @@ void fuse_superinstructions(std::vector<Insn>& insns, const PoolFacts& pool) {
         if (insns[x.a].op == kOpLocalConstCompareJump) x.op = kOpJumpToLocalConstCompare;
         if (insns[x.a].op == kOpLocalConstCompareJumpPool) x.op = kOpJumpToLocalConstComparePool;
         if (insns[x.a].op == kOpLocalLocalCompareJump) x.op = kOpJumpToLocalLocalCompare;
-        if (insns[x.a].op == kOpForNextJump) x.op = kOpJumpToForNext;
+        if (insns[x.a].op == kOpForNextJump) {
+            // The test's first hidden local and its exit, for the loop
+            // forms below.
+            x.op = kOpJumpToForNext;
+            x.b = insns[x.a].a;
+            x.c = insns[x.a].c;
+        }
     }
     // Steps that end a loop body right before such a jump back to a range
     // test take their loop forms.
