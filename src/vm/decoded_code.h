@@ -110,7 +110,7 @@ enum InternalOp : std::uint16_t {
     kOpLoadNumber,          // LoadConst k (b) of a number
     kOpLoadNumberPool,
     kOpForNextJump,         // ForNext a; JumpIfFalse c
-    kOpJumpToForNext,       // Jump a to a ForNext fused as kOpForNextJump (b: its a, c: its c)
+    kOpJumpToForNext,       // Jump a to a ForNext fused as kOpForNextJump
     // LoadLocal a; LoadLocal; Add|Sub|Mul|Div|Mod; LoadConst k (b);
     // Add|Sub|Mul|Div|Mod (c: second slot | first operator << 16 | second
     // operator << 24): i + j + 1
@@ -157,16 +157,13 @@ enum InternalOp : std::uint16_t {
     // to_float(i) / 3.0.
     kOpLocalToFloatConstArith,
     kOpLocalToFloatConstArithPool,
-    // The loop forms of steps that can end a loop body: the same step, then
-    // the jump back to a range test fused as kOpForNextJump, whose round
-    // the step runs (kOpJumpToForNext's work) without a dispatch.
-    kOpStoreLocalPopLoop,
-    kOpArithStorePopLoop,
-    kOpLocalLocalArithStoreLoop,  // a body of this step alone runs its rounds in place
-    kOpLocalConstArithStoreLoop,  // the same
+    // The loop forms of local = local op x: the same step, then the jump
+    // back to a range test fused as kOpForNextJump, whose round the step
+    // runs without a dispatch; a body of this step alone runs its rounds in
+    // place.
+    kOpLocalLocalArithStoreLoop,
+    kOpLocalConstArithStoreLoop,
     kOpLocalConstArithStorePoolLoop,
-    kOpLocalSetIndexLoop,
-    kOpSetIndexLoop,              // SetIndex of an array element
     kInternalOpCount
 };
 

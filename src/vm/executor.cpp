@@ -453,13 +453,9 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpLocalAffine] = &&op_LocalAffine;
     labels[vm::detail::kOpLocalAffineIndex] = &&op_LocalAffineIndex;
     labels[vm::detail::kOpLocalAffineIndexArith] = &&op_LocalAffineIndexArith;
-    labels[vm::detail::kOpStoreLocalPopLoop] = &&op_StoreLocalPopLoop;
-    labels[vm::detail::kOpArithStorePopLoop] = &&op_ArithStorePopLoop;
     labels[vm::detail::kOpLocalLocalArithStoreLoop] = &&op_LocalLocalArithStoreLoop;
     labels[vm::detail::kOpLocalConstArithStoreLoop] = &&op_LocalConstArithStoreLoop;
     labels[vm::detail::kOpLocalConstArithStorePoolLoop] = &&op_LocalConstArithStorePoolLoop;
-    labels[vm::detail::kOpLocalSetIndexLoop] = &&op_LocalSetIndexLoop;
-    labels[vm::detail::kOpSetIndexLoop] = &&op_SetIndexLoop;
     labels[vm::detail::kOpLocalLocalGlobalCall] = &&op_LocalLocalGlobalCall;
     labels[vm::detail::kOpLocalCallLocalLocal] = &&op_LocalCallLocalLocal;
     labels[vm::detail::kOpBuiltinToFloatArithReturn] = &&op_BuiltinToFloatArithReturn;
@@ -487,8 +483,8 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
 #endif
 
 // The end of a step whose `loop` form (decoded_code.h) closes a loop body:
-// the jump back to the fused range test follows, and the test runs here
-// without a dispatch of its own.
+// the jump back to the fused range test follows, and the test runs without
+// a dispatch of its own.
 #define END_STEP(loop)        \
     do {                      \
         if (loop) goto loop_tail; \
@@ -809,13 +805,9 @@ dispatch:
         case vm::detail::kOpLocalAffine: goto op_LocalAffine;
         case vm::detail::kOpLocalAffineIndex: goto op_LocalAffineIndex;
         case vm::detail::kOpLocalAffineIndexArith: goto op_LocalAffineIndexArith;
-        case vm::detail::kOpStoreLocalPopLoop: goto op_StoreLocalPopLoop;
-        case vm::detail::kOpArithStorePopLoop: goto op_ArithStorePopLoop;
         case vm::detail::kOpLocalLocalArithStoreLoop: goto op_LocalLocalArithStoreLoop;
         case vm::detail::kOpLocalConstArithStoreLoop: goto op_LocalConstArithStoreLoop;
         case vm::detail::kOpLocalConstArithStorePoolLoop: goto op_LocalConstArithStorePoolLoop;
-        case vm::detail::kOpLocalSetIndexLoop: goto op_LocalSetIndexLoop;
-        case vm::detail::kOpSetIndexLoop: goto op_SetIndexLoop;
         case vm::detail::kOpLocalLocalGlobalCall: goto op_LocalLocalGlobalCall;
         case vm::detail::kOpLocalCallLocalLocal: goto op_LocalCallLocalLocal;
         case vm::detail::kOpBuiltinToFloatArithReturn: goto op_BuiltinToFloatArithReturn;
@@ -1470,25 +1462,6 @@ op_SetIndex: {
 }
     NEXT();
 
-op_SetIndexLoop: {
-    // The loop form of an element stored in place (see SetIndex); anything
-    // else runs the plain instruction.
-    if (BELOW(3) || !sp[-3].is_array() || !sp[-2].is_int()) FALLBACK();
-    VmValueList& items = sp[-3].as_array().items;
-    const std::int64_t i = sp[-2].as_int();
-    if (i < 0 || static_cast<std::uint64_t>(i) >= items.size()) FALLBACK();
-    VmValue& element = items[static_cast<std::size_t>(i)];
-    if (element.is_heap()) {
-        element = std::move(sp[-1]);
-    } else {
-        ::new (&element) VmValue(std::move(sp[-1]));
-    }
-    sp -= 3;  // the value moved out, the key a number
-    DROP(*sp);
-    STEP(SetIndex);
-    END_STEP(true);
-}
-
     // ---- Try and throw ----
 op_SetupTry:
     handlers_.push_back(ExceptionHandler{frames_.size() - 1, ip->a, COUNT()});
@@ -1506,20 +1479,14 @@ op_Throw: {
 
     // ---- Superinstructions (decoded_code.h): each either runs its whole
     // sequence, counting a cycle per instruction, or falls back to the first.
-#define STORE_LOCAL_POP(loop)                                                    \
-    do {                                                                         \
-        const std::uint32_t slot = ip->a;                                        \
-        if (sp == stack || slot >= nlocals) FALLBACK();                          \
-        locals[slot] = std::move(*--sp);                                         \
-        ++cycles;                                                                \
-        ip += instruction_length(Opcode::StoreLocal) + instruction_length(Opcode::Pop); \
-    } while (0);                                                                 \
-    END_STEP(loop)
-op_StoreLocalPop:
-    STORE_LOCAL_POP(false);
-op_StoreLocalPopLoop:
-    STORE_LOCAL_POP(true);
-#undef STORE_LOCAL_POP
+op_StoreLocalPop: {
+    const std::uint32_t slot = ip->a;
+    if (sp == stack || slot >= nlocals) FALLBACK();
+    locals[slot] = std::move(*--sp);
+    ++cycles;
+    ip += instruction_length(Opcode::StoreLocal) + instruction_length(Opcode::Pop);
+}
+    NEXT();
 op_LoadLocal2: {
     const std::uint32_t first = ip->a;
     const std::uint32_t second = ip->b;
@@ -1650,19 +1617,6 @@ op_LocalLocalConstArithPool:
         cycles += 2;                                                                                      \
         ip += 1 + instruction_length(Opcode::store) + instruction_length(Opcode::Pop);                    \
     } while (0)
-op_ArithStorePopLoop: {
-    // The loop form: the plain form's fast path on numbers, and the rest there.
-    const std::uint32_t slot = ip->a;
-    if (BELOW(2) || slot >= nlocals) FALLBACK();
-    VmValue& target = locals[slot];
-    if (!target.is_heap() && fused_number(ip->b, sp[-2], sp[-1], &target)) {
-        sp -= 2;  // two numbers
-        cycles += 2;
-        ip += 1 + instruction_length(Opcode::StoreLocal) + instruction_length(Opcode::Pop);
-        END_STEP(true);
-    }
-}
-    goto op_ArithStorePop;
 op_ArithStorePop: {
     const std::uint32_t slot = ip->a;
     if (BELOW(2) || slot >= nlocals) FALLBACK();
@@ -1847,29 +1801,8 @@ op_JumpToLocalConstComparePool:
     goto op_LocalConstCompareJumpPool;
 rounds_end:
     NEXT();
-loop_tail: {
-    // ip is at the jump back to a fused range test; a range whose hidden
-    // locals are Ints takes its round here, anything else the test itself.
-    const std::uint32_t s = ip->b;  // the test's first hidden local
-    if (s + 3 < nlocals && ROOM(1)) [[likely]] {
-        VmValue* const st = locals + s;
-        if (int_tags(st[0], st[1], st[2]) && !st[3].is_heap()) [[likely]] {
-            const std::int64_t left = st[0].as_int();
-            cycles += 3;  // Jump, ForNext, JumpIfFalse
-            if (left == 0) {
-                ip = code + ip->c;  // the test's exit
-                NEXT();
-            }
-            const std::int64_t v = st[1].as_int();
-            st[0].overwrite_int(wrap_sub(left, 1));
-            st[1].overwrite_int(wrap_add(v, st[2].as_int()));
-            st[3].overwrite_int(v);
-            ip = code + ip->a + instruction_length(Opcode::ForNext) + instruction_length(Opcode::JumpIfFalse);
-            NEXT();
-        }
-    }
+loop_tail:
     ++cycles;  // the jump's, as NEXT() would count it
-}
 op_JumpToForNext:
     ip = code + ip->a;
     ++cycles;
@@ -2062,32 +1995,26 @@ op_LocalAffineIndexArith: {
 #undef AFFINE_FALLBACK
 #undef LOCAL_ELEMENT
 #undef LOCAL_LOCAL_CONST
+op_LocalSetIndex: {
     // An element of an array stored from a local, the array and the key
     // computed before (xs[i] = v, c[i * n + j] = sum).
-#define LOCAL_SET_INDEX(loop)                                                                             \
-    do {                                                                                                  \
-        const std::uint32_t slot = ip->a;                                                                 \
-        if (!ROOM(1) || BELOW(2) || slot >= nlocals || !sp[-2].is_array() || !sp[-1].is_int()) FALLBACK(); \
-        VmValueList& items = sp[-2].as_array().items;                                                     \
-        const std::int64_t i = sp[-1].as_int();                                                           \
-        if (i < 0 || static_cast<std::uint64_t>(i) >= items.size()) FALLBACK();                           \
-        VmValue& element = items[static_cast<std::size_t>(i)];                                            \
-        if (element.is_heap()) {                                                                          \
-            element = locals[slot];                                                                       \
-        } else {                                                                                          \
-            ::new (&element) VmValue(locals[slot]);                                                       \
-        }                                                                                                 \
-        sp -= 2; /* the key a number */                                                                   \
-        DROP(*sp);                                                                                        \
-        ++cycles;                                                                                         \
-        ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::SetIndex);               \
-    } while (0);                                                                                          \
-    END_STEP(loop)
-op_LocalSetIndex:
-    LOCAL_SET_INDEX(false);
-op_LocalSetIndexLoop:
-    LOCAL_SET_INDEX(true);
-#undef LOCAL_SET_INDEX
+    const std::uint32_t slot = ip->a;
+    if (!ROOM(1) || BELOW(2) || slot >= nlocals || !sp[-2].is_array() || !sp[-1].is_int()) FALLBACK();
+    VmValueList& items = sp[-2].as_array().items;
+    const std::int64_t i = sp[-1].as_int();
+    if (i < 0 || static_cast<std::uint64_t>(i) >= items.size()) FALLBACK();
+    VmValue& element = items[static_cast<std::size_t>(i)];
+    if (element.is_heap()) {
+        element = locals[slot];
+    } else {
+        ::new (&element) VmValue(locals[slot]);
+    }
+    sp -= 2;  // the key a number
+    DROP(*sp);
+    ++cycles;
+    ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::SetIndex);
+}
+    NEXT();
 op_LocalGetField: {
     const std::uint32_t slot = ip->a;
     if (!ROOM(1) || slot >= nlocals || !locals[slot].is_struct()) FALLBACK();

@@ -388,30 +388,20 @@ void fuse_superinstructions(std::vector<Insn>& insns, const PoolFacts& pool) {
         if (insns[x.a].op == kOpLocalConstCompareJump) x.op = kOpJumpToLocalConstCompare;
         if (insns[x.a].op == kOpLocalConstCompareJumpPool) x.op = kOpJumpToLocalConstComparePool;
         if (insns[x.a].op == kOpLocalLocalCompareJump) x.op = kOpJumpToLocalLocalCompare;
-        if (insns[x.a].op == kOpForNextJump) {
-            // The test's first hidden local and its exit, for the loop
-            // forms below.
-            x.op = kOpJumpToForNext;
-            x.b = insns[x.a].a;
-            x.c = insns[x.a].c;
-        }
+        if (insns[x.a].op == kOpForNextJump) x.op = kOpJumpToForNext;
     }
-    // Steps that end a loop body right before such a jump back to a range
-    // test take their loop forms.
+    // local = local op x right before such a jump back to a range test
+    // takes its loop form.
     for (std::size_t p = 0; p + 1 < insns.size(); ++p) {
         Insn& x = insns[p];
         std::uint16_t loop = 0;
         std::size_t bytes = 0;
         switch (x.op) {
-            case kOpStoreLocalPop: loop = kOpStoreLocalPopLoop, bytes = kLoad + kOne; break;
-            case kOpArithStorePop: loop = kOpArithStorePopLoop, bytes = kOne + kLoad + kOne; break;
             case kOpLocalLocalArithStore: loop = kOpLocalLocalArithStoreLoop, bytes = 3 * kLoad + 2 * kOne; break;
             case kOpLocalConstArithStore: loop = kOpLocalConstArithStoreLoop, bytes = 3 * kLoad + 2 * kOne; break;
             case kOpLocalConstArithStorePool:
                 loop = kOpLocalConstArithStorePoolLoop, bytes = 3 * kLoad + 2 * kOne;
                 break;
-            case kOpLocalSetIndex: loop = kOpLocalSetIndexLoop, bytes = kLoad + kOne; break;
-            case code_of(Opcode::SetIndex): loop = kOpSetIndexLoop, bytes = kOne; break;
             default: break;
         }
         if (loop != 0 && p + bytes + 1 < insns.size() && insns[p + bytes].op == kOpJumpToForNext) x.op = loop;
