@@ -771,14 +771,40 @@ static inline int64_t ol_int_neg(int64_t a);
 static inline int64_t ol_int_div(int64_t a, int64_t b);
 static inline int64_t ol_int_mod(int64_t a, int64_t b);
 
-/* The index-th character of `s` as a string; characters are counted. */
+/* Where the character ending at `end` (a character boundary above 0)
+   starts. A byte that is not a continuation byte always starts a character,
+   since a sequence goes on only over continuation bytes; a continuation
+   byte belongs to the nearest such byte before it when that byte's sequence
+   reaches `end` whole, and is a character of its own otherwise. */
+static inline size_t ol_str_previous_char(ol_string_t s, size_t end) {
+    const unsigned char* p = (const unsigned char*)s.data;
+    size_t last = end - 1;
+    size_t lead = last;
+    while (lead > 0 && end - lead < 4 && (p[lead] & 0xC0) == 0x80) lead--;
+    if (lead == last || (p[lead] & 0xC0) == 0x80) return last;
+    return ol_str_next_char(s, lead) == end ? lead : last;
+}
+
+/* The index-th character of `s` as a string; characters are counted. The
+   walk starts from the cursor when the index lies after it, or before it
+   but nearer to it than to the start (a text read backwards). */
 static inline ol_string_t ol_str_index(ol_string_t s, int64_t index) {
     size_t n = 0;
     size_t pos = 0;
     ol_str_cursor_t* cursor = index >= 0 ? ol_str_cursor_here : NULL;
-    if (cursor != NULL && cursor->data == s.data && cursor->len == s.len && cursor->index <= (uint64_t)index) {
-        n = cursor->index;
-        pos = cursor->pos;
+    if (cursor != NULL && cursor->data == s.data && cursor->len == s.len) {
+        uint64_t target = (uint64_t)index;
+        if (cursor->index <= target) {
+            n = cursor->index;
+            pos = cursor->pos;
+        } else if (cursor->index - target <= target) {
+            n = cursor->index;
+            pos = cursor->pos;
+            while (n > target) {
+                pos = ol_str_previous_char(s, pos);
+                n--;
+            }
+        }
     }
     while (pos < s.len) {
         size_t next = ol_str_next_char(s, pos);

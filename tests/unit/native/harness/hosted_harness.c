@@ -412,6 +412,20 @@ static void test_helpers(void) {
     }
     CHECK_INT(n, 6);
 
+    /* Read from its end back to its start (the cursor walking backwards),
+       each character is the one read forwards: several-byte characters,
+       broken sequences and stray continuation bytes alike. */
+    ol_string_t mixed = S("a\xC3\xA9\x80\xE2\x82\xAC\xE2\x82" "b\xF0\x9F\x98\x80\xBF\xBF\xC3");
+    size_t starts[32];
+    size_t count = 0;
+    for (size_t pos = 0; pos < mixed.len; pos = ol_str_next_char(mixed, pos)) starts[count++] = pos;
+    CHECK_INT(count, 11);
+    for (size_t i = count; i-- > 0;) {
+        size_t end = i + 1 < count ? starts[i + 1] : mixed.len;
+        ol_string_t c = ol_str_index(mixed, (int64_t)i);
+        CHECK(c.len == end - starts[i] && memcmp(c.data, mixed.data + starts[i], c.len) == 0);
+    }
+
     /* A one-byte ASCII text taken out of another is shared and ends in a NUL;
        any other byte alone (a broken sequence) is copied as it is. */
     CHECK(ol_str_index(word, 2).data == ol_str_slice_bytes(S("xl"), 1, 2).data);
