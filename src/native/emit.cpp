@@ -176,7 +176,16 @@ bool NativeCompiler::owns_texts(const LetStmt& let, const std::vector<Stmt>& blo
     if (!hosted() || volatile_names_.contains(let.name) || globals_.contains(let.name)) return false;
     if (!let_type(let, checker_).is(Type::Kind::String)) return false;
     std::optional<std::vector<UnsharedText::Refill>> refills = unshared_.refilled_unshared(let.name, block, rest);
-    if (!refills || refills->empty()) return false;
+    if (!refills) return false;
+    // Worth a flag only where it may come to hold a text of its own.
+    const auto sum = [](const Expr& e) {
+        const auto* b = without_grouping(e)->as<BinaryExpr>();
+        return b != nullptr && b->op == BinaryOp::Add;
+    };
+    if (!sum(let.value) && std::none_of(refills->begin(), refills->end(), [&](const UnsharedText::Refill& r) {
+            return r.handed != nullptr || sum(r.assign->value);
+        }))
+        return false;
     owners_.insert(&let);
     for (const UnsharedText::Refill& r : *refills) {
         refills_.emplace(r.assign, RefillOf{&let, r.handed});

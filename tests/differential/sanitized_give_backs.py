@@ -12,8 +12,8 @@ memory is handed out again only later, or to a text of the same bytes).
 Built with -DOL_NO_GC the runtime runs on the C allocator, each give-back
 is a free(), and the sanitizer stops the program at the first read of
 freed memory. Programs whose C gives nothing back, that the native build
-refuses, or whose end-to-end header gives them arguments, an environment or
-input are skipped; every other program runs in a scratch folder of its own
+refuses, or whose end-to-end header gives them arguments, an environment,
+input or an address-space limit they run into on purpose are skipped; every other program runs in a scratch folder of its own
 (beside a copy of its source) and must print what the VM prints and end
 with the VM's status.
 """
@@ -34,8 +34,8 @@ ENV = dict(os.environ, ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1"
 
 
 # End-to-end header lines that the driver turns into arguments, an
-# environment or input.
-DRIVEN = re.compile(r"^# (command(?!: run \{file\}$)|env|stdin|file|server|differs)", re.MULTILINE)
+# environment or input, or a limit the program runs into on purpose.
+DRIVEN = re.compile(r"^# (command(?!: run \{file\}$)|env|stdin|file|server|differs|address space)", re.MULTILINE)
 
 
 def check(orlith, original, work):
@@ -79,7 +79,7 @@ def main():
     orlith = str(pathlib.Path(args.orlith).resolve())
     sources = []
     for p in map(pathlib.Path, args.paths):
-        sources += sorted(p.rglob("*.ol")) if p.is_dir() else [p]
+        sources += sorted(f for f in p.rglob("*.ol") if f.is_file()) if p.is_dir() else [p]
     sources = [s.resolve() for s in sources]
     checked = failed = 0
     with tempfile.TemporaryDirectory() as tmp, concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:

@@ -374,12 +374,14 @@ TEST(GeneratorStatements, TextsGivenBackAsTheirVariableGetsAnother) {
          "        last = d\n    print(measure(last), last[0], str_index_of(last, \"a\"))\n",
          owned},
         {"        last = s + json_stringify_int(i)\n", owned},
-        // Named after it is handed over, assigned twice, or handed over from
-        // another block: held, not owned.
-        {"        last = d\n        print(d)\n", held},
-        {"        last = d\n        last = d\n", held},
-        {"        if i > 0:\n            last = d\n", held},
+        // A value it does not make or take over is held, not owned; a
+        // variable that never gets a text of its own needs no flag (the
+        // round's text named after it is handed over, handed over twice, or
+        // from another block).
         {"        last = d\n        last = s\n", held},
+        {"        last = d\n        print(d)\n", flag, false},
+        {"        last = d\n        last = d\n", flag, false},
+        {"        if i > 0:\n            last = d\n", flag, false},
         {"        last = d\n    kept[0] = last\n", flag, false},
         {"        last = d\n    let e = last\n", flag, false},
         {"        last = d\n    let n = keep(last)\n", flag, false},
