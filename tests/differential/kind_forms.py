@@ -1051,6 +1051,7 @@ TEMPORARY_KEEPS = [
     ["if len(last) > 0:", "    total = total + tu_measure(last) + tu_last(last)", "last = d"],
     ["held = d", "if i % 4 == 0:", "    held = tu_base"],
     ["held = tu_base + tu_digit(i + 3)", "total = total + tu_last(held)"],
+    ["let e2 = tu_base + tu_digit(i + 1)", "total = total + tu_last(e2) + tu_last(held)", "held = e2"],
     ["ring[i % 4] = d"],
 ]
 
