@@ -129,6 +129,14 @@ void NativeCompiler::emit_statements(const Block& block) {
         if (const auto* let = s.as<LetStmt>(); let != nullptr && drops_text(*let, block.statements, i + 1)) {
             fresh_sums_.insert(without_grouping(let->value)->as<BinaryExpr>());
             dropped_lets_.insert(let);
+        } else if (let != nullptr && owns_texts(*let, block.statements, i + 1)) {
+            if (const BinaryExpr* sum = fresh_sum(let->value)) fresh_sums_.insert(sum);
+        } else if (let != nullptr && handed_lets_.contains(let)) {
+            // Made here as a text of its own only if it can be one here.
+            if (const BinaryExpr* sum = fresh_sum(let->value); sum && let_type(*let, checker_).is(Type::Kind::String))
+                fresh_sums_.insert(sum);
+        } else if (const auto* a = s.as<AssignStmt>(); a != nullptr && refills_.contains(a)) {
+            if (const BinaryExpr* sum = fresh_sum(a->value)) fresh_sums_.insert(sum);
         }
         std::vector<std::string> after;
         for (const BinaryExpr* sum : unnamed_sums(s)) {
@@ -145,20 +153,63 @@ void NativeCompiler::emit_statements(const Block& block) {
     // Reached only when the block ran to its end: a text left by a jump out
     // of it (break, continue, return, a throw) is the collector's to find.
     const std::vector<std::string>& drops = block_drops_.back();
-    for (auto it = drops.rbegin(); it != drops.rend(); ++it) line("ol_str_drop(" + *it + ");");
+    for (auto it = drops.rbegin(); it != drops.rend(); ++it) line(*it);
     block_drops_.pop_back();
 }
 
-bool NativeCompiler::drops_text(const LetStmt& let, const std::vector<Stmt>& block, std::size_t rest) {
-    if (!hosted() || volatile_names_.contains(let.name)) return false;
-    const auto* sum = without_grouping(let.value)->as<BinaryExpr>();
-    if (sum == nullptr || sum->op != BinaryOp::Add || growing_sums_.contains(sum)) return false;
+const BinaryExpr* NativeCompiler::fresh_sum(const Expr& value) const {
+    const auto* sum = without_grouping(value)->as<BinaryExpr>();
+    if (sum == nullptr || sum->op != BinaryOp::Add || growing_sums_.contains(sum)) return nullptr;
     // One link: a chain of sums is written by other means.
     if (const auto* left = without_grouping(*sum->left)->as<BinaryExpr>(); left && left->op == BinaryOp::Add)
-        return false;
-    if (!let_type(let, checker_).is(Type::Kind::String) || !type_or_int(*sum->left).is(Type::Kind::String))
-        return false;
+        return nullptr;
+    return type_or_int(*sum->left).is(Type::Kind::String) ? sum : nullptr;
+}
+
+bool NativeCompiler::drops_text(const LetStmt& let, const std::vector<Stmt>& block, std::size_t rest) {
+    if (!hosted() || volatile_names_.contains(let.name) || fresh_sum(let.value) == nullptr) return false;
+    if (!let_type(let, checker_).is(Type::Kind::String)) return false;
     return unshared_.stays_unshared(let.name, block, rest);
+}
+
+bool NativeCompiler::owns_texts(const LetStmt& let, const std::vector<Stmt>& block, std::size_t rest) {
+    if (!hosted() || volatile_names_.contains(let.name) || globals_.contains(let.name)) return false;
+    if (!let_type(let, checker_).is(Type::Kind::String)) return false;
+    std::optional<std::vector<UnsharedText::Refill>> refills = unshared_.refilled_unshared(let.name, block, rest);
+    if (!refills) return false;
+    // Worth a flag only where it may come to hold a text of its own.
+    const auto sum = [](const Expr& e) {
+        const auto* b = without_grouping(e)->as<BinaryExpr>();
+        return b != nullptr && b->op == BinaryOp::Add;
+    };
+    if (!sum(let.value) && std::none_of(refills->begin(), refills->end(), [&](const UnsharedText::Refill& r) {
+            return r.handed != nullptr || sum(r.assign->value);
+        }))
+        return false;
+    owners_.insert(&let);
+    for (const UnsharedText::Refill& r : *refills) {
+        refills_.emplace(r.assign, RefillOf{&let, r.handed});
+        if (r.handed != nullptr && !volatile_names_.contains(r.handed->name)) handed_lets_.insert(r.handed);
+    }
+    return true;
+}
+
+bool NativeCompiler::emitted_fresh(std::size_t value_at) const {
+    const std::string_view value = std::string_view(output_).substr(value_at);
+    return value.starts_with("ol_str_concat_fresh(") || value.starts_with("ol_str_concat_int_fresh(");
+}
+
+void NativeCompiler::emit_refill(const AssignStmt& assign, const RefillOf& refill, const std::string& flag) {
+    // The old text is given back once the new one is in place, if the
+    // variable held a text of its own and the new one is not the same.
+    const std::string c_name = names_.c_name(assign.name);
+    write_indent();
+    output_ += "{ ol_string_t ol_old_text = " + c_name + "; " + c_name + " = ";
+    const std::size_t value_at = output_.size();
+    emit_expr(assign.value);
+    const bool own = refill.handed != nullptr ? fresh_lets_.contains(refill.handed) : emitted_fresh(value_at);
+    output_ += "; if (" + flag + " && ol_old_text.block != " + c_name + ".block) ol_str_drop(ol_old_text); " + flag +
+               " = " + (own ? "1" : "0") + "; }\n";
 }
 
 std::vector<const BinaryExpr*> NativeCompiler::unnamed_sums(const Stmt& statement) {
@@ -231,6 +282,12 @@ void NativeCompiler::emit_stmt(const Stmt& statement) {
             return;
         case StmtKind::Assign: {
             const auto& a = *statement.as<AssignStmt>();
+            if (auto refill = refills_.find(&a); refill != refills_.end()) {
+                if (auto flag = owner_flags_.find(refill->second.owner); flag != owner_flags_.end()) {
+                    emit_refill(a, refill->second, flag->second);
+                    return;
+                }
+            }
             // `s = s + piece`: the text in s grows.
             if (const auto* sum = without_grouping(a.value)->as<BinaryExpr>(); sum && sum->op == BinaryOp::Add) {
                 const Expr* leftmost = &a.value;
@@ -358,11 +415,19 @@ void NativeCompiler::emit_let(const LetStmt& let) {
     emit_expr(let.value);
     // Only a text the sum made itself is given back: the value must be the
     // fresh sum's call, not another form of it.
-    const std::string_view value = std::string_view(output_).substr(value_at);
-    if (dropped_lets_.contains(&let) && !block_drops_.empty() &&
-        (value.starts_with("ol_str_concat_fresh(") || value.starts_with("ol_str_concat_int_fresh(")))
-        block_drops_.back().push_back(c_name);
+    const bool fresh = emitted_fresh(value_at);
+    if (dropped_lets_.contains(&let) && !block_drops_.empty() && fresh)
+        block_drops_.back().push_back("ol_str_drop(" + c_name + ");");
+    if (handed_lets_.contains(&let) && fresh) fresh_lets_.insert(&let);
     output_ += ";\n";
+    // A variable that holds one text of its own after another: whether it
+    // holds one now, given back as the block ends.
+    if (owners_.contains(&let) && !block_drops_.empty()) {
+        std::string flag = "ol_own_" + c_name;
+        line("bool " + flag + " = " + (fresh ? "1" : "0") + ";");
+        block_drops_.back().push_back("if (" + flag + ") ol_str_drop(" + c_name + ");");
+        owner_flags_[&let] = std::move(flag);
+    }
     checker_.define_variable(let.name, std::move(type));
     names_.bind(let.name, std::move(c_name));
 }

@@ -198,7 +198,7 @@ private:
     void mark_growing_sums(const BinaryExpr& sum);
     // The `let`s of a text sum that the rest of their block keeps nowhere
     // (see UnsharedText): the sum is made in a block of its own, given back
-    // as the block ends (ol_str_drop). One list of C names per open block.
+    // as the block ends (ol_str_drop). One list of C statements per open block.
     std::unordered_set<const BinaryExpr*> fresh_sums_;
     std::unordered_set<const LetStmt*> dropped_lets_;
     std::vector<std::vector<std::string>> block_drops_;
@@ -213,6 +213,26 @@ private:
         },
         [this](std::string_view m) { return method_names_.contains(m); }}};
     bool drops_text(const LetStmt& let, const std::vector<Stmt>& block, std::size_t rest);
+    // The one-link text sum `value` is, which can be made as a text of its own.
+    const BinaryExpr* fresh_sum(const Expr& value) const;
+    // Whether output_ from `value_at` on is a text sum made as one of its own.
+    bool emitted_fresh(std::size_t value_at) const;
+    // A `let` of a text that later assignments give other texts, none of
+    // which anything else keeps (see UnsharedText::refilled_unshared): a C
+    // flag beside it says whether it holds a text of its own (a fresh sum,
+    // or one a `let` handed over), which an assignment gives back as it
+    // puts the next in place, and the block gives back as it ends.
+    struct RefillOf {
+        const LetStmt* owner;
+        const LetStmt* handed;  // the `let` whose text the assignment hands over, or null
+    };
+    std::unordered_set<const LetStmt*> owners_;
+    std::unordered_map<const AssignStmt*, RefillOf> refills_;
+    std::unordered_set<const LetStmt*> handed_lets_;
+    std::unordered_set<const LetStmt*> fresh_lets_;  // those of handed_lets_ made as texts of their own
+    std::unordered_map<const LetStmt*, std::string> owner_flags_;
+    bool owns_texts(const LetStmt& let, const std::vector<Stmt>& block, std::size_t rest);
+    void emit_refill(const AssignStmt& assign, const RefillOf& refill, const std::string& flag);
     // Text sums inside a statement that keeps none of them (a call's argument
     // measured, cut, printed): each made in a block of its own, held in a C
     // variable of the statement (by name here) and given back after it.
