@@ -2150,24 +2150,10 @@ cycle_limit:
     return err(VmError{"Execution cycle limit of " + std::to_string(limit) + " exceeded"});
 fail:
     SAVE_STATE();
-    if (handlers_.empty()) return err(VmError{std::move(failure)});
-    {
-        const ExceptionHandler handler = handlers_.back();
-        handlers_.pop_back();
-        if (frames_.size() >= handler.frame_index + 1) pop_frames_to(handler.frame_index + 1);
-        if (sp_ >= handler.stack_len) truncate_stack(handler.stack_len);
-        if (!frames_.empty()) {
-            CallFrame& target = frames_.back();
-            target.ip = std::min<std::size_t>(handler.catch_ip, target.function->size);
-        }
-        if (!ensure_stack_room()) {
-            return err(VmError{"Value stack overflow (max depth " + std::to_string(kMaxStackDepth) + " values)"});
-        }
-        stack_[sp_++] = VmValue::make_string(failure);
-        stack = stack_.get();
-        stack_end = stack + stack_capacity_;
-        sp = stack + sp_;
-    }
+    if (auto caught = enter_try(failure); !caught) return err(std::move(caught).error());
+    stack = stack_.get();
+    stack_end = stack + stack_capacity_;
+    sp = stack + sp_;
     goto frame_check;
 
 #undef NEXT

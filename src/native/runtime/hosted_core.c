@@ -162,7 +162,16 @@ static inline void ol_check_stdout(void) {
    system refuses it. */
 static inline void* ol_alloc_or_null(size_t size, bool scanned) {
 #ifdef OL_GC
-    return scanned ? GC_MALLOC(size == 0 ? 1 : size) : GC_MALLOC_ATOMIC(size == 0 ? 1 : size);
+    void* p = scanned ? GC_MALLOC(size == 0 ? 1 : size) : GC_MALLOC_ATOMIC(size == 0 ? 1 : size);
+    if (p == NULL) {
+        /* The collector can refuse a request without collecting first: what
+           a caught refusal left behind (the values of the frames its `try`
+           unwound) would then stay taken, and the catch itself fail. A full
+           collection before the request is refused for good. */
+        GC_gcollect();
+        p = scanned ? GC_MALLOC(size == 0 ? 1 : size) : GC_MALLOC_ATOMIC(size == 0 ? 1 : size);
+    }
+    return p;
 #else
     return scanned ? calloc(1, size == 0 ? 1 : size) : malloc(size == 0 ? 1 : size);
 #endif
@@ -186,6 +195,10 @@ static inline void* ol_realloc_as(void* old, size_t size, void* (*fresh)(size_t)
     if (old == NULL) return fresh(size);
 #ifdef OL_GC
     void* p = GC_REALLOC(old, size == 0 ? 1 : size);
+    if (p == NULL) {
+        GC_gcollect();  /* as in ol_alloc_or_null */
+        p = GC_REALLOC(old, size == 0 ? 1 : size);
+    }
 #else
     void* p = realloc(old, size == 0 ? 1 : size);
 #endif
