@@ -641,21 +641,33 @@ private:
     // holds the two kinds (other_kind).
     void refuse_other_kind(const Expr& value, const Type& expected, const char* wanted) {
         if (const std::optional<Type> t = type_of(value))
-            if (const char* held = other_kind(*t, expected))
+            if (const char* held = other_kind(*t, expected, lists_map(value)))
                 refuse(value.span, held + (" where " + declared(expected)) + wanted + " cannot be compiled natively");
+    }
+
+    // Whether `e` lists a map's keys or values (the one source of a list of
+    // type List[Any] that is not empty when it is made).
+    static bool lists_map(const Expr& e) {
+        const auto* call = without_grouping(e)->as<CallExpr>();
+        if (call == nullptr) return false;
+        if (const auto* id = call->callee->as<IdentifierExpr>()) return id->name == "map_keys" || id->name == "map_values";
+        const auto* member = call->callee->as<MemberExpr>();
+        return member != nullptr && (member->field == "keys" || member->field == "values");
     }
 
     // Native code holds a value of type Any as an Int, and one taken from a
     // map of Bools (or a list of them) as a Bool (native_type). Stored where
     // the other kind is declared, C would print and compute it as that kind:
-    // what the value is, for the refusal, or null when the kinds agree.
-    static const char* other_kind(const Type& value, const Type& expected) {
+    // what the value is, for the refusal, or null when the kinds agree. A
+    // list of type List[Any] counts as Ints only when it lists a map
+    // (`map_list`): an empty list literal has that type too.
+    static const char* other_kind(const Type& value, const Type& expected, bool map_list) {
         const bool list = value.is(Type::Kind::List) && expected.is(Type::Kind::List);
         const Type& v = list ? value.element() : value;
         const Type& e = list ? expected.element() : expected;
         if (v.is(Type::Kind::Bool) && (e.is(Type::Kind::Int) || e.is(Type::Kind::Any)))
             return list ? "a list of Bools" : "a Bool";
-        if (v.is(Type::Kind::Any) && e.is(Type::Kind::Bool))
+        if (v.is(Type::Kind::Any) && e.is(Type::Kind::Bool) && (!list || map_list))
             return list ? "a list of values of type Any (Ints in native code)" : "a value of type Any (an Int in native code)";
         return nullptr;
     }

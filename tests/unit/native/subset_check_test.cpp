@@ -589,6 +589,8 @@ TEST(NativeSubset, MapBoolsWhereAnotherKindIsWantedAreRefused) {
          "1:11: a Bool where Any (an Int in native code) is declared cannot be compiled natively"},
         {"let v = map_get({1: 5}, 1)\nv = map_get({1: true}, 1)\n",
          "2:5: a Bool where Any (an Int in native code) is declared cannot be compiled natively"},
+        {"let flags = {}\nflags[1] = true\n",
+         "2:12: a Bool where Any (an Int in native code) is declared cannot be compiled natively"},
         {"let b: Bool = map_get({1: 5}, 1)\n",
          "1:15: a value of type Any (an Int in native code) where Bool is declared cannot be compiled natively"},
         {"let vs = map_values({1: true})\nprint(json_stringify_int(vs[0]))\n",
@@ -599,6 +601,8 @@ TEST(NativeSubset, MapBoolsWhereAnotherKindIsWantedAreRefused) {
          "    print(v)\nprint(w, b, w == b, map_get({1: false}, 1), map_keys({true: 1}))\n"
          "print(json_stringify_bool(map_get({1: true}, 1)))\n",
          ""},
+        // An empty list literal is a List[Any] too, and holds no Int.
+        {"let none: List[Bool] = []\nprint(none)\n", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
 }
