@@ -434,10 +434,15 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpLocalAffine] = &&op_LocalAffine;
     labels[vm::detail::kOpLocalAffineIndex] = &&op_LocalAffineIndex;
     labels[vm::detail::kOpLocalAffineIndexArith] = &&op_LocalAffineIndexArith;
+// A limited run keeps its count in the machine too, so that it stays exact
+// when an instruction is left by an exception (memory refused).
 #define NEXT()                                              \
     do {                                                    \
         ++cycles;                                           \
-        if (kLimited && cycles > limit) goto cycle_limit;   \
+        if (kLimited) {                                     \
+            if (cycles > limit) goto cycle_limit;           \
+            cycle_count_ = cycles;                          \
+        }                                                   \
         goto* labels[kLimited ? ip->base : ip->op];         \
     } while (0)
 // A superinstruction whose fast path does not apply runs its first
@@ -658,7 +663,10 @@ frame_check:
 #else
 next:
     ++cycles;
-    if (kLimited && cycles > limit) goto cycle_limit;
+    if (kLimited) {
+        if (cycles > limit) goto cycle_limit;
+        cycle_count_ = cycles;
+    }
     op = kLimited ? ip->base : ip->op;
 dispatch:
     switch (op) {

@@ -363,6 +363,8 @@ TEST(MachineDeathTest, ATextBeyondMemoryFailsItsAdd) {
 // list literal of 65,535 texts, each holding the one made before, until the
 // system refuses the next. The 65,534 values it was to take leave the stack
 // with the list chain, the try catches the failure, and the machine runs on.
+// Under a cycle limit the count stays exact: each round of the chain takes
+// 65,536 instructions, and the rest of the run 65,540.
 TEST(MachineDeathTest, AListBeyondMemoryFailsItsInstruction) {
     Pool pool;
     const std::uint16_t text = pool.text("x");
@@ -386,7 +388,11 @@ TEST(MachineDeathTest, AListBeyondMemoryFailsItsInstruction) {
         const bool ok = test::outcome(vm, pool, caught) == "=> String Out of memoryx" && vm.stack_size() == 0 &&
                         test::outcome(vm, pool, caught) == "=> String Out of memoryx" &&
                         test::outcome(pool, uncaught) == "!! Out of memory";
-        std::_Exit(ok ? 0 : 1);
+        OrlithVM limited;
+        limited.set_cycle_limit(std::uint64_t{1} << 40);
+        const bool counted = test::outcome(limited, pool, caught) == "=> String Out of memoryx" &&
+                             limited.cycle_count() > 65540 && (limited.cycle_count() - 65540) % 65536 == 0;
+        std::_Exit(ok && counted ? 0 : 1);
     };
     EXPECT_EXIT(run_with_little_memory(), testing::ExitedWithCode(0), "");
 }
