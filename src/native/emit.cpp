@@ -99,10 +99,9 @@ bool plain_path(const Expr& e) {
 }  // namespace
 
 std::optional<Type> NativeCompiler::type_of(const Expr& expression) const {
-    if (const Type* known = chain_types_.find(expression)) return *known;
+    if (const Type* known = chain_types_.find(expression)) return native_type(expression, checker_, *known);
     auto t = checker_.check_expr(expression);
-    if (!t) return std::nullopt;
-    return std::move(t).value();
+    return native_type(expression, checker_, t ? std::optional<Type>(std::move(t).value()) : std::nullopt);
 }
 
 Type NativeCompiler::type_or_int(const Expr& expression) const {
@@ -383,26 +382,69 @@ void NativeCompiler::emit_stmt(const Stmt& statement) {
     }
 }
 
+namespace {
+
+std::optional<Type> checked_type(const Expr& e, const TypeChecker& checker) {
+    auto t = checker.check_expr(e);
+    if (!t) return std::nullopt;
+    return std::move(t).value();
+}
+
+// Whether `e`, of type Any or List[Any] to the checker, holds Bools: a Bool
+// map's values or keys (map_get, map_values, map_keys, or the methods), or
+// an element of a list of them.
+bool holds_map_bools(const Expr& e, const TypeChecker& checker) {
+    const Expr& x = *without_grouping(e);
+    if (const auto* ix = x.as<IndexExpr>()) {
+        const std::optional<Type> list = native_type(*ix->object, checker, checked_type(*ix->object, checker));
+        return list && list->is(Type::Kind::List) && list->element().is(Type::Kind::Bool);
+    }
+    const auto* call = x.as<CallExpr>();
+    if (call == nullptr) return false;
+    const Expr* map = nullptr;
+    std::string_view part;
+    if (const auto* id = call->callee->as<IdentifierExpr>(); id != nullptr && !call->args.empty()) {
+        // A call by a built-in's name calls the built-in.
+        map = &call->args[0];
+        part = id->name == "map_get" || id->name == "map_values" ? "values" : id->name == "map_keys" ? "keys" : "";
+    } else if (const auto* member = call->callee->as<MemberExpr>()) {
+        map = member->object.get();
+        part = member->field == "get" || member->field == "values" ? "values" : member->field == "keys" ? "keys" : "";
+    }
+    if (map == nullptr || part.empty()) return false;
+    const std::optional<Type> t = checked_type(*map, checker);
+    if (!t || !t->is(Type::Kind::Map)) return false;
+    return (part == "values" ? t->value() : t->key()).is(Type::Kind::Bool);
+}
+
+}  // namespace
+
+std::optional<Type> native_type(const Expr& e, const TypeChecker& checker, std::optional<Type> checked) {
+    if (!checked) return checked;
+    const bool any = checked->is(Type::Kind::Any);
+    const bool list_of_any = checked->is(Type::Kind::List) && checked->element().is(Type::Kind::Any);
+    if ((any || list_of_any) && holds_map_bools(e, checker)) return any ? Type::Bool() : Type::List(Type::Bool());
+    return checked;
+}
+
 Type let_type(const LetStmt& let, const TypeChecker& checker) {
     if (let.type_annotation) {
         if (auto resolved = semantics::resolve_type_annotation(*let.type_annotation)) return std::move(resolved).value();
     }
-    if (auto t = checker.check_expr(let.value)) return std::move(t).value();
+    if (auto t = native_type(let.value, checker, checked_type(let.value, checker))) return std::move(*t);
     return Type::Int();
 }
 
 Type loop_variable_type(const TypeChecker& checker, const Expr& iterable) {
-    auto t = checker.check_expr(iterable);
+    const std::optional<Type> t = native_type(iterable, checker, checked_type(iterable, checker));
     if (!t) return Type::Int();
-    if (t.value().is(Type::Kind::String)) return Type::String();
-    if (t.value().is(Type::Kind::List)) return t.value().element();
+    if (t->is(Type::Kind::String)) return Type::String();
+    if (t->is(Type::Kind::List)) return t->element();
     return Type::Int();
 }
 
 void NativeCompiler::emit_let(const LetStmt& let) {
     Type type = let_type(let, checker_);
-    if (!let.type_annotation && type.is(Type::Kind::List) && type.element().is(Type::Kind::Any))
-        if (std::optional<Type> refined = refined_list(let.value)) type = std::move(*refined);
     const std::string c_type = map_semantic_type(type, &renamed_structs_);
     // The entry point writes the top-level `let`s as globals; a `let` in a
     // block is a local of that block in functions and at the top level alike.
@@ -670,7 +712,7 @@ void NativeCompiler::emit_show_call(const std::vector<Expr>& arguments) {
     }
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (i > 0) line("ol_print_space();");
-        const auto [open, close] = printer_for(type_or_int(arguments[i]), &arguments[i]);
+        const auto [open, close] = printer_for(type_or_int(arguments[i]));
         write_indent();
         output_ += open;
         emit_expr(arguments[i]);
@@ -684,28 +726,7 @@ void NativeCompiler::emit_show_call(const std::vector<Expr>& arguments) {
     held_.resize(mark);
 }
 
-std::optional<Type> NativeCompiler::refined_list(const Expr& value) const {
-    const auto* call = without_grouping(value)->as<CallExpr>();
-    if (call == nullptr) return std::nullopt;
-    const Expr* map = nullptr;
-    std::string_view what;
-    if (const auto* id = call->callee->as<IdentifierExpr>();
-        id != nullptr && !call->args.empty() && !program_functions_.contains(id->name)) {
-        map = &call->args[0];
-        what = id->name == "map_values" ? "values" : id->name == "map_keys" ? "keys" : "";
-    } else if (const auto* member = call->callee->as<MemberExpr>()) {
-        map = member->object.get();
-        what = member->field;
-    }
-    if (map == nullptr || (what != "values" && what != "keys")) return std::nullopt;
-    const std::optional<Type> t = type_of(*map);
-    if (!is_kind(t, Type::Kind::Map)) return std::nullopt;
-    const Type& part = what == "values" ? t->value() : t->key();
-    if (!part.is(Type::Kind::Bool)) return std::nullopt;
-    return Type::List(Type::Bool());
-}
-
-std::pair<std::string, std::string> NativeCompiler::printer_for(const Type& t, const Expr* value) {
+std::pair<std::string, std::string> NativeCompiler::printer_for(const Type& t) {
     switch (t.kind()) {
         case Type::Kind::Float: return {"ol_print_float(", ")"};
         case Type::Kind::Bool: return {"ol_print_bool(", ")"};
@@ -714,10 +735,7 @@ std::pair<std::string, std::string> NativeCompiler::printer_for(const Type& t, c
         case Type::Kind::List: {
             const Type& e = t.element();
             if (e.is(Type::Kind::String)) return {"ol_print_string_array(", ")"};
-            // A list of Any from a map's Bool values or keys holds Bools.
-            const std::optional<Type> refined = value != nullptr && e.is(Type::Kind::Any) ? refined_list(*value)
-                                                                                          : std::nullopt;
-            if (e.is(Type::Kind::Bool) || refined) return {"ol_print_bool_array(", ")"};
+            if (e.is(Type::Kind::Bool)) return {"ol_print_bool_array(", ")"};
             return {"ol_print_array(", ")"};
         }
         case Type::Kind::Map:
@@ -758,7 +776,7 @@ void NativeCompiler::emit_struct_printers() {
             Type type = Type::Int();
             if (auto resolved = semantics::resolve_type_annotation(f.type_annotation))
                 type = std::move(resolved).value();
-            const auto [open, close] = printer_for(type, nullptr);
+            const auto [open, close] = printer_for(type);
             if (type.is(Type::Kind::Struct)) todo.push_back(type.struct_name());
             definitions += "    " + open + "v." + c_field_name(f.name) + close + ";\n";
         }

@@ -28,12 +28,21 @@
 
 namespace orlith::native {
 
+// Native code holds a value of type Any (what map_get, map_keys and
+// map_values give) as an Int or a Bool, and the map's static type tells
+// which. The type native code gives `e`, whose type the checker found as
+// `checked`: a value of type Any, or List[Any], that holds Bools is a Bool,
+// or a List[Bool]; every other value keeps the checker's type (an Any
+// holding Ints stays Any, which native code holds as an Int).
+std::optional<Type> native_type(const Expr& e, const TypeChecker& checker, std::optional<Type> checked);
+
 // The type a `let` gives its variable in the checker's current scopes: the
-// annotation's when it resolves, else the value's, else Int.
+// annotation's when it resolves, else the value's native type, else Int.
 Type let_type(const LetStmt& let, const TypeChecker& checker);
 
 // The type of a `for` loop's variable over `iterable` in the checker's
-// current scopes: a String's characters, a list's elements, else Int.
+// current scopes: a String's characters, the elements of a list (of its
+// native type), else Int.
 Type loop_variable_type(const TypeChecker& checker, const Expr& iterable);
 
 // The C names of a function's parameters: "ol_var_{name}", and for a name
@@ -155,11 +164,8 @@ private:
 
     // Printing: the printer call for a value of type `t` (opening text, and
     // the text after the value), and the printers of the structs printed.
-    std::pair<std::string, std::string> printer_for(const Type& t, const Expr* value);
+    std::pair<std::string, std::string> printer_for(const Type& t);
     void emit_struct_printers();
-    // The element type a list of Any really holds, when the value shows it
-    // (map_values / map_keys of a map with Bool values / keys).
-    std::optional<Type> refined_list(const Expr& value) const;
 
     // The frame count a call of a program function passes on (see
     // ol_check_frames in the runtime); none in bare-metal code.
