@@ -90,6 +90,7 @@ CASES = {
     "text_len_in_loop": ("text", 1_000_000, TEXT + "    let s = 0\n    let i = 0\n    while i < len(t):\n        s = s + 1\n        i = i + 1\n    print(s)\n"),
     "text_index": ("text", 500_000, TEXT + "    let s = 0\n    let i = 0\n    while i < n:\n        if t[i] == \"a\":\n            s = s + 1\n        i = i + 1\n    print(s)\n"),
     "text_index_utf8": ("text", 300_000, UTEXT + "    let s = 0\n    let i = 0\n    let count = (n / 7) * 7\n    while i < count:\n        if t[i] == \"é\":\n            s = s + 1\n        i = i + 1\n    print(s)\n"),
+    "text_index_backwards_utf8": ("text", 300_000, UTEXT + "    let s = 0\n    let i = (n / 7) * 7 - 1\n    while i >= 0:\n        if t[i] == \"é\":\n            s = s + 1\n        i = i - 1\n    print(s)\n"),
     "text_index_after_thread": ("text", 300_000, TEXT + "    thread_join(thread_spawn(\"idle\", 0))\n    let s = 0\n    let i = 0\n    while i < n:\n        if t[i] == \"a\":\n            s = s + 1\n        i = i + 1\n    print(s)\n"),
     "text_substring": ("text", 500_000, TEXT + "    let s = 0\n    let i = 0\n    while i + 2 < n:\n        s = s + len(str_substring(t, i, i + 2))\n        i = i + 1\n    print(s)\n"),
     "text_substring_utf8": ("text", 300_000, UTEXT + "    let s = 0\n    let i = 0\n    while i + 8 < len(t):\n        s = s + len(t.substring(i, i + 8))\n        i = i + 8\n    print(s)\n"),

@@ -14,7 +14,6 @@ be compacted (`defrag`: "madvise", "always" and "defer+madvise" wait).
 """
 
 import argparse
-import subprocess
 import sys
 import tempfile
 from pathlib import Path
@@ -41,26 +40,6 @@ def vmstat():
     return values
 
 
-def build(orlith, source, work):
-    """The executable as `orlith compile` writes it, and the same C without
-    the 2 MiB page request: name -> argv."""
-    c_file = Path(work) / (source.stem + ".c")
-    subprocess.run([orlith, "compile", str(source), "--emit-c", "-o", str(c_file)], check=True,
-                   stdout=subprocess.DEVNULL)
-    text = c_file.read_text()
-    if REQUEST not in text:
-        sys.exit(f"error: the C text of {source.name} has no 2 MiB page request")
-    without = Path(work) / (source.stem + "_without.c")
-    without.write_text(text.replace(REQUEST, "(void)from;"))
-    commands = {}
-    for name, c in (("2 MiB pages", c_file), ("small pages", without)):
-        executable = Path(work) / f"{source.stem}_{name.split()[0]}"
-        subprocess.run(["gcc", "-O2", "-DSTBTT_STATIC", str(c), "-o", str(executable), "-l:libgc.a", "-lm", "-ldl",
-                        "-lpthread", "-lrt"], check=True)
-        commands[name] = [str(executable)]
-    return commands
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--orlith", default=str(ROOT / "build" / "orlith"))
@@ -76,7 +55,8 @@ def main():
     with tempfile.TemporaryDirectory(prefix="orlith-huge-pages-") as work:
         for source, title in PROGRAMS:
             commands = {"orlith": [args.orlith, "run", str(source)]}
-            commands.update(build(args.orlith, source, work))
+            commands.update(run_compare.build_c_variants(
+                args.orlith, source, work, {"2 MiB pages": None, "small pages": (REQUEST, "(void)from;")}))
             before = vmstat()
             timings = run_compare.interleaved(commands, args.runs, args.clock, progress=sys.stderr)
             after = vmstat()

@@ -531,6 +531,7 @@ MEMORY_PROGRAMS = [
     ("closed_channels", "300,000 channels closed and drained"),
     ("kept_texts", "100,000 texts kept, 100,000 temporaries of 100 KB"),
     ("kept_channels", "20,000 channels holding a message, 100,000 temporaries of 100 KB"),
+    ("kept_until_next", "100,000 texts kept, 100,000 temporaries of 100 KB cut and kept until the next (`last = d`)"),
     ("long_append", "a text appended to until it holds 50 MB"),
     ("thread_pages", "600 threads each writing 2,000 emulated pages"),
 ]
@@ -547,6 +548,8 @@ TEMPORARY_PROGRAMS = [
     ("temp_upper", "100,000 texts kept, `len(str_to_upper(str_substring(d, 0, 3)))` of 100,000 temporaries"),
     ("temp_unnamed", "100,000 texts kept, `len(str_substring(base + ..., ...))`: 100,000 sums no `let` binds"),
     ("temp_escaping", "100,000 texts kept, 100,000 temporaries of 100 KB kept until the next (`last = d`)"),
+    ("temp_field", "100,000 texts kept, 100,000 temporaries of 100 KB kept until the next in a struct replaced"),
+    ("temp_ring", "100,000 texts kept, 100,000 temporaries of 100 KB kept for four rounds (`ring[i % 4] = d`)"),
     ("huge_append", "a text appended to until it holds 180 MB"),
 ]
 
@@ -557,6 +560,27 @@ def memory_programs(only):
 
 def memory_folder(stem):
     return PROGRAMS_DIR if stem in dict(TEMPORARY_PROGRAMS) else MEMORY_DIR
+
+
+def build_c_variants(orlith, source, work, variants):
+    """`source` built natively from its C text as `orlith compile --emit-c`
+    writes it, once per variant: name -> (text replaced, replacement), or
+    None for the text as it is. Gives name -> argv."""
+    c_file = Path(work) / (source.stem + ".c")
+    subprocess.run([orlith, "compile", str(source), "--emit-c", "-o", str(c_file)], check=True,
+                   stdout=subprocess.DEVNULL)
+    text = c_file.read_text()
+    commands = {}
+    for k, (name, change) in enumerate(variants.items()):
+        if change is not None and change[0] not in text:
+            sys.exit(f"error: the C text of {source.name} has no `{change[0]}`")
+        variant = Path(work) / f"{source.stem}_{k}.c"
+        variant.write_text(text if change is None else text.replace(change[0], change[1]))
+        executable = Path(work) / f"{source.stem}_{k}"
+        subprocess.run(["gcc", "-O2", "-DSTBTT_STATIC", str(variant), "-o", str(executable), "-l:libgc.a", "-lm",
+                        "-ldl", "-lpthread", "-lrt"], check=True)
+        commands[name] = [str(executable)]
+    return commands
 
 
 def fmt_peak(timing):

@@ -12,8 +12,8 @@ runs its candidates: the program under --orlith, the same program under
 --baseline (an earlier orlith, "before"), the `while` twin where there is
 one (NAME_while.ol), the program on the tree-walking interpreter when
 --interp names orlith_interp_run, and NAME.lua under lua5.4. Runs are
-interleaved: each round runs every candidate of every row once, in turn,
-so a neighbour that loads the machine for a while slows all of them alike.
+interleaved: each round runs every candidate of every row once, in turn
+(every other round in the opposite order), so a neighbour that loads the machine for a while slows all of them alike.
 A run's time is the processor time (user plus system) of the program, its
 memory its peak resident set as GNU time (/usr/bin/time) reports it. The table gives
 medians with the spread (slowest run / fastest run) and the ratios of the
@@ -106,13 +106,16 @@ def main():
     times = {(name, label): [] for name, _, cands in rows for label, _ in cands}
     memory = {key: [] for key in times}
     outputs = {}
-    for _ in range(args.runs):
-        for name, _, cands in rows:
-            for label, cmd in cands:
-                seconds, rss, out = run_once(cmd)
-                times[(name, label)].append(seconds)
-                memory[(name, label)].append(rss)
-                outputs.setdefault(name, {})[label] = normalized(out)
+    order = [(name, label, cmd) for name, _, cands in rows for label, cmd in cands]
+    for r in range(args.runs):
+        # Every other round runs backwards, so no candidate always runs
+        # right after the same neighbour (a run's place in the round moves
+        # its time on a loaded machine).
+        for name, label, cmd in (order if r % 2 == 0 else order[::-1]):
+            seconds, rss, out = run_once(cmd)
+            times[(name, label)].append(seconds)
+            memory[(name, label)].append(rss)
+            outputs.setdefault(name, {})[label] = normalized(out)
 
     for name, row in outputs.items():
         reference = row["after"]

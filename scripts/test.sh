@@ -101,9 +101,10 @@ await builds asan
 
 # The whole suite under AddressSanitizer, but for the tests labelled
 # uninstrumented (their subject is C built by the system's compiler, run the
-# same in the full suite), and the fuzz harnesses.
+# same in the full suite) or workload (the memory workloads: what memory a
+# long run keeps, which the sanitizer hides), and the fuzz harnesses.
 echo "== address sanitizer: the whole suite"
-if ! ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -LE uninstrumented >build-asan/suite.log 2>&1; then
+if ! ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -LE 'uninstrumented|workload' >build-asan/suite.log 2>&1; then
   cat build-asan/suite.log
   exit 1
 fi

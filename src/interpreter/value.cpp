@@ -16,25 +16,23 @@ namespace interpreter::detail {
 
 void free_object(HeapObject* obj) noexcept {
     // Objects whose count reaches zero while another one is being freed wait
-    // in the outermost call's list, so freeing a long chain is a loop, not a
-    // recursion. The thread-local is a plain pointer: a thread-local with a
-    // destructor is torn down after its storage on some C++ runtimes
-    // (mingw-w64's emulated thread-locals), which corrupts the heap when
-    // threads end.
-    thread_local std::vector<HeapObject*>* pending = nullptr;
-    if (pending != nullptr) {
-        pending->push_back(obj);
-        return;
+    // in a queue linked through their dead count field, so freeing a long
+    // chain is a loop, not a recursion, and allocates nothing. The
+    // thread-locals are plain values: a thread-local with a destructor is
+    // torn down after its storage on some C++ runtimes (mingw-w64's emulated
+    // thread-locals), which corrupts the heap when threads end.
+    thread_local HeapObject* head = nullptr;
+    thread_local bool draining = false;
+    obj->refs_ = reinterpret_cast<std::uintptr_t>(head);
+    head = obj;
+    if (draining) return;
+    draining = true;
+    while (head != nullptr) {
+        HeapObject* dead = head;
+        head = reinterpret_cast<HeapObject*>(dead->refs_);
+        delete dead;
     }
-    std::vector<HeapObject*> waiting;  // allocates only when a free nests
-    pending = &waiting;
-    delete obj;
-    while (!waiting.empty()) {
-        HeapObject* next = waiting.back();
-        waiting.pop_back();
-        delete next;
-    }
-    pending = nullptr;
+    draining = false;
 }
 
 }  // namespace interpreter::detail

@@ -70,7 +70,11 @@ protected:
     HeapObject() noexcept = default;
 
 private:
-    std::uint32_t refs_ = 1;
+    friend void interpreter::detail::free_object(HeapObject*) noexcept;
+    // The count while alive; once the count reaches zero it links the object
+    // into the queue of objects waiting to be freed, so freeing needs no
+    // memory (it runs when memory has been refused too).
+    std::uintptr_t refs_ = 1;
 };
 
 // Owning pointer to a heap object.

@@ -99,10 +99,9 @@ bool plain_path(const Expr& e) {
 }  // namespace
 
 std::optional<Type> NativeCompiler::type_of(const Expr& expression) const {
-    if (const Type* known = chain_types_.find(expression)) return *known;
+    if (const Type* known = chain_types_.find(expression)) return native_type(expression, checker_, *known);
     auto t = checker_.check_expr(expression);
-    if (!t) return std::nullopt;
-    return std::move(t).value();
+    return native_type(expression, checker_, t ? std::optional<Type>(std::move(t).value()) : std::nullopt);
 }
 
 Type NativeCompiler::type_or_int(const Expr& expression) const {
@@ -129,6 +128,14 @@ void NativeCompiler::emit_statements(const Block& block) {
         if (const auto* let = s.as<LetStmt>(); let != nullptr && drops_text(*let, block.statements, i + 1)) {
             fresh_sums_.insert(without_grouping(let->value)->as<BinaryExpr>());
             dropped_lets_.insert(let);
+        } else if (let != nullptr && owns_texts(*let, block.statements, i + 1)) {
+            if (const BinaryExpr* sum = fresh_sum(let->value)) fresh_sums_.insert(sum);
+        } else if (let != nullptr && handed_lets_.contains(let)) {
+            // Made here as a text of its own only if it can be one here.
+            if (const BinaryExpr* sum = fresh_sum(let->value); sum && let_type(*let, checker_).is(Type::Kind::String))
+                fresh_sums_.insert(sum);
+        } else if (const auto* a = s.as<AssignStmt>(); a != nullptr && refills_.contains(a)) {
+            if (const BinaryExpr* sum = fresh_sum(a->value)) fresh_sums_.insert(sum);
         }
         std::vector<std::string> after;
         for (const BinaryExpr* sum : unnamed_sums(s)) {
@@ -145,20 +152,63 @@ void NativeCompiler::emit_statements(const Block& block) {
     // Reached only when the block ran to its end: a text left by a jump out
     // of it (break, continue, return, a throw) is the collector's to find.
     const std::vector<std::string>& drops = block_drops_.back();
-    for (auto it = drops.rbegin(); it != drops.rend(); ++it) line("ol_str_drop(" + *it + ");");
+    for (auto it = drops.rbegin(); it != drops.rend(); ++it) line(*it);
     block_drops_.pop_back();
 }
 
-bool NativeCompiler::drops_text(const LetStmt& let, const std::vector<Stmt>& block, std::size_t rest) {
-    if (!hosted() || volatile_names_.contains(let.name)) return false;
-    const auto* sum = without_grouping(let.value)->as<BinaryExpr>();
-    if (sum == nullptr || sum->op != BinaryOp::Add || growing_sums_.contains(sum)) return false;
+const BinaryExpr* NativeCompiler::fresh_sum(const Expr& value) const {
+    const auto* sum = without_grouping(value)->as<BinaryExpr>();
+    if (sum == nullptr || sum->op != BinaryOp::Add || growing_sums_.contains(sum)) return nullptr;
     // One link: a chain of sums is written by other means.
     if (const auto* left = without_grouping(*sum->left)->as<BinaryExpr>(); left && left->op == BinaryOp::Add)
-        return false;
-    if (!let_type(let, checker_).is(Type::Kind::String) || !type_or_int(*sum->left).is(Type::Kind::String))
-        return false;
+        return nullptr;
+    return type_or_int(*sum->left).is(Type::Kind::String) ? sum : nullptr;
+}
+
+bool NativeCompiler::drops_text(const LetStmt& let, const std::vector<Stmt>& block, std::size_t rest) {
+    if (!hosted() || volatile_names_.contains(let.name) || fresh_sum(let.value) == nullptr) return false;
+    if (!let_type(let, checker_).is(Type::Kind::String)) return false;
     return unshared_.stays_unshared(let.name, block, rest);
+}
+
+bool NativeCompiler::owns_texts(const LetStmt& let, const std::vector<Stmt>& block, std::size_t rest) {
+    if (!hosted() || volatile_names_.contains(let.name) || globals_.contains(let.name)) return false;
+    if (!let_type(let, checker_).is(Type::Kind::String)) return false;
+    std::optional<std::vector<UnsharedText::Refill>> refills = unshared_.refilled_unshared(let.name, block, rest);
+    if (!refills) return false;
+    // Worth a flag only where it may come to hold a text of its own.
+    const auto sum = [](const Expr& e) {
+        const auto* b = without_grouping(e)->as<BinaryExpr>();
+        return b != nullptr && b->op == BinaryOp::Add;
+    };
+    if (!sum(let.value) && std::none_of(refills->begin(), refills->end(), [&](const UnsharedText::Refill& r) {
+            return r.handed != nullptr || sum(r.assign->value);
+        }))
+        return false;
+    owners_.insert(&let);
+    for (const UnsharedText::Refill& r : *refills) {
+        refills_.emplace(r.assign, RefillOf{&let, r.handed});
+        if (r.handed != nullptr && !volatile_names_.contains(r.handed->name)) handed_lets_.insert(r.handed);
+    }
+    return true;
+}
+
+bool NativeCompiler::emitted_fresh(std::size_t value_at) const {
+    const std::string_view value = std::string_view(output_).substr(value_at);
+    return value.starts_with("ol_str_concat_fresh(") || value.starts_with("ol_str_concat_int_fresh(");
+}
+
+void NativeCompiler::emit_refill(const AssignStmt& assign, const RefillOf& refill, const std::string& flag) {
+    // The old text is given back once the new one is in place, if the
+    // variable held a text of its own and the new one is not the same.
+    const std::string c_name = names_.c_name(assign.name);
+    write_indent();
+    output_ += "{ ol_string_t ol_old_text = " + c_name + "; " + c_name + " = ";
+    const std::size_t value_at = output_.size();
+    emit_expr(assign.value);
+    const bool own = refill.handed != nullptr ? fresh_lets_.contains(refill.handed) : emitted_fresh(value_at);
+    output_ += "; if (" + flag + " && ol_old_text.block != " + c_name + ".block) ol_str_drop(ol_old_text); " + flag +
+               " = " + (own ? "1" : "0") + "; }\n";
 }
 
 std::vector<const BinaryExpr*> NativeCompiler::unnamed_sums(const Stmt& statement) {
@@ -231,6 +281,12 @@ void NativeCompiler::emit_stmt(const Stmt& statement) {
             return;
         case StmtKind::Assign: {
             const auto& a = *statement.as<AssignStmt>();
+            if (auto refill = refills_.find(&a); refill != refills_.end()) {
+                if (auto flag = owner_flags_.find(refill->second.owner); flag != owner_flags_.end()) {
+                    emit_refill(a, refill->second, flag->second);
+                    return;
+                }
+            }
             // `s = s + piece`: the text in s grows.
             if (const auto* sum = without_grouping(a.value)->as<BinaryExpr>(); sum && sum->op == BinaryOp::Add) {
                 const Expr* leftmost = &a.value;
@@ -326,26 +382,69 @@ void NativeCompiler::emit_stmt(const Stmt& statement) {
     }
 }
 
+namespace {
+
+std::optional<Type> checked_type(const Expr& e, const TypeChecker& checker) {
+    auto t = checker.check_expr(e);
+    if (!t) return std::nullopt;
+    return std::move(t).value();
+}
+
+// Whether `e`, of type Any or List[Any] to the checker, holds Bools: a Bool
+// map's values or keys (map_get, map_values, map_keys, or the methods), or
+// an element of a list of them.
+bool holds_map_bools(const Expr& e, const TypeChecker& checker) {
+    const Expr& x = *without_grouping(e);
+    if (const auto* ix = x.as<IndexExpr>()) {
+        const std::optional<Type> list = native_type(*ix->object, checker, checked_type(*ix->object, checker));
+        return list && list->is(Type::Kind::List) && list->element().is(Type::Kind::Bool);
+    }
+    const auto* call = x.as<CallExpr>();
+    if (call == nullptr) return false;
+    const Expr* map = nullptr;
+    std::string_view part;
+    if (const auto* id = call->callee->as<IdentifierExpr>(); id != nullptr && !call->args.empty()) {
+        // A call by a built-in's name calls the built-in.
+        map = &call->args[0];
+        part = id->name == "map_get" || id->name == "map_values" ? "values" : id->name == "map_keys" ? "keys" : "";
+    } else if (const auto* member = call->callee->as<MemberExpr>()) {
+        map = member->object.get();
+        part = member->field == "get" || member->field == "values" ? "values" : member->field == "keys" ? "keys" : "";
+    }
+    if (map == nullptr || part.empty()) return false;
+    const std::optional<Type> t = checked_type(*map, checker);
+    if (!t || !t->is(Type::Kind::Map)) return false;
+    return (part == "values" ? t->value() : t->key()).is(Type::Kind::Bool);
+}
+
+}  // namespace
+
+std::optional<Type> native_type(const Expr& e, const TypeChecker& checker, std::optional<Type> checked) {
+    if (!checked) return checked;
+    const bool any = checked->is(Type::Kind::Any);
+    const bool list_of_any = checked->is(Type::Kind::List) && checked->element().is(Type::Kind::Any);
+    if ((any || list_of_any) && holds_map_bools(e, checker)) return any ? Type::Bool() : Type::List(Type::Bool());
+    return checked;
+}
+
 Type let_type(const LetStmt& let, const TypeChecker& checker) {
     if (let.type_annotation) {
         if (auto resolved = semantics::resolve_type_annotation(*let.type_annotation)) return std::move(resolved).value();
     }
-    if (auto t = checker.check_expr(let.value)) return std::move(t).value();
+    if (auto t = native_type(let.value, checker, checked_type(let.value, checker))) return std::move(*t);
     return Type::Int();
 }
 
 Type loop_variable_type(const TypeChecker& checker, const Expr& iterable) {
-    auto t = checker.check_expr(iterable);
+    const std::optional<Type> t = native_type(iterable, checker, checked_type(iterable, checker));
     if (!t) return Type::Int();
-    if (t.value().is(Type::Kind::String)) return Type::String();
-    if (t.value().is(Type::Kind::List)) return t.value().element();
+    if (t->is(Type::Kind::String)) return Type::String();
+    if (t->is(Type::Kind::List)) return t->element();
     return Type::Int();
 }
 
 void NativeCompiler::emit_let(const LetStmt& let) {
     Type type = let_type(let, checker_);
-    if (!let.type_annotation && type.is(Type::Kind::List) && type.element().is(Type::Kind::Any))
-        if (std::optional<Type> refined = refined_list(let.value)) type = std::move(*refined);
     const std::string c_type = map_semantic_type(type, &renamed_structs_);
     // The entry point writes the top-level `let`s as globals; a `let` in a
     // block is a local of that block in functions and at the top level alike.
@@ -358,11 +457,19 @@ void NativeCompiler::emit_let(const LetStmt& let) {
     emit_expr(let.value);
     // Only a text the sum made itself is given back: the value must be the
     // fresh sum's call, not another form of it.
-    const std::string_view value = std::string_view(output_).substr(value_at);
-    if (dropped_lets_.contains(&let) && !block_drops_.empty() &&
-        (value.starts_with("ol_str_concat_fresh(") || value.starts_with("ol_str_concat_int_fresh(")))
-        block_drops_.back().push_back(c_name);
+    const bool fresh = emitted_fresh(value_at);
+    if (dropped_lets_.contains(&let) && !block_drops_.empty() && fresh)
+        block_drops_.back().push_back("ol_str_drop(" + c_name + ");");
+    if (handed_lets_.contains(&let) && fresh) fresh_lets_.insert(&let);
     output_ += ";\n";
+    // A variable that holds one text of its own after another: whether it
+    // holds one now, given back as the block ends.
+    if (owners_.contains(&let) && !block_drops_.empty()) {
+        std::string flag = "ol_own_" + c_name;
+        line("bool " + flag + " = " + (fresh ? "1" : "0") + ";");
+        block_drops_.back().push_back("if (" + flag + ") ol_str_drop(" + c_name + ");");
+        owner_flags_[&let] = std::move(flag);
+    }
     checker_.define_variable(let.name, std::move(type));
     names_.bind(let.name, std::move(c_name));
 }
@@ -605,7 +712,7 @@ void NativeCompiler::emit_show_call(const std::vector<Expr>& arguments) {
     }
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (i > 0) line("ol_print_space();");
-        const auto [open, close] = printer_for(type_or_int(arguments[i]), &arguments[i]);
+        const auto [open, close] = printer_for(type_or_int(arguments[i]));
         write_indent();
         output_ += open;
         emit_expr(arguments[i]);
@@ -619,28 +726,7 @@ void NativeCompiler::emit_show_call(const std::vector<Expr>& arguments) {
     held_.resize(mark);
 }
 
-std::optional<Type> NativeCompiler::refined_list(const Expr& value) const {
-    const auto* call = without_grouping(value)->as<CallExpr>();
-    if (call == nullptr) return std::nullopt;
-    const Expr* map = nullptr;
-    std::string_view what;
-    if (const auto* id = call->callee->as<IdentifierExpr>();
-        id != nullptr && !call->args.empty() && !program_functions_.contains(id->name)) {
-        map = &call->args[0];
-        what = id->name == "map_values" ? "values" : id->name == "map_keys" ? "keys" : "";
-    } else if (const auto* member = call->callee->as<MemberExpr>()) {
-        map = member->object.get();
-        what = member->field;
-    }
-    if (map == nullptr || (what != "values" && what != "keys")) return std::nullopt;
-    const std::optional<Type> t = type_of(*map);
-    if (!is_kind(t, Type::Kind::Map)) return std::nullopt;
-    const Type& part = what == "values" ? t->value() : t->key();
-    if (!part.is(Type::Kind::Bool)) return std::nullopt;
-    return Type::List(Type::Bool());
-}
-
-std::pair<std::string, std::string> NativeCompiler::printer_for(const Type& t, const Expr* value) {
+std::pair<std::string, std::string> NativeCompiler::printer_for(const Type& t) {
     switch (t.kind()) {
         case Type::Kind::Float: return {"ol_print_float(", ")"};
         case Type::Kind::Bool: return {"ol_print_bool(", ")"};
@@ -649,10 +735,7 @@ std::pair<std::string, std::string> NativeCompiler::printer_for(const Type& t, c
         case Type::Kind::List: {
             const Type& e = t.element();
             if (e.is(Type::Kind::String)) return {"ol_print_string_array(", ")"};
-            // A list of Any from a map's Bool values or keys holds Bools.
-            const std::optional<Type> refined = value != nullptr && e.is(Type::Kind::Any) ? refined_list(*value)
-                                                                                          : std::nullopt;
-            if (e.is(Type::Kind::Bool) || refined) return {"ol_print_bool_array(", ")"};
+            if (e.is(Type::Kind::Bool)) return {"ol_print_bool_array(", ")"};
             return {"ol_print_array(", ")"};
         }
         case Type::Kind::Map:
@@ -693,7 +776,7 @@ void NativeCompiler::emit_struct_printers() {
             Type type = Type::Int();
             if (auto resolved = semantics::resolve_type_annotation(f.type_annotation))
                 type = std::move(resolved).value();
-            const auto [open, close] = printer_for(type, nullptr);
+            const auto [open, close] = printer_for(type);
             if (type.is(Type::Kind::Struct)) todo.push_back(type.struct_name());
             definitions += "    " + open + "v." + c_field_name(f.name) + close + ";\n";
         }

@@ -91,9 +91,6 @@ std::string NativeCompiler::compile_program(const Program& program) {
         const auto* let = stmt->as<LetStmt>();
         if (let == nullptr) continue;
         Type type = let_type(*let, checker_);
-        // A list of Any made of a map's Bool values or keys prints as Bools.
-        if (!let->type_annotation && type.is(Type::Kind::List) && type.element().is(Type::Kind::Any))
-            if (std::optional<Type> refined = refined_list(let->value)) type = std::move(*refined);
         const GlobalLet* before = in_force.contains(let->name) ? in_force.at(let->name) : nullptr;
         std::string c_name = before == nullptr        ? "ol_var_" + let->name
                              : before->type == type ? before->c_name

@@ -28,12 +28,21 @@
 
 namespace orlith::native {
 
+// Native code holds a value of type Any (what map_get, map_keys and
+// map_values give) as an Int or a Bool, and the map's static type tells
+// which. The type native code gives `e`, whose type the checker found as
+// `checked`: a value of type Any, or List[Any], that holds Bools is a Bool,
+// or a List[Bool]; every other value keeps the checker's type (an Any
+// holding Ints stays Any, which native code holds as an Int).
+std::optional<Type> native_type(const Expr& e, const TypeChecker& checker, std::optional<Type> checked);
+
 // The type a `let` gives its variable in the checker's current scopes: the
-// annotation's when it resolves, else the value's, else Int.
+// annotation's when it resolves, else the value's native type, else Int.
 Type let_type(const LetStmt& let, const TypeChecker& checker);
 
 // The type of a `for` loop's variable over `iterable` in the checker's
-// current scopes: a String's characters, a list's elements, else Int.
+// current scopes: a String's characters, the elements of a list (of its
+// native type), else Int.
 Type loop_variable_type(const TypeChecker& checker, const Expr& iterable);
 
 // The C names of a function's parameters: "ol_var_{name}", and for a name
@@ -155,11 +164,8 @@ private:
 
     // Printing: the printer call for a value of type `t` (opening text, and
     // the text after the value), and the printers of the structs printed.
-    std::pair<std::string, std::string> printer_for(const Type& t, const Expr* value);
+    std::pair<std::string, std::string> printer_for(const Type& t);
     void emit_struct_printers();
-    // The element type a list of Any really holds, when the value shows it
-    // (map_values / map_keys of a map with Bool values / keys).
-    std::optional<Type> refined_list(const Expr& value) const;
 
     // The frame count a call of a program function passes on (see
     // ol_check_frames in the runtime); none in bare-metal code.
@@ -198,7 +204,7 @@ private:
     void mark_growing_sums(const BinaryExpr& sum);
     // The `let`s of a text sum that the rest of their block keeps nowhere
     // (see UnsharedText): the sum is made in a block of its own, given back
-    // as the block ends (ol_str_drop). One list of C names per open block.
+    // as the block ends (ol_str_drop). One list of C statements per open block.
     std::unordered_set<const BinaryExpr*> fresh_sums_;
     std::unordered_set<const LetStmt*> dropped_lets_;
     std::vector<std::vector<std::string>> block_drops_;
@@ -213,6 +219,26 @@ private:
         },
         [this](std::string_view m) { return method_names_.contains(m); }}};
     bool drops_text(const LetStmt& let, const std::vector<Stmt>& block, std::size_t rest);
+    // The one-link text sum `value` is, which can be made as a text of its own.
+    const BinaryExpr* fresh_sum(const Expr& value) const;
+    // Whether output_ from `value_at` on is a text sum made as one of its own.
+    bool emitted_fresh(std::size_t value_at) const;
+    // A `let` of a text that later assignments give other texts, none of
+    // which anything else keeps (see UnsharedText::refilled_unshared): a C
+    // flag beside it says whether it holds a text of its own (a fresh sum,
+    // or one a `let` handed over), which an assignment gives back as it
+    // puts the next in place, and the block gives back as it ends.
+    struct RefillOf {
+        const LetStmt* owner;
+        const LetStmt* handed;  // the `let` whose text the assignment hands over, or null
+    };
+    std::unordered_set<const LetStmt*> owners_;
+    std::unordered_map<const AssignStmt*, RefillOf> refills_;
+    std::unordered_set<const LetStmt*> handed_lets_;
+    std::unordered_set<const LetStmt*> fresh_lets_;  // those of handed_lets_ made as texts of their own
+    std::unordered_map<const LetStmt*, std::string> owner_flags_;
+    bool owns_texts(const LetStmt& let, const std::vector<Stmt>& block, std::size_t rest);
+    void emit_refill(const AssignStmt& assign, const RefillOf& refill, const std::string& flag);
     // Text sums inside a statement that keeps none of them (a call's argument
     // measured, cut, printed): each made in a block of its own, held in a C
     // variable of the statement (by name here) and given back after it.

@@ -402,12 +402,16 @@ private:
         body_ = 0;
     }
 
-    std::optional<Type> type_of(const Expr& e) const {
+    // The checker's type of `e`.
+    std::optional<Type> checked_type_of(const Expr& e) const {
         if (const Type* known = chain_types_.find(e)) return *known;
         auto t = checker_.check_expr(e);
         if (!t) return std::nullopt;
         return std::move(t).value();
     }
+
+    // The type native code gives `e` (native_type): a Bool taken from a map is a Bool.
+    std::optional<Type> type_of(const Expr& e) const { return native_type(e, checker_, checked_type_of(e)); }
 
     // A name is a function's local from its `let` to the end of that block;
     // before, and outside functions, it names the global.
@@ -603,9 +607,87 @@ private:
         if (expected->is(Type::Kind::Struct))
             if (const auto* lit = without_grouping(value)->as<Literal>(); lit && lit->kind() == LiteralKind::Null)
                 refuse(value.span, "null in place of a struct cannot be compiled natively");
-        if (const std::optional<Type> t = type_of(value); t && any_as_another_kind(*t, *expected))
+        if (const std::optional<Type> t = checked_type_of(value); t && any_as_another_kind(*t, *expected)) {
             refuse(value.span, "a value of type " + t->to_string() + " where " + expected->to_string() +
                                    " is declared cannot be compiled natively");
+            return;
+        }
+        refuse_other_kind(value, *expected, " is declared");
+    }
+
+    // Whether `name` holds a map's Bools: its checked type is Any or
+    // List[Any], the one it is given here Bool or List[Bool].
+    void note_map_bools(const std::string& name, const std::optional<Type>& checked, const Type& given) {
+        const bool any = checked && (checked->is(Type::Kind::Any) ||
+                                     (checked->is(Type::Kind::List) && checked->element().is(Type::Kind::Any)));
+        if (any && given != *checked) {
+            map_bool_names_.insert(name);
+        } else {
+            map_bool_names_.erase(name);
+        }
+    }
+
+    // Whether `e` is a map's Bools the checker types Any: taken from the map
+    // here, or through a variable that holds them, or an element of either.
+    bool from_map_bools(const Expr& e) const {
+        const Expr& x = *without_grouping(e);
+        if (const auto* ix = x.as<IndexExpr>()) return from_map_bools(*ix->object);
+        if (const auto* id = x.as<IdentifierExpr>()) return map_bool_names_.contains(id->name);
+        const std::optional<Type> checked = checked_type_of(x);
+        return checked && checked != type_of(x);
+    }
+
+    // `value` stored or passed where `expected` is wanted, as native code
+    // holds the two kinds (other_kind).
+    void refuse_other_kind(const Expr& value, const Type& expected, const char* wanted) {
+        if (const std::optional<Type> t = type_of(value))
+            if (const char* held = other_kind(*t, expected, lists_map(value)))
+                refuse(value.span, held + (" where " + declared(expected)) + wanted + " cannot be compiled natively");
+    }
+
+    // Whether `e` lists a map's keys or values (the one source of a list of
+    // type List[Any] that is not empty when it is made).
+    static bool lists_map(const Expr& e) {
+        const auto* call = without_grouping(e)->as<CallExpr>();
+        if (call == nullptr) return false;
+        if (const auto* id = call->callee->as<IdentifierExpr>()) return id->name == "map_keys" || id->name == "map_values";
+        const auto* member = call->callee->as<MemberExpr>();
+        return member != nullptr && (member->field == "keys" || member->field == "values");
+    }
+
+    // Native code holds a value of type Any as an Int, and one taken from a
+    // map of Bools (or a list of them) as a Bool (native_type). Stored where
+    // the other kind is declared, C would print and compute it as that kind:
+    // what the value is, for the refusal, or null when the kinds agree. A
+    // list of type List[Any] counts as Ints only when it lists a map
+    // (`map_list`): an empty list literal has that type too.
+    static const char* other_kind(const Type& value, const Type& expected, bool map_list) {
+        const bool list = value.is(Type::Kind::List) && expected.is(Type::Kind::List);
+        const Type& v = list ? value.element() : value;
+        const Type& e = list ? expected.element() : expected;
+        if (v.is(Type::Kind::Bool) && (e.is(Type::Kind::Int) || e.is(Type::Kind::Any)))
+            return list ? "a list of Bools" : "a Bool";
+        if (v.is(Type::Kind::Any) && e.is(Type::Kind::Bool) && (!list || map_list))
+            return list ? "a list of values of type Any (Ints in native code)" : "a value of type Any (an Int in native code)";
+        return nullptr;
+    }
+    static std::string declared(const Type& t) {
+        if (t.is(Type::Kind::Any)) return "Any (an Int in native code)";
+        if (t.is(Type::Kind::List) && t.element().is(Type::Kind::Any)) return "List[Any] (Ints in native code)";
+        return t.to_string();
+    }
+
+    // An equality of a Bool taken from a map (native_type) with a value of
+    // type Any or an Int: the machine finds them unequal, C would compare
+    // the Bool as 0 or 1. (The checker takes no other operator on Any.)
+    void refuse_mixed_kinds(const Span& span, const BinaryExpr& b) {
+        if (b.op != BinaryOp::Eq && b.op != BinaryOp::NotEq) return;
+        const std::optional<Type> left = type_of(*b.left);
+        const std::optional<Type> right = type_of(*b.right);
+        const auto is = [](const std::optional<Type>& t, Type::Kind kind) { return t && t->is(kind); };
+        const auto number = [&](const std::optional<Type>& t) { return is(t, Type::Kind::Int) || is(t, Type::Kind::Any); };
+        if ((is(left, Type::Kind::Bool) && number(right)) || (number(left) && is(right, Type::Kind::Bool)))
+            refuse(span, "comparing a Bool with a value of type Any or an Int cannot be compiled natively");
     }
 
     // Whether `value` has Any where `expected` has a type other than Any,
@@ -675,6 +757,7 @@ private:
                 const auto& let = *stmt.as<LetStmt>();
                 if (let.type_annotation) refuse_annotation(*let.type_annotation);
                 Type type = let_type(let, checker_);
+                note_map_bools(let.name, checked_type_of(let.value), type);
                 refuse_stored(let.value, type);
                 // The value reads the name it may hide.
                 walk_expr(let.value);
@@ -703,6 +786,8 @@ private:
                 const auto& a = *stmt.as<IndexAssignStmt>();
                 walk_expr(a.index);
                 const std::optional<Type> object = type_of(a.object);
+                if (object && object->is(Type::Kind::List)) refuse_stored(a.value, object->element());
+                if (object && object->is(Type::Kind::Map)) refuse_stored(a.value, object->value());
                 store_with_value(a.object, a.value, stmt.span, !(object && object->is(Type::Kind::List)));
                 return;
             }
@@ -730,6 +815,8 @@ private:
                 if (const std::optional<Type> t = type_of(loop.iterable); t && t->is(Type::Kind::Any))
                     refuse(loop.iterable.span, "a 'for' over a value of type Any cannot be compiled natively");
                 Type element = loop_variable_type(checker_, loop.iterable);
+                if (const std::optional<Type> t = checked_type_of(loop.iterable); t && t->is(Type::Kind::List))
+                    note_map_bools(loop.variable, t->element(), element);
                 checker_.enter_scope();
                 if (body_ != 0) scopes_.emplace_back();
                 declare(loop.variable);
@@ -941,6 +1028,7 @@ private:
             if (const auto* b = link.as<BinaryExpr>()) {
                 walk_expr(*b->right);
                 if (b->op == BinaryOp::Eq || b->op == BinaryOp::NotEq) refuse_comparison(link.span, *b);
+                refuse_mixed_kinds(link.span, *b);
             } else if (const auto* ix = link.as<IndexExpr>()) {
                 path_depth_ += in_run[i];
                 walk_expr(*ix->index);
@@ -970,21 +1058,32 @@ private:
             case ExprKind::Grouping:
                 walk_expr(*e.as<GroupingExpr>()->inner);
                 return;
-            case ExprKind::List:
-                for (const Expr& v : e.as<ListExpr>()->elements) walk_part(v);
-                if (const std::optional<Type> t = type_of(e)) refuse_type(*t, e.span);
+            case ExprKind::List: {
+                const std::optional<Type> t = type_of(e);
+                for (const Expr& v : e.as<ListExpr>()->elements) {
+                    walk_part(v);
+                    if (t && t->is(Type::Kind::List)) refuse_stored(v, t->element());
+                }
+                if (t) refuse_type(*t, e.span);
                 return;
+            }
             case ExprKind::Tuple:
                 refuse(e.span, "a tuple cannot be compiled natively");
                 for (const Expr& v : e.as<TupleExpr>()->elements) walk_part(v);
                 return;
-            case ExprKind::Map:
+            case ExprKind::Map: {
+                const std::optional<Type> t = type_of(e);
                 for (const MapEntry& entry : e.as<MapExpr>()->entries) {
                     walk_part(entry.key);
                     walk_part(entry.value);
+                    if (t && t->is(Type::Kind::Map)) {
+                        refuse_stored(entry.key, t->key());
+                        refuse_stored(entry.value, t->value());
+                    }
                 }
-                if (const std::optional<Type> t = type_of(e)) refuse_type(*t, e.span);
+                if (t) refuse_type(*t, e.span);
                 return;
+            }
             case ExprKind::Identifier: {
                 note_global(e.as<IdentifierExpr>()->name, e.span);
                 if (const std::optional<Type> t = type_of(e); t && t->is(Type::Kind::Function))
@@ -1056,6 +1155,16 @@ private:
                 check_extern_call(e.span, *ext->second);
                 return;
             }
+            // A built-in taking an Int or a Bool given a value of type Any of
+            // the other kind. (Those whose function follows the arguments'
+            // kinds take more than their row says.)
+            if (const FunctionSignature* signature = checker_.function(name); signature && !has_typed_forms(name))
+                for (std::size_t i = 0; i < call.args.size() && i < signature->params.size(); ++i) {
+                    const std::optional<Type> t = checked_type_of(call.args[i]);
+                    if (!signature->params[i].is(Type::Kind::Any) &&
+                        ((t && t->is(Type::Kind::Any)) || from_map_bools(call.args[i])))
+                        refuse_other_kind(call.args[i], signature->params[i], " is expected");
+                }
             if (name == "map_remove" && !call.args.empty()) store(call.args[0], e.span);
             // A kernel has no threads and no maps.
             if (freestanding_ && (name == "thread_spawn" || name == "map_remove")) {
@@ -1353,6 +1462,9 @@ private:
     static constexpr std::size_t kMaxPath = 4096;
     std::size_t path_depth_ = 0;  // of the path runs the walk stands in
     ChainTypes chain_types_;
+    // Variables whose `let` or `for` gave them a map's Bools, which the
+    // checker types Any (native_type): their type here is Bool, or List[Bool].
+    Names map_bool_names_;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "native/unshared_text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
 #include "native/expression_walk.h"
@@ -35,6 +36,56 @@ bool keeps_values(StmtKind kind) {
     }
 }
 
+bool names_in(const Expr& top, const std::string& name) {
+    bool found = false;
+    each_node(top, [&](const Expr& e) {
+        if (const auto* id = e.as<IdentifierExpr>(); id != nullptr && id->name == name) found = true;
+    });
+    return found;
+}
+
+// Whether any of block[from...], nested statements included, names `name`
+// in an expression or binds it.
+bool named_after(const std::string& name, const std::vector<Stmt>& block, std::size_t from) {
+    for (std::size_t i = from; i < block.size(); ++i) {
+        const Stmt& s = block[i];
+        for (const Expr* e : own_expressions(s))
+            if (names_in(*e, name)) return true;
+        switch (s.kind()) {
+            case StmtKind::Let:
+                if (s.as<LetStmt>()->name == name) return true;
+                break;
+            case StmtKind::Assign:
+                if (s.as<AssignStmt>()->name == name) return true;
+                break;
+            case StmtKind::If: {
+                const auto& f = *s.as<IfStmt>();
+                if (named_after(name, f.then_block.statements, 0)) return true;
+                for (const ElifBranch& e : f.elif_branches)
+                    if (named_after(name, e.body.statements, 0)) return true;
+                if (f.else_block && named_after(name, f.else_block->statements, 0)) return true;
+                break;
+            }
+            case StmtKind::While:
+                if (named_after(name, s.as<WhileStmt>()->body.statements, 0)) return true;
+                break;
+            case StmtKind::For:
+                if (s.as<ForStmt>()->variable == name || named_after(name, s.as<ForStmt>()->body.statements, 0))
+                    return true;
+                break;
+            case StmtKind::Try: {
+                const auto& t = *s.as<TryStmt>();
+                if (t.catch_variable == name || named_after(name, t.body.statements, 0) ||
+                    named_after(name, t.catch_body.statements, 0))
+                    return true;
+                break;
+            }
+            default: break;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 // The uses of one name's text (or of the text one expression makes, `origin`)
@@ -48,12 +99,16 @@ public:
 
     bool holds() const { return holds_; }
 
-    void statements(const std::vector<Stmt>& block, std::size_t from) {
-        for (std::size_t i = from; i < block.size() && holds_; ++i) stmt(block[i]);
+    void statements(const std::vector<Stmt>& block, std::size_t from, std::size_t to = SIZE_MAX) {
+        for (std::size_t i = from; i < std::min(to, block.size()) && holds_; ++i) stmt(block[i], &block, i);
     }
 
+    // Assignments of the name from a value that does not name it are
+    // gathered here rather than taken to keep its text.
+    void gather_refills(std::vector<UnsharedText::Refill>* refills) { refills_ = refills; }
+
 private:
-    void stmt(const Stmt& s) {
+    void stmt(const Stmt& s, const std::vector<Stmt>* block = nullptr, std::size_t at = 0) {
         const bool keeping = keeps_values(s.kind());
         for (const Expr* e : own_expressions(s))
             if (shares(*e) && keeping) holds_ = false;
@@ -61,9 +116,16 @@ private:
             case StmtKind::Let:
                 if (s.as<LetStmt>()->name == name_) holds_ = false;
                 return;
-            case StmtKind::Assign:
-                if (s.as<AssignStmt>()->name == name_) holds_ = false;
+            case StmtKind::Assign: {
+                const auto& a = *s.as<AssignStmt>();
+                if (a.name != name_) return;
+                if (refills_ != nullptr && block != nullptr && !names_in(a.value, name_)) {
+                    refills_->push_back({&a, owner_.handed_over(*block, at)});
+                    return;
+                }
+                holds_ = false;
                 return;
+            }
             case StmtKind::If: {
                 const auto& i = *s.as<IfStmt>();
                 statements(i.then_block.statements, 0);
@@ -157,12 +219,39 @@ private:
     const std::string& name_;
     const Expr* origin_;
     bool holds_ = true;
+    std::vector<UnsharedText::Refill>* refills_ = nullptr;
 };
 
 bool UnsharedText::stays_unshared(const std::string& name, const std::vector<Stmt>& block, std::size_t rest) {
     UnsharedWalk walk(*this, name);
     walk.statements(block, rest);
     return walk.holds();
+}
+
+std::optional<std::vector<UnsharedText::Refill>> UnsharedText::refilled_unshared(const std::string& name,
+                                                                                 const std::vector<Stmt>& block,
+                                                                                 std::size_t rest) {
+    std::vector<Refill> refills;
+    UnsharedWalk walk(*this, name);
+    walk.gather_refills(&refills);
+    walk.statements(block, rest);
+    if (!walk.holds()) return std::nullopt;
+    return refills;
+}
+
+const LetStmt* UnsharedText::handed_over(const std::vector<Stmt>& block, std::size_t at) {
+    const auto* assign = block[at].as<AssignStmt>();
+    const auto* id = assign != nullptr ? without_grouping(assign->value)->as<IdentifierExpr>() : nullptr;
+    if (id == nullptr || id->name == assign->name) return nullptr;
+    for (std::size_t j = at; j-- > 0;) {
+        const auto* let = block[j].as<LetStmt>();
+        if (let == nullptr || let->name != id->name) continue;
+        UnsharedWalk between(*this, let->name);
+        between.statements(block, j + 1, at);
+        if (!between.holds() || named_after(let->name, block, at + 1)) return nullptr;
+        return let;
+    }
+    return nullptr;
 }
 
 bool UnsharedText::value_unshared(const Expr& value, const Stmt& statement) {

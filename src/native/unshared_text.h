@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -52,6 +53,27 @@ public:
     // Whether `statement` (one that holds no block) keeps nothing of the
     // text its subexpression `value` makes each time it runs.
     bool value_unshared(const Expr& value, const Stmt& statement);
+
+    // A variable that holds one text after another: each assignment that
+    // gives it a new one, with the `let` whose text that assignment hands
+    // over (or null when the value is some other expression).
+    struct Refill {
+        const AssignStmt* assign;
+        const LetStmt* handed;
+    };
+
+    // Whether the statements block[rest...] keep nothing of `name`'s text
+    // (as stays_unshared) except that they may assign it anew, from any
+    // value that does not name it; those assignments are returned, in the
+    // order they are written. A text the variable holds is then its alone
+    // until the next assignment or the block's end.
+    std::optional<std::vector<Refill>> refilled_unshared(const std::string& name, const std::vector<Stmt>& block,
+                                                         std::size_t rest);
+
+    // Whether block[at], `v = d`, hands over the text of a `let d` written
+    // before it in the same block: nothing between them keeps that text and
+    // nothing after the assignment names d again. The `let`, or null.
+    const LetStmt* handed_over(const std::vector<Stmt>& block, std::size_t at);
 
     // Whether `fn` keeps nothing of the text passed as its parameter `index`.
     bool parameter_unshared(const FunctionDecl& fn, std::size_t index);

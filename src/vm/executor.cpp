@@ -463,10 +463,15 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpLocalConstArithToFloatArithPool] = &&op_LocalConstArithToFloatArithPool;
     labels[vm::detail::kOpLocalToFloatConstArith] = &&op_LocalToFloatConstArith;
     labels[vm::detail::kOpLocalToFloatConstArithPool] = &&op_LocalToFloatConstArithPool;
+// A limited run keeps its count in the machine too, so that it stays exact
+// when an instruction is left by an exception (memory refused).
 #define NEXT()                                              \
     do {                                                    \
         ++cycles;                                           \
-        if (kLimited && cycles > limit) goto cycle_limit;   \
+        if (kLimited) {                                     \
+            if (cycles > limit) goto cycle_limit;           \
+            cycle_count_ = cycles;                          \
+        }                                                   \
         goto* labels[kLimited ? ip->base : ip->op];         \
     } while (0)
 // A superinstruction whose fast path does not apply runs its first
@@ -732,7 +737,10 @@ frame_check:
 #else
 next:
     ++cycles;
-    if (kLimited && cycles > limit) goto cycle_limit;
+    if (kLimited) {
+        if (cycles > limit) goto cycle_limit;
+        cycle_count_ = cycles;
+    }
     op = kLimited ? ip->base : ip->op;
 dispatch:
     switch (op) {
@@ -2370,24 +2378,10 @@ cycle_limit:
     return err(VmError{"Execution cycle limit of " + std::to_string(limit) + " exceeded"});
 fail:
     SAVE_STATE();
-    if (handlers_.empty()) return err(VmError{std::move(failure)});
-    {
-        const ExceptionHandler handler = handlers_.back();
-        handlers_.pop_back();
-        if (frames_.size() >= handler.frame_index + 1) pop_frames_to(handler.frame_index + 1);
-        if (sp_ >= handler.stack_len) truncate_stack(handler.stack_len);
-        if (!frames_.empty()) {
-            CallFrame& target = frames_.back();
-            target.ip = std::min<std::size_t>(handler.catch_ip, target.function->size);
-        }
-        if (!ensure_stack_room()) {
-            return err(VmError{"Value stack overflow (max depth " + std::to_string(kMaxStackDepth) + " values)"});
-        }
-        stack_[sp_++] = VmValue::make_string(failure);
-        stack = stack_.get();
-        stack_end = stack + stack_capacity_;
-        sp = stack + sp_;
-    }
+    if (auto caught = enter_try(failure); !caught) return err(std::move(caught).error());
+    stack = stack_.get();
+    stack_end = stack + stack_capacity_;
+    sp = stack + sp_;
     goto frame_check;
 
 #undef NEXT

@@ -154,15 +154,57 @@ Result<VmValue, VmError> OrlithVM::execute_function(const BytecodeProgram& progr
 
 Result<VmValue, VmError> OrlithVM::run_loop() {
     std::string failure;
-    // An instruction whose result cannot be allocated (a text or array beyond
-    // memory) ends the run with an error instead of ending the process.
-    try {
-        return cycle_limit_ ? run<true>(failure) : run<false>(failure);
-    } catch (const std::bad_alloc&) {
-        return err(VmError{std::string(vm::kOutOfMemory)});
-    } catch (const std::length_error&) {
-        return err(VmError{std::string(vm::kOutOfMemory)});
+    bool refused = false;
+    // An instruction whose result cannot be allocated (a text, list, map or
+    // struct beyond memory) is left by an exception. Caught here, outside the
+    // dispatch loop, it fails that instruction as any failure does: the
+    // innermost open try catches it and the loop resumes there; with none the
+    // run ends with the error instead of ending the process. Each round pops
+    // a try, so the loop ends.
+    for (;;) {
+        try {
+            if (refused) {
+                refused = false;
+                // The instruction's own values were released as the exception
+                // left it; what it left on the stack goes as the try unwinds.
+                release_stack_from(handlers_.empty() ? 0 : handlers_.back().stack_len);
+                failure = vm::kOutOfMemory;
+                if (auto caught = enter_try(failure); !caught) return err(std::move(caught).error());
+            }
+            return cycle_limit_ ? run<true>(failure) : run<false>(failure);
+        } catch (const std::bad_alloc&) {
+            refused = true;
+        } catch (const std::length_error&) {
+            refused = true;
+        }
     }
+}
+
+Result<void, VmError> OrlithVM::enter_try(std::string& failure) {
+    if (handlers_.empty()) return err(VmError{std::move(failure)});
+    const ExceptionHandler handler = handlers_.back();
+    handlers_.pop_back();
+    if (frames_.size() >= handler.frame_index + 1) pop_frames_to(handler.frame_index + 1);
+    if (sp_ >= handler.stack_len) truncate_stack(handler.stack_len);
+    if (!frames_.empty()) {
+        CallFrame& target = frames_.back();
+        target.ip = std::min<std::size_t>(handler.catch_ip, target.function->size);
+    }
+    if (!ensure_stack_room()) return err(VmError{overflow_message()});
+    stack_[sp_] = VmValue::make_string(failure);
+    ++sp_;
+    return Ok{};
+}
+
+void OrlithVM::release_stack_from(std::size_t len) noexcept {
+    if (!stack_) {  // moved from
+        sp_ = 0;
+        return;
+    }
+    // Slots above the true top hold no reference, so releasing them all is
+    // safe; values below `len` stay.
+    for (std::size_t i = stack_capacity_; i > len; --i) stack_[i - 1] = VmValue();
+    sp_ = std::min(len, stack_capacity_);
 }
 
 bool OrlithVM::ensure_stack_room() {

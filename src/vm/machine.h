@@ -147,6 +147,15 @@ private:
 
     template <bool kLimited>
     Result<VmValue, VmError> run(std::string& failure);
+    // Hands a failure to the innermost open try: its frame becomes the
+    // current one, the stack is cut back to where the try began and the
+    // message is pushed for the catch. Fails with the failure when no try is
+    // open (the run then ends with it). sp_ must be the stack's true top.
+    Result<void, VmError> enter_try(std::string& failure);
+    // Releases every stack slot from `len` on, whatever the recorded top, and
+    // makes `len` the top: after an instruction was left by an exception
+    // (memory refused) the top it had reached is known only by its values.
+    void release_stack_from(std::size_t len) noexcept;
 
     std::optional<std::uint64_t> cycle_limit_;
     std::uint64_t cycle_count_ = 0;

@@ -1048,6 +1048,11 @@ TEMPORARY_KEEPS = [
     ["names[i] = d + tu_base"],
     ["kept[i] = tu_base + json_stringify_int(i % 10)"],
     ["total = total + tu_keep(kept, tu_base + tu_digit(i), i) + len(str_trim(tu_base + tu_digit(i + 1)))"],
+    ["if len(last) > 0:", "    total = total + tu_measure(last) + tu_last(last)", "last = d"],
+    ["held = d", "if i % 4 == 0:", "    held = tu_base"],
+    ["held = tu_base + tu_digit(i + 3)", "total = total + tu_last(held)"],
+    ["let e2 = tu_base + tu_digit(i + 1)", "total = total + tu_last(e2) + tu_last(held)", "held = e2"],
+    ["ring[i % 4] = d"],
 ]
 
 
@@ -1058,10 +1063,12 @@ def temporaries_uses(r):
     compared, printed, searched, cut, indexed, split, changed in case,
     passed to functions that only measure it (recursion included), inside a
     try; and kept: stored in a list directly or through a function (or two),
-    bound to another name, returned, assigned to an outer variable, thrown
-    and caught, walked, its character appended, appended to, a jump past
-    the block's end; and sums no `let` binds, cut, stored or passed on
-    beside them. At the end every kept text's last characters are
+    bound to another name, returned, assigned to an outer variable (kept
+    until the next round, measured before it is replaced, replaced by a
+    shared text some rounds, given a sum of its own), kept in a slot of a
+    ring of four, thrown and caught, walked, its character appended,
+    appended to, a jump past the block's end; and sums no `let` binds, cut,
+    stored or passed on beside them. At the end every kept text's last characters are
     printed: natively a text nothing keeps is given back as its block ends
     and the next round's of the same length takes its memory, so a text
     given back while kept would read as a later round's."""
@@ -1075,10 +1082,13 @@ def temporaries_uses(r):
            "fn tu_pass(xs: List[String], s: String, i: Int) -> Int:", "    return tu_keep(xs, s, i) + 1",
            "fn tu_same(s: String) -> String:", "    return s",
            "fn tu_end(s: String) -> String:", "    return str_substring(s, len(s) - 2, len(s))",
+           "fn tu_last(s: String) -> Int:", "    if len(s) == 0:", "        return -1",
+           '    return str_index_of("0123456789", s[len(s) - 1])',
            "fn tu_digit(i: Int) -> String:", '    return ["0", "1", "2", "3", "4", "5", "6", "7", "8", "9"][i % 10]',
            "fn tu_run(n: Int, tu_base: String) -> String:",
            '    let kept = array_new(n, "")', '    let names = array_new(n, "")', "    let total = 0",
-           '    let acc = ""', '    let last = ""', "    let walked = 0"]
+           '    let acc = ""', '    let last = ""', '    let held = ""', '    let ring = array_new(4, "")',
+           "    let walked = 0"]
     uses = r.sample(TEMPORARY_MEASURES, r.randint(1, 3))
     if r.random() < 0.7:
         uses += r.sample(TEMPORARY_KEEPS, r.randint(1, 2))
@@ -1094,9 +1104,10 @@ def temporaries_uses(r):
         # does not loop for ever.
         out += ["    let i = -1", "    while i < n - 1:", "        i = i + 1"] + indent(body, 2)
     out += ['    let ends = ""', "    for k in kept:", "        ends = ends + tu_end(k)", "    for k in names:",
-            "        ends = ends + tu_end(k)",
+            "        ends = ends + tu_end(k)", "    for k in ring:", "        ends = ends + tu_end(k)",
             '    return json_stringify_int(total) + " " + ends + " " + json_stringify_int(len(acc)) + " " + acc + " " '
-            '+ tu_end(last) + " " + json_stringify_int(walked)',
+            '+ json_stringify_int(tu_last(last)) + " " + json_stringify_int(tu_last(held)) + " " '
+            '+ json_stringify_int(walked)',
             'print("tu", tu_run(%d, repeat_str("abcdefghij", %d)))' % (rounds, size // 10),
             'include "std:string"']
     return out, False

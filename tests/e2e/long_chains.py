@@ -17,9 +17,15 @@ import sys
 import tempfile
 
 TIMEOUT = 600
-SUM_TERMS = 1_000_000
-METHOD_STEPS = 200_000
-OTHER_STEPS = 100_000
+# The full lengths are far deeper than any recursion over the chain could go
+# on the 64 MiB stack the front end runs on, so the plain builds prove the
+# chains are walked without it. A sanitized build looks for memory errors on
+# the same paths, which a quarter of the length shows as well at a quarter of
+# its (several times slower) time.
+SCALE = 4 if os.environ.get("ORLITH_SANITIZED") else 1
+SUM_TERMS = 1_000_000 // SCALE
+METHOD_STEPS = 200_000 // SCALE
+OTHER_STEPS = 100_000 // SCALE
 FAILURES = []
 
 
@@ -58,9 +64,9 @@ def mixed_source():
 
 # Sources with their output on `run`; the test bodies wrap the same lines.
 PROGRAMS = {
-    "sum": (sum_source, "1000000\n"),
+    "sum": (sum_source, "%d\n" % SUM_TERMS),
     "method": (method_source, "a\n"),
-    "mixed": (mixed_source, "100000\nb\ntrue\n-100000\n"),
+    "mixed": (mixed_source, "%d\nb\ntrue\n%d\n" % (OTHER_STEPS, -OTHER_STEPS)),
 }
 
 

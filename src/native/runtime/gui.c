@@ -206,7 +206,7 @@ static LRESULT CALLBACK ol_gui_wndproc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
             if (wp < 512) ol_gui_keys_down[wp] = false;
             return 0;
         default:
-            return DefWindowProcA(hwnd, msg, wp, lp);
+            return DefWindowProcW(hwnd, msg, wp, lp);
     }
 }
 #endif
@@ -237,23 +237,27 @@ static inline int64_t ol_fn_gui_init_window(int64_t w, int64_t h, ol_string_t ti
         }
     }
     if (!class_done) {
-        WNDCLASSA wc;
+        /* A window of the wide calls, so that its title is any text. */
+        WNDCLASSW wc;
         memset(&wc, 0, sizeof wc);
         wc.lpfnWndProc = ol_gui_wndproc;
         wc.hInstance = instance;
         wc.hCursor = LoadCursor(NULL, IDC_ARROW);
-        wc.lpszClassName = "OrlithWindowClass";
-        RegisterClassA(&wc);
+        wc.lpszClassName = L"OrlithWindowClass";
+        RegisterClassW(&wc);
         class_done = true;
     }
     /* A window closed earlier left its quit message behind; it must not close this one. */
     MSG stale;
-    while (PeekMessageA(&stale, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    while (PeekMessageW(&stale, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
     RECT rc = {0, 0, (LONG)w, (LONG)h};
     AdjustWindowRect(&rc, WS_OVERLAPPEDWINDOW, FALSE);
-    HWND hwnd = CreateWindowExA(0, "OrlithWindowClass", caption, WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT,
-                                CW_USEDEFAULT, rc.right - rc.left, rc.bottom - rc.top, NULL, NULL, instance, NULL);
+    wchar_t* wide_caption = ol_wide(caption);
+    HWND hwnd = CreateWindowExW(0, L"OrlithWindowClass", wide_caption != NULL ? wide_caption : L"Orlith App",
+                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, rc.right - rc.left,
+                                rc.bottom - rc.top, NULL, NULL, instance, NULL);
+    ol_free(wide_caption);
     if (hwnd == NULL) return 0;
     BITMAPINFO bmi;
     void* pixels = NULL;
@@ -328,10 +332,10 @@ static inline void ol_fn_gui_poll_events(void) {
     memset(ol_gui_keys_pressed, 0, sizeof ol_gui_keys_pressed);
 #if defined(_WIN32)
     MSG msg;
-    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) ol_gui_should_close = true;
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        DispatchMessageW(&msg);
     }
 #elif defined(__EMSCRIPTEN__)
     ol_gui_mouse_x = ol_js_get_mouse_x();
@@ -368,7 +372,11 @@ static inline void ol_fn_gui_close_window(void) {
 
 static inline void ol_fn_gui_set_window_title(ol_string_t title) {
 #ifdef _WIN32
-    if (ol_gui_hwnd != NULL && title.data != NULL) SetWindowTextA(ol_gui_hwnd, ol_str_c(title));
+    if (ol_gui_hwnd != NULL && title.data != NULL) {
+        wchar_t* wide = ol_wide(ol_str_c(title));
+        if (wide != NULL) SetWindowTextW(ol_gui_hwnd, wide);
+        ol_free(wide);
+    }
 #else
     (void)title;
 #endif

@@ -162,7 +162,16 @@ static inline void ol_check_stdout(void) {
    system refuses it. */
 static inline void* ol_alloc_or_null(size_t size, bool scanned) {
 #ifdef OL_GC
-    return scanned ? GC_MALLOC(size == 0 ? 1 : size) : GC_MALLOC_ATOMIC(size == 0 ? 1 : size);
+    void* p = scanned ? GC_MALLOC(size == 0 ? 1 : size) : GC_MALLOC_ATOMIC(size == 0 ? 1 : size);
+    if (p == NULL) {
+        /* The collector can refuse a request without collecting first: what
+           a caught refusal left behind (the values of the frames its `try`
+           unwound) would then stay taken, and the catch itself fail. A full
+           collection before the request is refused for good. */
+        GC_gcollect();
+        p = scanned ? GC_MALLOC(size == 0 ? 1 : size) : GC_MALLOC_ATOMIC(size == 0 ? 1 : size);
+    }
+    return p;
 #else
     return scanned ? calloc(1, size == 0 ? 1 : size) : malloc(size == 0 ? 1 : size);
 #endif
@@ -186,6 +195,10 @@ static inline void* ol_realloc_as(void* old, size_t size, void* (*fresh)(size_t)
     if (old == NULL) return fresh(size);
 #ifdef OL_GC
     void* p = GC_REALLOC(old, size == 0 ? 1 : size);
+    if (p == NULL) {
+        GC_gcollect();  /* as in ol_alloc_or_null */
+        p = GC_REALLOC(old, size == 0 ? 1 : size);
+    }
 #else
     void* p = realloc(old, size == 0 ? 1 : size);
 #endif
@@ -771,14 +784,40 @@ static inline int64_t ol_int_neg(int64_t a);
 static inline int64_t ol_int_div(int64_t a, int64_t b);
 static inline int64_t ol_int_mod(int64_t a, int64_t b);
 
-/* The index-th character of `s` as a string; characters are counted. */
+/* Where the character ending at `end` (a character boundary above 0)
+   starts. A byte that is not a continuation byte always starts a character,
+   since a sequence goes on only over continuation bytes; a continuation
+   byte belongs to the nearest such byte before it when that byte's sequence
+   reaches `end` whole, and is a character of its own otherwise. */
+static inline size_t ol_str_previous_char(ol_string_t s, size_t end) {
+    const unsigned char* p = (const unsigned char*)s.data;
+    size_t last = end - 1;
+    size_t lead = last;
+    while (lead > 0 && end - lead < 4 && (p[lead] & 0xC0) == 0x80) lead--;
+    if (lead == last || (p[lead] & 0xC0) == 0x80) return last;
+    return ol_str_next_char(s, lead) == end ? lead : last;
+}
+
+/* The index-th character of `s` as a string; characters are counted. The
+   walk starts from the cursor when the index lies after it, or before it
+   but nearer to it than to the start (a text read backwards). */
 static inline ol_string_t ol_str_index(ol_string_t s, int64_t index) {
     size_t n = 0;
     size_t pos = 0;
     ol_str_cursor_t* cursor = index >= 0 ? ol_str_cursor_here : NULL;
-    if (cursor != NULL && cursor->data == s.data && cursor->len == s.len && cursor->index <= (uint64_t)index) {
-        n = cursor->index;
-        pos = cursor->pos;
+    if (cursor != NULL && cursor->data == s.data && cursor->len == s.len) {
+        uint64_t target = (uint64_t)index;
+        if (cursor->index <= target) {
+            n = cursor->index;
+            pos = cursor->pos;
+        } else if (cursor->index - target <= target) {
+            n = cursor->index;
+            pos = cursor->pos;
+            while (n > target) {
+                pos = ol_str_previous_char(s, pos);
+                n--;
+            }
+        }
     }
     while (pos < s.len) {
         size_t next = ol_str_next_char(s, pos);
@@ -1096,16 +1135,20 @@ static inline size_t ol_map_find(const ol_map_t* m, int64_t key) {
 }
 
 /* A new index over the live pairs with at least three slots per pair, at
-   most a third filled. A map too large for 32-bit positions is scanned. */
+   most a third filled. A map too large for 32-bit positions is scanned, and
+   so is one whose new index the system refuses: the old index is dropped
+   and the next store tries again. It never fails, so a store or a removal
+   that rebuilds the index is done whole once its pairs are in place. */
 static inline void ol_map_reindex(ol_map_t* m) {
-    if (m->index != NULL) {
-        ol_free(m->index);
-        m->index = NULL;
-    }
-    if (m->used >= UINT32_MAX / 2) return;
+    ol_map_index_t* ix = NULL;
     size_t size = 32;
-    while (size < m->len * 3) size *= 2;
-    ol_map_index_t* ix = (ol_map_index_t*)ol_alloc_bytes(sizeof(ol_map_index_t) + size * sizeof(uint32_t));
+    if (m->used < UINT32_MAX / 2) {
+        while (size < m->len * 3) size *= 2;
+        ix = (ol_map_index_t*)ol_alloc_or_null(sizeof(ol_map_index_t) + size * sizeof(uint32_t), false);
+    }
+    if (m->index != NULL) ol_free(m->index);
+    m->index = ix;
+    if (ix == NULL) return;
     memset(ix->slots, 0, size * sizeof(uint32_t));
     ix->mask = size - 1;
     ix->filled = m->len;
@@ -1120,7 +1163,6 @@ static inline void ol_map_reindex(ol_map_t* m) {
         while (ix->slots[s] != 0) s = ol_map_next(s, &perturb, ix->mask);
         ix->slots[s] = (uint32_t)(i + 1);
     }
-    m->index = ix;
 }
 
 /* Puts the pair at `pos` in `slot`, where its probe ended: the one place
@@ -1138,6 +1180,8 @@ static inline void ol_map_occupy(ol_map_t* m, size_t slot, size_t pos) {
     ix->slots[slot] = (uint32_t)(pos + 1);
 }
 
+/* Stores a pair. Only making room for it can be refused, and that comes
+   before any change: a refused store leaves the map as it was. */
 static inline void ol_map_set(ol_map_t* m, int64_t key, int64_t val) {
     size_t slot = 0;
     size_t pos = ol_map_probe(m, key, &slot);
@@ -1229,6 +1273,13 @@ static inline int64_t ol_fn_map_remove(ol_map_t* m, int64_t key) {
     size_t slot = 0;
     size_t pos = ol_map_probe(m, key, &slot);
     if (pos >= m->used) return 0;
+    /* The set of holes, the one thing a removal may have to allocate, is
+       made before any change: a refused removal leaves the map as it was. */
+    if (pos + 1 != m->used && m->holes == NULL) {
+        size_t words = (m->cap + 63) / 64;
+        m->holes = (uint64_t*)ol_alloc_bytes(words * sizeof(uint64_t));
+        memset(m->holes, 0, words * sizeof(uint64_t));
+    }
     int64_t val = m->entries[pos].val;
     if (m->index != NULL) m->index->slots[slot] = OL_MAP_TOMB;
     m->entries[pos].key = 0;
@@ -1236,11 +1287,6 @@ static inline int64_t ol_fn_map_remove(ol_map_t* m, int64_t key) {
     if (pos + 1 == m->used) {
         m->used--;
     } else {
-        if (m->holes == NULL) {
-            size_t words = (m->cap + 63) / 64;
-            m->holes = (uint64_t*)ol_alloc_bytes(words * sizeof(uint64_t));
-            memset(m->holes, 0, words * sizeof(uint64_t));
-        }
         m->holes[pos >> 6] |= (uint64_t)1 << (pos & 63);
     }
     m->len--;

@@ -208,11 +208,20 @@ static inline int64_t ol_fn_os_exec(ol_string_t command) {
 #endif
 }
 
+/* Whether anything is at the path (links followed), as the file system
+   tells it: a file the program may not read, or a pipe no one writes to,
+   is there all the same, and nothing is opened to find out. */
 static inline bool ol_fn_os_file_exists(ol_string_t path) {
-    FILE* f = ol_open_file(path, "rb");
-    if (f == NULL) return false;
-    fclose(f);
-    return true;
+#ifdef _WIN32
+    wchar_t* name = ol_wide_path(path);
+    bool found = name != NULL && GetFileAttributesW(name) != INVALID_FILE_ATTRIBUTES;
+    ol_free(name);
+    return found;
+#else
+    const char* name = ol_str_path(path);
+    struct stat st;
+    return name != NULL && stat(name, &st) == 0;
+#endif
 }
 
 /* Removes a file (or a link itself), never a folder. */

@@ -2,7 +2,7 @@
 # its own, with copies, moves and listings, then the failures. Operating-
 # system errors give each built-in's failure value; only a wrong argument
 # type fails the call (a value of type Any comes out of map_get).
-#n! Native compile error: 74:27: in function 'main': 'map_get' is not available in native code with these arguments
+#n! Native compile error: 71:21: in function 'main': a Bool where Any (an Int in native code) is declared cannot be compiled natively
 # native exit: 1
 
 fn check(label: String, ok: Bool):

@@ -350,6 +350,52 @@ TEST(GeneratorStatements, TextsGivenBackAsTheirBlockEnds) {
     expect_bodies(head, cases);
 }
 
+// A variable that each round gets the round's text sum, kept until the next
+// (`last = d`), gives its old text back as it gets a new one and as its
+// block ends, when nothing else keeps any text it holds. It owns a text a
+// `let` of the same block hands over (named nowhere after), or a sum of its
+// own; any other value it holds without owning it. A variable whose text
+// is kept elsewhere, or that is assigned a value naming it, is left alone.
+TEST(GeneratorStatements, TextsGivenBackAsTheirVariableGetsAnother) {
+    const char* head =
+        "let kept = [\"\"]\n"
+        "fn measure(s: String) -> Int:\n    return len(s) % 7\n"
+        "fn keep(s: String) -> Int:\n    kept[0] = s\n    return 1\n"
+        "fn f():\n    let s = \"a\"\n    let last = \"\"\n    for i in range(3):\n"
+        "        let d = s + json_stringify_int(i)\n";
+    const char* owned = "ol_own_ol_var_last = 1; }";
+    const char* held = "ol_own_ol_var_last = 0; }";
+    const char* flag = "bool ol_own_ol_var_last";
+    const Fragment cases[] = {
+        {"        last = d\n    print(len(last))\n", owned},
+        {"        last = d\n    print(len(last))\n", "    if (ol_own_ol_var_last) ol_str_drop(ol_var_last);\n"},
+        {"        last = d\n", "ol_string_t ol_var_d = ol_str_concat_int_fresh("},
+        {"        print(len(str_substring(d, 0, 2)))\n        if d == last:\n            print(1)\n"
+         "        last = d\n    print(measure(last), last[0], str_index_of(last, \"a\"))\n",
+         owned},
+        {"        last = s + json_stringify_int(i)\n", owned},
+        // A value it does not make or take over is held, not owned; a
+        // variable that never gets a text of its own needs no flag (the
+        // round's text named after it is handed over, handed over twice, or
+        // from another block).
+        {"        last = d\n        last = s\n", held},
+        {"        last = d\n        print(d)\n", flag, false},
+        {"        last = d\n        last = d\n", flag, false},
+        {"        if i > 0:\n            last = d\n", flag, false},
+        {"        last = d\n    kept[0] = last\n", flag, false},
+        {"        last = d\n    let e = last\n", flag, false},
+        {"        last = d\n    let n = keep(last)\n", flag, false},
+        {"        last = d\n    let u = str_substring(last, 0, 1)\n", flag, false},
+        {"        last = d\n    let xs = [last]\n", flag, false},
+        {"        last = d\n    for c in last:\n        print(c)\n", flag, false},
+        {"        last = d\n    throw last\n", flag, false},
+        {"        last = d\n    last = last + \"x\"\n", flag, false},
+        {"        last = d\n    last = str_substring(last, 0, 1)\n", flag, false},
+        {"        last = d\n    let c = channel_new()\n    channel_send_string(c, last)\n", flag, false},
+    };
+    expect_bodies(head, cases);
+}
+
 // A sum no `let` binds is given back after its statement when the statement
 // keeps nothing of it; a chain's links and a sum kept are not.
 TEST(GeneratorStatements, UnnamedSumsGivenBackAfterTheirStatement) {

@@ -569,6 +569,44 @@ TEST(NativeSubset, NullInPlaceOfAStructIsRefused) {
     for (const auto& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
 }
 
+// A value of type Any taken from a map of Bools is a Bool in native code
+// (one from a map of Ints an Int): it prints and compares as one, and where
+// the other kind is declared or expected, or compared with an Int, it is
+// refused rather than handed to C as the wrong kind.
+TEST(NativeSubset, MapBoolsWhereAnotherKindIsWantedAreRefused) {
+    const struct {
+        std::string source;
+        std::string expected;
+    } cases[] = {
+        {"let m = {1: true}\nlet x: Int = map_get(m, 1)\n", "2:14: a Bool where Int is declared cannot be compiled natively"},
+        {"fn f(n: Int) -> Int:\n    return n\n\nprint(f(map_values({1: true})[0]))\n",
+         "4:9: a Bool where Int is declared cannot be compiled natively"},
+        {"let x = 0\nx = map_keys({true: 1})[0]\n", "2:5: a Bool where Int is declared cannot be compiled natively"},
+        {"let m = {1: 0}\nm[1] = map_get({1: true}, 1)\n", "2:8: a Bool where Int is declared cannot be compiled natively"},
+        {"let ns: List[Int] = map_values({1: true})\n",
+         "1:21: a list of Bools where List[Int] is declared cannot be compiled natively"},
+        {"let xs = [map_get({1: true}, 1)]\n",
+         "1:11: a Bool where Any (an Int in native code) is declared cannot be compiled natively"},
+        {"let v = map_get({1: 5}, 1)\nv = map_get({1: true}, 1)\n",
+         "2:5: a Bool where Any (an Int in native code) is declared cannot be compiled natively"},
+        {"let flags = {}\nflags[1] = true\n",
+         "2:12: a Bool where Any (an Int in native code) is declared cannot be compiled natively"},
+        {"let b: Bool = map_get({1: 5}, 1)\n",
+         "1:15: a value of type Any (an Int in native code) where Bool is declared cannot be compiled natively"},
+        {"let vs = map_values({1: true})\nprint(json_stringify_int(vs[0]))\n",
+         "2:26: a Bool where Int is expected cannot be compiled natively"},
+        {"print(map_get({1: true}, 1) == 1)\n",
+         "1:7: comparing a Bool with a value of type Any or an Int cannot be compiled natively"},
+        {"let vs = map_values({1: true})\nlet w = vs[0]\nlet b: Bool = map_get({2: false}, 2)\nfor v in vs:\n"
+         "    print(v)\nprint(w, b, w == b, map_get({1: false}, 1), map_keys({true: 1}))\n"
+         "print(json_stringify_bool(map_get({1: true}, 1)))\n",
+         ""},
+        // An empty list literal is a List[Any] too, and holds no Int.
+        {"let none: List[Bool] = []\nprint(none)\n", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
+}
+
 // A value of type Any is an Int or a Bool in native code: stored where
 // another type is declared, or walked by a for (a list or a text only when
 // it runs), it is refused rather than handed to C as the wrong kind. An Int

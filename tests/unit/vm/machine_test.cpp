@@ -358,6 +358,44 @@ TEST(MachineDeathTest, ATextBeyondMemoryFailsItsAdd) {
     };
     EXPECT_EXIT(run_with_little_memory(), testing::ExitedWithCode(0), "");
 }
+
+// Memory refused to any other instruction fails it the same way: here a
+// list literal of 65,535 texts, each holding the one made before, until the
+// system refuses the next. The 65,534 values it was to take leave the stack
+// with the list chain, the try catches the failure, and the machine runs on.
+// Under a cycle limit the count stays exact: each round of the chain takes
+// 65,536 instructions, and the rest of the run 65,540.
+TEST(MachineDeathTest, AListBeyondMemoryFailsItsInstruction) {
+    Pool pool;
+    const std::uint16_t text = pool.text("x");
+    auto chain = [&](Code& code) {
+        code.op(LoadConst, text);
+        const std::uint32_t loop = code.here();
+        code.op(LoadConst, text);
+        for (int n = 0; n < 65533; ++n) code.op(Dup);
+        code.op(MakeArray, 65535).op(Jump, loop);
+    };
+    Code uncaught;
+    chain(uncaught);
+    Code caught;
+    auto handler = caught.jump(SetupTry);
+    chain(caught);
+    caught.land(handler);
+    caught.op(LoadConst, text).op(Add);
+    auto run_with_little_memory = [&] {
+        if (!test::limit_address_space(std::size_t{96} << 20)) std::_Exit(2);
+        OrlithVM vm;
+        const bool ok = test::outcome(vm, pool, caught) == "=> String Out of memoryx" && vm.stack_size() == 0 &&
+                        test::outcome(vm, pool, caught) == "=> String Out of memoryx" &&
+                        test::outcome(pool, uncaught) == "!! Out of memory";
+        OrlithVM limited;
+        limited.set_cycle_limit(std::uint64_t{1} << 40);
+        const bool counted = test::outcome(limited, pool, caught) == "=> String Out of memoryx" &&
+                             limited.cycle_count() > 65540 && (limited.cycle_count() - 65540) % 65536 == 0;
+        std::_Exit(ok && counted ? 0 : 1);
+    };
+    EXPECT_EXIT(run_with_little_memory(), testing::ExitedWithCode(0), "");
+}
 #endif
 
 // ---- Emulated memory and ports ----

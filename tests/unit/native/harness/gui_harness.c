@@ -760,6 +760,12 @@ static void test_frames_and_close(void) {
 /* Messages sent to the real window reach the state through the window procedure. */
 static void test_window_messages(void) {
     CHECK(ol_gui_hwnd != NULL);
+    /* A title is any text: the window holds its characters, not what the
+       ANSI code page makes of them. */
+    wchar_t title[64];
+    CHECK(GetWindowTextW(ol_gui_hwnd, title, 64) > 0 && wcscmp(title, L"Orlith harness") == 0);
+    ol_fn_gui_set_window_title(S("\xCF\x89-caf\xC3\xA9 \xE2\x82\xAC"));
+    CHECK(GetWindowTextW(ol_gui_hwnd, title, 64) > 0 && wcscmp(title, L"\u03C9-caf\u00E9 \u20AC") == 0);
     PostMessageA(ol_gui_hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(10, 20));
     PostMessageA(ol_gui_hwnd, WM_LBUTTONDOWN, 0, MAKELPARAM(10, 20));
     PostMessageA(ol_gui_hwnd, WM_RBUTTONDOWN, 0, 0);

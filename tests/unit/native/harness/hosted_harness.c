@@ -412,6 +412,20 @@ static void test_helpers(void) {
     }
     CHECK_INT(n, 6);
 
+    /* Read from its end back to its start (the cursor walking backwards),
+       each character is the one read forwards: several-byte characters,
+       broken sequences and stray continuation bytes alike. */
+    ol_string_t mixed = S("a\xC3\xA9\x80\xE2\x82\xAC\xE2\x82" "b\xF0\x9F\x98\x80\xBF\xBF\xC3");
+    size_t starts[32];
+    size_t count = 0;
+    for (size_t pos = 0; pos < mixed.len; pos = ol_str_next_char(mixed, pos)) starts[count++] = pos;
+    CHECK_INT(count, 11);
+    for (size_t i = count; i-- > 0;) {
+        size_t end = i + 1 < count ? starts[i + 1] : mixed.len;
+        ol_string_t c = ol_str_index(mixed, (int64_t)i);
+        CHECK(c.len == end - starts[i] && memcmp(c.data, mixed.data + starts[i], c.len) == 0);
+    }
+
     /* A one-byte ASCII text taken out of another is shared and ends in a NUL;
        any other byte alone (a broken sequence) is copied as it is. */
     CHECK(ol_str_index(word, 2).data == ol_str_slice_bytes(S("xl"), 1, 2).data);
@@ -451,6 +465,61 @@ static const char* map_key_text(ol_map_t m) {
     }
     return text;
 }
+
+#ifdef OL_GC
+/* Stores the pair inside a try; true when the store was refused. */
+static bool store_refused(ol_map_t* m, int64_t key, int64_t val) {
+    ol_try_frame_t frame;
+    frame.prev = ol_current_try;
+    ol_current_try = &frame;
+    if (setjmp(frame.env) == 0) {
+        ol_map_set(m, key, val);
+        ol_current_try = frame.prev;
+        return false;
+    }
+    ol_current_try = frame.prev;
+    CHECK_STR(frame.err, "Out of memory");
+    return true;
+}
+
+/* Blocks that take the collector's free memory while its heap is capped. */
+void* harness_ballast[8192];
+
+/* A store the system refuses memory for leaves the map whole: the pair is
+   stored and found, or refused and not there at all, and every other pair
+   answers in its place. The store here needs a larger index while its pairs
+   have room (a map made from a literal of 10,000 pairs, then grown to
+   32,768), with the collector's heap capped at its size and its free memory
+   taken. Once memory is there again the map indexes as before. */
+static void test_map_refused_memory(void) {
+    enum { LITERAL = 10000, FULL = 32768 };
+    static ol_map_entry_t init[LITERAL];
+    for (int64_t k = 0; k < LITERAL; k++) init[k] = (ol_map_entry_t){k * 3, k};
+    ol_map_t m = ol_map_create(LITERAL, init);
+    for (int64_t k = LITERAL; k < FULL; k++) ol_map_set(&m, k * 3, k);
+    CHECK(m.used < m.cap && m.index != NULL);
+    GC_gcollect();
+    GC_set_max_heap_size(GC_get_heap_size());
+    size_t taken = 0;
+    for (size_t size = (size_t)1 << 16; size >= 64; size >>= 2) {
+        while (taken < sizeof harness_ballast / sizeof harness_ballast[0] && (harness_ballast[taken] = GC_MALLOC_ATOMIC(size)) != NULL) taken++;
+    }
+    const int64_t key = FULL * 3;
+    const bool refused = store_refused(&m, key, FULL);
+    for (size_t i = 0; i < taken; i++) harness_ballast[i] = NULL;
+    GC_set_max_heap_size(0);
+    CHECK_INT(m.len, (size_t)FULL + (refused ? 0 : 1));
+    CHECK_INT(ol_fn_map_has(m, key), !refused);
+    CHECK_INT(ol_fn_map_keys(m).len, m.len);
+    for (int64_t k = 0; k < FULL; k += 37) CHECK_INT(ol_map_get(m, k * 3), k);
+    /* Memory is back: the next store indexes every pair again. */
+    ol_map_set(&m, -1, -1);
+    CHECK(m.index != NULL);
+    for (int64_t k = 0; k < FULL; k += 7) CHECK(ol_fn_map_has(m, k * 3));
+    CHECK_INT(ol_fn_map_has(m, key), !refused);
+    CHECK_INT(ol_map_get(m, -1), -1);
+}
+#endif
 
 /* Removal leaves the order of the other pairs, reinsertion appends, a
    missing key changes nothing, and a map that loses most of its pairs (many
@@ -643,6 +712,9 @@ static void test_collections(void) {
     CHECK_INT(dup.entries[1].key, 2);
 
     test_map_removal();
+#ifdef OL_GC
+    test_map_refused_memory();
+#endif
 }
 
 static void test_numbers(void) {
