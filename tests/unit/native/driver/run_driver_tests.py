@@ -4,7 +4,9 @@ through the real orlith binary: fake gcc, emcc and ndk-build programs first on
 PATH log their arguments and answer with a chosen status and error text; the
 scaffold files are read by xmllint, Python's HTML parser and bash.
 
-Usage: run_driver_tests.py ORLITH WORK_DIR
+Usage: run_driver_tests.py ORLITH WORK_DIR [PART]
+PART is one of the names in PARTS (one CTest test each, so that they run side
+by side); without it every part runs.
 """
 import html.parser
 import os
@@ -996,12 +998,23 @@ def test_output_files():
         check(f"{sig.name}: no output", not os.path.lexists(os.path.join(d, "stalled")))
 
 
-for test in (test_windows_target_under_wine, test_gcc_argument_lists, test_font_asset_written_once, test_gcc_failures, test_web,
-             test_refuses_to_overwrite_the_input, test_run_route, test_cross_compiler_missing, test_collector_missing,
-             test_never_replaces_user_files, test_package, test_real_freestanding_object,
-             test_freestanding_kernels_as_on_the_vm, test_freestanding_pool, test_output_files,
-             test_users_own_c_functions, test_functions_kept_for_outside_c, test_files_named_like_flags):
-    test()
+# The Windows build under wine and the packages take most of the time; each
+# is a part of its own beside the rest.
+PARTS = {
+    "windows": (test_windows_target_under_wine,),
+    "package": (test_package, test_real_freestanding_object, test_freestanding_kernels_as_on_the_vm,
+                test_freestanding_pool),
+    "builds": (test_gcc_argument_lists, test_font_asset_written_once, test_gcc_failures, test_web,
+               test_refuses_to_overwrite_the_input, test_run_route, test_cross_compiler_missing,
+               test_collector_missing, test_never_replaces_user_files, test_output_files,
+               test_users_own_c_functions, test_functions_kept_for_outside_c, test_files_named_like_flags),
+}
+if len(sys.argv) > 3 and sys.argv[3] not in PARTS:
+    sys.exit("unknown part %r (parts: %s)" % (sys.argv[3], ", ".join(PARTS)))
+for part, tests in PARTS.items():
+    if len(sys.argv) <= 3 or sys.argv[3] == part:
+        for test in tests:
+            test()
 for f in FAILURES:
     print("FAIL", f[:2000])
 sys.exit(1 if FAILURES else 0)
