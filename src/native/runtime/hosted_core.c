@@ -158,17 +158,35 @@ static inline void ol_check_stdout(void) {
 #endif
 #endif
 
+#ifdef OL_GC
+/* The collector can refuse a request without collecting first: what a
+   caught refusal left behind (the values of the frames its `try` unwound)
+   would then stay taken, and the catch itself fail. So a refused request
+   runs one full collection before it is refused for good. The frames the
+   `try` unwound lie below the stack pointer, and the frames of this call
+   and of the collector are laid over them: a slot they never write still
+   holds a value of the unwound frames, which the collector would read as a
+   live pointer (keeping, say, a list of millions of texts). The stack below
+   this frame is cleared first. */
+static __attribute__((noinline, cold)) void ol_clear_stack_below(void) {
+    volatile unsigned char below[32 * 1024];
+    memset((unsigned char*)below, 0, sizeof below);
+    __asm__ volatile("" : : "r"(below) : "memory");
+}
+
+static __attribute__((noinline, cold)) void ol_collect_all(void) {
+    ol_clear_stack_below();
+    GC_gcollect();
+}
+#endif
+
 /* Memory of the first kind (`scanned`) or the second, or NULL when the
    system refuses it. */
 static inline void* ol_alloc_or_null(size_t size, bool scanned) {
 #ifdef OL_GC
     void* p = scanned ? GC_MALLOC(size == 0 ? 1 : size) : GC_MALLOC_ATOMIC(size == 0 ? 1 : size);
     if (p == NULL) {
-        /* The collector can refuse a request without collecting first: what
-           a caught refusal left behind (the values of the frames its `try`
-           unwound) would then stay taken, and the catch itself fail. A full
-           collection before the request is refused for good. */
-        GC_gcollect();
+        ol_collect_all();
         p = scanned ? GC_MALLOC(size == 0 ? 1 : size) : GC_MALLOC_ATOMIC(size == 0 ? 1 : size);
     }
     return p;
@@ -196,7 +214,7 @@ static inline void* ol_realloc_as(void* old, size_t size, void* (*fresh)(size_t)
 #ifdef OL_GC
     void* p = GC_REALLOC(old, size == 0 ? 1 : size);
     if (p == NULL) {
-        GC_gcollect();  /* as in ol_alloc_or_null */
+        ol_collect_all();
         p = GC_REALLOC(old, size == 0 ? 1 : size);
     }
 #else
