@@ -1,5 +1,6 @@
 """Runs one program on the virtual machine, the interpreter and natively, and
 says where the engines disagree (shared by run_differential.py and shrink.py)."""
+import operator
 import os
 import re
 import resource
@@ -91,10 +92,11 @@ def interp_as_vm(text):
 
 
 class Run:
-    def __init__(self, status, out, err):
+    def __init__(self, status, out, err, cut=False):
         self.status = status
         self.out = out
         self.err = err
+        self.cut = cut  # the output went on past OUTPUT_LIMIT
 
     def __repr__(self):
         return f"status {self.status}\n--- stdout\n{self.out}--- stderr\n{self.err}"
@@ -146,8 +148,10 @@ def run(argv, cwd, native=False, direct=True, stdin=None):
         out.seek(0)
         err.seek(0)
         # Bytes that are not UTF-8 stay apart from U+FFFD (written \\xNN).
-        return Run(proc.returncode, out.read(OUTPUT_LIMIT).decode("utf-8", "backslashreplace"),
-                   ERROR_PREFIX_RE.sub("", err.read(OUTPUT_LIMIT).decode("utf-8", "backslashreplace")))
+        written = out.read(OUTPUT_LIMIT + 1)
+        return Run(proc.returncode, written[:OUTPUT_LIMIT].decode("utf-8", "backslashreplace"),
+                   ERROR_PREFIX_RE.sub("", err.read(OUTPUT_LIMIT).decode("utf-8", "backslashreplace")),
+                   cut=len(written) > OUTPUT_LIMIT)
 
 
 def run_all(text, binaries, native=True, launcher=()):
@@ -221,6 +225,17 @@ def same_text(a, b):
     return True
 
 
+def within_limit(a, b):
+    """The outputs of two runs as far as both can be compared: where either
+    went on past OUTPUT_LIMIT, the lines both have whole (engines that word a
+    value differently reach the limit at different places)."""
+    if not (a.cut or b.cut):
+        return a.out, b.out
+    la, lb = a.out.split("\n")[:-1], b.out.split("\n")[:-1]
+    n = min(len(la), len(lb))
+    return "\n".join(la[:n]), "\n".join(lb[:n])
+
+
 def first_line(text):
     return text.split("\n", 1)[0]
 
@@ -253,8 +268,8 @@ def verdict(runs, text=""):
     ended_normally = not (vm.status == 1 and vm.err)
     if "interp" in runs:
         it = runs["interp"]
-        it = Run(it.status, interp_as_vm(it.out), interp_as_vm(it.err))
-        if (it.status, it.out) != (vm.status, vm.out) or it.err != vm.err:
+        it = Run(it.status, interp_as_vm(it.out), interp_as_vm(it.err), it.cut)
+        if it.status != vm.status or operator.ne(*within_limit(it, vm)) or it.err != vm.err:
             return "interp", f"vm: {vm!r}\ninterp: {it!r}"
     if "native" not in runs:
         return None, "not built"
@@ -271,7 +286,7 @@ def verdict(runs, text=""):
         return None, "refused"
     if GCC_FAILED in na.err:
         return "gcc", na.err[:3000]
-    if na.status != vm.status or not same_text(vm.out, na.out) or \
+    if na.status != vm.status or not same_text(*within_limit(vm, na)) or \
             (ended_normally and not same_text(THREAD_ERROR_RE.sub(r"\1", vm.err), THREAD_ERROR_RE.sub(r"\1", na.err))):
         return "native", f"vm: {vm!r}\nnative: {na!r}"
     return None, "compared"
