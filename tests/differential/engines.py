@@ -72,6 +72,14 @@ INTERP_WORDING = [
      r"\1 \2 out of bounds (len \3)"),
     (re.compile(r"Integer division by zero"), "Division by zero"),
 ]
+# An operator given values of the wrong types (through an Any) fails in
+# each engine's own words.
+INTERP_WORDING += [(re.compile(rf"Unsupported binary operator '{op}' between '(\w+)' and '(\w+)'"), words)
+                   for op, words in (("Add", r"Cannot add types '\1' and '\2'"),
+                                     ("Sub", r"Cannot subtract '\1' and '\2'"),
+                                     ("Mul", r"Cannot multiply '\1' and '\2'"),
+                                     ("Div", r"Cannot divide '\1' and '\2'"),
+                                     ("Mod", r"Cannot apply modulo to '\1' and '\2'"))]
 STRUCT_RE = re.compile(r"\b([A-Z]\w*)\((?=\w+: |\))")
 
 

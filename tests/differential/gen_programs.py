@@ -181,6 +181,15 @@ def simple(tag, fmt, *exprs):
     return S(tag, [(fmt, list(exprs), None)])
 
 
+def insert_apart(body, at, stmt):
+    """Inserts stmt into body at `at`, but never between a thread's spawn and
+    its join: a statement that jumps or fails there would leave the thread
+    printing beside the rest of the program, in an order no engine fixes."""
+    if at > 0 and body[at - 1].tag == "let" and "thread_spawn(" in body[at - 1].parts[0][0]:
+        at -= 1
+    body.insert(at, stmt)
+
+
 class Item:
     """A top-level item: a struct, a function (header and body), a global or
     a top-level statement."""
@@ -803,8 +812,8 @@ class Gen:
                 if it.fmt.startswith("range(") else 5 if it.ty.startswith("List") else 12
             body = self.block(inner, r.randint(1, 3), ret)
             if self.chance(0.3):
-                body.insert(r.randint(0, len(body)), S("if", [("if {0}:", [self.expr("Bool", inner)],
-                                                               [simple("jump", r.choice(["break", "continue"]))])]))
+                insert_apart(body, r.randint(0, len(body)), S("if", [("if {0}:", [self.expr("Bool", inner)],
+                                                                      [simple("jump", r.choice(["break", "continue"]))])]))
             self.loop_depth -= 1
             self.loop_mult = mult
             return [S("for", [("for %s in {0}:" % var, [it], body)])]
@@ -1162,8 +1171,8 @@ class Gen:
         was = self.in_try
         self.in_try = True
         body = self.block(scope, r.randint(0, 2), ret)
-        body.insert(r.randint(0, len(body)), self.failing_stmt(Scope(scope)) if self.chance(0.8) else
-                    self.print_stmt(scope))
+        insert_apart(body, r.randint(0, len(body)), self.failing_stmt(Scope(scope)) if self.chance(0.8) else
+                     self.print_stmt(scope))
         self.in_try = was
         inner = Scope(scope)
         if self.chance(0.8):
