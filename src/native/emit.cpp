@@ -136,11 +136,11 @@ void NativeCompiler::emit_statements(const Block& block) {
                 fresh_sums_.insert(sum);
         } else if (const auto* a = s.as<AssignStmt>(); a != nullptr && refills_.contains(a)) {
             if (const BinaryExpr* sum = fresh_sum(a->value)) fresh_sums_.insert(sum);
-        } else if (let != nullptr && holds_own_texts(*let, block.statements, i + 1)) {
-            for (const Expr* e : filled_texts(s, PartsOf{let, {}}))
-                if (const BinaryExpr* sum = fresh_sum(*e)) fresh_sums_.insert(sum);
-        } else if (const PartsOf* fill = part_fill(s)) {
-            for (const Expr* e : filled_texts(s, *fill))
+        } else if (const PartsOf* fill = let != nullptr && holds_own_texts(*let, block.statements, i + 1)
+                                              ? &holders_.at(let)
+                                              : part_fill(s)) {
+            // The holder's `let`, a rebuild of the struct or a store into the list.
+            for (const Expr* e : filled_texts(s, *fill->owner))
                 if (const BinaryExpr* sum = fresh_sum(*e)) fresh_sums_.insert(sum);
         }
         std::vector<std::string> after;
@@ -294,7 +294,7 @@ bool NativeCompiler::holds_own_texts(const LetStmt& let, const std::vector<Stmt>
     for (const UnsharedText::Rebuilt& r : uses->rebuilt) fills(arguments(r.assign->value), r.handed);
     for (const UnsharedText::Stored& st : uses->stored) fills({&st.store->value}, {st.handed});
     if (!may_own) return false;
-    holders_.insert(&let);
+    holders_.emplace(&let, PartsOf{&let, {}});
     const auto hand = [&](const std::vector<const LetStmt*>& handed) {
         std::vector<const LetStmt*> kept;
         for (std::size_t k = 0; k < handed.size(); ++k) {
@@ -385,13 +385,13 @@ void NativeCompiler::emit_store(const IndexAssignStmt& store, const PartsOf& fil
     output_ += ";\n";
 }
 
-std::vector<const Expr*> NativeCompiler::filled_texts(const Stmt& statement, const PartsOf& fill) const {
+std::vector<const Expr*> NativeCompiler::filled_texts(const Stmt& statement, const LetStmt& owner) const {
     std::vector<const Expr*> out;
     if (const auto* store = statement.as<IndexAssignStmt>()) {
         out.push_back(&store->value);
         return out;
     }
-    const StructDecl* decl = holder_struct(*fill.owner);
+    const StructDecl* decl = holder_struct(owner);
     const Expr& value = statement.is<LetStmt>() ? statement.as<LetStmt>()->value : statement.as<AssignStmt>()->value;
     const CallExpr* call = call_of(value);
     if (decl == nullptr || call == nullptr) return out;

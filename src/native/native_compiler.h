@@ -249,7 +249,7 @@ private:
         const LetStmt* owner;
         std::vector<const LetStmt*> handed;  // per constructor argument, or the stored value's
     };
-    std::unordered_set<const LetStmt*> holders_;
+    std::unordered_map<const LetStmt*, PartsOf> holders_;  // each holder's `let`, as the owner of its own parts
     std::unordered_map<const AssignStmt*, PartsOf> rebuilds_;
     std::unordered_map<const IndexAssignStmt*, PartsOf> stores_;
     // The rebuild or store `statement` is, or null.
@@ -265,7 +265,7 @@ private:
     // The struct a holder's `let` builds, or null for a list.
     const StructDecl* holder_struct(const LetStmt& let) const;
     // The `+` sums of the text parts a statement fills (made as texts of their own).
-    std::vector<const Expr*> filled_texts(const Stmt& statement, const PartsOf& fill) const;
+    std::vector<const Expr*> filled_texts(const Stmt& statement, const LetStmt& owner) const;
     // Writes a holder's constructor call: which arguments were written as
     // text sums of their own.
     std::vector<bool> emit_constructor(const Expr& value);
