@@ -136,6 +136,12 @@ void NativeCompiler::emit_statements(const Block& block) {
                 fresh_sums_.insert(sum);
         } else if (const auto* a = s.as<AssignStmt>(); a != nullptr && refills_.contains(a)) {
             if (const BinaryExpr* sum = fresh_sum(a->value)) fresh_sums_.insert(sum);
+        } else if (const PartsOf* fill = let != nullptr && holds_own_texts(*let, block.statements, i + 1)
+                                              ? &holders_.at(let)
+                                              : part_fill(s)) {
+            // The holder's `let`, a rebuild of the struct or a store into the list.
+            for (const Expr* e : filled_texts(s, *fill->owner))
+                if (const BinaryExpr* sum = fresh_sum(*e)) fresh_sums_.insert(sum);
         }
         std::vector<std::string> after;
         for (const BinaryExpr* sum : unnamed_sums(s)) {
@@ -209,6 +215,189 @@ void NativeCompiler::emit_refill(const AssignStmt& assign, const RefillOf& refil
     const bool own = refill.handed != nullptr ? fresh_lets_.contains(refill.handed) : emitted_fresh(value_at);
     output_ += "; if (" + flag + " && ol_old_text.block != " + c_name + ".block) ol_str_drop(ol_old_text); " + flag +
                " = " + (own ? "1" : "0") + "; }\n";
+}
+
+namespace {
+
+bool holds_text(const StructField& field) {
+    auto t = semantics::resolve_type_annotation(field.type_annotation);
+    return t && t.value().is(Type::Kind::String);
+}
+
+bool is_sum(const Expr& e) {
+    const auto* b = without_grouping(e)->as<BinaryExpr>();
+    return b != nullptr && b->op == BinaryOp::Add;
+}
+
+// The call a value is, under any parentheses, or null.
+const CallExpr* call_of(const Expr& value) { return without_grouping(value)->as<CallExpr>(); }
+
+}  // namespace
+
+const StructDecl* NativeCompiler::holder_struct(const LetStmt& let) const {
+    const CallExpr* call = call_of(let.value);
+    const auto* callee = call != nullptr ? call->callee->as<IdentifierExpr>() : nullptr;
+    if (callee == nullptr) return nullptr;
+    auto decl = struct_decls_.find(callee->name);
+    return decl == struct_decls_.end() ? nullptr : decl->second;
+}
+
+bool NativeCompiler::holds_own_texts(const LetStmt& let, const std::vector<Stmt>& block, std::size_t rest) {
+    if (!hosted() || volatile_names_.contains(let.name) || globals_.contains(let.name)) return false;
+    const Type type = let_type(let, checker_);
+    UnsharedText::Holder holder{let.name, "", nullptr};
+    const StructDecl* decl = nullptr;
+    if (type.is(Type::Kind::Struct)) {
+        // Built right here by its constructor (a struct the program declares,
+        // whose name no function or extern takes).
+        decl = holder_struct(let);
+        if (decl == nullptr || decl->name != type.struct_name() || externs_.contains(decl->name) ||
+            program_functions_.contains(decl->name) || checker_.struct_signature(decl->name) == nullptr)
+            return false;
+        if (std::none_of(decl->fields.begin(), decl->fields.end(), holds_text)) return false;
+        holder.constructor = decl->name;
+        holder.text_field = [decl](std::string_view field) -> std::optional<bool> {
+            for (const StructField& f : decl->fields)
+                if (f.name == field) return holds_text(f);
+            return std::nullopt;
+        };
+    } else if (type.is(Type::Kind::List) && type.element().is(Type::Kind::String)) {
+        // A list of its own: made right here.
+        const Expr* value = without_grouping(let.value);
+        const CallExpr* call = call_of(*value);
+        const auto* callee = call != nullptr ? call->callee->as<IdentifierExpr>() : nullptr;
+        const bool made = value->is<ListExpr>() || (callee != nullptr && callee->name == "array_new" &&
+                                                    !externs_.contains(callee->name) &&
+                                                    !program_functions_.contains(callee->name));
+        if (!made) return false;
+    } else {
+        return false;
+    }
+    std::optional<UnsharedText::HolderUses> uses = unshared_.holder_unshared(holder, block, rest);
+    if (!uses) return false;
+    // Worth flags only where a part may come to hold a text of its own: a
+    // sum or a handed-over text put in a text part.
+    const auto text_at = [decl](std::size_t k) {
+        return decl == nullptr || (k < decl->fields.size() && holds_text(decl->fields[k]));
+    };
+    bool may_own = false;
+    const auto fills = [&](const std::vector<const Expr*>& values, const std::vector<const LetStmt*>& handed) {
+        for (std::size_t k = 0; k < values.size(); ++k)
+            if (text_at(k) && (is_sum(*values[k]) || (k < handed.size() && handed[k] != nullptr))) may_own = true;
+    };
+    const auto arguments = [](const Expr& value) {
+        std::vector<const Expr*> out;
+        for (const Expr& a : call_of(value)->args) out.push_back(&a);
+        return out;
+    };
+    if (decl != nullptr) fills(arguments(let.value), {});
+    for (const UnsharedText::Rebuilt& r : uses->rebuilt) fills(arguments(r.assign->value), r.handed);
+    for (const UnsharedText::Stored& st : uses->stored) fills({&st.store->value}, {st.handed});
+    if (!may_own) return false;
+    holders_.emplace(&let, PartsOf{&let, {}});
+    const auto hand = [&](const std::vector<const LetStmt*>& handed) {
+        std::vector<const LetStmt*> kept;
+        for (std::size_t k = 0; k < handed.size(); ++k) {
+            const LetStmt* h = text_at(k) ? handed[k] : nullptr;
+            kept.push_back(h);
+            if (h != nullptr && !volatile_names_.contains(h->name)) handed_lets_.insert(h);
+        }
+        return kept;
+    };
+    for (const UnsharedText::Rebuilt& r : uses->rebuilt) rebuilds_.emplace(r.assign, PartsOf{&let, hand(r.handed)});
+    for (const UnsharedText::Stored& st : uses->stored) stores_.emplace(st.store, PartsOf{&let, hand({st.handed})});
+    return true;
+}
+
+const NativeCompiler::PartsOf* NativeCompiler::part_fill(const Stmt& statement) const {
+    if (const auto* a = statement.as<AssignStmt>()) {
+        auto found = rebuilds_.find(a);
+        return found == rebuilds_.end() ? nullptr : &found->second;
+    }
+    if (const auto* store = statement.as<IndexAssignStmt>()) {
+        auto found = stores_.find(store);
+        return found == stores_.end() ? nullptr : &found->second;
+    }
+    return nullptr;
+}
+
+void NativeCompiler::emit_rebuild(const AssignStmt& assign, const PartsOf& fill, const std::vector<std::string>& flags) {
+    // The old texts are given back once the new struct is in place, each if
+    // its field held a text of the struct's own and the new one is not the same.
+    const std::string c_name = names_.c_name(assign.name);
+    const StructDecl& decl = *holder_struct(*fill.owner);
+    write_indent();
+    output_ += "{ ";
+    for (std::size_t k = 0; k < flags.size(); ++k)
+        if (!flags[k].empty())
+            output_ += "ol_string_t ol_old_text" + std::to_string(k) + " = " + c_name + "." +
+                       c_field_name(decl.fields[k].name) + "; ";
+    output_ += c_name + " = ";
+    const std::vector<bool> fresh = emit_constructor(assign.value);
+    output_ += ";";
+    for (std::size_t k = 0; k < flags.size(); ++k) {
+        if (flags[k].empty()) continue;
+        const std::string old = "ol_old_text" + std::to_string(k);
+        const std::string field = c_name + "." + c_field_name(decl.fields[k].name);
+        const LetStmt* handed = k < fill.handed.size() ? fill.handed[k] : nullptr;
+        const bool own = handed != nullptr ? fresh_lets_.contains(handed) : k < fresh.size() && fresh[k];
+        output_ += " if (" + flags[k] + " && " + old + ".block != " + field + ".block) ol_str_drop(" + old + "); " +
+                   flags[k] + " = " + (own ? "1" : "0") + ";";
+    }
+    output_ += " }\n";
+}
+
+std::vector<bool> NativeCompiler::emit_constructor(const Expr& value) {
+    const CallExpr* saved = constructor_call_;
+    std::vector<bool> saved_fresh = std::move(constructor_fresh_);
+    constructor_call_ = call_of(value);
+    constructor_fresh_.clear();
+    emit_expr(value);
+    std::vector<bool> fresh = std::move(constructor_fresh_);
+    constructor_call_ = saved;
+    constructor_fresh_ = std::move(saved_fresh);
+    return fresh;
+}
+
+void NativeCompiler::emit_store(const IndexAssignStmt& store, const PartsOf& fill, const std::string& marks) {
+    // The slot's old text is given back once the new one is in place, if
+    // the list owned it and the new one is not the same
+    // (ol_array_set_owned).
+    write_indent();
+    emit_in_order({{&store.object}, {&store.index}, {&store.value}}, [&] {
+        const bool text = type_or_int(store.value).is(Type::Kind::String);
+        output_ += text ? "ol_array_set_owned(" : "ol_array_set_unowned(";
+        emit_expr(store.object);
+        output_ += ", " + marks + ", ";
+        emit_expr(store.index);
+        output_ += ", ";
+        if (!text) {
+            emit_slot(store.value, true);
+            output_ += ")";
+            return;
+        }
+        const std::size_t value_at = output_.size();
+        emit_expr(store.value);
+        const LetStmt* handed = fill.handed.empty() ? nullptr : fill.handed[0];
+        const bool own = handed != nullptr ? fresh_lets_.contains(handed) : emitted_fresh(value_at);
+        output_ += own ? ", 1)" : ", 0)";
+    });
+    output_ += ";\n";
+}
+
+std::vector<const Expr*> NativeCompiler::filled_texts(const Stmt& statement, const LetStmt& owner) const {
+    std::vector<const Expr*> out;
+    if (const auto* store = statement.as<IndexAssignStmt>()) {
+        out.push_back(&store->value);
+        return out;
+    }
+    const StructDecl* decl = holder_struct(owner);
+    const Expr& value = statement.is<LetStmt>() ? statement.as<LetStmt>()->value : statement.as<AssignStmt>()->value;
+    const CallExpr* call = call_of(value);
+    if (decl == nullptr || call == nullptr) return out;
+    for (std::size_t k = 0; k < call->args.size() && k < decl->fields.size(); ++k)
+        if (holds_text(decl->fields[k])) out.push_back(&call->args[k]);
+    return out;
 }
 
 std::vector<const BinaryExpr*> NativeCompiler::unnamed_sums(const Stmt& statement) {
@@ -287,6 +476,12 @@ void NativeCompiler::emit_stmt(const Stmt& statement) {
                     return;
                 }
             }
+            if (auto rebuild = rebuilds_.find(&a); rebuild != rebuilds_.end()) {
+                if (auto flags = part_owners_.find(rebuild->second.owner); flags != part_owners_.end()) {
+                    emit_rebuild(a, rebuild->second, flags->second);
+                    return;
+                }
+            }
             // `s = s + piece`: the text in s grows.
             if (const auto* sum = without_grouping(a.value)->as<BinaryExpr>(); sum && sum->op == BinaryOp::Add) {
                 const Expr* leftmost = &a.value;
@@ -312,9 +507,17 @@ void NativeCompiler::emit_stmt(const Stmt& statement) {
             output_ += ";\n";
             return;
         }
-        case StmtKind::IndexAssign:
-            emit_index_assign(*statement.as<IndexAssignStmt>());
+        case StmtKind::IndexAssign: {
+            const auto& a = *statement.as<IndexAssignStmt>();
+            if (auto store = stores_.find(&a); store != stores_.end()) {
+                if (auto marks = part_owners_.find(store->second.owner); marks != part_owners_.end()) {
+                    emit_store(a, store->second, marks->second[0]);
+                    return;
+                }
+            }
+            emit_index_assign(a);
             return;
+        }
         case StmtKind::If: {
             const auto& s = *statement.as<IfStmt>();
             write_indent();
@@ -454,7 +657,13 @@ void NativeCompiler::emit_let(const LetStmt& let) {
     if (volatile_names_.contains(let.name)) output_ += "volatile ";
     output_ += c_type + " " + c_name + " = ";
     const std::size_t value_at = output_.size();
-    emit_expr(let.value);
+    const bool holder = holders_.contains(&let) && !block_drops_.empty();
+    std::vector<bool> fresh_arguments;
+    if (holder) {
+        fresh_arguments = emit_constructor(let.value);
+    } else {
+        emit_expr(let.value);
+    }
     // Only a text the sum made itself is given back: the value must be the
     // fresh sum's call, not another form of it.
     const bool fresh = emitted_fresh(value_at);
@@ -469,6 +678,31 @@ void NativeCompiler::emit_let(const LetStmt& let) {
         line("bool " + flag + " = " + (fresh ? "1" : "0") + ";");
         block_drops_.back().push_back("if (" + flag + ") ol_str_drop(" + c_name + ");");
         owner_flags_[&let] = std::move(flag);
+    }
+    // A struct or list that holds texts of its own in its parts: whether
+    // each part holds one now, given back as the block ends.
+    if (holder) {
+        std::vector<std::string> owners;
+        if (const StructDecl* decl = holder_struct(let)) {
+            for (std::size_t k = 0; k < decl->fields.size(); ++k) {
+                if (!holds_text(decl->fields[k])) {
+                    owners.emplace_back();
+                    continue;
+                }
+                std::string flag = "ol_own_" + c_name + "_" + std::to_string(k);
+                const bool own = k < fresh_arguments.size() && fresh_arguments[k];
+                line("bool " + flag + " = " + (own ? "1" : "0") + ";");
+                block_drops_.back().push_back("if (" + flag + ") ol_str_drop(" + c_name + "." +
+                                              c_field_name(decl->fields[k].name) + ");");
+                owners.push_back(std::move(flag));
+            }
+        } else {
+            std::string marks = "ol_own_" + c_name;
+            line("unsigned char* " + marks + " = ol_text_marks(" + c_name + ");");
+            block_drops_.back().push_back("ol_give_back_marked(" + c_name + ", " + marks + ");");
+            owners.push_back(std::move(marks));
+        }
+        part_owners_[&let] = std::move(owners);
     }
     checker_.define_variable(let.name, std::move(type));
     names_.bind(let.name, std::move(c_name));
@@ -1320,6 +1554,17 @@ void NativeCompiler::emit_call(const CallExpr& call) {
     const char* extra = nullptr;  // an argument after the call's own
     if (checker_.struct_signature(name) != nullptr) {
         output_ += "ol_fn_" + c_struct_name(name, &renamed_structs_) + "(";
+        if (&call == constructor_call_) {
+            // Which arguments are texts of their own, for the holder built here.
+            for (std::size_t i = 0; i < args.size(); ++i) {
+                if (i > 0) output_ += ", ";
+                const std::size_t value_at = output_.size();
+                emit_expr(args[i]);
+                constructor_fresh_.push_back(emitted_fresh(value_at));
+            }
+            output_ += ")";
+            return;
+        }
     } else if (program_functions_.contains(name)) {
         output_ += c_function_name(name) + "(";
         extra = frames_argument();

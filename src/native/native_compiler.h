@@ -239,6 +239,38 @@ private:
     std::unordered_map<const LetStmt*, std::string> owner_flags_;
     bool owns_texts(const LetStmt& let, const std::vector<Stmt>& block, std::size_t rest);
     void emit_refill(const AssignStmt& assign, const RefillOf& refill, const std::string& flag);
+    // A local struct whose text fields, or a local list of texts whose
+    // slots, hold texts of its own (see UnsharedText::holder_unshared): a C
+    // flag per text field, or a C array of marks per slot, says whether the
+    // part holds a text of its own (a fresh sum, or one a `let` handed
+    // over), which a rebuild of the struct or a store into the slot gives
+    // back as it puts the next in place, and the block gives back as it ends.
+    struct PartsOf {
+        const LetStmt* owner;
+        std::vector<const LetStmt*> handed;  // per constructor argument, or the stored value's
+    };
+    std::unordered_map<const LetStmt*, PartsOf> holders_;  // each holder's `let`, as the owner of its own parts
+    std::unordered_map<const AssignStmt*, PartsOf> rebuilds_;
+    std::unordered_map<const IndexAssignStmt*, PartsOf> stores_;
+    // The rebuild or store `statement` is, or null.
+    const PartsOf* part_fill(const Stmt& statement) const;
+    // Per holder, its flags (per field of the struct, empty for a field that
+    // holds no text) or its marks (one name).
+    std::unordered_map<const LetStmt*, std::vector<std::string>> part_owners_;
+    // While a holder's constructor call is written, whether each argument
+    // was written as a text sum of its own.
+    const CallExpr* constructor_call_ = nullptr;
+    std::vector<bool> constructor_fresh_;
+    bool holds_own_texts(const LetStmt& let, const std::vector<Stmt>& block, std::size_t rest);
+    // The struct a holder's `let` builds, or null for a list.
+    const StructDecl* holder_struct(const LetStmt& let) const;
+    // The `+` sums of the text parts a statement fills (made as texts of their own).
+    std::vector<const Expr*> filled_texts(const Stmt& statement, const LetStmt& owner) const;
+    // Writes a holder's constructor call: which arguments were written as
+    // text sums of their own.
+    std::vector<bool> emit_constructor(const Expr& value);
+    void emit_rebuild(const AssignStmt& assign, const PartsOf& fill, const std::vector<std::string>& flags);
+    void emit_store(const IndexAssignStmt& store, const PartsOf& fill, const std::string& marks);
     // Text sums inside a statement that keeps none of them (a call's argument
     // measured, cut, printed): each made in a block of its own, held in a C
     // variable of the statement (by name here) and given back after it.

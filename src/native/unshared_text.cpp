@@ -222,6 +222,130 @@ private:
     std::vector<UnsharedText::Refill>* refills_ = nullptr;
 };
 
+// The uses of a holder (see UnsharedText::holder_unshared) through some
+// statements, nested ones included.
+class HolderWalk {
+public:
+    HolderWalk(UnsharedText& owner, const UnsharedText::Holder& holder) : owner_(owner), holder_(holder) {}
+
+    bool statements(const std::vector<Stmt>& block, std::size_t from, bool in_try) {
+        for (std::size_t i = from; i < block.size(); ++i)
+            if (!stmt(block, i, in_try)) return false;
+        return true;
+    }
+
+    UnsharedText::HolderUses uses;
+
+private:
+    bool list() const { return holder_.constructor.empty(); }
+
+    bool named(const Expr& e) const {
+        const auto* id = e.as<IdentifierExpr>();
+        return id != nullptr && id->name == holder_.name;
+    }
+
+    bool stmt(const std::vector<Stmt>& block, std::size_t at, bool in_try) {
+        const Stmt& s = block[at];
+        const Expr* place = nullptr;  // the list a store names, the one use of its name outside a read
+        switch (s.kind()) {
+            case StmtKind::Let:
+                if (s.as<LetStmt>()->name == holder_.name) return false;
+                break;
+            case StmtKind::Assign: {
+                const auto& a = *s.as<AssignStmt>();
+                if (a.name != holder_.name) break;
+                if (list() || in_try) return false;
+                const auto* call = without_grouping(a.value)->as<CallExpr>();
+                const auto* callee = call != nullptr ? call->callee->as<IdentifierExpr>() : nullptr;
+                if (callee == nullptr || callee->name != holder_.constructor) return false;
+                UnsharedText::Rebuilt rebuilt{&a, {}};
+                for (const Expr& arg : call->args) rebuilt.handed.push_back(owner_.hands_over(block, at, arg));
+                uses.rebuilt.push_back(std::move(rebuilt));
+                break;
+            }
+            case StmtKind::IndexAssign: {
+                const auto& a = *s.as<IndexAssignStmt>();
+                if (!list() || !named(a.object)) break;
+                if (in_try) return false;
+                place = &a.object;
+                uses.stored.push_back({&a, owner_.hands_over(block, at, a.value)});
+                break;
+            }
+            case StmtKind::For:
+                if (s.as<ForStmt>()->variable == holder_.name) return false;
+                break;
+            case StmtKind::Try:
+                if (s.as<TryStmt>()->catch_variable == holder_.name) return false;
+                break;
+            default: break;
+        }
+        if (!reads_keep_nothing(s, place)) return false;
+        switch (s.kind()) {
+            case StmtKind::If: {
+                const auto& i = *s.as<IfStmt>();
+                if (!statements(i.then_block.statements, 0, in_try)) return false;
+                for (const ElifBranch& e : i.elif_branches)
+                    if (!statements(e.body.statements, 0, in_try)) return false;
+                return !i.else_block || statements(i.else_block->statements, 0, in_try);
+            }
+            case StmtKind::While: return statements(s.as<WhileStmt>()->body.statements, 0, in_try);
+            case StmtKind::For: return statements(s.as<ForStmt>()->body.statements, 0, in_try);
+            case StmtKind::Try: {
+                const auto& t = *s.as<TryStmt>();
+                return statements(t.body.statements, 0, true) && statements(t.catch_body.statements, 0, true);
+            }
+            default: return true;
+        }
+    }
+
+    // Whether every use of the name in the statement's own expressions is a
+    // read of a part (or the list's length, or the store's `place`), and no
+    // read of a text part gives a value the statement keeps.
+    bool reads_keep_nothing(const Stmt& s, const Expr* place) {
+        std::size_t uses_of_name = 0;
+        std::size_t allowed = 0;
+        std::vector<const Expr*> text_reads;
+        std::vector<const Expr*> callees;  // `x.m` called as a method: not a field's read
+        for (const Expr* top : own_expressions(s)) {
+            each_node(*top, [&](const Expr& e) {
+                if (named(e)) ++uses_of_name;
+                if (&e == place) ++allowed;
+                if (const auto* call = e.as<CallExpr>()) {
+                    if (call->callee->is<MemberExpr>()) callees.push_back(call->callee.get());
+                    const auto* fn = call->callee->as<IdentifierExpr>();
+                    if (list() && fn != nullptr && fn->name == "len" && owner_.names_.builtin(fn->name) &&
+                        call->args.size() == 1 && named(call->args[0]))
+                        ++allowed;
+                } else if (const auto* m = e.as<MemberExpr>(); m != nullptr && !list() && named(*m->object)) {
+                    // Each node is visited before its operands: a callee's call came first.
+                    const std::optional<bool> text = holder_.text_field(m->field);
+                    if (text && std::find(callees.begin(), callees.end(), &e) == callees.end()) {
+                        ++allowed;
+                        if (*text) text_reads.push_back(&e);
+                    }
+                } else if (const auto* ix = e.as<IndexExpr>(); ix != nullptr && list() && named(*ix->object)) {
+                    ++allowed;
+                    text_reads.push_back(&e);
+                }
+            });
+        }
+        if (uses_of_name != allowed) return false;
+        return std::all_of(text_reads.begin(), text_reads.end(),
+                           [&](const Expr* read) { return owner_.value_unshared(*read, s); });
+    }
+
+    UnsharedText& owner_;
+    const UnsharedText::Holder& holder_;
+};
+
+std::optional<UnsharedText::HolderUses> UnsharedText::holder_unshared(const Holder& holder,
+                                                                      const std::vector<Stmt>& block,
+                                                                      std::size_t rest) {
+    HolderWalk walk(*this, holder);
+    if (!walk.statements(block, rest, false)) return std::nullopt;
+    return std::move(walk.uses);
+}
+
 bool UnsharedText::stays_unshared(const std::string& name, const std::vector<Stmt>& block, std::size_t rest) {
     UnsharedWalk walk(*this, name);
     walk.statements(block, rest);
@@ -243,6 +367,20 @@ const LetStmt* UnsharedText::handed_over(const std::vector<Stmt>& block, std::si
     const auto* assign = block[at].as<AssignStmt>();
     const auto* id = assign != nullptr ? without_grouping(assign->value)->as<IdentifierExpr>() : nullptr;
     if (id == nullptr || id->name == assign->name) return nullptr;
+    return hands_over(block, at, assign->value);
+}
+
+const LetStmt* UnsharedText::hands_over(const std::vector<Stmt>& block, std::size_t at, const Expr& value) {
+    const auto* id = without_grouping(value)->as<IdentifierExpr>();
+    if (id == nullptr) return nullptr;
+    // Named once in the statement: `S(d, d)` or `r[len(d)] = d` hands it
+    // over to no one.
+    std::size_t named = 0;
+    for (const Expr* e : own_expressions(block[at]))
+        each_node(*e, [&](const Expr& x) {
+            if (const auto* other = x.as<IdentifierExpr>(); other != nullptr && other->name == id->name) ++named;
+        });
+    if (named != 1) return nullptr;
     for (std::size_t j = at; j-- > 0;) {
         const auto* let = block[j].as<LetStmt>();
         if (let == nullptr || let->name != id->name) continue;

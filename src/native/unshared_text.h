@@ -75,6 +75,54 @@ public:
     // nothing after the assignment names d again. The `let`, or null.
     const LetStmt* handed_over(const std::vector<Stmt>& block, std::size_t at);
 
+    // Whether block[at] hands over the text of a `let` of `value`'s name
+    // written before it in the same block (as handed_over): `value` is that
+    // name, the only place block[at] names it. The `let`, or null.
+    const LetStmt* hands_over(const std::vector<Stmt>& block, std::size_t at, const Expr& value);
+
+    // A local that holds texts in its parts: a struct's text fields, or the
+    // slots of a list of texts. `text_reads` tells which reads of a part
+    // give one of those texts (a text field, any element).
+    struct Holder {
+        std::string name;
+        // The struct whose constructor every assignment of the name calls,
+        // or empty for a list, which is never assigned, only stored into.
+        std::string constructor;
+        // For a struct: whether `field` is one of its text fields, or
+        // nullopt when it is not one of its fields at all.
+        std::function<std::optional<bool>(std::string_view field)> text_field;
+    };
+
+    // What the statements after a holder's `let` do with it: the
+    // assignments that rebuild the struct (with, per argument of the
+    // constructor, the `let` whose text it hands over, or null), or the
+    // stores into the list (likewise).
+    struct Rebuilt {
+        const AssignStmt* assign;
+        std::vector<const LetStmt*> handed;
+    };
+    struct Stored {
+        const IndexAssignStmt* store;
+        const LetStmt* handed;
+    };
+    struct HolderUses {
+        std::vector<Rebuilt> rebuilt;
+        std::vector<Stored> stored;
+    };
+
+    // Whether the statements block[rest...] use the holder only as
+    //  - a struct: reads of its fields `h.f` and assignments `h = S(...)`
+    //    of its own struct built right there;
+    //  - a list: reads of its slots `r[i]`, its length `len(r)`, and stores
+    //    into its slots `r[i] = v`;
+    // where no read of a text part, and no store, names it in a value that
+    // anything keeps (the rules of stays_unshared), no assignment or store
+    // is inside a `try`, and nothing binds the name again. Then each text a
+    // part holds is reachable through that part alone, and until the part
+    // gets another.
+    std::optional<HolderUses> holder_unshared(const Holder& holder, const std::vector<Stmt>& block,
+                                              std::size_t rest);
+
     // Whether `fn` keeps nothing of the text passed as its parameter `index`.
     bool parameter_unshared(const FunctionDecl& fn, std::size_t index);
 
@@ -90,6 +138,7 @@ private:
     std::vector<Parameter> decided_on_assumption_;
 
     friend class UnsharedWalk;
+    friend class HolderWalk;
 };
 
 }  // namespace orlith::native

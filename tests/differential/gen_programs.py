@@ -112,8 +112,8 @@ KINDS = {
     "temporary-uses": "a text sum bound by a `let` in a loop, used in one to four ways drawn from every way a block "
                       "can use a text (measured, compared, printed, searched, cut, indexed, passed to functions; "
                       "stored, bound again, returned, kept by an outer variable until the next round or in a "
-                      "ring, thrown, walked, appended, jumped past), sums no `let` binds beside it, the kept texts "
-                      "printed",
+                      "ring, in a struct's text field or a list's slot, thrown, walked, appended, jumped past), "
+                      "sums no `let` binds beside it, the kept texts printed",
     "index-after-threads": "a text read by index in order in the main thread before and after threads, and in "
                            "threads at once",
     "map-removals": "maps with many removals (scattered, repeated, missing keys, keys set again, a map emptied and "

@@ -1054,6 +1054,32 @@ TEMPORARY_KEEPS = [
     ["let e2 = tu_base + tu_digit(i + 1)", "total = total + tu_last(e2) + tu_last(held)", "held = e2"],
     ["ring[i % 4] = d"],
 ]
+TEMPORARY_PARTS = [
+    # A struct rebuilt each round and a list of four slots, whose text parts
+    # nothing else keeps (natively each part's old text is given back as it
+    # gets the next: read before it is replaced, given a sum of its own or
+    # the round's `let`, or a shared text some rounds) ...
+    ["hold = TuHold(d, tu_base, i)"],
+    ["if len(hold.text) > 0:", "    total = total + tu_last(hold.text) + tu_measure(hold.other)",
+     "hold = TuHold(d, tu_base + tu_digit(i + 1), i)"],
+    ["hold = TuHold(tu_base + tu_digit(i + 2), d, hold.n + 1)"],
+    ["slots[i % 4] = d"],
+    ["if len(slots[i % 4]) > 0:", "    total = total + tu_last(slots[i % 4])", "slots[i % 4] = tu_base + tu_digit(i + 5)"],
+    ["slots[(i + 1) % 4] = tu_base", "slots[i % 4] = d"],
+    # ... and the same kept in ways that keep the part's text or the holder.
+    ["hold = TuHold(d, d, i)"],
+    ["hold = TuHold(d, tu_base, i)", "let h2 = hold", "names[i] = h2.text"],
+    ["hold = TuHold(d, tu_base, i)", "kept[i] = hold.text"],
+    ["try:", "    hold = TuHold(d, tu_base, i)", "catch e:", "    total = total - 1"],
+    ["hold = TuHold(d, tu_base, i)", "total = total + tu_hold(hold)"],
+    ["hold = TuHold(d, tu_base, i)", "hold.other = hold.text"],
+    ["slots[i % 4] = d", "names[i] = slots[i % 4]"],
+    ["try:", "    slots[i % 4] = d", "catch e:", "    total = total - 1"],
+    ["slots[i % 4] = d", "slots[(i + 2) % 4] = d"],
+    ["slots[i % 4] = d", "total = total + tu_count(slots)"],
+    ["slots[i % 4] = d", "for s in slots:", "    total = total + len(s) % 3"],
+    ["slots[i % 4] = d", "names[i] = str_substring(slots[i % 4], 1, len(slots[i % 4]))"],
+]
 
 
 def temporaries_uses(r):
@@ -1066,7 +1092,11 @@ def temporaries_uses(r):
     bound to another name, returned, assigned to an outer variable (kept
     until the next round, measured before it is replaced, replaced by a
     shared text some rounds, given a sum of its own), kept in a slot of a
-    ring of four, thrown and caught, walked, its character appended,
+    ring of four, in a text field of a struct rebuilt each round or a slot
+    of a list of four (read before it is replaced, given a sum of its own
+    or a shared text; and the struct aliased, passed or rebuilt in a `try`,
+    one text in two fields or two slots, a field or slot read and kept, the
+    list passed or walked), thrown and caught, walked, its character appended,
     appended to, a jump past the block's end; and sums no `let` binds, cut,
     stored or passed on beside them. At the end every kept text's last characters are
     printed: natively a text nothing keeps is given back as its block ends
@@ -1085,13 +1115,18 @@ def temporaries_uses(r):
            "fn tu_last(s: String) -> Int:", "    if len(s) == 0:", "        return -1",
            '    return str_index_of("0123456789", s[len(s) - 1])',
            "fn tu_digit(i: Int) -> String:", '    return ["0", "1", "2", "3", "4", "5", "6", "7", "8", "9"][i % 10]',
+           "struct TuHold:", "    text: String", "    other: String", "    n: Int",
+           "fn tu_hold(h: TuHold) -> Int:", "    return len(h.text) % 3 + h.n % 2",
+           "fn tu_count(xs: List[String]) -> Int:", "    return len(xs[0]) % 3",
            "fn tu_run(n: Int, tu_base: String) -> String:",
            '    let kept = array_new(n, "")', '    let names = array_new(n, "")', "    let total = 0",
            '    let acc = ""', '    let last = ""', '    let held = ""', '    let ring = array_new(4, "")',
-           "    let walked = 0"]
+           "    let walked = 0", '    let hold = TuHold("", "", 0)', '    let slots = array_new(4, "")']
     uses = r.sample(TEMPORARY_MEASURES, r.randint(1, 3))
     if r.random() < 0.7:
         uses += r.sample(TEMPORARY_KEEPS, r.randint(1, 2))
+    if r.random() < 0.6:
+        uses += r.sample(TEMPORARY_PARTS, r.randint(1, 2))
     r.shuffle(uses)
     body = ["let d = " + made] + [line for use in uses for line in use]
     nested = r.random() < 0.3
@@ -1105,6 +1140,8 @@ def temporaries_uses(r):
         out += ["    let i = -1", "    while i < n - 1:", "        i = i + 1"] + indent(body, 2)
     out += ['    let ends = ""', "    for k in kept:", "        ends = ends + tu_end(k)", "    for k in names:",
             "        ends = ends + tu_end(k)", "    for k in ring:", "        ends = ends + tu_end(k)",
+            "    ends = ends + json_stringify_int(tu_last(hold.text)) + json_stringify_int(tu_last(hold.other))",
+            "    for k in range(len(slots)):", "        ends = ends + json_stringify_int(tu_last(slots[k]))",
             '    return json_stringify_int(total) + " " + ends + " " + json_stringify_int(len(acc)) + " " + acc + " " '
             '+ json_stringify_int(tu_last(last)) + " " + json_stringify_int(tu_last(held)) + " " '
             '+ json_stringify_int(walked)',

@@ -6,7 +6,8 @@ usage: sanitized_give_backs.py --orlith ORLITH [--jobs N] FILE_OR_FOLDER...
 
 A native program gives some texts back at once (ol_str_drop: a `let` of a
 text sum at its block's end, a sum after its statement, a variable's old
-text when it is assigned anew). A text given back while something still
+text when it is assigned anew, a struct's text field's old text when the
+struct is rebuilt, a list slot's old text when the slot gets another). A text given back while something still
 holds it is a use after free, which the collector's build may hide (the
 memory is handed out again only later, or to a text of the same bytes).
 Built with -DOL_NO_GC the runtime runs on the C allocator, each give-back
@@ -27,7 +28,7 @@ import sys
 import tempfile
 
 # A give-back in the program's own part (its C names), not the runtime's.
-GIVE_BACK = re.compile(r"ol_str_drop\((ol_var_|ol_v\d+_|ol_sum_text|ol_old_text)")
+GIVE_BACK = re.compile(r"ol_str_drop\((ol_var_|ol_v\d+_|ol_sum_text|ol_old_text)|ol_give_back_marked\((ol_var_|ol_v\d+_)")
 SANITIZE = ["-O1", "-g", "-fsanitize=address", "-fno-omit-frame-pointer", "-DOL_NO_GC", "-DSTBTT_STATIC"]
 LIBS = ["-lm", "-ldl", "-lpthread", "-lrt"]
 ENV = dict(os.environ, ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1")

@@ -1010,6 +1010,40 @@ static inline ol_array_t ol_fn_array_new_str(int64_t len, ol_string_t value) {
     return a;
 }
 
+/* A local list of texts whose slots may hold texts of the list's own (made
+   for it, which nothing else holds: the compiler proves it), with a mark
+   per slot beside it, none marked at first. A store gives back the slot's
+   old text if it was marked and is not the new one's block; the block that
+   made the list gives back what is still marked as it ends. */
+static inline unsigned char* ol_text_marks(ol_array_t a) {
+    unsigned char* marks = (unsigned char*)ol_alloc_bytes(a.len);
+    memset(marks, 0, a.len);
+    return marks;
+}
+
+static inline void ol_array_set_owned(ol_array_t a, unsigned char* marks, int64_t index, ol_string_t value, bool own) {
+    int64_t* slot = ol_array_slot(a, index);
+    ol_string_t old = ol_str_unbox(*slot);
+    *slot = ol_str_box(value);
+    if (marks[index] && old.block != value.block) ol_str_drop(old);
+    marks[index] = own;
+}
+
+/* A store of a value that is not a text (a list of texts typed otherwise). */
+static inline void ol_array_set_unowned(ol_array_t a, unsigned char* marks, int64_t index, int64_t value) {
+    int64_t* slot = ol_array_slot(a, index);
+    ol_string_t old = ol_str_unbox(*slot);
+    *slot = value;
+    if (marks[index]) ol_str_drop(old);
+    marks[index] = 0;
+}
+
+static inline void ol_give_back_marked(ol_array_t a, unsigned char* marks) {
+    for (size_t i = 0; i < a.len; i++)
+        if (marks[i]) ol_str_drop(ol_str_unbox(a.data[i]));
+    ol_free(marks);
+}
+
 static inline void ol_print_array(ol_array_t a) {
     putchar('[');
     for (size_t i = 0; i < a.len; i++) {

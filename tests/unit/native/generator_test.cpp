@@ -396,6 +396,95 @@ TEST(GeneratorStatements, TextsGivenBackAsTheirVariableGetsAnother) {
     expect_bodies(head, cases);
 }
 
+// A local struct whose every later use reads a field or rebuilds it with its
+// own constructor, and whose text fields' texts nothing else keeps: a flag
+// per text field says whether the field holds a text of the struct's own,
+// given back as the struct is rebuilt and as the block ends. Anything that
+// may reach the struct or a field's text some other way leaves it alone.
+TEST(GeneratorStatements, TextsGivenBackAsTheirStructIsRebuilt) {
+    const char* head =
+        "struct H:\n    text: String\n    n: Int\n"
+        "struct P:\n    a: String\n    b: String\n"
+        "let kept = [\"\"]\n"
+        "fn measure(s: String) -> Int:\n    return len(s) % 7\n"
+        "fn keep(s: String) -> Int:\n    kept[0] = s\n    return 1\n"
+        "fn pass(h: H) -> Int:\n    return h.n\n"
+        "fn H_size(h: H) -> Int:\n    return len(h.text)\n"
+        "fn f():\n    let s = \"a\"\n    let h = H(\"\", 0)\n    let p = P(\"\", \"\")\n    for i in range(3):\n"
+        "        let d = s + json_stringify_int(i)\n";
+    const char* owned = "ol_own_ol_var_h_0 = 1; }";
+    const char* flag = "bool ol_own_ol_var_h_0";
+    const Fragment cases[] = {
+        {"        h = H(d, i)\n", owned},
+        {"        h = H(d, i)\n", "if (ol_own_ol_var_h_0 && ol_old_text0.block != ol_var_h.text.block) "
+                                  "ol_str_drop(ol_old_text0);"},
+        {"        h = H(d, i)\n    print(len(h.text))\n", "    if (ol_own_ol_var_h_0) ol_str_drop(ol_var_h.text);\n"},
+        {"        h = H(s + json_stringify_int(i), h.n + 1)\n", owned},
+        {"        print(measure(h.text), h.text[0], str_index_of(h.text, \"a\"), h.n)\n        h = H(d, i)\n", owned},
+        {"        p = P(s + \"x\", s + \"y\")\n", "ol_own_ol_var_p_0 = 1; if (ol_own_ol_var_p_1"},
+        // A field given a text it does not make or take over holds it
+        // without owning it; the round's text in two fields is owned by neither.
+        {"        h = H(d, i)\n        h = H(s, 0)\n", "ol_own_ol_var_h_0 = 0; }"},
+        {"        p = P(d, s + \"x\")\n        p = P(d + \"y\", d)\n", "ol_own_ol_var_p_1 = 0; }"},
+        {"        p = P(d, d)\n", "bool ol_own_ol_var_p_0", false},
+        // The struct or a field's text kept, or the struct used otherwise.
+        {"        h = H(d, i)\n        let g = h\n", flag, false},
+        {"        h = H(d, i)\n        let n = pass(h)\n", flag, false},
+        {"        h = H(d, i)\n        let n = h.size()\n", flag, false},
+        {"        h = H(d, i)\n        print(h)\n", flag, false},
+        {"        h = H(d, i)\n        kept[0] = h.text\n", flag, false},
+        {"        h = H(d, i)\n        let n = keep(h.text)\n", flag, false},
+        {"        h = H(d, i)\n        let t = str_substring(h.text, 0, 1)\n", flag, false},
+        {"        h = H(d, i)\n        h.text = s\n", flag, false},
+        {"        h = H(d, i)\n        h = H(h.text, 1)\n", flag, false},
+        {"        h = H(d, i)\n    let h2 = H(s + \"x\", 0)\n    h = h2\n", flag, false},
+        {"        h = H(d, i)\n        for c in h.text:\n            print(c)\n", flag, false},
+        {"        try:\n            h = H(d, i)\n        catch e:\n            print(e)\n", flag, false},
+        {"        h = H(d, i)\n    throw h.text\n", flag, false},
+    };
+    expect_bodies(head, cases);
+}
+
+// A local list of texts made right there whose every later use reads a
+// slot, measures the list or stores into a slot, and whose slots' texts
+// nothing else keeps: a mark per slot says whether the slot holds a text
+// of the list's own, given back as the slot gets another and as the block
+// ends. Anything that may reach the list or a slot's text otherwise leaves
+// it alone.
+TEST(GeneratorStatements, TextsGivenBackAsTheirSlotGetsAnother) {
+    const char* head =
+        "let kept = [\"\"]\n"
+        "fn measure(s: String) -> Int:\n    return len(s) % 7\n"
+        "fn keep(s: String) -> Int:\n    kept[0] = s\n    return 1\n"
+        "fn count(xs: List[String]) -> Int:\n    return len(xs)\n"
+        "fn f():\n    let s = \"a\"\n    let r = array_new(4, \"\")\n    for i in range(3):\n"
+        "        let d = s + json_stringify_int(i)\n";
+    const char* owned = "ol_array_set_owned(ol_var_r, ol_own_ol_var_r, ol_int_mod(ol_var_i, 4LL), ol_var_d, 1);";
+    const char* marks = "ol_text_marks(ol_var_r)";
+    const Fragment cases[] = {
+        {"        r[i % 4] = d\n", owned},
+        {"        r[i % 4] = d\n", "    ol_give_back_marked(ol_var_r, ol_own_ol_var_r);\n"},
+        {"        print(measure(r[i % 4]), len(r), r[0] == s)\n        r[i % 4] = d\n", owned},
+        {"        r[i % 4] = s + json_stringify_int(i)\n", "ol_str_concat_int_fresh(ol_var_s, ol_var_i), 1);"},
+        // A text it does not make or take over is held, not owned; the
+        // round's text in two slots is owned by neither.
+        {"        r[i % 4] = d\n        r[1] = s\n", "ol_array_set_owned(ol_var_r, ol_own_ol_var_r, 1LL, ol_var_s, 0);"},
+        {"        r[0] = d\n        r[1] = d\n", marks, false},
+        // The list or a slot's text kept, or the list used otherwise.
+        {"        r[i % 4] = d\n        let x = r[0]\n", marks, false},
+        {"        r[i % 4] = d\n        kept[0] = r[0]\n", marks, false},
+        {"        r[i % 4] = d\n        let n = keep(r[0])\n", marks, false},
+        {"        r[i % 4] = d\n        let n = count(r)\n", marks, false},
+        {"        r[i % 4] = d\n        let q = r\n", marks, false},
+        {"        r[i % 4] = d\n        for x in r:\n            print(x)\n", marks, false},
+        {"        r[i % 4] = d\n        r[1] = r[0]\n", marks, false},
+        {"        r[i % 4] = d\n        r[1] = str_substring(r[0], 0, 1)\n", marks, false},
+        {"        try:\n            r[i % 4] = d\n        catch e:\n            print(e)\n", marks, false},
+        {"        r[i % 4] = d\n    r = [s]\n", marks, false},
+    };
+    expect_bodies(head, cases);
+}
+
 // A sum no `let` binds is given back after its statement when the statement
 // keeps nothing of it; a chain's links and a sum kept are not.
 TEST(GeneratorStatements, UnnamedSumsGivenBackAfterTheirStatement) {
