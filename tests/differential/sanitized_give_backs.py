@@ -27,6 +27,10 @@ import subprocess
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True  # no caches in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import engines  # noqa: E402
+
 # A give-back in the program's own part (its C names), not the runtime's.
 GIVE_BACK = re.compile(r"ol_str_drop\((ol_var_|ol_v\d+_|ol_sum_text|ol_old_text)|ol_give_back_marked\((ol_var_|ol_v\d+_)")
 SANITIZE = ["-O1", "-g", "-fsanitize=address", "-fno-omit-frame-pointer", "-DOL_NO_GC", "-DSTBTT_STATIC"]
@@ -66,7 +70,9 @@ def check(orlith, original, work):
         return False, "timed out"
     if b"AddressSanitizer" in native.stderr:
         return False, native.stderr.decode(errors="replace")[-3000:]
-    if native.stdout != vm.stdout or native.returncode != vm.returncode:
+    # A native build prints Floats in its own digits (0.0 where the VM prints 0).
+    if native.returncode != vm.returncode or not engines.same_text(vm.stdout.decode(errors="replace"),
+                                                                    native.stdout.decode(errors="replace")):
         return False, "output differs from the VM's (status {} against {})".format(native.returncode, vm.returncode)
     return True, ""
 
