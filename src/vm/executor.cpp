@@ -355,6 +355,15 @@ void resolve_builtin(PreparedConstant& c) {
 
 }  // namespace
 
+// The loop dispatches by computed goto. GCC's global common subexpression
+// elimination would hoist values into the one dispatch block every handler
+// jumps through, computing them before every instruction and holding
+// registers the handlers need; GCC's manual advises turning it off for such
+// code. Only for this function: the other code of its unity batch keeps it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC push_options
+#pragma GCC optimize("no-gcse")
+#endif
 template <bool kLimited>
 Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     // The stack's base is read from the machine where it is needed (checks
@@ -2452,5 +2461,8 @@ fail:
 
 template Result<VmValue, VmError> OrlithVM::run<true>(std::string&);
 template Result<VmValue, VmError> OrlithVM::run<false>(std::string&);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC pop_options
+#endif
 
 }  // namespace orlith
