@@ -528,20 +528,24 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
         const std::uint32_t s_ = head_->a;                                                       \
         if (head_ + kTest_ != body_ || s_ + 3 >= nlocals) break;                                 \
         VmValue* const st_ = locals + s_;                                                        \
+        /* Full rounds are counted apart and their cycles added on leaving. */                   \
+        std::uint64_t rounds_ = 0;                                                               \
         while (int_tags(st_[0], st_[1], st_[2]) && !st_[3].is_heap()) {                          \
             const std::int64_t left_ = st_[0].as_int();                                          \
-            cycles += 3; /* Jump, ForNext, JumpIfFalse */                                        \
             if (left_ == 0) {                                                                    \
+                cycles += 8 * rounds_ + 3; /* Jump, ForNext, JumpIfFalse */                      \
                 ip = code + head_->c;                                                            \
                 goto rounds_end;                                                                 \
             }                                                                                    \
             RANGE_ADVANCE(st_, left_);                                                           \
             if (!(again)) {                                                                      \
+                cycles += 8 * rounds_ + 3;                                                       \
                 ip = body_;                                                                      \
                 goto rounds_end;                                                                 \
             }                                                                                    \
-            cycles += 5;                                                                         \
+            ++rounds_;                                                                           \
         }                                                                                        \
+        cycles += 8 * rounds_;                                                                   \
     } while (0)
 // A range round on the hidden locals `st` (the rounds left, the next value,
 // the step, all Ints; the variable, holding no reference) with `left` rounds
