@@ -164,6 +164,12 @@ enum InternalOp : std::uint16_t {
     kOpLocalLocalArithStoreLoop,
     kOpLocalConstArithStoreLoop,
     kOpLocalConstArithStorePoolLoop,
+    // The same for the other stores that end loop bodies: an operator's
+    // result stored into a local (s = s + 1.0 / to_float(i + 1)) and an
+    // element stored into a list (xs[i] = to_float(i) / 3.0), each right
+    // before the jump back to a range test fused as kOpForNextJump.
+    kOpArithStorePopLoop,   // Add|Sub|Mul|Div|Mod (b); StoreLocal a; Pop; Jump
+    kOpSetIndexLoop,        // SetIndex; Jump
     kInternalOpCount
 };
 

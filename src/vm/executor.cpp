@@ -355,9 +355,21 @@ void resolve_builtin(PreparedConstant& c) {
 
 }  // namespace
 
+// The loop dispatches by computed goto. GCC's global common subexpression
+// elimination would hoist values into the one dispatch block every handler
+// jumps through, computing them before every instruction and holding
+// registers the handlers need; GCC's manual advises turning it off for such
+// code. Only for this function: the other code of its unity batch keeps it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC push_options
+#pragma GCC optimize("no-gcse")
+#endif
 template <bool kLimited>
 Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
-    VmValue* stack = stack_.get();
+    // The stack's base is read from the machine where it is needed (checks
+    // for values below the top, failures): one value fewer held across the
+    // whole loop.
+#define stack (stack_.get())
     VmValue* stack_end = stack + stack_capacity_;
     VmValue* sp = stack + sp_;
     std::uint64_t cycles = cycle_count_;
@@ -463,6 +475,8 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpLocalConstArithToFloatArithPool] = &&op_LocalConstArithToFloatArithPool;
     labels[vm::detail::kOpLocalToFloatConstArith] = &&op_LocalToFloatConstArith;
     labels[vm::detail::kOpLocalToFloatConstArithPool] = &&op_LocalToFloatConstArithPool;
+    labels[vm::detail::kOpArithStorePopLoop] = &&op_ArithStorePopLoop;
+    labels[vm::detail::kOpSetIndexLoop] = &&op_SetIndexLoop;
 // A limited run keeps its count in the machine too, so that it stays exact
 // when an instruction is left by an exception (memory refused).
 #define NEXT()                                              \
@@ -514,23 +528,34 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
         const std::uint32_t s_ = head_->a;                                                       \
         if (head_ + kTest_ != body_ || s_ + 3 >= nlocals) break;                                 \
         VmValue* const st_ = locals + s_;                                                        \
+        /* Full rounds are counted apart and their cycles added on leaving. */                   \
+        std::uint64_t rounds_ = 0;                                                               \
         while (int_tags(st_[0], st_[1], st_[2]) && !st_[3].is_heap()) {                          \
             const std::int64_t left_ = st_[0].as_int();                                          \
-            cycles += 3; /* Jump, ForNext, JumpIfFalse */                                        \
             if (left_ == 0) {                                                                    \
+                cycles += 8 * rounds_ + 3; /* Jump, ForNext, JumpIfFalse */                      \
                 ip = code + head_->c;                                                            \
                 goto rounds_end;                                                                 \
             }                                                                                    \
-            const std::int64_t v_ = st_[1].as_int();                                             \
-            st_[0].overwrite_int(wrap_sub(left_, 1));                                            \
-            st_[1].overwrite_int(wrap_add(v_, st_[2].as_int()));                                 \
-            st_[3].overwrite_int(v_);                                                            \
+            RANGE_ADVANCE(st_, left_);                                                           \
             if (!(again)) {                                                                      \
+                cycles += 8 * rounds_ + 3;                                                       \
                 ip = body_;                                                                      \
                 goto rounds_end;                                                                 \
             }                                                                                    \
-            cycles += 5;                                                                         \
+            ++rounds_;                                                                           \
         }                                                                                        \
+        cycles += 8 * rounds_;                                                                   \
+    } while (0)
+// A range round on the hidden locals `st` (the rounds left, the next value,
+// the step, all Ints; the variable, holding no reference) with `left` rounds
+// left, not 0: the variable takes the value and the range moves on.
+#define RANGE_ADVANCE(st, left)                                                  \
+    do {                                                                         \
+        const std::int64_t v_ = (st)[1].as_int();                                \
+        (st)[0].overwrite_int_number(wrap_sub((left), 1));                       \
+        (st)[1].overwrite_int_number(wrap_add(v_, (st)[2].as_int()));            \
+        (st)[3].overwrite_int(v_);                                               \
     } while (0)
 #define LOAD_FRAME()                                           \
     do {                                                       \
@@ -563,7 +588,6 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
             if (!ensure_stack_room())                                                       \
                 FAIL("Value stack overflow (max depth " + std::to_string(kMaxStackDepth) +  \
                      " values)");                                                           \
-            stack = stack_.get();                                                           \
             stack_end = stack + stack_capacity_;                                            \
             sp = stack + sp_;                                                               \
         }                                                                                   \
@@ -611,10 +635,7 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
             if (int_tags(st[0], st[1], st[2]) && !st[3].is_heap()) [[likely]] {     \
                 const std::int64_t left = st[0].as_int();                           \
                 if (left == 0) break;                                               \
-                const std::int64_t v = st[1].as_int();                              \
-                st[0].overwrite_int(wrap_sub(left, 1));                             \
-                st[1].overwrite_int(wrap_add(v, st[2].as_int()));                   \
-                st[3].overwrite_int(v);                                             \
+                RANGE_ADVANCE(st, left);                                            \
                 more = true;                                                        \
                 break;                                                              \
             }                                                                       \
@@ -823,6 +844,8 @@ dispatch:
         case vm::detail::kOpLocalConstArithToFloatArithPool: goto op_LocalConstArithToFloatArithPool;
         case vm::detail::kOpLocalToFloatConstArith: goto op_LocalToFloatConstArith;
         case vm::detail::kOpLocalToFloatConstArithPool: goto op_LocalToFloatConstArithPool;
+        case vm::detail::kOpArithStorePopLoop: goto op_ArithStorePopLoop;
+        case vm::detail::kOpSetIndexLoop: goto op_SetIndexLoop;
         default: goto op_invalid;
     }
 #endif
@@ -1433,26 +1456,31 @@ op_Index: {
     failure = "Cannot index into " + quoted(container.type_name()) + " with " + quoted(key.type_name());
     goto drop2_fail;
 }
+    // An element stored where the container is on the stack, whose
+    // reference goes last; otherwise `slow` runs.
+#define SET_INDEX_IN_PLACE(slow, loop)                                                                    \
+    do {                                                                                                  \
+        if (BELOW(3) || !sp[-3].is_array() || !sp[-2].is_int()) slow;                                     \
+        VmValueList& items = sp[-3].as_array().items;                                                     \
+        const std::int64_t i = sp[-2].as_int();                                                           \
+        if (i < 0 || static_cast<std::uint64_t>(i) >= items.size()) slow;                                 \
+        VmValue& element = items[static_cast<std::size_t>(i)];                                            \
+        if (element.is_heap()) {                                                                          \
+            element = std::move(sp[-1]);                                                                  \
+        } else {                                                                                          \
+            ::new (&element) VmValue(std::move(sp[-1]));                                                  \
+        }                                                                                                 \
+        sp -= 3; /* the value moved out, the key a number */                                              \
+        DROP(*sp);                                                                                        \
+        STEP(SetIndex);                                                                                   \
+        END_STEP(loop);                                                                                   \
+    } while (0)
+op_SetIndexLoop:
+    SET_INDEX_IN_PLACE(FALLBACK(), true);
 op_SetIndex: {
     NEED(3);
-    if (sp[-3].is_array() && sp[-2].is_int()) {
-        // An element stored where the container is on the stack, whose
-        // reference goes last.
-        VmValueList& items = sp[-3].as_array().items;
-        const std::int64_t i = sp[-2].as_int();
-        if (i >= 0 && static_cast<std::uint64_t>(i) < items.size()) {
-            VmValue& element = items[static_cast<std::size_t>(i)];
-            if (element.is_heap()) {
-                element = std::move(sp[-1]);
-            } else {
-                ::new (&element) VmValue(std::move(sp[-1]));
-            }
-            sp -= 3;  // the value moved out, the key a number
-            DROP(*sp);
-            STEP(SetIndex);
-            NEXT();
-        }
-    }
+    SET_INDEX_IN_PLACE(goto set_index_slow, false);
+set_index_slow:
     VmValue value = std::move(*--sp);
     VmValue key = std::move(*--sp);
     VmValue container = std::move(*--sp);
@@ -1625,27 +1653,33 @@ op_LocalLocalConstArithPool:
         cycles += 2;                                                                                      \
         ip += 1 + instruction_length(Opcode::store) + instruction_length(Opcode::Pop);                    \
     } while (0)
-op_ArithStorePop: {
-    const std::uint32_t slot = ip->a;
-    if (BELOW(2) || slot >= nlocals) FALLBACK();
-    VmValue& target = locals[slot];
-    // The result goes straight into a local that holds no reference.
-    if (!target.is_heap() && fused_number(ip->b, sp[-2], sp[-1], &target)) {
-        sp -= 2;  // two numbers
-        cycles += 2;
-        ip += 1 + instruction_length(Opcode::StoreLocal) + instruction_length(Opcode::Pop);
-        NEXT();
-    }
-    // `s = s + t` where only the local and the left operand hold the
-    // String: it grows in place instead of being copied.
-    if (ip->b == static_cast<std::uint32_t>(Opcode::Add) && sp[-2].is_string() && sp[-1].is_string() &&
-        target.object() == sp[-2].object() && sp[-2].object()->ref_count() == 2 &&
-        VmValue::append_in_place(target, sp[-2], sp[-1].string_object())) {
-        APPENDED_IN_PLACE(StoreLocal);
-        NEXT();
-    }
-    FALLBACK();
-}
+#define ARITH_STORE_POP(loop)                                                                             \
+    do {                                                                                                  \
+        const std::uint32_t slot = ip->a;                                                                 \
+        if (BELOW(2) || slot >= nlocals) FALLBACK();                                                      \
+        VmValue& target = locals[slot];                                                                   \
+        /* The result goes straight into a local that holds no reference. */                             \
+        if (!target.is_heap() && fused_number(ip->b, sp[-2], sp[-1], &target)) {                          \
+            sp -= 2; /* two numbers */                                                                    \
+            cycles += 2;                                                                                  \
+            ip += 1 + instruction_length(Opcode::StoreLocal) + instruction_length(Opcode::Pop);           \
+            END_STEP(loop);                                                                               \
+        }                                                                                                 \
+        /* `s = s + t` where only the local and the left operand hold the                                 \
+           String: it grows in place instead of being copied. */                                          \
+        if (ip->b == static_cast<std::uint32_t>(Opcode::Add) && sp[-2].is_string() && sp[-1].is_string() && \
+            target.object() == sp[-2].object() && sp[-2].object()->ref_count() == 2 &&                    \
+            VmValue::append_in_place(target, sp[-2], sp[-1].string_object())) {                           \
+            APPENDED_IN_PLACE(StoreLocal);                                                                \
+            END_STEP(loop);                                                                               \
+        }                                                                                                 \
+        FALLBACK();                                                                                       \
+    } while (0)
+op_ArithStorePop:
+    ARITH_STORE_POP(false);
+op_ArithStorePopLoop:
+    ARITH_STORE_POP(true);
+#undef ARITH_STORE_POP
 op_AddStoreGlobalPop: {
     // `g = g + t` where only the global and the left operand hold the
     // String, as for a local above. A global is this machine's own: a thread
@@ -1809,8 +1843,30 @@ op_JumpToLocalConstComparePool:
     goto op_LocalConstCompareJumpPool;
 rounds_end:
     NEXT();
-loop_tail:
-    ++cycles;  // the jump's, as NEXT() would count it
+loop_tail: {
+    // The jump back and the range test (Jump, ForNext, JumpIfFalse) run here
+    // while the range keeps the fast path of op_ForNextJump; otherwise the
+    // jump is counted and that handler runs the test.
+    const Insn* const head = code + ip->a;
+    const std::uint32_t s = head->a;
+    if (ROOM(1) && s + 3 < nlocals) [[likely]] {
+        VmValue* const st = locals + s;
+        if (int_tags(st[0], st[1], st[2]) && !st[3].is_heap()) [[likely]] {
+            const std::int64_t left = st[0].as_int();
+            cycles += 3;
+            if (left == 0) {
+                ip = code + head->c;
+                NEXT();
+            }
+            RANGE_ADVANCE(st, left);
+            ip = head + instruction_length(Opcode::ForNext) + instruction_length(Opcode::JumpIfFalse);
+            NEXT();
+        }
+    }
+    cycles += 2;  // the jump's, as NEXT() would count it, and the test's
+    ip = head;
+    goto op_ForNextJump;
+}
 op_JumpToForNext:
     ip = code + ip->a;
     ++cycles;
@@ -2379,7 +2435,6 @@ cycle_limit:
 fail:
     SAVE_STATE();
     if (auto caught = enter_try(failure); !caught) return err(std::move(caught).error());
-    stack = stack_.get();
     stack_end = stack + stack_capacity_;
     sp = stack + sp_;
     goto frame_check;
@@ -2403,9 +2458,15 @@ fail:
 #undef SET_BOOL_RESULT
 #undef GROW_LOCALS
 #undef FOR_STEP
+#undef RANGE_ADVANCE
+#undef stack
+#undef SET_INDEX_IN_PLACE
 }
 
 template Result<VmValue, VmError> OrlithVM::run<true>(std::string&);
 template Result<VmValue, VmError> OrlithVM::run<false>(std::string&);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC pop_options
+#endif
 
 }  // namespace orlith

@@ -390,8 +390,9 @@ void fuse_superinstructions(std::vector<Insn>& insns, const PoolFacts& pool) {
         if (insns[x.a].op == kOpLocalLocalCompareJump) x.op = kOpJumpToLocalLocalCompare;
         if (insns[x.a].op == kOpForNextJump) x.op = kOpJumpToForNext;
     }
-    // local = local op x right before such a jump back to a range test
-    // takes its loop form.
+    // A store that ends a loop body (local = local op x, local = ... op x,
+    // xs[i] = x) right before such a jump back to a range test takes its
+    // loop form.
     for (std::size_t p = 0; p + 1 < insns.size(); ++p) {
         Insn& x = insns[p];
         std::uint16_t loop = 0;
@@ -402,6 +403,8 @@ void fuse_superinstructions(std::vector<Insn>& insns, const PoolFacts& pool) {
             case kOpLocalConstArithStorePool:
                 loop = kOpLocalConstArithStorePoolLoop, bytes = 3 * kLoad + 2 * kOne;
                 break;
+            case kOpArithStorePop: loop = kOpArithStorePopLoop, bytes = kOne + kLoad + kOne; break;
+            case code_of(Opcode::SetIndex): loop = kOpSetIndexLoop, bytes = kOne; break;
             default: break;
         }
         if (loop != 0 && p + bytes + 1 < insns.size() && insns[p + bytes].op == kOpJumpToForNext) x.op = loop;

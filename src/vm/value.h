@@ -217,6 +217,8 @@ private:
         u_.i = v;
         tag_ = VmTag::Int;
     }
+    // An Int's number replaced; the tag stays.
+    void overwrite_int_number(std::int64_t v) noexcept { u_.i = v; }
     void overwrite_float(double v) noexcept {
         u_.f = v;
         tag_ = VmTag::Float;

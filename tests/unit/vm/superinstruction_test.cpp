@@ -1264,6 +1264,59 @@ TEST(Superinstructions, RangeLoopBodiesAndTheirFallBacks) {
                  c.op(LoadConst, p.number(2.0)).op(Div).op(SetIndex);
              }, 5);
          }, "!! Index 2 out of bounds (len 2)"},
+        // Bodies ending in a store whose loop form runs the range round,
+        // and each way it falls back.
+        {"xs[i] = i on a map", [&](Pool& p, Code& c) {
+             c.op(MakeMap, 0).op(StoreLocal, 5).op(Pop);
+             range_with_body(p, c, 3, C::make_int(0), [](Pool&, Code& c) {
+                 c.op(LoadLocal, 5).op(LoadLocal, 3).op(LoadLocal, 3).op(LoadLocal, 3).op(Mul).op(SetIndex);
+             }, 5);
+         }, "=> Map {0: 0, 1: 1, 2: 4}"},
+        {"xs[i] = i on a text", [&](Pool& p, Code& c) {
+             c.op(LoadConst, p.text("abc")).op(StoreLocal, 5).op(Pop);
+             range_with_body(p, c, 3, C::make_int(0), [](Pool&, Code& c) {
+                 c.op(LoadLocal, 5).op(LoadLocal, 3).op(LoadLocal, 3).op(LoadLocal, 3).op(Mul).op(SetIndex);
+             }, 5);
+         }, "!! Cannot index-assign into 'String' with 'Int'"},
+        {"xs[i] = xs[i] + 1 over texts held in the list", [&](Pool& p, Code& c) {
+             c.op(LoadConst, p.text("a")).op(LoadConst, p.text("b")).op(MakeArray, 2).op(StoreLocal, 5).op(Pop);
+             range_with_body(p, c, 2, C::make_int(0), [](Pool& p, Code& c) {
+                 c.op(LoadLocal, 5).op(LoadLocal, 3).op(LoadLocal, 5).op(LoadLocal, 3).op(Index);
+                 c.op(LoadConst, p.text("!")).op(Add).op(SetIndex);
+             }, 5);
+         }, "=> Array [a!, b!]"},
+        {"t = t + (\"<\" + \">\"), grown in place", [&](Pool& p, Code& c) {
+             c.op(LoadConst, p.text("")).op(StoreLocal, 5).op(Pop);
+             range_with_body(p, c, 3, C::make_int(0), [](Pool& p, Code& c) {
+                 c.op(LoadLocal, 5).op(LoadConst, p.text("<")).op(LoadConst, p.text(">")).op(Add).op(Add);
+                 c.op(StoreLocal, 5).op(Pop);
+             }, 5);
+         }, "=> String <><><>"},
+        {"s = s + (1.0 * 2.0) after s held a text", [&](Pool& p, Code& c) {
+             range_with_body(p, c, 2, C::make_string("x"), [](Pool& p, Code& c) {
+                 c.op(LoadLocal, 4).op(LoadConst, p.number(1.0)).op(LoadConst, p.number(2.0)).op(Mul).op(Add);
+                 c.op(StoreLocal, 4).op(Pop);
+             });
+         }, "!! Cannot add types 'String' and 'Float'"},
+        {"s = s - (i * 2.0) on Floats", [&](Pool& p, Code& c) {
+             range_with_body(p, c, 3, C::make_float(1.0), [](Pool& p, Code& c) {
+                 c.op(LoadLocal, 4).op(LoadLocal, 3).op(CallBuiltin, p.text("to_float"), 1).op(LoadConst, p.number(2.0));
+                 c.op(Mul).op(Sub).op(StoreLocal, 4).op(Pop);
+             });
+         }, "=> Float -5"},
+        {"a body ending in an element store over a list", [&](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(0)).op(LoadConst, p.integer(0)).op(MakeArray, 2).op(StoreLocal, 6).op(Pop);
+             c.op(LoadConst, p.integer(5)).op(LoadConst, p.integer(6)).op(MakeArray, 2).op(ForInit, bytecode::kForWalk);
+             c.op(StoreLocal, 0).op(Pop).op(StoreLocal, 1).op(Pop).op(StoreLocal, 2).op(Pop);
+             c.op(LoadConst, p.integer(0)).op(StoreLocal, 5).op(Pop);
+             const std::uint32_t top = c.here();
+             c.op(ForNext, 0);
+             const std::size_t exit = c.jump(JumpIfFalse);
+             c.op(LoadLocal, 5).op(LoadConst, p.integer(1)).op(Add).op(StoreLocal, 5).op(Pop);
+             c.op(LoadLocal, 6).op(LoadLocal, 5).op(LoadConst, p.integer(1)).op(Sub).op(LoadLocal, 3).op(SetIndex);
+             c.op(Jump, top).land(exit);
+             c.op(LoadLocal, 6);
+         }, "=> Array [5, 6]"},
         {"to_float(i) * 2 and to_float of a text", [&](Pool& p, Code& c) {
              const auto to_float = p.text("to_float");
              c.op(LoadConst, p.integer(3)).op(StoreLocal, 0).op(Pop);
