@@ -160,13 +160,9 @@ enum InternalOp : std::uint16_t {
     kOpLocalConstArithToFloatMulPool,
     kOpLocalConstArithToFloatDiv,
     kOpLocalConstArithToFloatDivPool,
-    // LoadLocal a; CallBuiltin 1 of to_float; LoadConst k (b);
-    // Add|Sub|Mul|Div|Mod (c: built-in name | operator << 16):
-    // to_float(i) / 3.0. An Int constant held in the entry (which the Float
-    // never combines with: the plain instructions run), then a constant
-    // from the pool, one handler per operator chosen when the code is
-    // decoded.
-    kOpLocalToFloatConstArith,
+    // LoadLocal a; CallBuiltin 1 of to_float; LoadConst k (b) of a Float;
+    // Add|Sub|Mul|Div: to_float(i) / 3.0, one handler per operator chosen
+    // when the code is decoded.
     kOpLocalToFloatConstAdd,
     kOpLocalToFloatConstSub,
     kOpLocalToFloatConstMul,
@@ -217,9 +213,9 @@ constexpr int float_op_offset(Opcode op, int forms) {
 constexpr std::size_t instruction_length(Opcode op) { return 1 + bytecode::operand_size(bytecode::operand_layout(op)); }
 
 // A pool entry as a superinstruction's number constant: none, an Int that
-// fits in 32 bits (held in the entry), or another Int or a Float (read from
-// the pool).
-enum class NumberKind : std::uint8_t { None, SmallInt, Pooled };
+// fits in 32 bits (held in the entry), another Int, or a Float (those two
+// read from the pool).
+enum class NumberKind : std::uint8_t { None, SmallInt, Pooled, Float };
 
 // What superinstructions may assume about the constant pool.
 struct PoolFacts {

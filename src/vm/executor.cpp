@@ -471,7 +471,6 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpLocalConstArithToFloatMulPool] = &&op_LocalConstArithToFloatMulPool;
     labels[vm::detail::kOpLocalConstArithToFloatDiv] = &&op_LocalConstArithToFloatDiv;
     labels[vm::detail::kOpLocalConstArithToFloatDivPool] = &&op_LocalConstArithToFloatDivPool;
-    labels[vm::detail::kOpLocalToFloatConstArith] = &&op_LocalToFloatConstArith;
     labels[vm::detail::kOpLocalToFloatConstAdd] = &&op_LocalToFloatConstAdd;
     labels[vm::detail::kOpLocalToFloatConstSub] = &&op_LocalToFloatConstSub;
     labels[vm::detail::kOpLocalToFloatConstMul] = &&op_LocalToFloatConstMul;
@@ -849,7 +848,6 @@ dispatch:
         case vm::detail::kOpLocalConstArithToFloatMulPool: goto op_LocalConstArithToFloatMulPool;
         case vm::detail::kOpLocalConstArithToFloatDiv: goto op_LocalConstArithToFloatDiv;
         case vm::detail::kOpLocalConstArithToFloatDivPool: goto op_LocalConstArithToFloatDivPool;
-        case vm::detail::kOpLocalToFloatConstArith: goto op_LocalToFloatConstArith;
         case vm::detail::kOpLocalToFloatConstAdd: goto op_LocalToFloatConstAdd;
         case vm::detail::kOpLocalToFloatConstSub: goto op_LocalToFloatConstSub;
         case vm::detail::kOpLocalToFloatConstMul: goto op_LocalToFloatConstMul;
@@ -1856,10 +1854,12 @@ rounds_end:
 loop_tail: {
     // The jump back and the range test (Jump, ForNext, JumpIfFalse) run here
     // while the range keeps the fast path of op_ForNextJump; otherwise the
-    // jump is counted and that handler runs the test.
+    // jump is counted and that handler runs the test. The test's push fits:
+    // every step that comes here checked room for a push of its own or
+    // popped values.
     const Insn* const head = code + ip->a;
     const std::uint32_t s = head->a;
-    if (ROOM(1) && s + 3 < nlocals) [[likely]] {
+    if (s + 3 < nlocals) [[likely]] {
         VmValue* const st = locals + s;
         if (int_tags(st[0], st[1], st[2]) && !st[3].is_heap()) [[likely]] {
             const std::int64_t left = st[0].as_int();
@@ -2394,38 +2394,31 @@ op_LocalConstArithToFloatDivPool:
     LOCAL_CONST_ARITH_TO_FLOAT_ARITH(POOL_NUMBER, Div);
     NEXT();
 #undef LOCAL_CONST_ARITH_TO_FLOAT_ARITH
-    // The Float of a local combined by the operator `opcode` with a constant
-    // (to_float(i) / 3.0).
-#define LOCAL_TO_FLOAT_CONST_ARITH(constant, opcode)                                                      \
+    // The Float of a local combined with a Float constant (to_float(i) /
+    // 3.0), the operator chosen when the code was decoded.
+#define LOCAL_TO_FLOAT_CONST_ARITH(op)                                                                    \
     do {                                                                                                  \
         const std::uint32_t slot = ip->a;                                                                 \
         double d;                                                                                         \
-        if (!ROOM(2) || slot >= nlocals || !AS_FLOAT(locals[slot], d) ||                                  \
-            !fused_number(opcode, VmValue::make_float(d), constant(ip->b), sp)) {                         \
-            FALLBACK();                                                                                   \
-        }                                                                                                 \
-        ++sp;                                                                                             \
+        if (!ROOM(2) || slot >= nlocals || !AS_FLOAT(locals[slot], d)) FALLBACK();                        \
+        fused_float_op(static_cast<std::uint32_t>(Opcode::op), d, pool[ip->b].value.as_float(), d);       \
+        ::new (sp++) VmValue(VmValue::make_float(d));                                                     \
         cycles += 3;                                                                                      \
         ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::CallBuiltin) +           \
               instruction_length(Opcode::LoadConst) + 1;                                                  \
     } while (0)
-#define OPCODE(op) static_cast<std::uint32_t>(Opcode::op)
-op_LocalToFloatConstArith:
-    LOCAL_TO_FLOAT_CONST_ARITH(HELD_INT, ip->c >> 16);
-    NEXT();
 op_LocalToFloatConstAdd:
-    LOCAL_TO_FLOAT_CONST_ARITH(POOL_NUMBER, OPCODE(Add));
+    LOCAL_TO_FLOAT_CONST_ARITH(Add);
     NEXT();
 op_LocalToFloatConstSub:
-    LOCAL_TO_FLOAT_CONST_ARITH(POOL_NUMBER, OPCODE(Sub));
+    LOCAL_TO_FLOAT_CONST_ARITH(Sub);
     NEXT();
 op_LocalToFloatConstMul:
-    LOCAL_TO_FLOAT_CONST_ARITH(POOL_NUMBER, OPCODE(Mul));
+    LOCAL_TO_FLOAT_CONST_ARITH(Mul);
     NEXT();
 op_LocalToFloatConstDiv:
-    LOCAL_TO_FLOAT_CONST_ARITH(POOL_NUMBER, OPCODE(Div));
+    LOCAL_TO_FLOAT_CONST_ARITH(Div);
     NEXT();
-#undef OPCODE
 #undef LOCAL_TO_FLOAT_CONST_ARITH
 #undef HELD_INT
 #undef POOL_NUMBER

@@ -24,7 +24,7 @@ PreparedProgram::PreparedProgram(const BytecodeProgram& program) {
             facts_.number[i] = small ? NumberKind::SmallInt : NumberKind::Pooled;
             if (small) facts_.small_int[i] = static_cast<std::int32_t>(*v);
         }
-        if (c.tag() == Constant::Tag::Float) facts_.number[i] = NumberKind::Pooled;
+        if (c.tag() == Constant::Tag::Float) facts_.number[i] = NumberKind::Float;
         facts_.is_string[i] = c.tag() == Constant::Tag::String;
     }
     read_intrinsics(program);

@@ -68,7 +68,7 @@ public:
         if (number(index) != NumberKind::SmallInt) return index;
         return static_cast<std::uint32_t>(pool_.small_int[index]);
     }
-    bool small_int_constant(std::uint32_t index) const { return number(index) == NumberKind::SmallInt; }
+    bool float_constant(std::uint32_t index) const { return number(index) == NumberKind::Float; }
     // The offset of the handler for the Float operator at `at` among
     // handlers `forms` apart (float_op_offset), or -1.
     int float_op(std::size_t at, int forms) const {
@@ -344,14 +344,10 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
     } else if (m.is(q, Opcode::SetIndex)) {
         x.op = kOpLocalSetIndex;
     } else if (m.to_float_call(q) && m.is(q + kCallBuiltin, Opcode::LoadConst) &&
-               m.number_constant(m[q + kCallBuiltin].a) && is_arith(m.base(q + kCallBuiltin + kLoad)) &&
-               (m.small_int_constant(m[q + kCallBuiltin].a) || m.float_op(q + kCallBuiltin + kLoad, 1) >= 0)) {
+               m.float_constant(m[q + kCallBuiltin].a) && m.float_op(q + kCallBuiltin + kLoad, 1) >= 0) {
         // to_float(i) / 3.0
-        x.op = m.small_int_constant(m[q + kCallBuiltin].a)
-                   ? std::uint16_t{kOpLocalToFloatConstArith}
-                   : static_cast<std::uint16_t>(kOpLocalToFloatConstAdd + m.float_op(q + kCallBuiltin + kLoad, 1));
-        x.b = m.constant_operand(m[q + kCallBuiltin].a);
-        x.c = m[q].a | std::uint32_t{m.base(q + kCallBuiltin + kLoad)} << 16;
+        x.op = static_cast<std::uint16_t>(kOpLocalToFloatConstAdd + m.float_op(q + kCallBuiltin + kLoad, 1));
+        x.b = m[q + kCallBuiltin].a;
     } else if (m.to_float_call(q)) {
         x.op = kOpLocalToFloat;  // to_float(i)
         x.b = m[q].a;

@@ -815,17 +815,23 @@ TEST(Superinstructions, DivisionByPowersOfTwo) {
     }
 }
 
+VmBuiltinResult test_to_float(OrlithVM&, std::span<VmValue> args);
+
 // A stack one value short of full: a fused pair of loads must fail on its
 // second push exactly as the plain loads do.
 TEST(Superinstructions, FullStackFailsAtTheSameInstruction) {
     // The loop fills the stack until its own test overflows it; or it ends
     // a little short of that and pushes of one number constant (an Int or
     // a Float) overflow it, or an element read by a computed key (two
-    // values short: the key's second local overflows it).
-    for (const int tail : {0, 1, 2, 3}) {
+    // values short: the key's second local overflows it), or 1.0 /
+    // to_float(i + 1) and to_float(i) / 2.0 start with room for one value
+    // (their constant overflows it).
+    vm::register_builtin(BuiltinId::to_float, test_to_float, vm::Intrinsic::ToFloat);
+    for (const int tail : {0, 1, 2, 3, 4, 5}) {
         Pool p;
         Code c;
-        const std::size_t limit = OrlithVM::kMaxStackDepth - (tail == 0 ? 1 : tail == 3 ? 2 : 4);
+        const std::size_t short_by[] = {1, 4, 4, 2, 3, 3};
+        const std::size_t limit = OrlithVM::kMaxStackDepth - short_by[tail];
         c.op(LoadConst, p.integer(0)).op(StoreLocal, 0).op(Pop);
         const std::uint32_t top = c.here();
         c.op(LoadLocal, 0).op(LoadConst, p.integer(static_cast<std::int64_t>(limit))).op(Less);
@@ -834,6 +840,14 @@ TEST(Superinstructions, FullStackFailsAtTheSameInstruction) {
         c.op(Jump, top).land(exit);
         if (tail == 0) c.op(LoadLocal, 0).op(LoadLocal, 0);
         if (tail == 3) affine(c, 0, 0, 0, Mul, 0, Add).op(Index);
+        if (tail == 4) {
+            c.op(PushUnit).op(LoadConst, p.number(1.0)).op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add);
+            c.op(CallBuiltin, p.text("to_float"), 1).op(Div);
+        }
+        if (tail == 5) {
+            c.op(PushUnit).op(PushUnit).op(LoadLocal, 0).op(CallBuiltin, p.text("to_float"), 1);
+            c.op(LoadConst, p.number(2.0)).op(Div);
+        }
         const std::uint16_t k = tail == 1 ? p.integer(1) : p.number(2.5);
         for (int i = 0; (tail == 1 || tail == 2) && i < 8; ++i) c.op(LoadConst, k);
         const Outcome fused = run(p, c, false);
@@ -842,6 +856,7 @@ TEST(Superinstructions, FullStackFailsAtTheSameInstruction) {
         EXPECT_EQ(plain.outcome, fused.outcome) << tail;
         EXPECT_EQ(plain.cycles, fused.cycles) << tail;
     }
+    vm::register_builtin(BuiltinId::to_float, nullptr);
 }
 
 TEST(Superinstructions, ReturnsAndGrowingStrings) {
