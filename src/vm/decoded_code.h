@@ -151,7 +151,7 @@ enum InternalOp : std::uint16_t {
     // built-in name << 16): 1.0 / to_float(i + 1), the Float combined with
     // the value below it. The second operator, which always takes a Float,
     // is chosen when the code is decoded: one handler per operator, each in
-    // the two constant forms (kFloatOpForms apart).
+    // the two constant forms (two entries apart).
     kOpLocalConstArithToFloatAdd,
     kOpLocalConstArithToFloatAddPool,
     kOpLocalConstArithToFloatSub,
