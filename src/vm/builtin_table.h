@@ -58,6 +58,9 @@ void register_builtin(BuiltinId id, VmBuiltinHandler handler, Intrinsic intrinsi
 VmBuiltinHandler builtin_handler(BuiltinId id) noexcept;
 // The intrinsic registered with the handler.
 Intrinsic builtin_intrinsic(BuiltinId id) noexcept;
+// A number that every registration changes: code decoded for the table as
+// it was at one version is decoded again when the version has moved.
+std::uint64_t builtin_table_version() noexcept;
 
 }  // namespace vm
 }  // namespace orlith

@@ -147,16 +147,26 @@ enum InternalOp : std::uint16_t {
     // result of 1.0 / to_float(n) returned.
     kOpBuiltinToFloatArithReturn,
     // LoadLocal a; LoadConst k (b); Add|Sub|Mul|Div|Mod; CallBuiltin 1 of
-    // to_float; Add|Sub|Mul|Div|Mod (c: first operator | second operator
-    // << 8 | built-in name << 16): 1.0 / to_float(i + 1), the Float combined
-    // with the value below it.
-    kOpLocalConstArithToFloatArith,
-    kOpLocalConstArithToFloatArithPool,
-    // LoadLocal a; CallBuiltin 1 of to_float; LoadConst k (b);
-    // Add|Sub|Mul|Div|Mod (c: built-in name | operator << 16):
-    // to_float(i) / 3.0.
-    kOpLocalToFloatConstArith,
-    kOpLocalToFloatConstArithPool,
+    // to_float; Add|Sub|Mul|Div (c: first operator | second operator << 8 |
+    // built-in name << 16): 1.0 / to_float(i + 1), the Float combined with
+    // the value below it. The second operator, which always takes a Float,
+    // is chosen when the code is decoded: one handler per operator, each in
+    // the two constant forms (two entries apart).
+    kOpLocalConstArithToFloatAdd,
+    kOpLocalConstArithToFloatAddPool,
+    kOpLocalConstArithToFloatSub,
+    kOpLocalConstArithToFloatSubPool,
+    kOpLocalConstArithToFloatMul,
+    kOpLocalConstArithToFloatMulPool,
+    kOpLocalConstArithToFloatDiv,
+    kOpLocalConstArithToFloatDivPool,
+    // LoadLocal a; CallBuiltin 1 of to_float; LoadConst k (b) of a Float;
+    // Add|Sub|Mul|Div: to_float(i) / 3.0, one handler per operator chosen
+    // when the code is decoded.
+    kOpLocalToFloatConstAdd,
+    kOpLocalToFloatConstSub,
+    kOpLocalToFloatConstMul,
+    kOpLocalToFloatConstDiv,
     // The loop forms of local = local op x: the same step, then the jump
     // back to a range test fused as kOpForNextJump, whose round the step
     // runs without a dispatch; a body of this step alone runs its rounds in
@@ -185,13 +195,27 @@ struct Insn {
     std::uint32_t c = 0;
 };
 
+// The handlers of a step with a Float operator chosen when the code is
+// decoded come in the order Add, Sub, Mul, Div, `forms` entries apart; the
+// offset of `op`'s handler from the Add one, or -1 for any other operator
+// (Float modulo, which the plain instruction refuses).
+constexpr int float_op_offset(Opcode op, int forms) {
+    switch (op) {
+        case Opcode::Add: return 0;
+        case Opcode::Sub: return forms;
+        case Opcode::Mul: return 2 * forms;
+        case Opcode::Div: return 3 * forms;
+        default: return -1;
+    }
+}
+
 // Bytes an instruction takes, opcode byte included.
 constexpr std::size_t instruction_length(Opcode op) { return 1 + bytecode::operand_size(bytecode::operand_layout(op)); }
 
 // A pool entry as a superinstruction's number constant: none, an Int that
-// fits in 32 bits (held in the entry), or another Int or a Float (read from
-// the pool).
-enum class NumberKind : std::uint8_t { None, SmallInt, Pooled };
+// fits in 32 bits (held in the entry), another Int, or a Float (those two
+// read from the pool).
+enum class NumberKind : std::uint8_t { None, SmallInt, Pooled, Float };
 
 // What superinstructions may assume about the constant pool.
 struct PoolFacts {
@@ -202,7 +226,8 @@ struct PoolFacts {
     // Pool entry i is a String constant (and within the pool).
     std::vector<bool> is_string;
     // The intrinsic of the built-in that pool entry i names, as registered
-    // when the program was loaded (the run checks it again).
+    // when the program was loaded; a run starts only on that table
+    // (PreparedProgram::ensure_builtins_current), so fused steps trust it.
     std::vector<Intrinsic> intrinsic;
 };
 

@@ -324,14 +324,6 @@ void resolve_builtin(PreparedConstant& c) {
     }
     c.builtin = vm::builtin_handler(*id);
     c.builtin_state = c.builtin ? BuiltinState::Handler : BuiltinState::Unregistered;
-    c.intrinsic = c.builtin ? vm::builtin_intrinsic(*id) : vm::Intrinsic::None;
-}
-
-// The intrinsic of the built-in a CallBuiltin names, resolving the name on
-// its first use.
-[[gnu::always_inline]] inline vm::Intrinsic intrinsic_of(PreparedConstant& c) {
-    if (c.builtin_state == BuiltinState::Unresolved) resolve_builtin(c);
-    return c.intrinsic;
 }
 
 // Appends to an array; false when there is no memory for it (the plain
@@ -471,10 +463,18 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpLocalLocalGlobalCall] = &&op_LocalLocalGlobalCall;
     labels[vm::detail::kOpLocalCallLocalLocal] = &&op_LocalCallLocalLocal;
     labels[vm::detail::kOpBuiltinToFloatArithReturn] = &&op_BuiltinToFloatArithReturn;
-    labels[vm::detail::kOpLocalConstArithToFloatArith] = &&op_LocalConstArithToFloatArith;
-    labels[vm::detail::kOpLocalConstArithToFloatArithPool] = &&op_LocalConstArithToFloatArithPool;
-    labels[vm::detail::kOpLocalToFloatConstArith] = &&op_LocalToFloatConstArith;
-    labels[vm::detail::kOpLocalToFloatConstArithPool] = &&op_LocalToFloatConstArithPool;
+    labels[vm::detail::kOpLocalConstArithToFloatAdd] = &&op_LocalConstArithToFloatAdd;
+    labels[vm::detail::kOpLocalConstArithToFloatAddPool] = &&op_LocalConstArithToFloatAddPool;
+    labels[vm::detail::kOpLocalConstArithToFloatSub] = &&op_LocalConstArithToFloatSub;
+    labels[vm::detail::kOpLocalConstArithToFloatSubPool] = &&op_LocalConstArithToFloatSubPool;
+    labels[vm::detail::kOpLocalConstArithToFloatMul] = &&op_LocalConstArithToFloatMul;
+    labels[vm::detail::kOpLocalConstArithToFloatMulPool] = &&op_LocalConstArithToFloatMulPool;
+    labels[vm::detail::kOpLocalConstArithToFloatDiv] = &&op_LocalConstArithToFloatDiv;
+    labels[vm::detail::kOpLocalConstArithToFloatDivPool] = &&op_LocalConstArithToFloatDivPool;
+    labels[vm::detail::kOpLocalToFloatConstAdd] = &&op_LocalToFloatConstAdd;
+    labels[vm::detail::kOpLocalToFloatConstSub] = &&op_LocalToFloatConstSub;
+    labels[vm::detail::kOpLocalToFloatConstMul] = &&op_LocalToFloatConstMul;
+    labels[vm::detail::kOpLocalToFloatConstDiv] = &&op_LocalToFloatConstDiv;
     labels[vm::detail::kOpArithStorePopLoop] = &&op_ArithStorePopLoop;
     labels[vm::detail::kOpSetIndexLoop] = &&op_SetIndexLoop;
 // A limited run keeps its count in the machine too, so that it stays exact
@@ -840,10 +840,18 @@ dispatch:
         case vm::detail::kOpLocalLocalGlobalCall: goto op_LocalLocalGlobalCall;
         case vm::detail::kOpLocalCallLocalLocal: goto op_LocalCallLocalLocal;
         case vm::detail::kOpBuiltinToFloatArithReturn: goto op_BuiltinToFloatArithReturn;
-        case vm::detail::kOpLocalConstArithToFloatArith: goto op_LocalConstArithToFloatArith;
-        case vm::detail::kOpLocalConstArithToFloatArithPool: goto op_LocalConstArithToFloatArithPool;
-        case vm::detail::kOpLocalToFloatConstArith: goto op_LocalToFloatConstArith;
-        case vm::detail::kOpLocalToFloatConstArithPool: goto op_LocalToFloatConstArithPool;
+        case vm::detail::kOpLocalConstArithToFloatAdd: goto op_LocalConstArithToFloatAdd;
+        case vm::detail::kOpLocalConstArithToFloatAddPool: goto op_LocalConstArithToFloatAddPool;
+        case vm::detail::kOpLocalConstArithToFloatSub: goto op_LocalConstArithToFloatSub;
+        case vm::detail::kOpLocalConstArithToFloatSubPool: goto op_LocalConstArithToFloatSubPool;
+        case vm::detail::kOpLocalConstArithToFloatMul: goto op_LocalConstArithToFloatMul;
+        case vm::detail::kOpLocalConstArithToFloatMulPool: goto op_LocalConstArithToFloatMulPool;
+        case vm::detail::kOpLocalConstArithToFloatDiv: goto op_LocalConstArithToFloatDiv;
+        case vm::detail::kOpLocalConstArithToFloatDivPool: goto op_LocalConstArithToFloatDivPool;
+        case vm::detail::kOpLocalToFloatConstAdd: goto op_LocalToFloatConstAdd;
+        case vm::detail::kOpLocalToFloatConstSub: goto op_LocalToFloatConstSub;
+        case vm::detail::kOpLocalToFloatConstMul: goto op_LocalToFloatConstMul;
+        case vm::detail::kOpLocalToFloatConstDiv: goto op_LocalToFloatConstDiv;
         case vm::detail::kOpArithStorePopLoop: goto op_ArithStorePopLoop;
         case vm::detail::kOpSetIndexLoop: goto op_SetIndexLoop;
         default: goto op_invalid;
@@ -1846,10 +1854,12 @@ rounds_end:
 loop_tail: {
     // The jump back and the range test (Jump, ForNext, JumpIfFalse) run here
     // while the range keeps the fast path of op_ForNextJump; otherwise the
-    // jump is counted and that handler runs the test.
+    // jump is counted and that handler runs the test. The test's push fits:
+    // every step that comes here checked room for a push of its own or
+    // popped values.
     const Insn* const head = code + ip->a;
     const std::uint32_t s = head->a;
-    if (ROOM(1) && s + 3 < nlocals) [[likely]] {
+    if (s + 3 < nlocals) [[likely]] {
         VmValue* const st = locals + s;
         if (int_tags(st[0], st[1], st[2]) && !st[3].is_heap()) [[likely]] {
             const std::int64_t left = st[0].as_int();
@@ -2229,10 +2239,12 @@ op_UnitReturn:
     goto return_value;
 
     // Built-ins the run loop carries out itself: a CallBuiltin whose name
-    // has the intrinsic and whose arguments have its types; anything else
-    // runs the plain instruction. The result replaces the arguments.
+    // had the intrinsic when the code was decoded (the table is still that
+    // one, see PreparedProgram::ensure_builtins_current) and whose arguments
+    // have its types; anything else runs the plain instruction. The result
+    // replaces the arguments.
 op_BuiltinLen: {
-    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::Len || sp == stack) FALLBACK();
+    if (sp == stack) FALLBACK();
     VmValue& v = sp[-1];
     std::size_t n;
     switch (v.tag()) {
@@ -2247,7 +2259,7 @@ op_BuiltinLen: {
 }
     NEXT();
 op_BuiltinPush: {
-    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::Push || BELOW(2) || !sp[-2].is_array() ||
+    if (BELOW(2) || !sp[-2].is_array() ||
         !append_item(sp[-2].as_array().items, sp[-1])) {
         FALLBACK();
     }
@@ -2258,7 +2270,7 @@ op_BuiltinPush: {
 }
     NEXT();
 op_BuiltinMapHas: {
-    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::MapHas || BELOW(2) || !sp[-2].is_map()) FALLBACK();
+    if (BELOW(2) || !sp[-2].is_map()) FALLBACK();
     const bool found = sp[-2].as_map().find(sp[-1]) != nullptr;
     --sp;
     DROP(*sp);
@@ -2267,7 +2279,7 @@ op_BuiltinMapHas: {
 }
     NEXT();
 op_BuiltinMapHasJump: {
-    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::MapHas || BELOW(2) || !sp[-2].is_map()) FALLBACK();
+    if (BELOW(2) || !sp[-2].is_map()) FALLBACK();
     const bool found = sp[-2].as_map().find(sp[-1]) != nullptr;
     --sp;
     DROP(*sp);
@@ -2282,7 +2294,7 @@ op_BuiltinMapHasJump: {
 }
     NEXT();
 op_BuiltinMapGet: {
-    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::MapGet || BELOW(2) || !sp[-2].is_map()) FALLBACK();
+    if (BELOW(2) || !sp[-2].is_map()) FALLBACK();
     const VmValue* found = sp[-2].as_map().find(sp[-1]);
     VmValue result = found ? *found : VmValue::null();
     --sp;
@@ -2293,9 +2305,9 @@ op_BuiltinMapGet: {
     NEXT();
 
     // The Float of an Int or a Float, in place: to_float and sqrt.
-#define NUMBER_TO_FLOAT(kind, fn)                                                       \
+#define NUMBER_TO_FLOAT(fn)                                                             \
     do {                                                                                \
-        if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::kind || sp == stack) FALLBACK(); \
+        if (sp == stack) FALLBACK();                                                    \
         VmValue& v = sp[-1];                                                            \
         if (v.is_int()) {                                                               \
             v.overwrite_float(fn(static_cast<double>(v.as_int())));                     \
@@ -2307,10 +2319,10 @@ op_BuiltinMapGet: {
         STEP(CallBuiltin);                                                              \
     } while (0)
 op_BuiltinToFloat:
-    NUMBER_TO_FLOAT(ToFloat, );
+    NUMBER_TO_FLOAT();
     NEXT();
 op_BuiltinSqrt:
-    NUMBER_TO_FLOAT(Sqrt, std::sqrt);
+    NUMBER_TO_FLOAT(std::sqrt);
     NEXT();
 #undef NUMBER_TO_FLOAT
     // The Float of a number: false for any other value.
@@ -2320,7 +2332,7 @@ op_BuiltinSqrt:
 op_BuiltinToFloatArith: {
     // to_float's result combined with the value below it, which it replaces.
     double d;
-    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::ToFloat || BELOW(2) || !AS_FLOAT(sp[-1], d) ||
+    if (BELOW(2) || !AS_FLOAT(sp[-1], d) ||
         !fused_number(ip->c, sp[-2], d, sp - 2)) {
         FALLBACK();
     }
@@ -2332,8 +2344,7 @@ op_BuiltinToFloatArith: {
 op_LocalToFloat: {
     const std::uint32_t slot = ip->a;
     double d;
-    if (!ROOM(1) || slot >= nlocals || intrinsic_of(pool[ip->b]) != vm::Intrinsic::ToFloat ||
-        !AS_FLOAT(locals[slot], d)) {
+    if (!ROOM(1) || slot >= nlocals || !AS_FLOAT(locals[slot], d)) {
         FALLBACK();
     }
     ::new (sp++) VmValue(VmValue::make_float(d));
@@ -2344,48 +2355,69 @@ op_LocalToFloat: {
 #define HELD_INT(operand) std::int64_t{static_cast<std::int32_t>(operand)}
 #define POOL_NUMBER(operand) pool[operand].value
     // i + 1 computed from a local and a constant, made a Float and combined
-    // with the value below it (1.0 / to_float(i + 1)).
-#define LOCAL_CONST_ARITH_TO_FLOAT_ARITH(constant)                                                        \
+    // by `op` with the value below it (1.0 / to_float(i + 1)).
+#define LOCAL_CONST_ARITH_TO_FLOAT_ARITH(constant, op)                                                    \
     do {                                                                                                  \
         const std::uint32_t slot = ip->a;                                                                 \
         double d;                                                                                         \
         if (!ROOM(2) || sp == stack || slot >= nlocals ||                                                 \
-            intrinsic_of(pool[ip->c >> 16]) != vm::Intrinsic::ToFloat ||                                  \
             !fused_number_float(ip->c & 0xFF, locals[slot], constant(ip->b), d) ||                        \
-            !fused_number((ip->c >> 8) & 0xFF, sp[-1], d, sp - 1)) {                                      \
+            !fused_number(static_cast<std::uint32_t>(Opcode::op), sp[-1], d, sp - 1)) {                   \
             FALLBACK();                                                                                   \
         }                                                                                                 \
         cycles += 4;                                                                                      \
         ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::LoadConst) + 1 +         \
               instruction_length(Opcode::CallBuiltin) + 1;                                                \
     } while (0)
-op_LocalConstArithToFloatArith:
-    LOCAL_CONST_ARITH_TO_FLOAT_ARITH(HELD_INT);
+op_LocalConstArithToFloatAdd:
+    LOCAL_CONST_ARITH_TO_FLOAT_ARITH(HELD_INT, Add);
     NEXT();
-op_LocalConstArithToFloatArithPool:
-    LOCAL_CONST_ARITH_TO_FLOAT_ARITH(POOL_NUMBER);
+op_LocalConstArithToFloatAddPool:
+    LOCAL_CONST_ARITH_TO_FLOAT_ARITH(POOL_NUMBER, Add);
+    NEXT();
+op_LocalConstArithToFloatSub:
+    LOCAL_CONST_ARITH_TO_FLOAT_ARITH(HELD_INT, Sub);
+    NEXT();
+op_LocalConstArithToFloatSubPool:
+    LOCAL_CONST_ARITH_TO_FLOAT_ARITH(POOL_NUMBER, Sub);
+    NEXT();
+op_LocalConstArithToFloatMul:
+    LOCAL_CONST_ARITH_TO_FLOAT_ARITH(HELD_INT, Mul);
+    NEXT();
+op_LocalConstArithToFloatMulPool:
+    LOCAL_CONST_ARITH_TO_FLOAT_ARITH(POOL_NUMBER, Mul);
+    NEXT();
+op_LocalConstArithToFloatDiv:
+    LOCAL_CONST_ARITH_TO_FLOAT_ARITH(HELD_INT, Div);
+    NEXT();
+op_LocalConstArithToFloatDivPool:
+    LOCAL_CONST_ARITH_TO_FLOAT_ARITH(POOL_NUMBER, Div);
     NEXT();
 #undef LOCAL_CONST_ARITH_TO_FLOAT_ARITH
-    // The Float of a local combined with a constant (to_float(i) / 3.0).
-#define LOCAL_TO_FLOAT_CONST_ARITH(constant)                                                              \
+    // The Float of a local combined with a Float constant (to_float(i) /
+    // 3.0), the operator chosen when the code was decoded.
+#define LOCAL_TO_FLOAT_CONST_ARITH(op)                                                                    \
     do {                                                                                                  \
         const std::uint32_t slot = ip->a;                                                                 \
         double d;                                                                                         \
-        if (!ROOM(2) || slot >= nlocals || intrinsic_of(pool[ip->c & 0xFFFF]) != vm::Intrinsic::ToFloat || \
-            !AS_FLOAT(locals[slot], d) ||                                                                 \
-            !fused_number(ip->c >> 16, VmValue::make_float(d), constant(ip->b), sp)) {                    \
-            FALLBACK();                                                                                   \
-        }                                                                                                 \
-        ++sp;                                                                                             \
+        if (!ROOM(2) || slot >= nlocals || !AS_FLOAT(locals[slot], d)) FALLBACK();                        \
+        fused_float_op(static_cast<std::uint32_t>(Opcode::op), d, pool[ip->b].value.as_float(), d);       \
+        ::new (sp++) VmValue(VmValue::make_float(d));                                                     \
         cycles += 3;                                                                                      \
         ip += instruction_length(Opcode::LoadLocal) + instruction_length(Opcode::CallBuiltin) +           \
               instruction_length(Opcode::LoadConst) + 1;                                                  \
     } while (0)
-op_LocalToFloatConstArith:
-    LOCAL_TO_FLOAT_CONST_ARITH(HELD_INT);
+op_LocalToFloatConstAdd:
+    LOCAL_TO_FLOAT_CONST_ARITH(Add);
     NEXT();
-op_LocalToFloatConstArithPool:
-    LOCAL_TO_FLOAT_CONST_ARITH(POOL_NUMBER);
+op_LocalToFloatConstSub:
+    LOCAL_TO_FLOAT_CONST_ARITH(Sub);
+    NEXT();
+op_LocalToFloatConstMul:
+    LOCAL_TO_FLOAT_CONST_ARITH(Mul);
+    NEXT();
+op_LocalToFloatConstDiv:
+    LOCAL_TO_FLOAT_CONST_ARITH(Div);
     NEXT();
 #undef LOCAL_TO_FLOAT_CONST_ARITH
 #undef HELD_INT
@@ -2393,7 +2425,7 @@ op_LocalToFloatConstArithPool:
 op_BuiltinToFloatArithReturn: {
     // `returned` holds Unit.
     double d;
-    if (intrinsic_of(pool[ip->a]) != vm::Intrinsic::ToFloat || BELOW(2) || !AS_FLOAT(sp[-1], d) ||
+    if (BELOW(2) || !AS_FLOAT(sp[-1], d) ||
         !fused_number(ip->c, sp[-2], d, &returned)) {
         FALLBACK();
     }

@@ -153,6 +153,7 @@ Result<VmValue, VmError> OrlithVM::execute_function(const BytecodeProgram& progr
 }
 
 Result<VmValue, VmError> OrlithVM::run_loop() {
+    if (prepared_) prepared_->ensure_builtins_current(*program_);
     std::string failure;
     bool refused = false;
     // An instruction whose result cannot be allocated (a text, list, map or

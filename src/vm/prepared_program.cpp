@@ -24,13 +24,10 @@ PreparedProgram::PreparedProgram(const BytecodeProgram& program) {
             facts_.number[i] = small ? NumberKind::SmallInt : NumberKind::Pooled;
             if (small) facts_.small_int[i] = static_cast<std::int32_t>(*v);
         }
-        if (c.tag() == Constant::Tag::Float) facts_.number[i] = NumberKind::Pooled;
-        if (c.tag() != Constant::Tag::String) continue;
-        facts_.is_string[i] = true;
-        if (const std::optional<BuiltinId> id = builtins::lookup(*c.as_string())) {
-            facts_.intrinsic[i] = builtin_intrinsic(*id);
-        }
+        if (c.tag() == Constant::Tag::Float) facts_.number[i] = NumberKind::Float;
+        facts_.is_string[i] = c.tag() == Constant::Tag::String;
     }
+    read_intrinsics(program);
 
     script.code = store_code(program.code);
     script.size = program.code.size();
@@ -63,6 +60,30 @@ PreparedProgram::PreparedProgram(const BytecodeProgram& program) {
                 break;
             }
         }
+    }
+}
+
+void PreparedProgram::read_intrinsics(const BytecodeProgram& program) {
+    // The version first: a registration after it moves it again.
+    builtins_version_ = builtin_table_version();
+    for (std::size_t i = 0; i < facts_.intrinsic.size(); ++i) {
+        facts_.intrinsic[i] = Intrinsic::None;
+        const std::string* name = program.constants[i].as_string();
+        if (name == nullptr) continue;
+        if (const std::optional<BuiltinId> id = builtins::lookup(*name)) facts_.intrinsic[i] = builtin_intrinsic(*id);
+    }
+}
+
+void PreparedProgram::ensure_builtins_current(const BytecodeProgram& program) {
+    if (builtins_version_ == builtin_table_version()) [[likely]] return;
+    read_intrinsics(program);
+    for (PreparedConstant& c : constants) {
+        c.builtin_state = BuiltinState::Unresolved;
+        c.builtin = nullptr;
+    }
+    for (std::vector<Insn>& block : code_blocks_) {
+        for (Insn& insn : block) insn.op = insn.base;
+        fuse_superinstructions(block, facts_);
     }
 }
 

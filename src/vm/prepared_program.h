@@ -39,7 +39,6 @@ struct PreparedConstant {
     // A String constant used as a built-in name: its handler.
     BuiltinState builtin_state = BuiltinState::Unresolved;
     VmBuiltinHandler builtin = nullptr;
-    Intrinsic intrinsic = Intrinsic::None;
     // A String constant used as a field name: the struct type it was last
     // looked up on and the field's position there. A field name is mostly
     // used with one struct type, so this spares most name comparisons. The
@@ -65,12 +64,20 @@ struct PreparedProgram {
     // The function of pool entry `index` (any index of the pool), or null
     // when that entry is no Function constant.
     const PreparedFunction* function_at(const BytecodeProgram& program, std::size_t index);
+    // Fused built-in steps rely on the intrinsics registered when the code
+    // was decoded and do not check them as they run. A run starts only when
+    // the built-in table is still the one the code was decoded for: after a
+    // registration the code is fused again and the names resolved anew.
+    void ensure_builtins_current(const BytecodeProgram& program);
 
     std::vector<PreparedConstant> constants;
     PreparedFunction script;
 
 private:
     const Insn* store_code(const std::vector<std::uint8_t>& code);
+    void read_intrinsics(const BytecodeProgram& program);
+
+    std::uint64_t builtins_version_ = 0;
 
     PoolFacts facts_;
     std::vector<std::vector<Insn>> code_blocks_;

@@ -68,6 +68,12 @@ public:
         if (number(index) != NumberKind::SmallInt) return index;
         return static_cast<std::uint32_t>(pool_.small_int[index]);
     }
+    bool float_constant(std::uint32_t index) const { return number(index) == NumberKind::Float; }
+    // The offset of the handler for the Float operator at `at` among
+    // handlers `forms` apart (float_op_offset), or -1.
+    int float_op(std::size_t at, int forms) const {
+        return is_arith(base(at)) ? float_op_offset(static_cast<Opcode>(base(at)), forms) : -1;
+    }
     bool string_constant(std::uint32_t index) const {
         return index < pool_.is_string.size() && pool_.is_string[index];
     }
@@ -238,8 +244,10 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
             x.b = m.constant_operand(k);
             x.c = m[q + kLoad + kOne].a | std::uint32_t{after} << 16 | m[q + kLoad + kOne + kLoad].a << 24;
         } else if (is_arith(after) && m.to_float_call(q + kLoad + kOne) &&
-                   is_arith(m.base(q + kLoad + kOne + kCallBuiltin))) {
-            x.op = m.for_constant(kOpLocalConstArithToFloatArith, k);  // 1.0 / to_float(i + 1)
+                   m.float_op(q + kLoad + kOne + kCallBuiltin, 2) >= 0) {
+            // 1.0 / to_float(i + 1)
+            x.op = static_cast<std::uint16_t>(m.for_constant(kOpLocalConstArithToFloatAdd, k) +
+                                              m.float_op(q + kLoad + kOne + kCallBuiltin, 2));
             x.b = m.constant_operand(k);
             x.c = std::uint32_t{after} | std::uint32_t{m.base(q + kLoad + kOne + kCallBuiltin)} << 8 |
                   m[q + kLoad + kOne].a << 16;
@@ -336,10 +344,10 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
     } else if (m.is(q, Opcode::SetIndex)) {
         x.op = kOpLocalSetIndex;
     } else if (m.to_float_call(q) && m.is(q + kCallBuiltin, Opcode::LoadConst) &&
-               m.number_constant(m[q + kCallBuiltin].a) && is_arith(m.base(q + kCallBuiltin + kLoad))) {
-        x.op = m.for_constant(kOpLocalToFloatConstArith, m[q + kCallBuiltin].a);  // to_float(i) / 3.0
-        x.b = m.constant_operand(m[q + kCallBuiltin].a);
-        x.c = m[q].a | std::uint32_t{m.base(q + kCallBuiltin + kLoad)} << 16;
+               m.float_constant(m[q + kCallBuiltin].a) && m.float_op(q + kCallBuiltin + kLoad, 1) >= 0) {
+        // to_float(i) / 3.0
+        x.op = static_cast<std::uint16_t>(kOpLocalToFloatConstAdd + m.float_op(q + kCallBuiltin + kLoad, 1));
+        x.b = m[q + kCallBuiltin].a;
     } else if (m.to_float_call(q)) {
         x.op = kOpLocalToFloat;  // to_float(i)
         x.b = m[q].a;

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "vm/builtin_table.h"
+#include "vm/prepared_program.h"
 #include "vm_test_support.h"
 
 namespace orlith {
@@ -814,17 +815,23 @@ TEST(Superinstructions, DivisionByPowersOfTwo) {
     }
 }
 
+VmBuiltinResult test_to_float(OrlithVM&, std::span<VmValue> args);
+
 // A stack one value short of full: a fused pair of loads must fail on its
 // second push exactly as the plain loads do.
 TEST(Superinstructions, FullStackFailsAtTheSameInstruction) {
     // The loop fills the stack until its own test overflows it; or it ends
     // a little short of that and pushes of one number constant (an Int or
     // a Float) overflow it, or an element read by a computed key (two
-    // values short: the key's second local overflows it).
-    for (const int tail : {0, 1, 2, 3}) {
+    // values short: the key's second local overflows it), or 1.0 /
+    // to_float(i + 1) and to_float(i) / 2.0 start with room for one value
+    // (their constant overflows it).
+    vm::register_builtin(BuiltinId::to_float, test_to_float, vm::Intrinsic::ToFloat);
+    for (const int tail : {0, 1, 2, 3, 4, 5}) {
         Pool p;
         Code c;
-        const std::size_t limit = OrlithVM::kMaxStackDepth - (tail == 0 ? 1 : tail == 3 ? 2 : 4);
+        const std::size_t short_by[] = {1, 4, 4, 2, 3, 3};
+        const std::size_t limit = OrlithVM::kMaxStackDepth - short_by[tail];
         c.op(LoadConst, p.integer(0)).op(StoreLocal, 0).op(Pop);
         const std::uint32_t top = c.here();
         c.op(LoadLocal, 0).op(LoadConst, p.integer(static_cast<std::int64_t>(limit))).op(Less);
@@ -833,6 +840,14 @@ TEST(Superinstructions, FullStackFailsAtTheSameInstruction) {
         c.op(Jump, top).land(exit);
         if (tail == 0) c.op(LoadLocal, 0).op(LoadLocal, 0);
         if (tail == 3) affine(c, 0, 0, 0, Mul, 0, Add).op(Index);
+        if (tail == 4) {
+            c.op(PushUnit).op(LoadConst, p.number(1.0)).op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add);
+            c.op(CallBuiltin, p.text("to_float"), 1).op(Div);
+        }
+        if (tail == 5) {
+            c.op(PushUnit).op(PushUnit).op(LoadLocal, 0).op(CallBuiltin, p.text("to_float"), 1);
+            c.op(LoadConst, p.number(2.0)).op(Div);
+        }
         const std::uint16_t k = tail == 1 ? p.integer(1) : p.number(2.5);
         for (int i = 0; (tail == 1 || tail == 2) && i < 8; ++i) c.op(LoadConst, k);
         const Outcome fused = run(p, c, false);
@@ -841,6 +856,7 @@ TEST(Superinstructions, FullStackFailsAtTheSameInstruction) {
         EXPECT_EQ(plain.outcome, fused.outcome) << tail;
         EXPECT_EQ(plain.cycles, fused.cycles) << tail;
     }
+    vm::register_builtin(BuiltinId::to_float, nullptr);
 }
 
 TEST(Superinstructions, ReturnsAndGrowingStrings) {
@@ -1330,6 +1346,100 @@ TEST(Superinstructions, RangeLoopBodiesAndTheirFallBacks) {
          }, "!! Cannot subtract 'Float' and 'Int'"},
     });
     vm::register_builtin(BuiltinId::to_float, nullptr);
+}
+
+TEST(Superinstructions, FloatOperatorsChosenWhenDecoded) {
+    vm::register_builtin(BuiltinId::to_float, test_to_float, vm::Intrinsic::ToFloat);
+    // Local 0 = 3, local 1 = 2.5; for each operator: 10.0 op to_float(local
+    // 0 + k) with k = 1 (held in the entry) and k = 2^32 (from the pool),
+    // 10.0 op to_float(local 1 + 0.5), and to_float(local) op 2.0 for both.
+    struct Row {
+        Opcode op;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {Add, "=> Tuple (14, 4294967309, 13, 5, 4.5)"},
+        {Sub, "=> Tuple (6, -4294967289, 7, 1, 0.5)"},
+        {Mul, "=> Tuple (40, 42949672990, 30, 6, 5)"},
+        {Div, "=> Tuple (2.5, 0.000000002328306434912393, 3.3333333333333335, 1.5, 1.25)"},
+        {Mod, "!! Cannot apply modulo to 'Float' and 'Float'"},
+    };
+    for (const Row& row : rows) {
+        const Opcode op = row.op;
+        run_cases({
+            {bytecode::opcode_name(op).data(), [op](Pool& p, Code& c) {
+                 const auto to_float = p.text("to_float");
+                 c.op(LoadConst, p.integer(3)).op(StoreLocal, 0).op(Pop);
+                 c.op(LoadConst, p.number(2.5)).op(StoreLocal, 1).op(Pop);
+                 c.op(LoadConst, p.number(10.0)).op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add);
+                 c.op(CallBuiltin, to_float, 1).op(op);
+                 c.op(LoadConst, p.number(10.0)).op(LoadLocal, 0).op(LoadConst, p.integer(1LL << 32)).op(Add);
+                 c.op(CallBuiltin, to_float, 1).op(op);
+                 c.op(LoadConst, p.number(10.0)).op(LoadLocal, 1).op(LoadConst, p.number(0.5)).op(Add);
+                 c.op(CallBuiltin, to_float, 1).op(op);
+                 c.op(LoadLocal, 0).op(CallBuiltin, to_float, 1).op(LoadConst, p.number(2.0)).op(op);
+                 c.op(LoadLocal, 1).op(CallBuiltin, to_float, 1).op(LoadConst, p.number(2.0)).op(op);
+                 c.op(MakeTuple, 5);
+             }, row.expected},
+        });
+    }
+    run_cases({
+        {"to_float(i) op a wide Int constant", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(3)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadLocal, 0).op(CallBuiltin, p.text("to_float"), 1).op(LoadConst, p.integer(1LL << 40)).op(Div);
+         }, "!! Cannot divide 'Float' and 'Int'"},
+        {"an Int combined with a Float from to_float", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(3)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.integer(10)).op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Mul);
+             c.op(CallBuiltin, p.text("to_float"), 1).op(Sub);
+         }, "!! Cannot subtract 'Int' and 'Float'"},
+    });
+    vm::register_builtin(BuiltinId::to_float, nullptr);
+}
+
+// to_float's handler: 100.0 whatever the argument, so a run tells whether
+// the handler or the machine's own to_float gave the value.
+VmBuiltinResult hundred(OrlithVM&, std::span<VmValue>) { return VmValue::make_float(100.0); }
+
+TEST(Superinstructions, FusedBuiltinsFollowTheRegistrations) {
+    // 1.0 / to_float(local 0 + 1), to_float(local 0) / 2.0, to_float(local 0)
+    // and sqrt(local 0), each as a fused step.
+    const auto build = [](Pool& p, Code& c) {
+        const auto to_float = p.text("to_float");
+        c.op(LoadConst, p.integer(3)).op(StoreLocal, 0).op(Pop);
+        c.op(LoadConst, p.number(1.0)).op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Add);
+        c.op(CallBuiltin, to_float, 1).op(Div);
+        c.op(LoadLocal, 0).op(CallBuiltin, to_float, 1).op(LoadConst, p.number(2.0)).op(Div);
+        c.op(LoadLocal, 0).op(CallBuiltin, to_float, 1);
+        c.op(LoadLocal, 0).op(CallBuiltin, p.text("sqrt"), 1);
+        c.op(MakeTuple, 4);
+    };
+    vm::register_builtin(BuiltinId::to_float, hundred);
+    vm::register_builtin(BuiltinId::sqrt, hundred);
+    run_cases({{"handlers without an intrinsic", build, "=> Tuple (0.01, 50, 100, 100)"}});
+    vm::register_builtin(BuiltinId::to_float, test_to_float, vm::Intrinsic::ToFloat);
+    vm::register_builtin(BuiltinId::sqrt, test_sqrt, vm::Intrinsic::Sqrt);
+    run_cases({{"the same with their intrinsics", build, "=> Tuple (0.25, 1.5, 3, 1.7320508075688772)"}});
+
+    // Code decoded while to_float had its intrinsic is fused again once the
+    // built-in is registered without it: the call runs as a plain
+    // instruction.
+    Pool pool;
+    Code code;
+    build(pool, code);
+    const BytecodeProgram program = pool.program(code);
+    vm::detail::PreparedProgram prepared(program);
+    const std::size_t to_float_step = 10;  // LoadLocal 0 after LoadConst; StoreLocal; Pop; LoadConst
+    EXPECT_EQ(prepared.script.code[to_float_step].op, vm::detail::kOpLocalConstArithToFloatDiv);
+    prepared.ensure_builtins_current(program);
+    EXPECT_EQ(prepared.script.code[to_float_step].op, vm::detail::kOpLocalConstArithToFloatDiv);
+    vm::register_builtin(BuiltinId::to_float, hundred);
+    prepared.ensure_builtins_current(program);
+    const std::size_t call = to_float_step + 7;  // after LoadLocal; LoadConst; Add
+    EXPECT_EQ(prepared.script.code[to_float_step].op, vm::detail::kOpLocalConstArith);
+    EXPECT_EQ(prepared.script.code[call].op, static_cast<std::uint16_t>(CallBuiltin));
+    vm::register_builtin(BuiltinId::to_float, nullptr);
+    vm::register_builtin(BuiltinId::sqrt, nullptr);
 }
 
 // Defines the global `name` as a function of `arity` parameters running `body`.
