@@ -87,16 +87,33 @@ def interp_as_vm(text):
     """The interpreter's output in the machine's words: S(f: 1) reads S { f: 1 }."""
     for pattern, words in INTERP_WORDING:
         text = pattern.sub(words, text)
+    # One pass from left to right: a struct's fields are read as the machine
+    # words them too (nested structs included) before the struct is closed.
+    pieces, closers, at = [], [], 0
+    depth = 0
     while True:
-        m = STRUCT_RE.search(text)
+        m = STRUCT_RE.search(text, at)
+        end = m.start() if m else len(text)
+        # Copy up to the next struct, closing the open ones on the way.
+        for i in range(at, end):
+            c = text[i]
+            if closers and c in "([{":
+                depth += 1
+            elif closers and c in ")]}":
+                if depth == closers[-1][0]:
+                    opened = closers.pop()
+                    pieces.append(" }" if i > opened[1] else "}")
+                    depth -= 1
+                    continue
+                depth -= 1
+            pieces.append(c)
         if not m:
-            return text
-        depth, i = 1, m.end()
-        while i < len(text) and depth:
-            depth += {"(": 1, "[": 1, "{": 1, ")": -1, "]": -1, "}": -1}.get(text[i], 0)
-            i += 1
-        inner = text[m.end():i - 1]
-        text = text[:m.start()] + m.group(1) + (" { " + inner + " }" if inner else " {}") + text[i:]
+            return "".join(pieces)
+        depth += 1
+        empty = m.end() < len(text) and text[m.end()] == ")"
+        pieces.append(m.group(1) + (" {" if empty else " { "))
+        closers.append((depth, m.end()))
+        at = m.end()
 
 
 class Run:
