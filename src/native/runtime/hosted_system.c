@@ -5,6 +5,7 @@
 #include <process.h>
 #define ol_getpid _getpid
 #else
+#include <sys/wait.h>
 #include <unistd.h>
 #define ol_getpid getpid
 #endif
@@ -193,6 +194,10 @@ static inline bool ol_fn_os_set_env(ol_string_t key, ol_string_t value) {
 #endif
 }
 
+/* The command's exit status as the machine gives it: its exit code (on
+   Windows the process's exit code, as a signed 32-bit value), on POSIX 128 +
+   N for a command ended by signal N, and -1 when no command interpreter
+   could be started or the line holds a NUL. */
 static inline int64_t ol_fn_os_exec(ol_string_t command) {
     const char* line = ol_str_path(command);
     if (line == NULL) return -1;
@@ -204,7 +209,11 @@ static inline int64_t ol_fn_os_exec(ol_string_t command) {
     ol_free(wide);
     return status;
 #else
-    return (int64_t)system(line);
+    int status = system(line);
+    if (status == -1) return -1;
+    if (WIFEXITED(status)) return (int64_t)WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + (int64_t)WTERMSIG(status);
+    return -1;
 #endif
 }
 

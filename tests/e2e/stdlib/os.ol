@@ -4,7 +4,7 @@
 #n> linux unix / true true false true false
 #n> true true
 #n> true 42 0
-#n> 1280 true true
+#n> 5 true true
 #n! Uncaught Exception: Index 1 out of bounds (len 1)
 # native exit: 1
 include "std:os"

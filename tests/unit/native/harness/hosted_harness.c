@@ -1199,11 +1199,16 @@ static void test_os_and_files(const char* dir) {
     huge[sizeof huge - 1] = '\0';
     CHECK(ol_fn_os_set_env(S("OL_HARNESS_HUGE"), S(huge)));
     CHECK_STR(ol_fn_os_get_env(S("OL_HARNESS_HUGE")), huge);
-    CHECK_INT(ol_fn_os_exec(S("exit 3")), 3);
-#else
-    CHECK_INT(ol_fn_os_exec(S("exit 3")), 3 << 8);
 #endif
+    /* The exit code, as on the machine; on POSIX 128 + N for a command
+       ended by signal N. */
+    CHECK_INT(ol_fn_os_exec(S("exit 3")), 3);
     CHECK_INT(ol_fn_os_exec(S("exit 0")), 0);
+#ifndef _WIN32
+    CHECK_INT(ol_fn_os_exec(S("exit 300")), 44);
+    CHECK_INT(ol_fn_os_exec(S("kill -9 $$")), 137);
+    CHECK_INT(ol_fn_os_exec(S("kill -15 $$")), 143);
+#endif
 
     /* A name or a command holding a NUL names nothing (the C library would
        read it up to the NUL); a name holding "=" names no variable. */
