@@ -301,7 +301,7 @@ typedef struct ol_chan_block {
     ol_chan_msg_t messages[];
 } ol_chan_block_t;
 
-typedef struct {
+typedef struct ol_native_channel {
     ol_chan_block_t* first; /* receives take from here, at `head` */
     ol_chan_block_t* last;  /* sends put here, at `tail` */
     ol_chan_block_t* spare;
@@ -309,7 +309,8 @@ typedef struct {
     size_t tail;
     size_t count;
     bool closed;
-    bool released; /* closed, drained and let go by its id */
+    int64_t id; /* the channel's id; 0 once it is closed, drained and let go */
+    struct ol_native_channel* next_free;
 #ifdef _WIN32
     CRITICAL_SECTION lock;
     CONDITION_VARIABLE cond;
@@ -319,7 +320,6 @@ typedef struct {
 #endif
 } ol_native_channel_t;
 
-static ol_id_table_t ol_channels;
 static volatile int64_t ol_channel_count = 0;
 
 #ifdef _WIN32
@@ -336,27 +336,183 @@ static volatile int64_t ol_channel_count = 0;
 #define ol_chan_wake_all(c) pthread_cond_broadcast(&(c)->cond)
 #endif
 
-static inline int64_t ol_fn_channel_new(void) {
-    ol_native_channel_t* c = (ol_native_channel_t*)ol_alloc(sizeof(ol_native_channel_t));
-    int64_t id = ol_next_id(&ol_channel_count);
-    void* volatile* slot = ol_id_slot(&ol_channels, id, true);
-    if (slot == NULL) {
-        ol_free(c);
-        return -1;
-    }
+/* The channels alive, by id: an open-addressing table (linear probing,
+   deletion by shifting back, so no slot is left marked) sized to the
+   channels alive, under one lock once a second thread may exist (see
+   `ol_threads_started`). A closed, drained channel leaves the table, and
+   its record goes to a list of records that a new channel takes again:
+   ids count up and are never issued twice, while what the channels cost
+   is bounded by how many were alive at once. A thread that looked a record
+   up before it was let go, or taken again for another id, may still lock
+   it (records are never given back, only taken again): every operation
+   checks under the record's lock that the record still holds its id, and
+   answers as for an id never issued when it does not (a record stops
+   holding an id only as its channel is let go, and no id is issued twice).
+   So each thread keeps the records it looked up last, by id, and a channel
+   used again and again is found without the table's lock. */
+typedef struct {
+    int64_t id; /* 0: an empty slot */
+    ol_native_channel_t* channel;
+} ol_chan_slot_t;
+
+static struct {
+    ol_chan_slot_t* slots; /* scanned by the collector: it keeps the records */
+    size_t cap;            /* a power of two, or 0 */
+    size_t count;
+    ol_native_channel_t* free_records;
+    size_t free_count;
+} ol_channels;
+
+#define OL_CHAN_CACHE 4
+static OL_THREAD_LOCAL ol_chan_slot_t ol_chan_cache[OL_CHAN_CACHE];
+
 #ifdef _WIN32
-    InitializeCriticalSection(&c->lock);
-    InitializeConditionVariable(&c->cond);
+static SRWLOCK ol_channels_lock = SRWLOCK_INIT;
+#define ol_channels_lock_take() AcquireSRWLockExclusive(&ol_channels_lock)
+#define ol_channels_lock_give() ReleaseSRWLockExclusive(&ol_channels_lock)
 #else
-    pthread_mutex_init(&c->lock, NULL);
-    pthread_cond_init(&c->cond, NULL);
+static pthread_mutex_t ol_channels_lock = PTHREAD_MUTEX_INITIALIZER;
+#define ol_channels_lock_take() pthread_mutex_lock(&ol_channels_lock)
+#define ol_channels_lock_give() pthread_mutex_unlock(&ol_channels_lock)
 #endif
-    ol_atomic_store_ptr(slot, c);
+
+static inline void ol_channels_enter(void) {
+    if (ol_threads_started) ol_channels_lock_take();
+}
+
+static inline void ol_channels_leave(void) {
+    if (ol_threads_started) ol_channels_lock_give();
+}
+
+static inline size_t ol_chan_home(int64_t id, size_t cap) {
+    return (size_t)(((uint64_t)id * 0x9E3779B97F4A7C15ull) >> 32) & (cap - 1);
+}
+
+/* With the table's lock held. */
+static inline ol_chan_slot_t* ol_chan_find(int64_t id) {
+    if (ol_channels.cap == 0) return NULL;
+    for (size_t i = ol_chan_home(id, ol_channels.cap);; i = (i + 1) & (ol_channels.cap - 1)) {
+        if (ol_channels.slots[i].id == id) return &ol_channels.slots[i];
+        if (ol_channels.slots[i].id == 0) return NULL;
+    }
+}
+
+static inline void ol_chan_put(ol_chan_slot_t* slots, size_t cap, int64_t id, ol_native_channel_t* c) {
+    size_t i = ol_chan_home(id, cap);
+    while (slots[i].id != 0) i = (i + 1) & (cap - 1);
+    slots[i].id = id;
+    slots[i].channel = c;
+}
+
+/* Moves the table to `cap` slots (more than it holds); with the lock held.
+   False when memory runs out (the table is left as it was). */
+static inline bool ol_chan_resize(size_t cap) {
+    ol_chan_slot_t* slots = (ol_chan_slot_t*)ol_alloc_or_null(cap * sizeof(ol_chan_slot_t), true); /* zeroed */
+    if (slots == NULL) return false;
+    for (size_t i = 0; i < ol_channels.cap; i++)
+        if (ol_channels.slots[i].id != 0) ol_chan_put(slots, cap, ol_channels.slots[i].id, ol_channels.slots[i].channel);
+    if (ol_channels.slots != NULL) ol_free(ol_channels.slots);
+    ol_channels.slots = slots;
+    ol_channels.cap = cap;
+    return true;
+}
+
+/* Takes the id out of the table; with the lock held. */
+static inline void ol_chan_remove(int64_t id) {
+    ol_chan_slot_t* found = ol_chan_find(id);
+    if (found == NULL) return;
+    size_t mask = ol_channels.cap - 1, hole = (size_t)(found - ol_channels.slots);
+    /* Each later slot of the run whose home is not between the hole and
+       itself moves back into the hole. */
+    for (size_t i = (hole + 1) & mask; ol_channels.slots[i].id != 0; i = (i + 1) & mask) {
+        size_t home = ol_chan_home(ol_channels.slots[i].id, ol_channels.cap);
+        if (((i - home) & mask) >= ((i - hole) & mask)) {
+            ol_channels.slots[hole] = ol_channels.slots[i];
+            hole = i;
+        }
+    }
+    ol_channels.slots[hole].id = 0;
+    ol_channels.slots[hole].channel = NULL;
+    ol_channels.count--;
+    /* A table four times larger than it needs to be shrinks by half. */
+    if (ol_channels.cap > 64 && ol_channels.count * 8 < ol_channels.cap) (void)ol_chan_resize(ol_channels.cap / 2);
+}
+
+/* Takes a released channel's id out of the table and keeps its record for
+   a channel made later. */
+static inline void ol_channel_forget(ol_native_channel_t* c, int64_t id) {
+    ol_channels_enter();
+    ol_chan_remove(id);
+    c->next_free = ol_channels.free_records;
+    ol_channels.free_records = c;
+    ol_channels.free_count++;
+    ol_channels_leave();
+}
+
+static inline int64_t ol_fn_channel_new(void) {
+    int64_t id = ol_next_id(&ol_channel_count);
+    ol_native_channel_t* c = NULL;
+    ol_channels_enter();
+    if (ol_channels.free_records != NULL) {
+        c = ol_channels.free_records;
+        ol_channels.free_records = c->next_free;
+        ol_channels.free_count--;
+    }
+    ol_channels_leave();
+    if (c == NULL) {
+        c = (ol_native_channel_t*)ol_alloc(sizeof(ol_native_channel_t));
+#ifdef _WIN32
+        InitializeCriticalSection(&c->lock);
+        InitializeConditionVariable(&c->cond);
+#else
+        pthread_mutex_init(&c->lock, NULL);
+        pthread_cond_init(&c->cond, NULL);
+#endif
+    }
+    /* A record taken again may be locked by a thread that looked up its
+       old id a moment ago: it finds a new id there. */
+    ol_chan_lock(c);
+    c->first = c->last = c->spare = NULL;
+    c->head = c->tail = c->count = 0;
+    c->closed = false;
+    c->next_free = NULL;
+    c->id = id;
+    ol_chan_unlock(c);
+    ol_channels_enter();
+    bool room = (ol_channels.count + 1) * 2 <= ol_channels.cap ||
+                ol_chan_resize(ol_channels.cap == 0 ? 16 : ol_channels.cap * 2);
+    if (room) {
+        ol_chan_put(ol_channels.slots, ol_channels.cap, id, c);
+        ol_channels.count++;
+    }
+    ol_channels_leave();
+    if (!room) {
+        /* The record is kept for later, and the refusal made with no lock
+           held: it may leave by a jump. */
+        ol_chan_lock(c);
+        c->id = 0;
+        ol_chan_unlock(c);
+        ol_channel_forget(c, id);
+        ol_out_of_memory();
+    }
     return id;
 }
 
+/* The record that holds the id, or held it, or NULL; the caller locks it
+   and checks that it still does. */
 static inline ol_native_channel_t* ol_channel_lookup(int64_t id) {
-    return (ol_native_channel_t*)ol_id_lookup(&ol_channels, id);
+    if (id < 1) return NULL;
+    ol_chan_slot_t* cached = &ol_chan_cache[(uint64_t)id & (OL_CHAN_CACHE - 1)];
+    if (cached->id == id) return cached->channel;
+    ol_channels_enter();
+    ol_chan_slot_t* found = ol_chan_find(id);
+    ol_native_channel_t* c = found != NULL ? found->channel : NULL;
+    ol_channels_leave();
+    if (c != NULL) {
+        cached->id = id;
+        cached->channel = c;
+    }
+    return c;
 }
 
 /* Whether a send must add a block, and the size of a new one. */
@@ -396,13 +552,12 @@ static inline void ol_channel_grow(ol_native_channel_t* c, ol_chan_block_t** fre
     c->tail = 0;
 }
 
-/* A closed channel whose last message was taken gives its blocks back, and
-   its id's slot lets the record go: from then on the id answers as an id
-   never issued does, which is how a closed, drained channel answers (a send
-   false, a receive 0, "" or false). The record itself is not freed here: a
-   thread may have read it from the slot a moment before and be about to
-   take its lock; the collector gives it back once no thread holds it. */
-static inline void ol_channel_release(ol_native_channel_t* c, int64_t id) {
+/* A closed channel whose last message was taken gives its blocks back and
+   lets go of its id (with its own lock held): from then on the id answers
+   as an id never issued does, which is how a closed, drained channel
+   answers (a send false, a receive 0, "" or false). The caller hands the
+   record back (ol_channel_forget) once it has given that lock back. */
+static inline void ol_channel_release(ol_native_channel_t* c) {
     while (c->first != NULL) {
         ol_chan_block_t* next = c->first->next;
         ol_free(c->first);
@@ -413,11 +568,7 @@ static inline void ol_channel_release(ol_native_channel_t* c, int64_t id) {
     c->spare = NULL;
     c->head = 0;
     c->tail = 0;
-    if (c->released) return;
-    c->released = true;
-    void* volatile* slot = ol_id_slot(&ol_channels, id, false);
-    if (slot != NULL) ol_atomic_store_ptr(slot, NULL);
-    ol_id_finish(&ol_channels, id);
+    c->id = 0;
 }
 
 static inline bool ol_channel_send(int64_t id, const ol_chan_msg_t* msg) {
@@ -427,13 +578,13 @@ static inline bool ol_channel_send(int64_t id, const ol_chan_msg_t* msg) {
     ol_chan_lock(c);
     /* A block to add is made with the lock given back, then the queue is
        looked at again: another thread may have changed it meanwhile. */
-    while (!c->closed && ol_channel_full(c) && c->spare == NULL && fresh == NULL) {
+    while (c->id == id && !c->closed && ol_channel_full(c) && c->spare == NULL && fresh == NULL) {
         size_t cap = ol_channel_next_cap(c);
         ol_chan_unlock(c);
         fresh = ol_channel_block_new(cap);
         ol_chan_lock(c);
     }
-    if (c->closed) {
+    if (c->id != id || c->closed) {
         ol_chan_unlock(c);
         if (fresh != NULL) ol_free(fresh);
         return false;
@@ -475,9 +626,10 @@ static inline bool ol_fn_channel_send_bool(int64_t id, bool value) {
 static inline bool ol_channel_recv(int64_t id, ol_chan_msg_t* out) {
     ol_native_channel_t* c = ol_channel_lookup(id);
     if (c == NULL) return false;
+    bool released = false;
     ol_chan_lock(c);
-    while (c->count == 0 && !c->closed) ol_chan_wait(c);
-    if (c->count == 0) {
+    while (c->id == id && c->count == 0 && !c->closed) ol_chan_wait(c);
+    if (c->id != id || c->count == 0) {
         ol_chan_unlock(c);
         return false;
     }
@@ -487,7 +639,8 @@ static inline bool ol_channel_recv(int64_t id, ol_chan_msg_t* out) {
     c->head++;
     c->count--;
     if (c->count == 0 && c->closed) {
-        ol_channel_release(c, id);
+        ol_channel_release(c);
+        released = true;
     } else if (c->count == 0) {
         /* The one block left is empty: fill it again from its start. */
         c->head = 0;
@@ -503,6 +656,7 @@ static inline bool ol_channel_recv(int64_t id, ol_chan_msg_t* out) {
         }
     }
     ol_chan_unlock(c);
+    if (released) ol_channel_forget(c, id);
     return true;
 }
 
@@ -526,10 +680,16 @@ static inline void ol_fn_channel_close(int64_t id) {
     ol_native_channel_t* c = ol_channel_lookup(id);
     if (c == NULL) return;
     ol_chan_lock(c);
+    if (c->id != id) {
+        ol_chan_unlock(c);
+        return;
+    }
     c->closed = true;
-    if (c->count == 0) ol_channel_release(c, id);
+    bool released = c->count == 0;
+    if (released) ol_channel_release(c);
     ol_chan_wake_all(c);
     ol_chan_unlock(c);
+    if (released) ol_channel_forget(c, id);
 }
 
 /* --- Networking Layer Builtins (Phase 11) --- */

@@ -1537,8 +1537,8 @@ static void test_threads_and_channels(void) {
     CHECK(small_record->first == NULL);
     /* Drained and closed, the id no longer holds its record, and answers as
        closed: a send false, a receive the kind's default. */
-    CHECK(ol_channel_lookup(small) == NULL);
-    CHECK(ol_channel_lookup(order) == NULL);
+    CHECK(ol_chan_find(small) == NULL && small_record->id == 0);
+    CHECK(ol_chan_find(order) == NULL);
     CHECK(!ol_fn_channel_send_int(small, 2));
     CHECK_INT(ol_fn_channel_recv_int(small), 0);
     CHECK_STR(ol_fn_channel_recv_string(small), "");
@@ -1589,34 +1589,48 @@ static void test_threads_and_channels(void) {
     for (int i = 0; i < 4; i++) makers[i] = ol_fn_thread_spawn_impl("creates", 400, true);
     for (int i = 0; i < 4; i++) CHECK_INT(ol_fn_thread_join(makers[i]), 500);
 
-    /* Every id of a block of the table closed and drained: the block goes,
-       and its ids still answer as closed. Channels are made up to the
-       first id of the next block, then a whole block of them. */
+    /* Channels closed and drained leave the table: made and closed one after
+       another, they leave it as it was, and the table shrinks back to the
+       channels alive. A channel made later takes the last record let go,
+       under an id of its own; the old id answers as closed. */
+    size_t alive = ol_channels.count;
     int64_t at = ol_fn_channel_new();
-    while ((((uint64_t)at + OL_ID_FIRST_BLOCK) & ((uint64_t)at + OL_ID_FIRST_BLOCK - 1)) != 0) {
-        ol_fn_channel_close(at);
-        at = ol_fn_channel_new();
-    }
-    int bit = ol_highest_bit((uint64_t)at + OL_ID_FIRST_BLOCK);
-    int block = bit - OL_ID_FIRST_BLOCK_BITS;
-    int64_t first_of_block = at, last_of_block = at + ((int64_t)1 << bit) - 1;
-    CHECK(ol_fn_channel_send_string(first_of_block, S("waiting")));
-    ol_fn_channel_close(first_of_block);
-    while ((at = ol_fn_channel_new()) < last_of_block) ol_fn_channel_close(at);
+    CHECK(ol_fn_channel_send_string(at, S("waiting")));
     ol_fn_channel_close(at);
-    CHECK(ol_channels.blocks[block] != (void*)&ol_id_block_gone);
-    CHECK_STR(ol_fn_channel_recv_string(first_of_block), "waiting");
-#ifdef OL_GC
-    CHECK(ol_channels.blocks[block] == (void*)&ol_id_block_gone);
-#else
-    (void)block; /* on the C allocator the block stays: nothing frees it */
-#endif
-    CHECK(!ol_fn_channel_send_int(last_of_block, 1));
-    CHECK_STR(ol_fn_channel_recv_string(first_of_block), "");
-    CHECK_INT(ol_fn_channel_recv_int(last_of_block), 0);
-    ol_fn_channel_close(last_of_block);
+    int64_t many[3000];
+    for (int i = 0; i < 3000; i++) many[i] = ol_fn_channel_new();
+    CHECK_INT(ol_channels.count, alive + 3001);
+    /* Every third let go (the table's runs shift back over each hole),
+       the others still answer. */
+    for (int i = 0; i < 3000; i += 3) ol_fn_channel_close(many[i]);
+    bool kept = true;
+    for (int i = 0; i < 3000; i++) {
+        bool open = ol_fn_channel_send_int(many[i], i);
+        kept = kept && open == (i % 3 != 0) && (!open || ol_fn_channel_recv_int(many[i]) == i);
+    }
+    CHECK(kept);
+    for (int i = 0; i < 3000; i++) ol_fn_channel_close(many[i]);
+    size_t kept_records = ol_channels.free_count;
+    CHECK(kept_records >= 3000);
+    for (int i = 0; i < 100000; i++) ol_fn_channel_close(ol_fn_channel_new());
+    CHECK_INT(ol_channels.count, alive + 1);
+    CHECK(ol_channels.cap <= 64 || ol_channels.cap <= 8 * ol_channels.count);
+    CHECK_INT(ol_channels.free_count, kept_records);
+    /* Channels alive take every record kept meanwhile. */
+    int64_t* open_ones = (int64_t*)malloc((kept_records + 1) * sizeof(int64_t));
+    for (size_t i = 0; i < kept_records; i++) open_ones[i] = ol_fn_channel_new();
+    CHECK(ol_channels.free_records == NULL && ol_channels.free_count == 0);
+    ol_native_channel_t* waiting = ol_channel_lookup(at);
+    CHECK_STR(ol_fn_channel_recv_string(at), "waiting");
+    CHECK(ol_chan_find(at) == NULL && waiting->id == 0);
+    CHECK(!ol_fn_channel_send_int(at, 1));
+    CHECK_STR(ol_fn_channel_recv_string(at), "");
+    ol_fn_channel_close(at);
     int64_t next = ol_fn_channel_new();
-    CHECK_INT(next, last_of_block + 1);
+    CHECK(next > at && ol_channel_lookup(next) == waiting && waiting->id == next);
+    CHECK(!ol_fn_channel_send_int(at, 1));
+    for (size_t i = 0; i < kept_records; i++) ol_fn_channel_close(open_ones[i]);
+    free(open_ones);
     CHECK(ol_fn_channel_send_int(next, 5));
     CHECK_INT(ol_fn_channel_recv_int(next), 5);
 }
