@@ -172,13 +172,13 @@ const BinaryExpr* NativeCompiler::fresh_sum(const Expr& value) const {
 }
 
 bool NativeCompiler::drops_text(const LetStmt& let, const std::vector<Stmt>& block, std::size_t rest) {
-    if (!hosted() || volatile_names_.contains(let.name) || fresh_sum(let.value) == nullptr) return false;
+    if (volatile_names_.contains(let.name) || fresh_sum(let.value) == nullptr) return false;
     if (!let_type(let, checker_).is(Type::Kind::String)) return false;
     return unshared_.stays_unshared(let.name, block, rest);
 }
 
 bool NativeCompiler::owns_texts(const LetStmt& let, const std::vector<Stmt>& block, std::size_t rest) {
-    if (!hosted() || volatile_names_.contains(let.name) || globals_.contains(let.name)) return false;
+    if (volatile_names_.contains(let.name) || globals_.contains(let.name)) return false;
     if (!let_type(let, checker_).is(Type::Kind::String)) return false;
     std::optional<std::vector<UnsharedText::Refill>> refills = unshared_.refilled_unshared(let.name, block, rest);
     if (!refills) return false;
@@ -243,7 +243,7 @@ const StructDecl* NativeCompiler::holder_struct(const LetStmt& let) const {
 }
 
 bool NativeCompiler::holds_own_texts(const LetStmt& let, const std::vector<Stmt>& block, std::size_t rest) {
-    if (!hosted() || volatile_names_.contains(let.name) || globals_.contains(let.name)) return false;
+    if (volatile_names_.contains(let.name) || globals_.contains(let.name)) return false;
     const Type type = let_type(let, checker_);
     UnsharedText::Holder holder{let.name, "", nullptr};
     const StructDecl* decl = nullptr;
@@ -410,7 +410,6 @@ std::vector<const BinaryExpr*> NativeCompiler::unnamed_sums(const Stmt& statemen
         case StmtKind::Expr: break;
         default: return {};
     }
-    if (!hosted()) return {};
     // A sum of one link (neither its left side nor its parent another `+`,
     // which chains write by other means) whose left side is a text.
     std::vector<const Expr*> candidates;
@@ -1230,7 +1229,7 @@ void NativeCompiler::emit_binary(const BinaryExpr& binary) {
         // left text's bytes, with no text of its own made first.
         const auto* call = binary.right->as<CallExpr>();
         const auto* callee = call != nullptr ? call->callee->as<IdentifierExpr>() : nullptr;
-        const bool digits = hosted() && left.is(Type::Kind::String) && callee != nullptr &&
+        const bool digits = left.is(Type::Kind::String) && callee != nullptr &&
                             callee->name == "json_stringify_int" && call->args.size() == 1 &&
                             !is_held(*binary.right) && !externs_.contains(callee->name) &&
                             !program_functions_.contains(callee->name) &&

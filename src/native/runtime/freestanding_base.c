@@ -33,32 +33,38 @@ typedef unsigned long size_t;
 #endif
 
 /* --- Orlith Freestanding String Support --- */
+/* A block of the pool that is given back (see ol_pool_give_out). */
+typedef struct {
+    size_t size; /* bytes of the whole block, this header included */
+} ol_pool_block_t;
+
 typedef struct {
     const char* data;
     size_t len;
+    ol_pool_block_t* block; /* the block of a text that is given back, else NULL */
 } ol_string_t;
 
-static inline ol_string_t ol_str_from_literal(const char* lit) {
-    ol_string_t s;
-    s.data = lit != NULL ? lit : "";
-    s.len = 0;
-    if (lit != NULL) {
-        while (lit[s.len] != '\0') s.len++;
-    }
-    return s;
-}
-
-/* A string literal of the program, its length known when it is compiled. */
 static inline ol_string_t ol_str_from_static(const char* text, size_t len) {
     ol_string_t s;
     s.data = text;
     s.len = len;
+    s.block = NULL;
     return s;
 }
+
+static inline ol_string_t ol_str_from_literal(const char* lit) {
+    size_t len = 0;
+    if (lit == NULL) return ol_str_from_static("", 0);
+    while (lit[len] != '\0') len++;
+    return ol_str_from_static(lit, len);
+}
+
+/* A string literal of the program, its length known when it is compiled. */
 #define ol_str_lit(text) ol_str_from_static((text), sizeof(text) - 1)
+#define ol_str_make(data, len) ol_str_from_static((data), (len))
 
 /* What an optional text argument the call left out is given: no text (data NULL). */
-#define ol_no_text ((ol_string_t){NULL, 0})
+#define ol_no_text ((ol_string_t){NULL, 0, NULL})
 
 static inline bool ol_str_eq(ol_string_t a, ol_string_t b) {
     if (a.len != b.len) return false;
@@ -70,9 +76,13 @@ static inline bool ol_str_eq(ol_string_t a, ol_string_t b) {
 
 /* --- Orlith Freestanding Memory --- */
 /* There is no operating system to ask for memory: the texts and lists a
-   program makes come from one static pool, handed out in order and never
-   given back. Its size is OL_HEAP_BYTES (1 MiB unless the C is compiled with
-   -DOL_HEAP_BYTES=N). A request past its end throws "Out of memory". */
+   program makes come from one static pool, handed out in order. Its size is
+   OL_HEAP_BYTES (1 MiB unless the C is compiled with -DOL_HEAP_BYTES=N). A
+   request past its end throws "Out of memory". What the compiler proves
+   nothing else holds (a text a block makes and only reads, the marks of a
+   list of texts) is given back when the block ends, to lists of free
+   blocks by size from which later such requests are served first (see
+   ol_pool_give_out); the rest stays taken. */
 #ifndef OL_HEAP_BYTES
 #define OL_HEAP_BYTES (1024 * 1024)
 #endif
@@ -103,6 +113,77 @@ static inline char* ol_heap_take(size_t n) {
 
 static inline void ol_copy_bytes(char* to, const char* from, size_t n) {
     for (size_t i = 0; i < n; i++) to[i] = from[i];
+}
+
+/* Blocks that are given back come in classes of sizes, four per doubling,
+   counted in 8-byte units: 4, 5, 6, 7, 8, 10, 12, 14, 16, 20, ... A
+   request takes a block of the smallest class that holds it from that
+   class's list of free blocks, else a new one of the class's size from the
+   pool's end (of just the size asked when only that fits, or else any free
+   block of a larger class). A block given back at the pool's end gives
+   that room back to the end; any other joins the list of the largest class
+   it holds. The free blocks of a class are at most the blocks of it that
+   were held at once, so a loop that takes and gives back runs in bounded
+   room. (As a request at the pool's end, taking or giving back a block is
+   not atomic: an interrupt handler that makes texts must not interrupt
+   code that makes them.) */
+#define OL_POOL_CLASSES 256
+static void* ol_pool_free[OL_POOL_CLASSES];
+
+/* The class of blocks of exactly `units` units or, with `up`, the smallest
+   class whose blocks hold `units` (else the largest whose blocks fit in it). */
+static inline unsigned ol_pool_class(size_t units, bool up) {
+    unsigned e = 0;
+    if (units <= 4) return 0;
+    while ((units >> e) >= 8) e++;
+    unsigned c = 4 * e + (unsigned)(units >> e) - 4;
+    if (up && (units & (((size_t)1 << e) - 1)) != 0) c++;
+    return c;
+}
+
+static inline size_t ol_pool_class_units(unsigned c) { return (size_t)(4 + (c & 3)) << (c >> 2); }
+
+/* A block whose bytes after its header hold at least `n`; its header's
+   address is where they start, less the header. */
+static inline ol_pool_block_t* ol_pool_give_out(size_t n) {
+    if (n > sizeof ol_heap) ol_out_of_memory();
+    size_t units = (n + sizeof(ol_pool_block_t) + 7) / 8;
+    if (units < 4) units = 4; /* room for the link of a free block */
+    unsigned c = ol_pool_class(units, true);
+    ol_pool_block_t* block = NULL;
+    if (ol_pool_free[c] != NULL) {
+        block = (ol_pool_block_t*)ol_pool_free[c];
+        ol_pool_free[c] = *(void**)(block + 1);
+        return block;
+    }
+    size_t start = (ol_heap_used + 7u) & ~(size_t)7u;
+    size_t size = ol_pool_class_units(c) * 8;
+    if (start > sizeof ol_heap || size > sizeof ol_heap - start) {
+        for (unsigned larger = c + 1; larger < OL_POOL_CLASSES; larger++) {
+            if (ol_pool_free[larger] != NULL) {
+                block = (ol_pool_block_t*)ol_pool_free[larger];
+                ol_pool_free[larger] = *(void**)(block + 1);
+                return block;
+            }
+        }
+        size = units * 8;
+        if (start > sizeof ol_heap || size > sizeof ol_heap - start) ol_out_of_memory();
+    }
+    ol_heap_used = start + size;
+    block = (ol_pool_block_t*)((char*)ol_heap + start);
+    block->size = size;
+    return block;
+}
+
+static inline void ol_pool_give_back(ol_pool_block_t* block) {
+    if (block == NULL) return;
+    if ((char*)block + block->size == ol_heap_top()) {
+        ol_heap_used = (size_t)((char*)block - (char*)ol_heap);
+        return;
+    }
+    unsigned c = ol_pool_class(block->size / 8, false);
+    *(void**)(block + 1) = ol_pool_free[c];
+    ol_pool_free[c] = block;
 }
 
 static inline ol_string_t ol_str_copy(const char* bytes, size_t n) {
@@ -164,6 +245,23 @@ static inline ol_string_t ol_str_concat_value(ol_string_t a, ol_string_t b) {
     ol_copy_bytes(at + a.len, b.data, b.len);
     return ol_str_from_static(at, a.len + b.len);
 }
+
+/* `a + b` in a block of its own, whatever either side holds: the value of
+   a `let` that its block only measures (`len`) and compares, which the
+   block gives back with ol_str_drop as it ends, so that a loop making such
+   a text on every round runs in bounded room. */
+static inline ol_string_t ol_str_concat_fresh(ol_string_t a, ol_string_t b) {
+    if (a.len > sizeof ol_heap || b.len > sizeof ol_heap) ol_out_of_memory();
+    ol_pool_block_t* block = ol_pool_give_out(a.len + b.len);
+    char* at = (char*)(block + 1);
+    ol_copy_bytes(at, a.data, a.len);
+    ol_copy_bytes(at + a.len, b.data, b.len);
+    ol_string_t s = ol_str_from_static(at, a.len + b.len);
+    s.block = block;
+    return s;
+}
+
+static inline void ol_str_drop(ol_string_t s) { ol_pool_give_back(s.block); }
 
 /* `a + b` that is appended to again (`s = s + t`): a text whose bytes end
    where the taken part of the pool ends grows where it lies, so a loop of

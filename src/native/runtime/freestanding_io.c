@@ -296,7 +296,8 @@ static inline double ol_fn_math_round(double x) {
 }
 
 /* --- Structured Exception Handling (Phase 17 - Freestanding) --- */
-/* A throw leaves its message in `err` as it is: no string is ever freed.
+/* A throw leaves its message in `err` as it is: no text a throw names is
+   ever given back.
    `depth` is the count of calls open when the try block began. */
 typedef struct ol_try_frame {
     void* env[5];

@@ -20,6 +20,28 @@ static inline size_t ol_format_int(int64_t v, char* out) {
     return len;
 }
 
+/* `a + json_stringify_int(n)`: the digits are appended from the stack, with
+   no text of their own made first; as a value of its own, appended to
+   again, or in a block of its own (see ol_str_concat_fresh). */
+static inline ol_string_t ol_str_concat_int_value(ol_string_t a, int64_t n) {
+    char digits[21];
+    size_t len = ol_format_int(n, digits);
+    if (a.len == 0) return ol_str_copy(digits, len);
+    return ol_str_concat_value(a, ol_str_from_static(digits, len));
+}
+
+static inline ol_string_t ol_str_concat_int(ol_string_t a, int64_t n) {
+    char digits[21];
+    size_t len = ol_format_int(n, digits);
+    if (a.len == 0) return ol_str_copy(digits, len);
+    return ol_str_concat(a, ol_str_from_static(digits, len));
+}
+
+static inline ol_string_t ol_str_concat_int_fresh(ol_string_t a, int64_t n) {
+    char digits[21];
+    return ol_str_concat_fresh(a, ol_str_from_static(digits, ol_format_int(n, digits)));
+}
+
 /* Throws "<what>INDEX out of bounds (len LEN)", the machine's words. */
 static inline void ol_throw_out_of_bounds(const char* what, size_t what_len, int64_t index, int64_t len) {
     char digits[21];
@@ -99,6 +121,57 @@ static inline int64_t ol_str_box(ol_string_t s) {
 static inline ol_string_t ol_str_unbox(int64_t slot) {
     const ol_string_t* p = (const ol_string_t*)(uintptr_t)slot;
     return p != NULL ? *p : ol_str_lit("");
+}
+
+/* A local list of texts whose slots may hold texts of the list's own (made
+   for it, which nothing else holds: the compiler proves it), with marks per
+   slot beside it: OL_MARK_TEXT when the slot's text is the list's own,
+   OL_MARK_BOX when the box the slot points to is (made for that slot
+   alone, and filled again by the next store). A store gives back the old
+   text if it was the list's own and is not the new one's block; the block
+   that made the list gives back what is still marked as it ends. */
+#define OL_MARK_TEXT 1u
+#define OL_MARK_BOX 2u
+
+static inline unsigned char* ol_text_marks(ol_array_t a) {
+    unsigned char* marks = (unsigned char*)(ol_pool_give_out(a.len) + 1);
+    for (size_t i = 0; i < a.len; i++) marks[i] = 0;
+    return marks;
+}
+
+static inline void ol_array_set_owned(ol_array_t a, unsigned char* marks, int64_t index, ol_string_t value, bool own) {
+    int64_t* slot = ol_array_slot(a, index);
+    ol_string_t* box = (ol_string_t*)(uintptr_t)*slot;
+    ol_string_t old = ol_str_unbox(*slot);
+    if ((marks[index] & OL_MARK_BOX) == 0) {
+        box = (ol_string_t*)(ol_pool_give_out(sizeof(ol_string_t)) + 1);
+        *slot = (int64_t)(uintptr_t)box;
+    }
+    *box = value;
+    if ((marks[index] & OL_MARK_TEXT) != 0 && old.block != value.block) ol_str_drop(old);
+    marks[index] = (unsigned char)(OL_MARK_BOX | (own ? OL_MARK_TEXT : 0u));
+}
+
+static inline void ol_pool_give_back_box(int64_t slot) {
+    ol_pool_give_back((ol_pool_block_t*)(uintptr_t)slot - 1);
+}
+
+/* A store of a value that is not a text (a list of texts typed otherwise). */
+static inline void ol_array_set_unowned(ol_array_t a, unsigned char* marks, int64_t index, int64_t value) {
+    int64_t* slot = ol_array_slot(a, index);
+    int64_t old = *slot;
+    *slot = value;
+    if ((marks[index] & OL_MARK_TEXT) != 0) ol_str_drop(ol_str_unbox(old));
+    if ((marks[index] & OL_MARK_BOX) != 0) ol_pool_give_back_box(old);
+    marks[index] = 0;
+}
+
+static inline void ol_give_back_marked(ol_array_t a, unsigned char* marks) {
+    for (size_t i = 0; i < a.len; i++) {
+        if ((marks[i] & OL_MARK_TEXT) != 0) ol_str_drop(ol_str_unbox(a.data[i]));
+        if ((marks[i] & OL_MARK_BOX) != 0) ol_pool_give_back_box(a.data[i]);
+    }
+    ol_pool_give_back((ol_pool_block_t*)marks - 1);
 }
 
 /* Every slot holds the same boxed text (texts never change in place). */

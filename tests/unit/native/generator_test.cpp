@@ -485,6 +485,27 @@ TEST(GeneratorStatements, TextsGivenBackAsTheirSlotGetsAnother) {
     expect_bodies(head, cases);
 }
 
+// A bare-metal build gives back the same texts as a hosted one, to its pool:
+// a text only measured, one a variable, a struct's field or a list's slot
+// holds until the next, one no name holds.
+TEST(GeneratorStatements, KernelsGiveBackTheSameTexts) {
+    const char* source =
+        "struct H:\n    a: String\n"
+        "fn f():\n    let s = \"a\"\n    let h = H(s + \"!\")\n    let r = array_new(2, \"\")\n"
+        "    let last = s + \"?\"\n    for i in range(3):\n        let d = s + json_stringify_int(i)\n"
+        "        last = s + json_stringify_int(i)\n        h = H(s + json_stringify_int(i))\n"
+        "        r[i % 2] = s + json_stringify_int(i)\n"
+        "        print(len(d), len(s + \"x\"), len(last), len(h.a), len(r[0]))\n";
+    for (const bool freestanding : {false, true}) {
+        const std::string body = body_of(generate(source, freestanding), "f");
+        for (const char* part : {"ol_string_t ol_var_d = ol_str_concat_int_fresh(ol_var_s, ol_var_i);",
+                                 "ol_str_drop(ol_var_d);", " = ol_str_concat_fresh(ol_var_s, ol_str_lit(\"x\"))",
+                                 "ol_str_drop(ol_var_last);", "ol_str_drop(ol_var_h.a);", "ol_array_set_owned(ol_var_r, ",
+                                 "ol_give_back_marked(ol_var_r, "})
+            EXPECT_NE(body.find(part), std::string::npos) << part << (freestanding ? " (kernel)\n" : "\n") << body;
+    }
+}
+
 // A sum no `let` binds is given back after its statement when the statement
 // keeps nothing of it; a chain's links and a sum kept are not.
 TEST(GeneratorStatements, UnnamedSumsGivenBackAfterTheirStatement) {

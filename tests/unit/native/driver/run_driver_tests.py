@@ -678,6 +678,40 @@ fn main() -> Int:
     print(len(s), s[399999])
     return 0
 """),
+    # Texts made on every round that nothing keeps past it go back to the
+    # pool: a text only measured, one a variable, a struct's field or a
+    # list's slot holds until the next, one no name holds. 400,000 rounds
+    # would take some 30 MiB kept; the pool has 1 MiB. A text grown at the
+    # pool's end meanwhile grows there.
+    ("texts given back", """
+struct Named:
+    name: String
+    n: Int
+
+fn main() -> Int:
+    let total = 0
+    let hits = 0
+    let last = "start" + "!"
+    let held = Named("a" + "b", 0)
+    let names = array_new(3, "")
+    let log = "log:"
+    let i = 0
+    while i < 400000:
+        let t = "abc" + json_stringify_int(i)
+        total = total + len(t)
+        last = "r" + json_stringify_int(i)
+        held = Named("k" + json_stringify_int(i), i)
+        names[i % 3] = "n" + json_stringify_int(i)
+        let hit = "q" + json_stringify_int(i) == "q399999"
+        if hit:
+            hits = hits + 1
+        if i % 1000 == 0:
+            log = log + json_stringify_int(i % 7)
+        i = i + 1
+    print(total, hits, last, held.name, held.n, names[0], names[1], names[2], len(names))
+    print(len(log), log[4], log[5], log[10], log[403])
+    return 0
+"""),
 ]
 
 
