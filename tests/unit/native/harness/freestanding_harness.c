@@ -30,6 +30,13 @@
 
 static ol_string_t line(const char* text) { return S(text); }
 
+/* A text to be given back of `n` bytes 'x'. */
+static ol_string_t given_back_text(size_t n) {
+    static char xs[600];
+    memset(xs, 'x', sizeof xs);
+    return ol_str_concat_fresh(ol_str_from_static(xs, n - 1), S("x"));
+}
+
 int main(void) {
     CHECK_INT(S("abc").len, 3);
     CHECK_INT(S(NULL).len, 0);
@@ -221,6 +228,74 @@ int main(void) {
         CHECK(ol_current_try == NULL);
     }
 
+    /* Blocks that are given back come in classes of sizes, four per
+       doubling: a request takes the smallest class that holds it, a block
+       given back joins the largest class it holds. */
+    bool classes_right = ol_pool_class(1, true) == 0 && ol_pool_class(4, false) == 0;
+    for (size_t units = 4; units < 5000; units++) {
+        unsigned up = ol_pool_class(units, true), down = ol_pool_class(units, false);
+        classes_right = classes_right && ol_pool_class_units(up) >= units && ol_pool_class_units(down) <= units &&
+                        (up == 0 || ol_pool_class_units(up - 1) < units) && ol_pool_class_units(down + 1) > units;
+    }
+    CHECK(classes_right);
+
+    /* A text given back at the pool's end gives its room back to the end;
+       one given back below something else is taken again by the next text
+       of its class. A text not made to be given back is left alone. */
+    ol_string_t first_text = ol_str_concat_fresh(S("abc"), S("def"));
+    CHECK_STR(first_text, "abcdef");
+    size_t end = ol_heap_used;
+    ol_str_drop(first_text);
+    CHECK(ol_heap_used < end);
+    ol_string_t second_text = ol_str_concat_fresh(S("abc"), S("de"));
+    CHECK(second_text.data == first_text.data);
+    ol_string_t pinned = ol_str_copy("pin", 3);
+    ol_str_drop(second_text);
+    end = ol_heap_used;
+    ol_string_t third_text = ol_str_concat_int_fresh(S("n="), -12345);
+    CHECK(third_text.data == second_text.data && ol_heap_used == end);
+    CHECK_STR(third_text, "n=-12345");
+    ol_str_drop(S("a literal"));
+    ol_str_drop(ol_no_text);
+    CHECK_STR(pinned, "pin");
+    ol_str_drop(third_text);
+
+    /* Texts of many sizes made and given back, in a list's slots too (each
+       slot's box made once and filled again), run in bounded room. */
+    end = ol_heap_used;
+    ol_string_t previous = ol_str_concat_int_fresh(S("#"), 0);
+    int64_t measured = 0;
+    for (int64_t i = 1; i < 200000; i++) {
+        ol_string_t t = ol_str_concat_int_fresh(ol_str_from_static("round of a size that grows ", (size_t)(i % 28)),
+                                                i * 7919);
+        measured += (int64_t)t.len;
+        ol_str_drop(previous);
+        previous = t;
+    }
+    ol_str_drop(previous);
+    CHECK_INT(measured, 4559636);
+    ol_array_t held = ol_fn_array_new_str(3, S(""));
+    unsigned char* marks = ol_text_marks(held);
+    for (int64_t i = 0; i < 1000; i++) {
+        bool own = i % 5 != 0;
+        ol_array_set_owned(held, marks, i % 3, own ? ol_str_concat_int_fresh(S("v"), i) : S("v0"), own);
+    }
+    CHECK_STR(ol_str_unbox(held.data[0]), "v999");
+    CHECK_STR(ol_str_unbox(held.data[1]), "v997");
+    CHECK_STR(ol_str_unbox(held.data[2]), "v998");
+    ol_array_set_unowned(held, marks, 1, 0);
+    CHECK_STR(ol_str_unbox(held.data[1]), "");
+    ol_give_back_marked(held, marks);
+    CHECK(ol_heap_used <= end + 1024);
+
+    /* A text to be given back that is larger than the rest, kept aside for
+       when the pool is full (below). */
+    char kilobyte[1000];
+    memset(kilobyte, 'k', sizeof kilobyte);
+    ol_string_t large = ol_str_concat_fresh(ol_str_from_static(kilobyte, sizeof kilobyte), S("!"));
+    pinned = ol_str_copy("pin", 3);
+    ol_str_drop(large);
+
     /* The pool runs out: "Out of memory" is thrown, and a text being built
        when it does leaves what was taken before it in place. */
     ol_string_t before = ol_str_concat_value(S("still"), S(" here"));
@@ -232,5 +307,11 @@ int main(void) {
     THROWN(ol_fn_json_stringify_str(S("abcdefgh")), thrown);
     CHECK_STR(thrown, "Out of memory");
     CHECK_STR(before, "still here");
+    /* Full, the pool still serves a text to be given back from a block
+       given back before, of a larger class when its own has none. */
+    ol_string_t late = given_back_text(500);
+    CHECK(late.data == large.data);
+    THROWN(given_back_text(500), thrown);
+    CHECK_STR(thrown, "Out of memory");
     return harness_report("freestanding runtime");
 }
