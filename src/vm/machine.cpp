@@ -182,7 +182,13 @@ Result<VmValue, VmError> OrlithVM::run_loop() {
 }
 
 Result<void, VmError> OrlithVM::enter_try(std::string& failure) {
-    if (handlers_.empty()) return err(VmError{std::move(failure)});
+    if (handlers_.empty()) {
+        // Nothing catches it, and the run ends here: the values of its frames
+        // go first, so that whoever reports the failure (a thread's line, the
+        // command's error) finds again the memory they held.
+        reset_run_state();
+        return err(VmError{std::move(failure)});
+    }
     const ExceptionHandler handler = handlers_.back();
     handlers_.pop_back();
     if (frames_.size() >= handler.frame_index + 1) pop_frames_to(handler.frame_index + 1);
