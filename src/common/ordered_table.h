@@ -280,8 +280,9 @@ public:
     }
 
 private:
-    // Positions + 1 and the tombstone fit a slot below this many pairs;
-    // larger maps scan.
+    // Positions + 1 and the tombstone fit a slot below this many pairs: a
+    // store of one more fails as memory refused does (its look-ups could
+    // not stay bounded).
     static constexpr std::size_t kMaxIndexed = std::numeric_limits<std::uint32_t>::max() / 2;
 
     // Pairs appended after the last hole was made may lie beyond the bits.
