@@ -48,7 +48,10 @@ std::uint8_t run_on_machine(OrlithVM& vm, const BytecodeProgram& program) {
 
     Result<std::int64_t, VmError> result = vm.execute(program);
     if (!result) {
-        write_err_line(result.error().display());
+        // Written without allocating: the failure may be one of memory,
+        // which the program's globals still hold.
+        const std::string_view parts[] = {VmError::kDisplayPrefix, result.error().message};
+        runtime::write_stderr_line(parts);
         return 1;
     }
     // The exit status is the low byte of main's Int: 300 gives 44, -1 gives 255.

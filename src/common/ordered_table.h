@@ -32,6 +32,19 @@
 // equal nothing (NaN) are not indexed and are found by scanning, first match
 // first.
 //
+// A map of `key_hash::kIndexFrom` pairs or more always has an index that
+// covers every pair, so a look-up never allocates and never scans. Whatever
+// needs memory for the index (a store that fills it past half, a store that
+// makes the map large enough to index, a literal of many pairs) asks for it
+// before the change it makes is visible: when the system refuses, the store
+// throws std::bad_alloc (the engines' "Out of memory") and the map is as it
+// was. A map never trades its index for a scan: that would turn every later
+// look-up into a walk over all the pairs, hours for a program that fills
+// memory inside a `try`. The new index is made before the old one is freed,
+// so a refused rebuild leaves the old one in place.
+//
+// `Slots` is the index's storage (SlotTable; tests give one that refuses).
+//
 // The engine gives the value type and its key rules through `Keys`:
 //   using Value;
 //   static bool is_int(const Value&); static std::int64_t as_int(const Value&);
@@ -132,15 +145,19 @@ inline constexpr std::size_t kNoSlot = std::numeric_limits<std::size_t>::max();
 
 }  // namespace detail
 
-template <class Keys, class Entry, class List>
+template <class Keys, class Entry, class List, class Slots = SlotTable>
 class Table {
 public:
     using Value = typename Keys::Value;
 
     Table() noexcept = default;
     // `entries` hold distinct keys (an equal later key would be found only
-    // by scanning).
-    explicit Table(List entries) noexcept : entries_(std::move(entries)) {}
+    // by scanning). Throws std::bad_alloc when there is no room for their
+    // index.
+    explicit Table(List entries) : entries_(std::move(entries)) {
+        if (entries_.size() >= kMaxIndexed) throw std::bad_alloc();
+        if (entries_.size() >= key_hash::kIndexFrom) rebuild(entries_.size());
+    }
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
 
@@ -184,18 +201,40 @@ public:
         return i < entries_.size() ? &entries_[i].value : nullptr;
     }
 
-    // Replaces the value of the pair whose key equals `key`, or appends the pair.
+    // Replaces the value of the pair whose key equals `key`, or appends the
+    // pair. Throws std::bad_alloc, leaving the map as it was, when there is
+    // no room for the pair or for the index it needs.
     void set(Value key, Value value) {
         const std::size_t n = entries_.size();
-        const detail::Spot spot = locate(key);
+        detail::Spot spot = locate(key);
         if (spot.position < n) {
             entries_[spot.position].value = std::move(value);
             return;
         }
+        if (n + 1 >= key_hash::kIndexFrom) {
+            if (n + 1 >= kMaxIndexed) throw std::bad_alloc();
+            if (spot.slot == detail::kNoSlot) {
+                // Not indexed: a key that is found by scanning, or a map
+                // that reaches the size from which it keeps an index.
+                if (n + 1 == key_hash::kIndexFrom || indexable(key)) {
+                    make_room(size() + 1);
+                    if (indexable(key)) spot = probe_key(key);
+                }
+            } else if ((slots_[spot.slot] == 0 && (filled_ + 1) * 2 > slots_.size()) || n + 2 > slots_.size()) {
+                // The new pair takes an empty slot of an index half filled,
+                // or its position needs more bits than the slots give.
+                make_room(size() + 1);
+                spot = probe_key(key);
+            }
+        }
         entries_.push_back(Entry{std::move(key), std::move(value)});
-        // A probe through the index leaves the index current: the new pair
-        // goes where the probe ended.
-        if (spot.slot != detail::kNoSlot) occupy(spot.slot, n, spot.tag);
+        // The index has room for the new pair where its probe ended; a key
+        // found by scanning takes no slot.
+        if (spot.slot != detail::kNoSlot) {
+            occupy(spot.slot, n, spot.tag);
+        } else if (n + 1 >= key_hash::kIndexFrom) {
+            indexed_ = n + 1;
+        }
     }
 
     // Removes the pair whose key equals `key` and gives its value; none (and
@@ -236,13 +275,14 @@ public:
     // scans the pairs): the measure of the index's health tests check.
     std::size_t probe_length(const Value& key) const noexcept {
         const std::size_t n = entries_.size();
-        if (n < key_hash::kIndexFrom || !indexable(key) || (indexed_ != n && !index_ready())) return 0;
+        if (n < key_hash::kIndexFrom || !indexable(key)) return 0;
         return probe_key(key).probes;
     }
 
 private:
-    // Positions + 1 and the tombstone fit a slot below this many pairs;
-    // larger maps scan.
+    // Positions + 1 and the tombstone fit a slot below this many pairs: a
+    // store of one more fails as memory refused does (its look-ups could
+    // not stay bounded).
     static constexpr std::size_t kMaxIndexed = std::numeric_limits<std::uint32_t>::max() / 2;
 
     // Pairs appended after the last hole was made may lie beyond the bits.
@@ -271,8 +311,21 @@ private:
         return hash & (slots_.size() - 1);
     }
 
-    // Moves the live pairs together, keeping their order, and drops the index.
+    // Moves the live pairs together, keeping their order, and indexes them
+    // anew. The new index is made first; when the system refuses it, the
+    // old one, which has room for every live pair, is cleared and reused,
+    // so compacting never fails.
     void compact() noexcept {
+        const std::size_t live = size();
+        Slots fresh;
+        if (live >= key_hash::kIndexFrom) {
+            try {
+                fresh.reset(slots_for(live));
+            } catch (const std::bad_alloc&) {
+                // Every live pair holds a slot of the old index, which is
+                // at most half filled, and its positions only shrink.
+            }
+        }
         std::size_t to = 0;
         for (std::size_t from = 0; from < entries_.size(); ++from) {
             if (hole(from)) continue;
@@ -284,12 +337,15 @@ private:
         holes_ = 0;
         if (to < key_hash::kIndexFrom) {
             drop_index();
+        } else if (fresh.size() != 0) {
+            install(fresh);
         } else {
-            indexed_ = 0;  // the next look-up rebuilds it
+            slots_.clear();
+            fill_index();
         }
     }
 
-    void drop_index() const noexcept {
+    void drop_index() noexcept {
         slots_.release();
         indexed_ = 0;
         filled_ = 0;
@@ -380,11 +436,11 @@ private:
         return locate_any(key).position;
     }
 
-    // The same for any key, bringing the index up to date first. Kept out of
-    // line, so that the short path saves no registers for it.
+    // The same for any key. Kept out of line, so that the short path saves
+    // no registers for it.
     [[gnu::noinline]] detail::Spot locate_any(const Value& key) const noexcept {
         const std::size_t n = entries_.size();
-        if (n >= key_hash::kIndexFrom && indexable(key) && (indexed_ == n || index_ready())) return probe_key(key);
+        if (n >= key_hash::kIndexFrom && indexable(key)) return probe_key(key);
         for (std::size_t i = 0; i < n; ++i) {
             if (holes_ != 0 && hole(i)) continue;
             if (Keys::equal(entries_[i].key, key)) return {i, detail::kNoSlot, 0, 0};
@@ -392,24 +448,17 @@ private:
         return {n, detail::kNoSlot, 0, 0};
     }
 
-    // Puts the pair at `position` in `slot`, where its probe ended: the one
-    // place that fills an empty slot, and so the one test of the count that
-    // decides a rebuild.
-    void occupy(std::size_t slot, std::size_t position, std::uint32_t tag) const noexcept {
-        if (slots_[slot] == 0) {
-            if ((filled_ + 1) * 2 > slots_.size()) {
-                rebuild_or_drop();
-                return;
-            }
-            ++filled_;
-        }
+    // Puts the pair at `position` in `slot`, where its probe ended. The
+    // caller made sure the index stays at most half filled.
+    void occupy(std::size_t slot, std::size_t position, std::uint32_t tag) noexcept {
+        if (slots_[slot] == 0) ++filled_;
         slots_[slot] = static_cast<std::uint32_t>(position + 1) | tag;
         indexed_ = position + 1;
     }
 
     // Indexes the pair at `position` unless it is a hole, unhashable, or an
     // earlier pair has an equal key (look-ups find the first match).
-    void index_entry(std::size_t position) const noexcept {
+    void index_entry(std::size_t position) noexcept {
         indexed_ = position + 1;
         if (holes_ != 0 && hole(position)) return;
         const Value& key = entries_[position].key;
@@ -418,45 +467,54 @@ private:
         if (spot.position == entries_.size()) occupy(spot.slot, position, spot.tag);
     }
 
-    // A new index over the pairs, with at least three slots per live pair
-    // (and room for every position): at most a third filled, so at least a
-    // sixth of it takes new keys before the next rebuild. Throws
-    // std::bad_alloc, leaving no index.
-    void rebuild() const {
-        const std::size_t want =
-            std::bit_ceil(std::max({size() * 3, entries_.size() + 1, detail::kMinSlots}));
-        indexed_ = 0;
-        filled_ = 0;
-        slots_.reset(want);
+    // The size of a new index for `pairs` live pairs among `entries_`: at
+    // least three slots per live pair (and room for every position), so at
+    // most a third filled, and at least a sixth of it takes new keys before
+    // the next rebuild.
+    std::size_t slots_for(std::size_t pairs) const noexcept {
+        return std::bit_ceil(std::max({pairs * 3, entries_.size() + 2, detail::kMinSlots}));
+    }
+
+    // Makes the index cover the pairs with room for a map of `pairs` live
+    // pairs: one more store of a new key before any rebuild. Throws
+    // std::bad_alloc, leaving the index as it was.
+    void make_room(std::size_t pairs) {
+        const std::size_t want = slots_for(pairs);
+        const std::size_t coming = entries_.size() - std::min(indexed_, entries_.size()) + 1;
+        if (slots_.size() != 0 && indexed_ != 0 && want <= slots_.size() && (filled_ + coming) * 2 <= slots_.size()) {
+            while (indexed_ < entries_.size()) index_entry(indexed_);
+            return;
+        }
+        rebuild(pairs);
+    }
+
+    // A new index over the pairs, sized for `pairs` live pairs. Throws
+    // std::bad_alloc, leaving the index as it was.
+    void rebuild(std::size_t pairs) {
+        Slots fresh;
+        fresh.reset(slots_for(pairs));
+        install(fresh);
+    }
+
+    // Takes `fresh` (zeroed) as the index and fills it with the pairs.
+    void install(Slots& fresh) noexcept {
+        slots_.swap(fresh);
+        fresh.release();
         // Positions + 1 stay below the table size; the bits above it hold
         // hash bits (none once the table needs all 32).
+        const std::size_t want = slots_.size();
         const int position_bits = std::bit_width(want);
         tag_mask_ = position_bits >= 32 ? 0 : ~((std::uint32_t{1} << position_bits) - 1);
         modulus_ = detail::prime_below(want);
         reciprocal_ = std::numeric_limits<std::uint64_t>::max() / modulus_ + 1;
+        fill_index();
+    }
+
+    // Indexes every pair in the zeroed slots.
+    void fill_index() noexcept {
+        indexed_ = 0;
+        filled_ = 0;
         for (std::size_t i = 0; i < entries_.size(); ++i) index_entry(i);
-    }
-
-    void rebuild_or_drop() const noexcept {
-        try {
-            rebuild();
-        } catch (const std::bad_alloc&) {
-            // No room for the index: forget it and scan.
-            drop_index();
-        }
-    }
-
-    // Brings the index up to date with the pairs; false when there is none
-    // (too many pairs, or no memory for it).
-    bool index_ready() const noexcept {
-        const std::size_t n = entries_.size();
-        if (n >= kMaxIndexed) return false;
-        if (indexed_ == 0 || slots_.size() == 0) {
-            rebuild_or_drop();
-        } else {
-            while (indexed_ < n && slots_.size() != 0) index_entry(indexed_);
-        }
-        return slots_.size() != 0;
     }
 
     List entries_;
@@ -464,16 +522,17 @@ private:
     std::vector<std::uint64_t> dead_;
     std::size_t holes_ = 0;
 
-    mutable SlotTable slots_;
-    mutable std::uint32_t tag_mask_ = 0;
+    Slots slots_;
+    std::uint32_t tag_mask_ = 0;
     // Int keys start probing at their value modulo this prime below the
     // table size, found by multiplying with 2^64 / modulus_, rounded up.
-    mutable std::uint64_t modulus_ = 0;
-    mutable std::uint64_t reciprocal_ = 0;
+    std::uint64_t modulus_ = 0;
+    std::uint64_t reciprocal_ = 0;
     // Slots that are not empty: pairs and tombstones.
-    mutable std::size_t filled_ = 0;
-    // How many pairs the index has seen.
-    mutable std::size_t indexed_ = 0;
+    std::size_t filled_ = 0;
+    // How many pairs the index has seen: all of them in a map of
+    // key_hash::kIndexFrom pairs or more.
+    std::size_t indexed_ = 0;
 };
 
 }  // namespace orlith::ordered_table

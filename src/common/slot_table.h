@@ -6,13 +6,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace orlith {
 
 // Made with calloc, so a large table is fresh pages the system hands out
 // zeroed rather than memory cleared by hand, and touched only where slots
-// are filled. Making a table of another size frees the old one first, so
-// the two are never held at once.
+// are filled. reset() frees the old table first, so the two are never held
+// at once; a map that must keep its old index when the new one is refused
+// makes the new one in a table of its own and swaps.
 class SlotTable {
 public:
     SlotTable() noexcept = default;
@@ -36,6 +38,14 @@ public:
         if (p == nullptr) throw std::bad_alloc();
         slots_ = static_cast<std::uint32_t*>(p);
         size_ = n;
+    }
+    // Every slot zeroed again.
+    void clear() noexcept {
+        if (size_ != 0) std::memset(slots_, 0, size_ * sizeof(std::uint32_t));
+    }
+    void swap(SlotTable& other) noexcept {
+        std::swap(slots_, other.slots_);
+        std::swap(size_, other.size_);
     }
     // No slots.
     void release() noexcept {

@@ -1,5 +1,7 @@
 #include "concurrency/thread_error.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <utility>
 
@@ -16,12 +18,18 @@ std::string thread_error_line(std::string_view function, std::string_view error_
     return line;
 }
 
-void report_thread_error(std::string_view function, std::string_view error_display) {
-    const std::string line = thread_error_line(function, error_display);
-    // Output the program printed before the failure comes first.
-    runtime::flush_stdout();
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
+void report_thread_error(std::string_view function, std::string_view error_display) noexcept {
+    report_thread_error(function, std::span<const std::string_view>(&error_display, 1));
+}
+
+void report_thread_error(std::string_view function, std::span<const std::string_view> error_parts) noexcept {
+    // Output the program printed before the failure comes first
+    // (write_stderr_line flushes it).
+    constexpr std::size_t kMostParts = 16;
+    std::array<std::string_view, kMostParts + 3> parts{"Thread error in '", function, "': "};
+    std::size_t count = 3;
+    for (const std::string_view part : error_parts.first(std::min(error_parts.size(), kMostParts))) parts[count++] = part;
+    runtime::write_stderr_line(std::span<const std::string_view>(parts.data(), count));
 }
 
 ThreadId spawn_program_thread(std::string_view function, std::function<std::int64_t()> body,

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,12 @@ namespace orlith::concurrency {
 std::string thread_error_line(std::string_view function, std::string_view error_display);
 
 // Writes that line to standard error in one piece, so lines of several
-// threads never interleave; a failed write is ignored.
-void report_thread_error(std::string_view function, std::string_view error_display);
+// threads never interleave; a failed write is ignored. Nothing is
+// allocated: a thread that failed for want of memory is reported while
+// other threads may still hold it all. The second form takes the error's
+// display in parts (an engine's prefix and the message).
+void report_thread_error(std::string_view function, std::string_view error_display) noexcept;
+void report_thread_error(std::string_view function, std::span<const std::string_view> error_parts) noexcept;
 
 // Starts `body`, which runs the program's function `function`, on a thread
 // with `stack_size` bytes of stack and registers it; gives the id. A thread

@@ -5,6 +5,7 @@
 // earlier in an enclosing block has run whenever a later use runs, and a
 // block's bindings vanish when it ends. Such names get slots; every other
 // name is looked up in the global scope when it is used.
+#include <algorithm>
 #include <utility>
 
 #include "builtins/builtins.h"
@@ -427,7 +428,12 @@ StmtPtr Lowerer::stmt(const Stmt& s) {
         case StmtKind::Try: {
             const auto& t = *s.as<TryStmt>();
             auto n = make<TryNode>(s.span);
+            n->body_first = next_slot_;
+            const std::uint32_t outer_max = max_slots_;
+            max_slots_ = next_slot_;
             n->body = block(t.body);
+            n->body_end = max_slots_;
+            max_slots_ = std::max(outer_max, max_slots_);
             if (t.catch_variable) {
                 n->catch_slot = next_slot_++;
                 if (next_slot_ > max_slots_) max_slots_ = next_slot_;

@@ -321,6 +321,10 @@ struct LoopSignalNode final : StmtNode {
 
 struct TryNode final : StmtNode {
     BlockCode body;
+    // The slots the body's locals take, [body_first, body_end): released
+    // when a failure leaves the body.
+    std::uint32_t body_first = 0;
+    std::uint32_t body_end = 0;
     std::optional<std::uint32_t> catch_slot;
     BlockCode handler;
     Flow exec(Interpreter& in) const override;

@@ -314,6 +314,11 @@ Flow TryNode::exec(Interpreter& in) const {
     } catch (const std::length_error&) {
         message = "Out of memory";
     }
+    // The body's block has ended: what its locals held goes, as a call's
+    // locals go when it returns, so that memory the body filled is there
+    // again for the catch and after it.
+    Value* frame = in.frame();
+    for (std::uint32_t slot = body_first; slot < body_end; ++slot) frame[slot] = Value();
     // The handler runs outside the catch clause, so its own failure travels
     // up like any other.
     if (catch_slot) in.frame()[*catch_slot] = Value::make_string(std::move(message));

@@ -117,6 +117,31 @@ std::string RuntimeError::to_string() const {
     return "Runtime error: " + message;
 }
 
+RuntimeErrorParts::RuntimeErrorParts(const RuntimeError& error) noexcept {
+    const auto add = [this](std::string_view part) { parts_[count_++] = part; };
+    if (error.span) {
+        if (error.origin && !error.origin->empty()) {
+            // origin_prefix's words.
+            const std::string_view origin = *error.origin;
+            add(origin.starts_with("std:") ? "In standard module '" : "In '");
+            add(origin);
+            add("': ");
+        }
+        add("Runtime error at ");
+        const auto number = [&](char (&buffer)[24], std::uint64_t value) {
+            const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+            add(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+        };
+        number(line_, error.span->line);
+        add(":");
+        number(column_, error.span->column);
+        add(": ");
+    } else {
+        add("Runtime error: ");
+    }
+    add(error.message);
+}
+
 // ---------------------------------------------------------------- display
 
 namespace {

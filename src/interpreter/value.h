@@ -9,10 +9,12 @@
 // structs, arrays and maps are shared and mutable through every holder.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -393,6 +395,23 @@ struct RuntimeError {
     // file's name: "In '{path}': Runtime error at ...".
     std::string to_string() const;
     bool operator==(const RuntimeError&) const = default;
+};
+
+// The text of RuntimeError::to_string() in parts, made without allocating:
+// the report of a failure of memory cannot wait for memory. Views into the
+// error and into itself.
+class RuntimeErrorParts {
+public:
+    explicit RuntimeErrorParts(const RuntimeError& error) noexcept;
+    RuntimeErrorParts(const RuntimeErrorParts&) = delete;
+    RuntimeErrorParts& operator=(const RuntimeErrorParts&) = delete;
+    std::span<const std::string_view> parts() const noexcept { return {parts_.data(), count_}; }
+
+private:
+    std::array<std::string_view, 12> parts_{};
+    std::size_t count_ = 0;
+    char line_[24] = {};
+    char column_[24] = {};
 };
 
 }  // namespace orlith

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "platform/utf8.h"
 
@@ -45,6 +46,31 @@ void write_stdout_line(std::string line) {
 void write_stderr(std::string_view text) {
     flush_stdout();
     std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+void write_stderr_line(std::span<const std::string_view> parts) noexcept {
+    flush_stdout();
+    constexpr std::size_t kLine = 4096;
+    char line[kLine];
+    std::size_t used = 0;
+    for (const std::string_view part : parts) {
+        if (part.size() > kLine - 1 - used) {
+            used = kLine;
+            break;
+        }
+        std::memcpy(line + used, part.data(), part.size());
+        used += part.size();
+    }
+    if (used < kLine) {
+        line[used++] = '\n';
+        std::fwrite(line, 1, used, stderr);
+    } else {
+        static std::mutex long_lines;
+        const std::lock_guard<std::mutex> one_at_a_time(long_lines);
+        for (const std::string_view part : parts) std::fwrite(part.data(), 1, part.size(), stderr);
+        std::fwrite("\n", 1, 1, stderr);
+    }
     std::fflush(stderr);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,13 @@ void write_stdout_prompt(std::string_view prompt);
 // Writes an error text to standard error as it is, after flushing standard
 // output so that a terminal shows the two in the order they happened.
 void write_stderr(std::string_view text);
+
+// Writes the parts one after another and a line feed to standard error, as
+// write_stderr does, allocating nothing: the report of a failure of memory
+// cannot wait for memory. A line of up to 4 KiB goes out in one write, so
+// that lines of several threads never interleave; a longer one in pieces,
+// one such line at a time.
+void write_stderr_line(std::span<const std::string_view> parts) noexcept;
 
 // Reads one line from `in` as its bytes are, without the line feed that ends
 // it; nullopt when input ends, or reading fails, before a byte was read.

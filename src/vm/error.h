@@ -9,7 +9,10 @@ namespace orlith {
 struct VmError {
     std::string message;
 
-    std::string display() const { return "VM runtime error: " + message; }
+    // What display() puts before the message.
+    static constexpr std::string_view kDisplayPrefix = "VM runtime error: ";
+
+    std::string display() const { return std::string(kDisplayPrefix) + message; }
     bool operator==(const VmError&) const = default;
 };
 

@@ -142,7 +142,12 @@ VmValue VmValue::make_map() { return make_map(VmMapEntryList()); }
 
 VmValue VmValue::make_map(VmMapEntryList entries) {
     void* mem = allocate(sizeof(VmMap));
-    return VmValue(VmTag::Map, new (mem) VmMap(std::move(entries)));
+    try {
+        return VmValue(VmTag::Map, new (mem) VmMap(std::move(entries)));
+    } catch (...) {
+        deallocate(mem);
+        throw;
+    }
 }
 
 VmValue VmValue::make_tuple(std::span<VmValue> elements) {

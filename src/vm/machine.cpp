@@ -79,6 +79,7 @@ Result<void, VmError> OrlithVM::load(const BytecodeProgram& program) {
     try {
         program_ = std::make_shared<const BytecodeProgram>(program);
         prepared_ = std::make_unique<vm::detail::PreparedProgram>(*program_);
+        if (!out_of_memory_.is_string()) out_of_memory_ = VmValue::make_string(vm::kOutOfMemory);
     } catch (const std::bad_alloc&) {
         prepared_.reset();
         program_.reset();
@@ -182,7 +183,14 @@ Result<VmValue, VmError> OrlithVM::run_loop() {
 }
 
 Result<void, VmError> OrlithVM::enter_try(std::string& failure) {
-    if (handlers_.empty()) return err(VmError{std::move(failure)});
+    if (handlers_.empty()) {
+        // Nothing catches it, and the run ends here. When memory ran out, the
+        // values of its frames go first, so that whoever reports the failure
+        // (a thread's line, the command's error) finds again the memory they
+        // held; any other failure leaves the machine as it failed.
+        if (failure == vm::kOutOfMemory) reset_run_state();
+        return err(VmError{std::move(failure)});
+    }
     const ExceptionHandler handler = handlers_.back();
     handlers_.pop_back();
     if (frames_.size() >= handler.frame_index + 1) pop_frames_to(handler.frame_index + 1);
@@ -192,7 +200,13 @@ Result<void, VmError> OrlithVM::enter_try(std::string& failure) {
         target.ip = std::min<std::size_t>(handler.catch_ip, target.function->size);
     }
     if (!ensure_stack_room()) return err(VmError{overflow_message()});
-    stack_[sp_] = VmValue::make_string(failure);
+    if (failure == vm::kOutOfMemory) {
+        // Made when the program loaded: the catch of a failure of memory
+        // must not need any.
+        stack_[sp_] = out_of_memory_.is_string() ? out_of_memory_ : VmValue::make_string(vm::kOutOfMemory);
+    } else {
+        stack_[sp_] = VmValue::make_string(failure);
+    }
     ++sp_;
     return Ok{};
 }

@@ -151,6 +151,7 @@ private:
     // current one, the stack is cut back to where the try began and the
     // message is pushed for the catch. Fails with the failure when no try is
     // open (the run then ends with it). sp_ must be the stack's true top.
+    // The message of a failure of memory is pushed without allocating.
     Result<void, VmError> enter_try(std::string& failure);
     // Releases every stack slot from `len` on, whatever the recorded top, and
     // makes `len` the top: after an instruction was left by an exception
@@ -183,6 +184,9 @@ private:
 
     std::vector<GlobalSlot> globals_;
     std::array<VmValue, 128> ascii_chars_;
+    // "Out of memory", made when a program loads, for the catch of a
+    // failure of memory (enter_try).
+    VmValue out_of_memory_;
     std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> global_names_;
 
     runtime::MemoryPorts machine_;

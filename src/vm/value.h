@@ -342,7 +342,8 @@ public:
 private:
     friend class VmValue;
     friend void vm::detail::free_object(VmObject*) noexcept;
-    explicit VmMap(VmMapEntryList e) noexcept : VmObject(10), table_(std::move(e)) {}
+    // Throws std::bad_alloc when there is no room for the pairs' index.
+    explicit VmMap(VmMapEntryList e) : VmObject(10), table_(std::move(e)) {}
 
     Table table_;
 };

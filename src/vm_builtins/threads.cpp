@@ -80,7 +80,8 @@ std::int64_t run_thread(const BytecodeProgram& program, const std::string& funct
     define_program_functions(machine, program);
     auto result = machine.execute_function(program, function, to_value(argument));
     if (!result) {
-        concurrency::report_thread_error(function, result.error().display());
+        const std::string_view parts[] = {VmError::kDisplayPrefix, result.error().message};
+        concurrency::report_thread_error(function, parts);
         return -1;
     }
     return result.value().is_int() ? result.value().as_int() : 0;

@@ -12,7 +12,10 @@ std::uint8_t run_on_interpreter(Interpreter& interpreter, const Program& program
     Result<platform::NativeThread> thread = platform::start_thread([&] {
         const auto result = interpreter.interpret(program);
         if (!result) {
-            cli::write_err_line(result.error().to_string());
+            // Written without allocating: the failure may be one of memory,
+            // which the program's globals still hold.
+            const RuntimeErrorParts parts(result.error());
+            runtime::write_stderr_line(parts.parts());
             return;
         }
         status = static_cast<std::uint8_t>(static_cast<std::uint64_t>(result.value()) & 0xFF);

@@ -1,6 +1,7 @@
 // Emission helpers, locals and scopes of one code unit.
 #include "bytecode/compiler/code_gen.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -73,6 +74,7 @@ std::size_t CodeGen::add_local(std::string name) {
     const std::size_t slot = locals_.size();
     if (slot >= Compiler::kMaxLocals) state_.fail(messages::too_many_locals(unit_));
     locals_.push_back(Local{std::move(name), scope_depth_});
+    locals_high_ = std::max(locals_high_, locals_.size());
     return slot;
 }
 

@@ -105,6 +105,9 @@ private:
     std::vector<LoopContext> loops_;
     unsigned scope_depth_;
     unsigned try_depth_ = 0;
+    // One past the highest local slot taken since compile_try last reset
+    // it: the slots a try body's locals used.
+    std::size_t locals_high_ = 0;
 };
 
 }  // namespace orlith::compiler

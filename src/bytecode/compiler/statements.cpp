@@ -287,12 +287,27 @@ void CodeGen::compile_continue() {
 
 void CodeGen::compile_try(const TryStmt& stmt) {
     const std::size_t setup = emit_jump(Opcode::SetupTry);
+    const std::size_t body_first = locals_.size();
+    const std::size_t outer_high = locals_high_;
+    locals_high_ = body_first;
     ++try_depth_;
     compile_block(stmt.body);
     --try_depth_;
+    const std::size_t body_end = locals_high_;
+    locals_high_ = std::max(outer_high, body_end);
     emit(Opcode::PopTry);
     const std::size_t skip_catch = emit_jump(Opcode::Jump);
     patch_jump(setup);
+    // The body's block has ended when the catch begins: what its locals
+    // held goes, as a call's locals go when it returns, so that memory the
+    // body filled is there again for the catch and after it. (The machine
+    // pushes the failure's message without allocating when the failure is
+    // one of memory.)
+    for (std::size_t slot = body_first; slot < body_end; ++slot) {
+        emit(Opcode::PushNull);
+        emit_slot_op(Opcode::StoreLocal, slot);
+        emit(Opcode::Pop);
+    }
     enter_scope();
     if (stmt.catch_variable) {
         state_.checker.define_variable(*stmt.catch_variable, Type::String());

@@ -45,7 +45,8 @@ std::int64_t run_thread(const Program& program, const std::string& function, std
     thread.define_items(program);
     auto result = thread.call_named_function(function, {Value::make_int(argument)});
     if (!result) {
-        concurrency::report_thread_error(function, result.error().to_string());
+        const RuntimeErrorParts parts(result.error());
+        concurrency::report_thread_error(function, parts.parts());
         return -1;
     }
     return result.value().is_int() ? result.value().as_int() : 0;

@@ -1186,26 +1186,9 @@ static inline size_t ol_map_find(const ol_map_t* m, int64_t key) {
     return ol_map_probe(m, key, &slot);
 }
 
-/* A new index over the live pairs with at least three slots per pair, at
-   most a third filled. A map too large for 32-bit positions is scanned, and
-   so is one whose new index the system refuses: the old index is dropped
-   and the next store tries again. It never fails, so a store or a removal
-   that rebuilds the index is done whole once its pairs are in place. */
-static inline void ol_map_reindex(ol_map_t* m) {
-    ol_map_index_t* ix = NULL;
-    size_t size = 32;
-    if (m->used < UINT32_MAX / 2) {
-        while (size < m->len * 3) size *= 2;
-        ix = (ol_map_index_t*)ol_alloc_or_null(sizeof(ol_map_index_t) + size * sizeof(uint32_t), false);
-    }
-    if (m->index != NULL) ol_free(m->index);
-    m->index = ix;
-    if (ix == NULL) return;
-    memset(ix->slots, 0, size * sizeof(uint32_t));
-    ix->mask = size - 1;
+/* Fills the zeroed slots of `ix` with the live pairs. */
+static inline void ol_map_fill_index(ol_map_t* m, ol_map_index_t* ix) {
     ix->filled = m->len;
-    ix->modulus = ol_map_prime_below(size);
-    ix->reciprocal = UINT64_MAX / ix->modulus + 1;
     for (size_t i = 0; i < m->used; i++) {
         if (ol_map_is_hole(m, i)) continue;
         int64_t key = m->entries[i].key;
@@ -1217,23 +1200,39 @@ static inline void ol_map_reindex(ol_map_t* m) {
     }
 }
 
-/* Puts the pair at `pos` in `slot`, where its probe ended: the one place
-   that fills an empty slot, and so the one test of the count that decides
-   a rebuild. */
+/* A new index for `pairs` live pairs (the map's, or one more for a store to
+   come) with at least three slots per pair, at most a third filled. False,
+   with the old index left in place, when the system refuses it or the map
+   is too large for 32-bit positions: the caller fails with "Out of memory"
+   before any change. A map never trades its index for a scan of its pairs,
+   which would make every later look-up walk them all. */
+static inline bool ol_map_reindex(ol_map_t* m, size_t pairs) {
+    if (m->used >= UINT32_MAX / 2) return false;
+    size_t size = 32;
+    while (size < pairs * 3) size *= 2;
+    ol_map_index_t* ix = (ol_map_index_t*)ol_alloc_or_null(sizeof(ol_map_index_t) + size * sizeof(uint32_t), false);
+    if (ix == NULL) return false;
+    memset(ix->slots, 0, size * sizeof(uint32_t));
+    ix->mask = size - 1;
+    ix->modulus = ol_map_prime_below(size);
+    ix->reciprocal = UINT64_MAX / ix->modulus + 1;
+    ol_map_fill_index(m, ix);
+    if (m->index != NULL) ol_free(m->index);
+    m->index = ix;
+    return true;
+}
+
+/* Puts the pair at `pos` in `slot`, where its probe ended; the store made
+   sure the index stays at most half filled. */
 static inline void ol_map_occupy(ol_map_t* m, size_t slot, size_t pos) {
     ol_map_index_t* ix = m->index;
-    if (ix->slots[slot] == 0) {
-        if ((ix->filled + 1) * 2 > ix->mask + 1) {
-            ol_map_reindex(m);
-            return;
-        }
-        ix->filled++;
-    }
+    if (ix->slots[slot] == 0) ix->filled++;
     ix->slots[slot] = (uint32_t)(pos + 1);
 }
 
-/* Stores a pair. Only making room for it can be refused, and that comes
-   before any change: a refused store leaves the map as it was. */
+/* Stores a pair. Only making room for it can be refused (in the pairs, or
+   an index that keeps look-ups short), and that comes before any change: a
+   refused store leaves the map as it was. */
 static inline void ol_map_set(ol_map_t* m, int64_t key, int64_t val) {
     size_t slot = 0;
     size_t pos = ol_map_probe(m, key, &slot);
@@ -1252,15 +1251,18 @@ static inline void ol_map_set(ol_map_t* m, int64_t key, int64_t val) {
         }
         m->cap = cap;
     }
+    /* An empty slot taken in an index half filled, or a map that reaches
+       the size from which it keeps one: a new index first. */
+    if (m->index != NULL ? m->index->slots[slot] == 0 && (m->index->filled + 1) * 2 > m->index->mask + 1
+                         : m->used + 1 >= OL_MAP_INDEX_FROM) {
+        if (!ol_map_reindex(m, m->len + 1)) ol_out_of_memory();
+        ol_map_probe(m, key, &slot);
+    }
     pos = m->used++;
     m->entries[pos].key = key;
     m->entries[pos].val = val;
     m->len++;
-    if (m->index != NULL) {
-        ol_map_occupy(m, slot, pos);
-    } else if (m->used >= OL_MAP_INDEX_FROM) {
-        ol_map_reindex(m);
-    }
+    if (m->index != NULL) ol_map_occupy(m, slot, pos);
 }
 
 /* A key written twice in one literal keeps its first place and the later value. */
@@ -1300,7 +1302,9 @@ static inline int64_t ol_map_at_str(ol_map_t m, ol_string_t key) {
 
 static inline bool ol_fn_map_has(ol_map_t m, int64_t key) { return ol_map_find(&m, key) < m.used; }
 
-/* Moves the live pairs together, keeping their order, and rebuilds the index. */
+/* Moves the live pairs together, keeping their order, and rebuilds the
+   index; when the system refuses a new one, the old one (which has room for
+   every live pair) is cleared and filled again, so compacting never fails. */
 static inline void ol_map_compact(ol_map_t* m) {
     size_t to = 0;
     for (size_t i = 0; i < m->used; i++) {
@@ -1311,7 +1315,10 @@ static inline void ol_map_compact(ol_map_t* m) {
     ol_free(m->holes);
     m->holes = NULL;
     if (to >= OL_MAP_INDEX_FROM) {
-        ol_map_reindex(m);
+        if (!ol_map_reindex(m, m->len)) {
+            memset(m->index->slots, 0, (m->index->mask + 1) * sizeof(uint32_t));
+            ol_map_fill_index(m, m->index);
+        }
     } else if (m->index != NULL) {
         ol_free(m->index);
         m->index = NULL;

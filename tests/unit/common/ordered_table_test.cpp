@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <new>
 #include <random>
 #include <string>
 #include <utility>
@@ -274,6 +276,102 @@ TEST(OrderedTable, RandomHistoriesAgreeWithAPlainListAndProbesStayBounded) {
             ASSERT_EQ(e.value.number, model[at].second);
             ++at;
         }
+    }
+}
+
+// An index whose storage the test can make the system refuse, and pairs
+// whose room it can refuse as well.
+bool g_refuse = false;
+
+class RefusingSlots : public orlith::SlotTable {
+public:
+    void reset(std::size_t n) {
+        if (g_refuse) throw std::bad_alloc();
+        SlotTable::reset(n);
+    }
+};
+
+template <class T>
+struct RefusingAllocator {
+    using value_type = T;
+    RefusingAllocator() = default;
+    template <class U>
+    RefusingAllocator(const RefusingAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        if (g_refuse) throw std::bad_alloc();
+        return std::allocator<T>{}.allocate(n);
+    }
+    void deallocate(T* p, std::size_t n) noexcept { std::allocator<T>{}.deallocate(p, n); }
+    friend bool operator==(const RefusingAllocator&, const RefusingAllocator&) { return true; }
+};
+
+using RefusingTable =
+    orlith::ordered_table::Table<TestKeys, Entry, std::vector<Entry, RefusingAllocator<Entry>>, RefusingSlots>;
+
+// Memory refused to a store, at every size from the one where a map starts
+// indexing on, fails that store alone: it throws std::bad_alloc, the map
+// keeps its pairs, and every look-up still goes through the index (a probe,
+// never a scan of the pairs) and finds what it should. Removals, which may
+// compact the pairs, go on without memory; once memory comes back, stores
+// do too.
+TEST(OrderedTable, RefusedMemoryFailsTheStoreAndKeepsTheIndex) {
+    for (const bool text : {false, true}) {
+        const auto key = [text](std::int64_t k) { return text ? word(k) : num(k); };
+        RefusingTable table;
+        std::mt19937 random(11);
+        std::int64_t stored = 0, refused = 0;
+        for (std::int64_t k = 0; k < 3000; ++k) {
+            g_refuse = table.size() >= 11 && random() % 3 == 0;  // from the store that makes the index on
+            try {
+                table.set(key(k), num(k));
+                ++stored;
+            } catch (const std::bad_alloc&) {
+                ++refused;
+            }
+            g_refuse = false;
+            ASSERT_EQ(table.size(), static_cast<std::size_t>(stored)) << k;
+        }
+        // Most stores need no new memory; the rebuilds and the pairs'
+        // growth that fell on a refusing round failed.
+        EXPECT_GT(refused, 0) << text;
+        EXPECT_GT(stored, 2900) << text;
+        std::int64_t found = 0;
+        for (std::int64_t k = 0; k < 3000; ++k) {
+            const Key* value = table.find(key(k));
+            if (value == nullptr) continue;
+            ASSERT_EQ(value->number, k);
+            ASSERT_GT(table.probe_length(key(k)), 0u) << k;
+            ++found;
+        }
+        EXPECT_EQ(found, stored);
+
+        // Every store of a new key refused until memory comes back: each
+        // fails alone, whatever the map's fill.
+        g_refuse = true;
+        std::int64_t fresh = 5000;
+        for (int attempt = 0; attempt < 2000; ++attempt) {
+            try {
+                table.set(key(fresh), num(fresh));
+                ++fresh;  // took a free slot of the index and room the pairs had
+            } catch (const std::bad_alloc&) {
+            }
+        }
+        // Removing most pairs compacts them into the index they had.
+        std::int64_t left = static_cast<std::int64_t>(table.size());
+        for (std::int64_t k = 0; k < 3000; k += 1) {
+            if (k % 10 == 0) continue;
+            if (table.remove(key(k)).has_value()) --left;
+        }
+        g_refuse = false;
+        ASSERT_EQ(table.size(), static_cast<std::size_t>(left));
+        for (std::int64_t k = 0; k < 3000; k += 10) {
+            if (table.find(key(k)) == nullptr) continue;
+            ASSERT_EQ(table.find(key(k))->number, k);
+            ASSERT_GT(table.probe_length(key(k)), 0u) << k;
+        }
+        for (std::int64_t k = 10000; k < 11000; ++k) table.set(key(k), num(k));
+        ASSERT_EQ(table.size(), static_cast<std::size_t>(left + 1000));
+        ASSERT_GT(table.probe_length(key(10999)), 0u);
     }
 }
 

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -108,6 +110,31 @@ TEST(Threads, AProgramThreadThatCannotStartIsReported) {
         concurrency::spawn_program_thread("work", [] { return std::int64_t{7}; }, std::size_t{1} << 20, display);
     EXPECT_EQ(thread_join(started), 7);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// A failed thread's line, made of the error's parts without allocating,
+// reads whole whatever its length: a short one goes out in one write, one
+// past the writer's buffer in pieces.
+TEST(Threads, AFailedThreadsLineHoldsEveryPart) {
+    const std::string long_message(10000, 'm');
+    struct Case {
+        std::vector<std::string_view> parts;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{"VM runtime error: ", "Out of memory"}, "Thread error in 'grow': VM runtime error: Out of memory\n"},
+        {{}, "Thread error in 'grow': \n"},
+        {{"Runtime error: ", long_message}, "Thread error in 'grow': Runtime error: " + long_message + "\n"},
+        {{"a", "b", "c", "d", "e"}, "Thread error in 'grow': abcde\n"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        concurrency::report_thread_error("grow", std::span<const std::string_view>(c.parts));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.expected);
+    }
+    testing::internal::CaptureStderr();
+    concurrency::report_thread_error("grow", "Engine error: failed");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Thread error in 'grow': Engine error: failed\n");
 }
 
 // Uses about 24 MiB of stack, far past the usual 8 MiB default. The frame is

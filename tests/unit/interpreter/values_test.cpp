@@ -163,6 +163,26 @@ TEST(Values, RuntimeErrorText) {
     EXPECT_EQ((RuntimeError{std::nullopt, "Undefined variable 'x'"}.to_string()), "Runtime error: Undefined variable 'x'");
 }
 
+// The parts a failure of memory is reported in, without allocating, read
+// as the error's text does: with and without a position, from the program's
+// file, another file and a standard module.
+TEST(Values, RuntimeErrorPartsReadAsItsText) {
+    const std::vector<RuntimeError> errors = {
+        {Span{3, 7, 3, 8}, "Out of memory"},
+        {std::nullopt, "Out of memory"},
+        {Span{12345678901, 1, 12345678901, 2}, "x", std::string("lib/util.ol")},
+        {Span{1, 99, 1, 99}, "Key 'k' not found in map", std::string("std:json")},
+        {std::nullopt, "no position", std::string("lib/util.ol")},
+        {Span{2, 2, 2, 2}, "", std::string()},
+    };
+    for (const RuntimeError& error : errors) {
+        const RuntimeErrorParts parts(error);
+        std::string joined;
+        for (const std::string_view part : parts.parts()) joined += part;
+        EXPECT_EQ(joined, error.to_string());
+    }
+}
+
 TEST(Scopes, GlobalScope) {
     Environment env;
     env.define("b", I(1));
