@@ -324,6 +324,7 @@ void NativeCompiler::emit_function(const FunctionDecl& function) {
     line(hosted() ? "ol_check_frames(ol_frames);" : "ol_enter_call();");
     try_depth_ = 0;
     loop_try_depths_.clear();
+    try_frames_.clear();
     open_scope();
     for (const Param& p : function.params)
         if (auto resolved = semantics::resolve_type_annotation(p.type_annotation))
@@ -349,6 +350,7 @@ void NativeCompiler::emit_function(const FunctionDecl& function) {
 void NativeCompiler::emit_entry_point(const std::vector<const Stmt*>& top_level) {
     try_depth_ = 0;
     loop_try_depths_.clear();
+    try_frames_.clear();
     volatile_names_.clear();
     for (const Stmt* stmt : top_level) collect_stmt(*stmt, false, volatile_names_);
     if (freestanding) {
@@ -356,17 +358,20 @@ void NativeCompiler::emit_entry_point(const std::vector<const Stmt*>& top_level)
         output_ += "void kernel_main(void) {\n";
     } else {
         output_ += "/* --- Native Entrypoint --- */\n";
-        output_ += "int main(int argc, char** argv) {\n";
+        output_ += "int main(int " + InventedNames::fixed("argc") + ", char** " + InventedNames::fixed("argv") + ") {\n";
     }
     indent_ = 1;
     if (hosted()) {
+        // Its locals in the generator's own names: the top level's code may
+        // call an extern named "argc".
+        const std::string wsa = InventedNames::fixed("wsa_data");
         line("ol_runtime_start();");
         line("#ifdef _WIN32");
-        line("    WSADATA wsa_data;");
-        line("    WSAStartup(MAKEWORD(2, 2), &wsa_data);");
+        line("    WSADATA " + wsa + ";");
+        line("    WSAStartup(MAKEWORD(2, 2), &" + wsa + ");");
         line("#endif");
-        line("ol_saved_argc = argc;");
-        line("ol_saved_argv = argv;");
+        line("ol_saved_argc = " + InventedNames::fixed("argc") + ";");
+        line("ol_saved_argv = " + InventedNames::fixed("argv") + ";");
         line("const int ol_frames = 1; /* the top level's own */");
     }
     // Before its first `let` no top-level statement names a global: from the
