@@ -8,7 +8,8 @@
 // printers "ol_print_struct_{name}"), with "ol_user_" before a name that
 // would meet the runtime's or that starts with "ol_" itself (c_names.h);
 // fields as members of their struct; externs as they stand, which the
-// native check refuses when they start with "ol_". The runtime's own names
+// native check refuses when they start with "ol_". The runtime's own names,
+// and the few the generator writes beside them ("ol_frames", "ol_no_value"),
 // have a letter after "ol_".
 //
 // Every name invented here is "ol__", a word of lowercase letters, a number
