@@ -1188,7 +1188,7 @@ def index_after_threads(r):
 # code makes for its own values: a holder's name with a field's number or
 # name after it, the older and the newer forms of loop counters, held
 # operands, try frames and give-back flags.
-IMITATED_NAMES = ["h_0", "h_1", "h_2", "h_a", "h_b", "h_n", "s_0", "_or_iter_0", "_or_idx_0", "_or_end_1",
+IMITATED_NAMES = ["h_0", "h_1", "h_2", "h_a", "h_b", "h_n", "s_0", "s_1", "_or_iter_0", "_or_idx_0", "_or_end_1",
                   "ol__iter0", "ol__idx1", "ol__own0_h_a", "ol__marks1_s", "ol_t0", "ol_sum_text0",
                   "ol_old_text0", "ol_own_ol_var_h_0", "__try_frame", "ol__try0"]
 
@@ -1203,8 +1203,9 @@ def generator_names(r):
     kept text, a text made after the loop and every variable's last text are
     printed: natively a give-back under a name another variable's flag also
     had freed a text still held (wrong output, a crash, or no build at all).
-    Found: `h_0` beside a rebuilt struct `h`, in an inner block and in the
-    same block, a list `h_0` beside it."""
+    Found: a list `h_0` beside a rebuilt struct `h`, in the loop's block (a
+    crash: corpus/generator_names_marks_inner.ol) and beside it (no build:
+    corpus/generator_names_marks_beside.ol); a text `h_0` beside it."""
     two = r.random() < 0.5
     out = ["struct GnH:", "    a: String", "    n: Int"] + (["    b: String"] if two else [])
     extra = ', gn_base + "y"' if two else ""
@@ -1214,8 +1215,10 @@ def generator_names(r):
             '    let h = GnH(gn_base + "x", 0%s)' % extra,
             '    let s = [gn_base + "s", "t"]',
             '    let total = 0']
-    before, inner, uses, ends = [], [], [], []
-    names = r.sample(IMITATED_NAMES, r.randint(1, 4))
+    before, inner, inner_uses, uses, ends = [], [], [], [], []
+    # Most often the holder's name and the number of a text field (0, or 2 for b).
+    first = r.choice(["h_0", "h_0", "h_2" if two else "h_0", "s_0"] + IMITATED_NAMES[:4])
+    names = [first] + r.sample([n for n in IMITATED_NAMES if n != first], r.randint(0, 3))
     for name in names:
         what = r.choice(["text", "text", "list", "struct", "int"])
         beside = r.random() < 0.5
@@ -1242,12 +1245,18 @@ def generator_names(r):
             uses += use
         else:
             # Declared in the loop's block: the round's last value is measured.
-            inner += made + use[:1] + ([] if what == "int" else ["total = total + len(%s)" % end])
+            inner += made
+            inner_uses += use[:1] + ([] if what == "int" else ["total = total + len(%s)" % end])
     rebuild = ['h = GnH(gn_base + json_stringify_int(i), i%s)' % (', "z" + json_stringify_int(i)' if two else ""),
                's[i % 2] = "r" + json_stringify_int(i)']
-    body = inner[:]
-    at = r.randint(0, len(body))
-    body[at:at] = rebuild
+    # Most often the holders are rebuilt while the variables declared in the
+    # round still hold their first values (a kept text among them).
+    if r.random() < 0.6:
+        body = inner + rebuild + inner_uses
+    else:
+        body = inner + inner_uses
+        at = r.randint(0, len(body))
+        body[at:at] = rebuild
     body += uses
     if r.random() < 0.4:
         body += ["for c in keep:", "    total = total + len(c)"]
