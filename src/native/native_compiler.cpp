@@ -227,9 +227,13 @@ void NativeCompiler::emit_externs() {
         output_ += "extern " + (ext.return_type ? map_extern_type(ext.return_type->name, &renamed_structs_) : std::string("void")) + " " +
                    name + "(";
         if (ext.params.empty()) output_ += "void";
+        // The parameters' names as a field's would be written (a keyword or a
+        // macro takes the clash prefix); one named again goes unnamed.
+        std::set<std::string_view> seen;
         for (std::size_t i = 0; i < ext.params.size(); ++i) {
             if (i > 0) output_ += ", ";
-            output_ += map_extern_type(ext.params[i].type_annotation.name, &renamed_structs_) + " " + ext.params[i].name;
+            output_ += map_extern_type(ext.params[i].type_annotation.name, &renamed_structs_);
+            if (seen.insert(ext.params[i].name).second) output_ += " " + c_field_name(ext.params[i].name);
         }
         output_ += ");\n";
     }

@@ -1,13 +1,17 @@
 # Names a program may choose that imitate the C names native code makes for
 # its own values (loop counters, try frames, held operands and chain links,
-# give-back flags, old and new forms), and a function named as another's
-# renamed form: native code prints what the machine prints.
+# give-back flags, old and new forms), a function named as another's
+# renamed form, and an extern's parameters named like C keywords, a macro
+# and the runtime's names, one of them twice (declared, never called):
+# native code prints what the machine prints.
 #> 3 a 9
 #> 3 b 9
 #> 4 a 9
 #> 4 b 9
 #> 5 7 x1 2 3
 #> abcd123456789 0
+
+extern fn pair_up(int: Int, errno: Int, ol_frames: Int, a: Int, a: Int) -> Int
 
 struct P:
     text: String

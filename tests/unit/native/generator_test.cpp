@@ -108,6 +108,9 @@ TEST(GeneratorLayout, DeclarationsTable) {
         {"extern fn zz(s: String) -> Int\nextern fn my_add(a: Int, b: Int) -> Int\n",
          "extern int64_t my_add(int64_t a, int64_t b);\nextern int64_t zz(const char* s);\n"},
         {"extern fn tick()\n", "extern void tick(void);\n"},
+        // Parameters named like C keywords and macros take the clash prefix; one named again, no name.
+        {"extern fn pair(int: Int, errno: Int, a: Int, a: Int) -> Int\n",
+         "extern int64_t pair(int64_t ol_user_int, int64_t ol_user_errno, int64_t a, int64_t);\n"},
         {"fn main() -> Int:\n    return 3\n", "    return (int)ol_fn_main(ol_frames + 1);\n}\n"},
         {"fn main():\n    print(1)\n", "    ol_fn_main(ol_frames + 1);\n    return 0;\n}\n"},
         {"fn work(n: Int) -> Int:\n    return n\n",
