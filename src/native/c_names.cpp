@@ -128,7 +128,10 @@ bool runtime_defines_function(std::string_view name) {
 }
 
 std::string c_function_name(std::string_view name) {
-    return "ol_fn_" + (runtime_defines_function(name) ? std::string(kClashPrefix) : std::string()) + std::string(name);
+    // A name that starts with "ol_" gets the prefix too, so that no function
+    // named "ol_user_{name}" meets the renamed {name}.
+    const bool renamed = runtime_defines_function(name) || name.starts_with("ol_");
+    return "ol_fn_" + (renamed ? std::string(kClashPrefix) : std::string()) + std::string(name);
 }
 
 }  // namespace orlith::native

@@ -5,8 +5,9 @@
 // macro the compiler predefines ("linux", "unix") or one the runtime's headers
 // define, a name of the runtime ("ol_..." and the generator's own "_inst"), or
 // a function or struct whose "ol_fn_" name is a runtime function, would not
-// compile; such a name gets the fixed prefix below, every other name stays as
-// written. The headers' macros are all capitals ("M_PI", "INFINITY",
+// compile; such a name gets the fixed prefix below, and so does every name
+// that starts with "ol_" (so that no name meets another's prefixed form);
+// every other name stays as written. The headers' macros are all capitals ("M_PI", "INFINITY",
 // "EXIT_SUCCESS", "AF_INET") but for a few listed ones ("errno", "stdin"), so
 // every all-capitals field name gets the prefix.
 #pragma once

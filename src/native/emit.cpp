@@ -109,10 +109,6 @@ Type NativeCompiler::type_or_int(const Expr& expression) const {
     return t ? std::move(*t) : Type::Int();
 }
 
-std::string NativeCompiler::frame_name(std::size_t depth) {
-    return depth == 0 ? "__try_frame" : "__try_frame_" + std::to_string(depth);
-}
-
 void NativeCompiler::emit_block(const Block& block) {
     ++indent_;
     open_scope();
@@ -145,7 +141,7 @@ void NativeCompiler::emit_statements(const Block& block) {
         }
         std::vector<std::string> after;
         for (const BinaryExpr* sum : unnamed_sums(s)) {
-            std::string held = "ol_sum_text" + std::to_string(dropped_sum_count_++);
+            std::string held = invented_.make("sum");
             line("ol_string_t " + held + " = ol_str_make(NULL, 0);");
             after.push_back(held);
             dropped_sums_.emplace(sum, std::move(held));
@@ -208,12 +204,13 @@ void NativeCompiler::emit_refill(const AssignStmt& assign, const RefillOf& refil
     // The old text is given back once the new one is in place, if the
     // variable held a text of its own and the new one is not the same.
     const std::string c_name = names_.c_name(assign.name);
+    const std::string old = invented_.make("old", assign.name);
     write_indent();
-    output_ += "{ ol_string_t ol_old_text = " + c_name + "; " + c_name + " = ";
+    output_ += "{ ol_string_t " + old + " = " + c_name + "; " + c_name + " = ";
     const std::size_t value_at = output_.size();
     emit_expr(assign.value);
     const bool own = refill.handed != nullptr ? fresh_lets_.contains(refill.handed) : emitted_fresh(value_at);
-    output_ += "; if (" + flag + " && ol_old_text.block != " + c_name + ".block) ol_str_drop(ol_old_text); " + flag +
+    output_ += "; if (" + flag + " && " + old + ".block != " + c_name + ".block) ol_str_drop(" + old + "); " + flag +
                " = " + (own ? "1" : "0") + "; }\n";
 }
 
@@ -328,16 +325,18 @@ void NativeCompiler::emit_rebuild(const AssignStmt& assign, const PartsOf& fill,
     const StructDecl& decl = *holder_struct(*fill.owner);
     write_indent();
     output_ += "{ ";
-    for (std::size_t k = 0; k < flags.size(); ++k)
-        if (!flags[k].empty())
-            output_ += "ol_string_t ol_old_text" + std::to_string(k) + " = " + c_name + "." +
-                       c_field_name(decl.fields[k].name) + "; ";
+    std::vector<std::string> olds(flags.size());
+    for (std::size_t k = 0; k < flags.size(); ++k) {
+        if (flags[k].empty()) continue;
+        olds[k] = invented_.make("old", assign.name + "_" + decl.fields[k].name);
+        output_ += "ol_string_t " + olds[k] + " = " + c_name + "." + c_field_name(decl.fields[k].name) + "; ";
+    }
     output_ += c_name + " = ";
     const std::vector<bool> fresh = emit_constructor(assign.value);
     output_ += ";";
     for (std::size_t k = 0; k < flags.size(); ++k) {
         if (flags[k].empty()) continue;
-        const std::string old = "ol_old_text" + std::to_string(k);
+        const std::string& old = olds[k];
         const std::string field = c_name + "." + c_field_name(decl.fields[k].name);
         const LetStmt* handed = k < fill.handed.size() ? fill.handed[k] : nullptr;
         const bool own = handed != nullptr ? fresh_lets_.contains(handed) : k < fresh.size() && fresh[k];
@@ -673,7 +672,7 @@ void NativeCompiler::emit_let(const LetStmt& let) {
     // A variable that holds one text of its own after another: whether it
     // holds one now, given back as the block ends.
     if (owners_.contains(&let) && !block_drops_.empty()) {
-        std::string flag = "ol_own_" + c_name;
+        std::string flag = invented_.make("own", let.name);
         line("bool " + flag + " = " + (fresh ? "1" : "0") + ";");
         block_drops_.back().push_back("if (" + flag + ") ol_str_drop(" + c_name + ");");
         owner_flags_[&let] = std::move(flag);
@@ -688,7 +687,7 @@ void NativeCompiler::emit_let(const LetStmt& let) {
                     owners.emplace_back();
                     continue;
                 }
-                std::string flag = "ol_own_" + c_name + "_" + std::to_string(k);
+                std::string flag = invented_.make("own", let.name + "_" + decl->fields[k].name);
                 const bool own = k < fresh_arguments.size() && fresh_arguments[k];
                 line("bool " + flag + " = " + (own ? "1" : "0") + ";");
                 block_drops_.back().push_back("if (" + flag + ") ol_str_drop(" + c_name + "." +
@@ -696,7 +695,7 @@ void NativeCompiler::emit_let(const LetStmt& let) {
                 owners.push_back(std::move(flag));
             }
         } else {
-            std::string marks = "ol_own_" + c_name;
+            std::string marks = invented_.make("marks", let.name);
             line("unsigned char* " + marks + " = ol_text_marks(" + c_name + ");");
             block_drops_.back().push_back("ol_give_back_marked(" + c_name + ", " + marks + ");");
             owners.push_back(std::move(marks));
@@ -750,9 +749,9 @@ void NativeCompiler::emit_for(const ForStmt& loop) {
     Type element = loop_variable_type(checker_, loop.iterable);
     const bool string_elements = element.is(Type::Kind::String);
     const std::string c_type = map_semantic_type(element, &renamed_structs_);
-    const std::string n = std::to_string(loop_counter_++);
-    const std::string iter = "_or_iter_" + n;
-    const std::string idx = "_or_idx_" + n;
+    const std::string iter = counted != nullptr ? "" : invented_.make("iter");
+    const std::string idx = invented_.make("idx");
+    const std::string count = counted != nullptr ? invented_.make("count") : "";
 
     line("{");
     ++indent_;
@@ -762,7 +761,7 @@ void NativeCompiler::emit_for(const ForStmt& loop) {
     if (counted != nullptr) {
         const std::vector<Expr>& args = counted->args;
         const auto bound = [&](const char* what, const Expr& value) {
-            std::string name = std::string("_or_") + what + "_" + n;
+            std::string name = invented_.make(what);
             write_indent();
             output_ += "int64_t " + name + " = ";
             emit_int_cast(value);
@@ -772,7 +771,7 @@ void NativeCompiler::emit_for(const ForStmt& loop) {
         if (args.size() > 1) start = bound("start", args[0]);
         const std::string end = bound("end", args[args.size() > 1 ? 1 : 0]);
         if (args.size() > 2) step = bound("step", args[2]);
-        line("uint64_t _or_count_" + n + " = ol_range_count(" + start + ", " + end + ", " + step + ");");
+        line("uint64_t " + count + " = ol_range_count(" + start + ", " + end + ", " + step + ");");
     } else {
         write_indent();
         output_ += std::string(over_string ? "ol_string_t " : "ol_array_t ") + iter + " = ";
@@ -787,12 +786,12 @@ void NativeCompiler::emit_for(const ForStmt& loop) {
     const std::string held = volatile_names_.contains(loop.variable) ? "volatile " : "";
     const std::string variable = declare(loop.variable, std::move(element));
     if (counted != nullptr) {
-        line("for (uint64_t " + idx + " = 0; " + idx + " < _or_count_" + n + "; " + idx + "++) {");
+        line("for (uint64_t " + idx + " = 0; " + idx + " < " + count + "; " + idx + "++) {");
         ++indent_;
         line(held + c_type + " " + variable + " = ol_range_at(" + start + ", " + step + ", " + idx + ");");
     } else if (over_string) {
         // Character by character: each step takes the bytes of one character.
-        const std::string end = "_or_end_" + n;
+        const std::string end = invented_.make("end");
         line("for (size_t " + idx + " = 0, " + end + "; " + idx + " < " + iter + ".len; " + idx + " = " + end + ") {");
         ++indent_;
         line(end + " = ol_str_next_char(" + iter + ", " + idx + ");");
@@ -818,7 +817,7 @@ void NativeCompiler::emit_for(const ForStmt& loop) {
 }
 
 void NativeCompiler::emit_try(const TryStmt& statement) {
-    const std::string frame = frame_name(try_depth_);
+    const std::string frame = try_frames_.emplace_back(invented_.make("try"));
     line("{");
     ++indent_;
     line("ol_try_frame_t " + frame + ";");
@@ -832,6 +831,7 @@ void NativeCompiler::emit_try(const TryStmt& statement) {
     emit_statements(statement.body);
     close_scope();
     --try_depth_;
+    try_frames_.pop_back();
     line("ol_current_try = " + frame + ".prev;");
     --indent_;
     line("} else {");
@@ -879,14 +879,15 @@ void NativeCompiler::emit_return(const ReturnStmt& statement) {
         line("return;");
         return;
     }
+    const std::string result = invented_.make("result");
     line("{");
     ++indent_;
     write_indent();
-    output_ += result_type_ + " __try_result = ";
+    output_ += result_type_ + " " + result + " = ";
     emit_expr(*statement.value);
     output_ += ";\n";
     leave_frames();
-    line("return __try_result;");
+    line("return " + result + ";");
     --indent_;
     line("}");
 }
@@ -1077,19 +1078,19 @@ void NativeCompiler::emit_long_chain(const Expr& top) {
         if (const auto* sum = without_grouping(*link)->as<BinaryExpr>()) mark_growing_sums(*sum);
     const Expr* const saved_operand = held_operand_;
     std::string saved_text = std::move(held_text_);
-    const std::string prefix = "ol_chain" + std::to_string(chain_count_++) + "_";
-    std::size_t step = 0;
-    output_ += "({ __auto_type " + prefix + "0 = ";
+    std::string first = invented_.make("link");
+    output_ += "({ __auto_type " + first + " = ";
     emit_operand(*links.back());
     held_operand_ = links.back();
-    held_text_ = prefix + "0";
+    held_text_ = std::move(first);
     for (std::size_t i = links.size() - 1; i-- > 0;) {
         const Expr& link = *links[i];
         if (names_place(link)) continue;
-        output_ += "; __auto_type " + prefix + std::to_string(++step) + " = ";
+        std::string name = invented_.make("link");
+        output_ += "; __auto_type " + name + " = ";
         emit_operand(link);
         held_operand_ = &link;
-        held_text_ = prefix + std::to_string(step);
+        held_text_ = std::move(name);
     }
     output_ += "; ";
     emit_expr(top);

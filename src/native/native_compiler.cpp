@@ -227,9 +227,13 @@ void NativeCompiler::emit_externs() {
         output_ += "extern " + (ext.return_type ? map_extern_type(ext.return_type->name, &renamed_structs_) : std::string("void")) + " " +
                    name + "(";
         if (ext.params.empty()) output_ += "void";
+        // The parameters' names as a field's would be written (a keyword or a
+        // macro takes the clash prefix); one named again goes unnamed.
+        std::set<std::string_view> seen;
         for (std::size_t i = 0; i < ext.params.size(); ++i) {
             if (i > 0) output_ += ", ";
-            output_ += map_extern_type(ext.params[i].type_annotation.name, &renamed_structs_) + " " + ext.params[i].name;
+            output_ += map_extern_type(ext.params[i].type_annotation.name, &renamed_structs_);
+            if (seen.insert(ext.params[i].name).second) output_ += " " + c_field_name(ext.params[i].name);
         }
         output_ += ");\n";
     }
@@ -324,6 +328,7 @@ void NativeCompiler::emit_function(const FunctionDecl& function) {
     line(hosted() ? "ol_check_frames(ol_frames);" : "ol_enter_call();");
     try_depth_ = 0;
     loop_try_depths_.clear();
+    try_frames_.clear();
     open_scope();
     for (const Param& p : function.params)
         if (auto resolved = semantics::resolve_type_annotation(p.type_annotation))
@@ -349,6 +354,7 @@ void NativeCompiler::emit_function(const FunctionDecl& function) {
 void NativeCompiler::emit_entry_point(const std::vector<const Stmt*>& top_level) {
     try_depth_ = 0;
     loop_try_depths_.clear();
+    try_frames_.clear();
     volatile_names_.clear();
     for (const Stmt* stmt : top_level) collect_stmt(*stmt, false, volatile_names_);
     if (freestanding) {
@@ -356,17 +362,20 @@ void NativeCompiler::emit_entry_point(const std::vector<const Stmt*>& top_level)
         output_ += "void kernel_main(void) {\n";
     } else {
         output_ += "/* --- Native Entrypoint --- */\n";
-        output_ += "int main(int argc, char** argv) {\n";
+        output_ += "int main(int " + InventedNames::fixed("argc") + ", char** " + InventedNames::fixed("argv") + ") {\n";
     }
     indent_ = 1;
     if (hosted()) {
+        // Its locals in the generator's own names: the top level's code may
+        // call an extern named "argc".
+        const std::string wsa = InventedNames::fixed("wsa_data");
         line("ol_runtime_start();");
         line("#ifdef _WIN32");
-        line("    WSADATA wsa_data;");
-        line("    WSAStartup(MAKEWORD(2, 2), &wsa_data);");
+        line("    WSADATA " + wsa + ";");
+        line("    WSAStartup(MAKEWORD(2, 2), &" + wsa + ");");
         line("#endif");
-        line("ol_saved_argc = argc;");
-        line("ol_saved_argv = argv;");
+        line("ol_saved_argc = " + InventedNames::fixed("argc") + ";");
+        line("ol_saved_argv = " + InventedNames::fixed("argv") + ";");
         line("const int ol_frames = 1; /* the top level's own */");
     }
     // Before its first `let` no top-level statement names a global: from the

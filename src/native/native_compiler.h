@@ -21,6 +21,7 @@
 #include "native/chain_types.h"
 #include "native/control_flow.h"
 #include "native/global_changes.h"
+#include "native/invented_names.h"
 #include "native/type_map.h"
 #include "native/unshared_text.h"
 #include "native/variable_names.h"
@@ -160,7 +161,7 @@ private:
     // changes made meanwhile, unless the `later` operands only reassign it.
     bool read_late(const Expr& expression, const std::vector<const Expr*>& later) const;
     bool is_held(const Expr& expression) const;
-    std::string hold_name() { return "ol_t" + std::to_string(hold_count_++); }
+    std::string hold_name() { return invented_.make("held"); }
 
     // Printing: the printer call for a value of type `t` (opening text, and
     // the text after the value), and the printers of the structs printed.
@@ -172,18 +173,21 @@ private:
     const char* frames_argument() const { return hosted() ? "ol_frames + 1" : nullptr; }
 
     // Name of the try frame opened at nesting depth `depth` of the current function.
-    static std::string frame_name(std::size_t depth);
+    const std::string& frame_name(std::size_t depth) const { return try_frames_.at(depth); }
 
     std::string output_;
     TypeChecker checker_;
     std::map<std::string, ExternFunctionDecl, std::less<>> externs_;
     std::size_t indent_ = 0;
-    std::size_t loop_counter_ = 0;
+    // Every C name the unit invents for a value of its own comes from here
+    // (the rule is in invented_names.h).
+    InventedNames invented_;
 
     // Try frames open around the statement being written (in this function),
     // and how many were open when each enclosing loop began.
     std::size_t try_depth_ = 0;
     std::vector<std::size_t> loop_try_depths_;
+    std::vector<std::string> try_frames_;  // their names, outermost first
     bool entry_main_ = false;          // the program has a function "main"
     bool entry_main_returns_ = false;  // ... with a result annotation
     bool entry_kernel_main_ = false;   // the program has a function "kernel_main"
@@ -196,7 +200,6 @@ private:
     // is the C variable `held_text_` that holds its value.
     const Expr* held_operand_ = nullptr;
     std::string held_text_;
-    std::size_t chain_count_ = 0;  // names the variables of long chains apart
     // The sums whose text is appended to again: the left side of another
     // `+`, and the value of `s = s + ...`. Their texts are built in blocks
     // with room to grow; any other sum is a copy of just its length.
@@ -275,7 +278,6 @@ private:
     // measured, cut, printed): each made in a block of its own, held in a C
     // variable of the statement (by name here) and given back after it.
     std::unordered_map<const BinaryExpr*, std::string> dropped_sums_;
-    std::size_t dropped_sum_count_ = 0;
     std::vector<const BinaryExpr*> unnamed_sums(const Stmt& statement);
     // A block's statements, then the drops of its measured texts.
     void emit_statements(const Block& block);
@@ -283,7 +285,6 @@ private:
 
     // Operands held in temporaries while the node using them is written.
     std::vector<std::pair<const Expr*, std::string>> held_;
-    std::size_t hold_count_ = 0;
     std::unordered_map<const Expr*, std::uint8_t> effects_;
     std::set<std::string, std::less<>> globals_;  // names the top-level `let`s bind
     VariableNames names_;

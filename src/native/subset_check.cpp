@@ -344,9 +344,22 @@ private:
                 if (judged(fn->name)) walk_function(*fn);
             } else if (const auto* st = item.as<StructDecl>()) {
                 walk_struct(*st);
+            } else if (const auto* ext = item.as<ExternFunctionDecl>()) {
+                walk_extern(*ext);
             }
         }
         origin_ = nullptr;
+    }
+
+    // An extern stands in C under its own name, and the runtime and the
+    // generated code name their functions and values "ol_...": an extern so
+    // named would meet one of them.
+    void walk_extern(const ExternFunctionDecl& ext) {
+        if (!ext.name.starts_with("ol_")) return;
+        current_function_.clear();
+        refuse(ext.span, "the extern function '" + ext.name +
+                             "' cannot be compiled natively; the generated C keeps the names that start with 'ol_' "
+                             "for its own");
     }
 
     void walk_struct(const StructDecl& st) {

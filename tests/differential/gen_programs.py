@@ -24,8 +24,9 @@ temporaries made and dropped in long loops, variables under an extern's
 name, writes that fail and copies onto devices, loops over ranges and over
 texts, standard modules included, files and input that are not UTF-8,
 globals used by functions before their first declaration, maps with many
-removals, names holding a NUL, and environment values and folder entries'
-names that are not UTF-8.
+removals, names holding a NUL, environment values and folder entries'
+names that are not UTF-8, and variables named as native code names its
+own values.
 
 Most programs are accepted by the checker. A few declare a function, struct
 or variable holding a function under a built-in's or an extern's name and
@@ -124,6 +125,10 @@ KINDS = {
     "nul-names": "paths, command lines and environment names and values holding a NUL beside the file, folder or "
                  "variable the text before the NUL names",
     "outside-text": "environment values, folder entries' names and characters of standard input that are not UTF-8",
+    "generator-names": "variables named as native code names its own values (`h_0` beside a struct `h`, `s_0` "
+                       "beside a list `s`, loop counters, held operands, try frames, give-back flags, old and new "
+                       "forms): texts refilled, lists stored into and structs rebuilt in a loop, declared in its "
+                       "block or beside the holders they imitate, a kept text handed to some of them",
 }
 
 INDENT = "    "

@@ -1184,6 +1184,100 @@ def index_after_threads(r):
     return out, False
 
 
+# Names a program may give its variables that imitate the C names native
+# code makes for its own values: a holder's name with a field's number or
+# name after it, the older and the newer forms of loop counters, held
+# operands, try frames and give-back flags.
+IMITATED_NAMES = ["h_0", "h_1", "h_2", "h_a", "h_b", "h_n", "s_0", "s_1", "_or_iter_0", "_or_idx_0", "_or_end_1",
+                  "ol__iter0", "ol__idx1", "ol__own0_h_a", "ol__marks1_s", "ol_t0", "ol_sum_text0",
+                  "ol_old_text0", "ol_own_ol_var_h_0", "__try_frame", "ol__try0"]
+
+
+def generator_names(r):
+    """Variables named as native code would name its own values (`h_0`
+    beside a struct `h`, `s_0` beside a list `s`, `_or_iter_0`, `ol__own0_h_a`,
+    ...): texts refilled with sums of their own, lists of texts stored into,
+    structs rebuilt, declared in the loop's block (in an `if` or not) or
+    beside the holders they imitate, a text all rounds keep handed to some
+    of them first; loops over texts and `try`s beside them. At the end the
+    kept text, a text made after the loop and every variable's last text are
+    printed: natively a give-back under a name another variable's flag also
+    had freed a text still held (wrong output, a crash, or no build at all).
+    Found: a list `h_0` beside a rebuilt struct `h`, in the loop's block (a
+    crash: corpus/generator_names_marks_inner.ol) and beside it (no build:
+    corpus/generator_names_marks_beside.ol); a text `h_0` beside it."""
+    two = r.random() < 0.5
+    out = ["struct GnH:", "    a: String", "    n: Int"] + (["    b: String"] if two else [])
+    extra = ', gn_base + "y"' if two else ""
+    rounds = r.choice([2, 3, 50, 400])
+    out += ["fn gn_run(rounds: Int, gn_base: String) -> Int:",
+            '    let keep = gn_base + "k"',
+            '    let h = GnH(gn_base + "x", 0%s)' % extra,
+            '    let s = [gn_base + "s", "t"]',
+            '    let total = 0']
+    before, inner, inner_uses, uses, ends = [], [], [], [], []
+    # Most often the holder's name and the number of a text field (0, or 2 for b).
+    first = r.choice(["h_0", "h_0", "h_2" if two else "h_0", "s_0"] + IMITATED_NAMES[:4])
+    names = [first] + r.sample([n for n in IMITATED_NAMES if n != first], r.randint(0, 3))
+    for name in names:
+        what = r.choice(["text", "text", "list", "struct", "int"])
+        beside = r.random() < 0.5
+        if what == "text":
+            made = ["let %s = %s" % (name, r.choice(["keep", '"v" + gn_base', "keep"]))]
+            use = ['%s = "e" + json_stringify_int(i)' % name, "total = total + len(%s)" % name]
+            end = name
+        elif what == "list":
+            made = ['let %s = [gn_base + "l", %s]' % (name, r.choice(["keep", '"c"']))]
+            use = ['%s[i %% 2] = "f" + json_stringify_int(i)' % name, "total = total + len(%s[0])" % name]
+            end = "%s[1]" % name
+        elif what == "struct":
+            made = ['let %s = GnH(gn_base + "g", 1%s)' % (name, extra)]
+            use = ['%s = GnH("m" + json_stringify_int(i), i%s)' % (name, ', "w" + gn_base' if two else ""),
+                   "total = total + len(%s.a)" % name]
+            end = "%s.a" % name
+        else:
+            made = ["let %s = 7" % name]
+            use = ["%s = %s + i" % (name, name)]
+            end = name
+        if beside:
+            before += made
+            ends.append(end)
+            uses += use
+        else:
+            # Declared in the loop's block: the round's last value is measured.
+            inner += made
+            inner_uses += use[:1] + ([] if what == "int" else ["total = total + len(%s)" % end])
+    rebuild = ['h = GnH(gn_base + json_stringify_int(i), i%s)' % (', "z" + json_stringify_int(i)' if two else ""),
+               's[i % 2] = "r" + json_stringify_int(i)']
+    # Most often the holders are rebuilt while the variables declared in the
+    # round still hold their first values (a kept text among them).
+    if r.random() < 0.6:
+        body = inner + rebuild + inner_uses
+    else:
+        body = inner + inner_uses
+        at = r.randint(0, len(body))
+        body[at:at] = rebuild
+    body += uses
+    if r.random() < 0.4:
+        body += ["for c in keep:", "    total = total + len(c)"]
+    if r.random() < 0.3:
+        body = ["try:"] + indent(body) + ["catch e:", "    total = total - 1"]
+    if r.random() < 0.3:
+        body = ["if i % 2 == 0 or i > 1:"] + indent(body)
+    out += indent(before)
+    if r.random() < 0.5:
+        out += ["    for i in range(rounds):"] + indent(body, 2)
+    else:
+        out += ["    let i = -1", "    while i < rounds - 1:", "        i = i + 1"] + indent(body, 2)
+    # Printed, not joined: a sum may share its right side, which would keep it.
+    out += ['    let other = gn_base + "o"',
+            '    print("gn", ' + ", ".join(["keep", "other", "h.a", "s[0]", "s[1]", "total"] + ends +
+                                       (["h.b"] if two else [])) + ")",
+            "    return total",
+            'let gn_total = gn_run(%d, "ab")' % rounds]
+    return out, False
+
+
 FORMS = {
     "redeclared": redeclared,
     "many-messages": many_messages,
@@ -1209,6 +1303,7 @@ FORMS = {
     "outside-text": outside_text,
     "temporary-uses": temporaries_uses,
     "index-after-threads": index_after_threads,
+    "generator-names": generator_names,
 }
 # Forms that take the names of the externs the program declares already.
 TAKES_DECLARED = {"extern-variable"}

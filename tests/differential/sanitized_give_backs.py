@@ -31,8 +31,9 @@ sys.dont_write_bytecode = True  # no caches in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import engines  # noqa: E402
 
-# A give-back in the program's own part (its C names), not the runtime's.
-GIVE_BACK = re.compile(r"ol_str_drop\((ol_var_|ol_v\d+_|ol_sum_text|ol_old_text)|ol_give_back_marked\((ol_var_|ol_v\d+_)")
+# A give-back in the program's own part (a variable's C name, or a sum's or
+# an old text's that the generator made), not the runtime's.
+GIVE_BACK = re.compile(r"ol_str_drop\((ol_var_|ol_v\d+_|ol__sum\d|ol__old\d)|ol_give_back_marked\((ol_var_|ol_v\d+_)")
 SANITIZE = ["-O1", "-g", "-fsanitize=address", "-fno-omit-frame-pointer", "-DOL_NO_GC", "-DSTBTT_STATIC"]
 LIBS = ["-lm", "-ldl", "-lpthread", "-lrt"]
 ENV = dict(os.environ, ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1")

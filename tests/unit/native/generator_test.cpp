@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <span>
 #include <string>
 #include <vector>
@@ -57,9 +59,9 @@ TEST(GeneratorLayout, EmptyUnitsHaveTheirSectionsInOrder) {
         "        ol_thread_failed(targs->func_name, ol_thread_frame.err);\n        ret_code = (DWORD)-1;\n    }\n"
         "    ol_current_try = NULL;\n    ol_free(targs);\n",
         "/* --- Global Variables --- */\n\n/* --- Function Implementations --- */\n",
-        "/* --- Native Entrypoint --- */\nint main(int argc, char** argv) {\n    ol_runtime_start();\n    #ifdef _WIN32\n"
-        "        WSADATA wsa_data;\n        WSAStartup(MAKEWORD(2, 2), &wsa_data);\n    #endif\n"
-        "    ol_saved_argc = argc;\n    ol_saved_argv = argv;\n    const int ol_frames = 1; /* the top level's own */\n"
+        "/* --- Native Entrypoint --- */\nint main(int ol__argc, char** ol__argv) {\n    ol_runtime_start();\n    #ifdef _WIN32\n"
+        "        WSADATA ol__wsa_data;\n        WSAStartup(MAKEWORD(2, 2), &ol__wsa_data);\n    #endif\n"
+        "    ol_saved_argc = ol__argc;\n    ol_saved_argv = ol__argv;\n    const int ol_frames = 1; /* the top level's own */\n"
         "    return 0;\n}\n"};
     std::size_t at = 0;
     for (const std::string& s : sections) {
@@ -106,6 +108,9 @@ TEST(GeneratorLayout, DeclarationsTable) {
         {"extern fn zz(s: String) -> Int\nextern fn my_add(a: Int, b: Int) -> Int\n",
          "extern int64_t my_add(int64_t a, int64_t b);\nextern int64_t zz(const char* s);\n"},
         {"extern fn tick()\n", "extern void tick(void);\n"},
+        // Parameters named like C keywords and macros take the clash prefix; one named again, no name.
+        {"extern fn pair(int: Int, errno: Int, a: Int, a: Int) -> Int\n",
+         "extern int64_t pair(int64_t ol_user_int, int64_t ol_user_errno, int64_t a, int64_t);\n"},
         {"fn main() -> Int:\n    return 3\n", "    return (int)ol_fn_main(ol_frames + 1);\n}\n"},
         {"fn main():\n    print(1)\n", "    ol_fn_main(ol_frames + 1);\n    return 0;\n}\n"},
         {"fn work(n: Int) -> Int:\n    return n\n",
@@ -363,12 +368,12 @@ TEST(GeneratorStatements, TextsGivenBackAsTheirVariableGetsAnother) {
         "fn keep(s: String) -> Int:\n    kept[0] = s\n    return 1\n"
         "fn f():\n    let s = \"a\"\n    let last = \"\"\n    for i in range(3):\n"
         "        let d = s + json_stringify_int(i)\n";
-    const char* owned = "ol_own_ol_var_last = 1; }";
-    const char* held = "ol_own_ol_var_last = 0; }";
-    const char* flag = "bool ol_own_ol_var_last";
+    const char* owned = "ol__own0_last = 1; }";
+    const char* held = "ol__own0_last = 0; }";
+    const char* flag = "bool ol__own";
     const Fragment cases[] = {
         {"        last = d\n    print(len(last))\n", owned},
-        {"        last = d\n    print(len(last))\n", "    if (ol_own_ol_var_last) ol_str_drop(ol_var_last);\n"},
+        {"        last = d\n    print(len(last))\n", "    if (ol__own0_last) ol_str_drop(ol_var_last);\n"},
         {"        last = d\n", "ol_string_t ol_var_d = ol_str_concat_int_fresh("},
         {"        print(len(str_substring(d, 0, 2)))\n        if d == last:\n            print(1)\n"
          "        last = d\n    print(measure(last), last[0], str_index_of(last, \"a\"))\n",
@@ -412,21 +417,21 @@ TEST(GeneratorStatements, TextsGivenBackAsTheirStructIsRebuilt) {
         "fn H_size(h: H) -> Int:\n    return len(h.text)\n"
         "fn f():\n    let s = \"a\"\n    let h = H(\"\", 0)\n    let p = P(\"\", \"\")\n    for i in range(3):\n"
         "        let d = s + json_stringify_int(i)\n";
-    const char* owned = "ol_own_ol_var_h_0 = 1; }";
-    const char* flag = "bool ol_own_ol_var_h_0";
+    const char* owned = "ol__own0_h_text = 1; }";
+    const char* flag = "bool ol__own";
     const Fragment cases[] = {
         {"        h = H(d, i)\n", owned},
-        {"        h = H(d, i)\n", "if (ol_own_ol_var_h_0 && ol_old_text0.block != ol_var_h.text.block) "
-                                  "ol_str_drop(ol_old_text0);"},
-        {"        h = H(d, i)\n    print(len(h.text))\n", "    if (ol_own_ol_var_h_0) ol_str_drop(ol_var_h.text);\n"},
+        {"        h = H(d, i)\n", "if (ol__own0_h_text && ol__old4_h_text.block != ol_var_h.text.block) "
+                                  "ol_str_drop(ol__old4_h_text);"},
+        {"        h = H(d, i)\n    print(len(h.text))\n", "    if (ol__own0_h_text) ol_str_drop(ol_var_h.text);\n"},
         {"        h = H(s + json_stringify_int(i), h.n + 1)\n", owned},
         {"        print(measure(h.text), h.text[0], str_index_of(h.text, \"a\"), h.n)\n        h = H(d, i)\n", owned},
-        {"        p = P(s + \"x\", s + \"y\")\n", "ol_own_ol_var_p_0 = 1; if (ol_own_ol_var_p_1"},
+        {"        p = P(s + \"x\", s + \"y\")\n", "ol__own0_p_a = 1; if (ol__own1_p_b"},
         // A field given a text it does not make or take over holds it
         // without owning it; the round's text in two fields is owned by neither.
-        {"        h = H(d, i)\n        h = H(s, 0)\n", "ol_own_ol_var_h_0 = 0; }"},
-        {"        p = P(d, s + \"x\")\n        p = P(d + \"y\", d)\n", "ol_own_ol_var_p_1 = 0; }"},
-        {"        p = P(d, d)\n", "bool ol_own_ol_var_p_0", false},
+        {"        h = H(d, i)\n        h = H(s, 0)\n", "ol__own0_h_text = 0; }"},
+        {"        p = P(d, s + \"x\")\n        p = P(d + \"y\", d)\n", "ol__own1_p_b = 0; }"},
+        {"        p = P(d, d)\n", flag, false},
         // The struct or a field's text kept, or the struct used otherwise.
         {"        h = H(d, i)\n        let g = h\n", flag, false},
         {"        h = H(d, i)\n        let n = pass(h)\n", flag, false},
@@ -459,16 +464,16 @@ TEST(GeneratorStatements, TextsGivenBackAsTheirSlotGetsAnother) {
         "fn count(xs: List[String]) -> Int:\n    return len(xs)\n"
         "fn f():\n    let s = \"a\"\n    let r = array_new(4, \"\")\n    for i in range(3):\n"
         "        let d = s + json_stringify_int(i)\n";
-    const char* owned = "ol_array_set_owned(ol_var_r, ol_own_ol_var_r, ol_int_mod(ol_var_i, 4LL), ol_var_d, 1);";
+    const char* owned = "ol_array_set_owned(ol_var_r, ol__marks0_r, ol_int_mod(ol_var_i, 4LL), ol_var_d, 1);";
     const char* marks = "ol_text_marks(ol_var_r)";
     const Fragment cases[] = {
         {"        r[i % 4] = d\n", owned},
-        {"        r[i % 4] = d\n", "    ol_give_back_marked(ol_var_r, ol_own_ol_var_r);\n"},
+        {"        r[i % 4] = d\n", "    ol_give_back_marked(ol_var_r, ol__marks0_r);\n"},
         {"        print(measure(r[i % 4]), len(r), r[0] == s)\n        r[i % 4] = d\n", owned},
         {"        r[i % 4] = s + json_stringify_int(i)\n", "ol_str_concat_int_fresh(ol_var_s, ol_var_i), 1);"},
         // A text it does not make or take over is held, not owned; the
         // round's text in two slots is owned by neither.
-        {"        r[i % 4] = d\n        r[1] = s\n", "ol_array_set_owned(ol_var_r, ol_own_ol_var_r, 1LL, ol_var_s, 0);"},
+        {"        r[i % 4] = d\n        r[1] = s\n", "ol_array_set_owned(ol_var_r, ol__marks0_r, 1LL, ol_var_s, 0);"},
         {"        r[0] = d\n        r[1] = d\n", marks, false},
         // The list or a slot's text kept, or the list used otherwise.
         {"        r[i % 4] = d\n        let x = r[0]\n", marks, false},
@@ -513,12 +518,12 @@ TEST(GeneratorStatements, UnnamedSumsGivenBackAfterTheirStatement) {
         "let kept = [\"\"]\n"
         "fn keep(s: String) -> Int:\n    kept[0] = s\n    return 1\n"
         "fn f():\n    let s = \"a\"\n    let n = 0\n";
-    const char* drop = "    ol_str_drop(ol_sum_text0);\n";
+    const char* drop = "    ol_str_drop(ol__sum0);\n";
     const Fragment cases[] = {
         {"    print(len(str_substring(s + json_stringify_int(n), 0, 2)))\n", drop},
-        {"    n = n + len(s + \"x\") + str_index_of(s + \"y\", \"y\")\n", "    ol_str_drop(ol_sum_text1);\n"},
+        {"    n = n + len(s + \"x\") + str_index_of(s + \"y\", \"y\")\n", "    ol_str_drop(ol__sum1);\n"},
         {"    let ok = s == \"\" or len(s + \"y\") > 3\n",
-         "    ol_string_t ol_sum_text0 = ol_str_make(NULL, 0);\n    bool ol_var_ok = "},
+         "    ol_string_t ol__sum0 = ol_str_make(NULL, 0);\n    bool ol_var_ok = "},
         {"    kept[0] = s + \"x\"\n", drop, false},
         {"    n = keep(s + \"x\")\n", drop, false},
         {"    let u = str_substring(s + \"x\", 0, 1)\n", drop, false},
@@ -579,24 +584,24 @@ TEST(GeneratorStatements, Table) {
         {"    let d = 1 / 0\n    let e = 5 % 3\n", "ol_int_div(1LL, 0LL)"},
         {"    while true:\n        break\n", "    while (true) {\n        break;\n    }\n"},
         {"    for c in \"hé\":\n        print(c)\n",
-         "            _or_end_0 = ol_str_next_char(_or_iter_0, _or_idx_0);\n"
-         "            ol_string_t ol_var_c = ol_str_slice_bytes(_or_iter_0, _or_idx_0, _or_end_0);\n"},
+         "            ol__end2 = ol_str_next_char(ol__iter0, ol__idx1);\n"
+         "            ol_string_t ol_var_c = ol_str_slice_bytes(ol__iter0, ol__idx1, ol__end2);\n"},
         {"    for x in [1, 2]:\n        print(x)\n",
-         "    {\n        ol_array_t _or_iter_0 = ol_array_create_numbers(2, (int64_t[]){ (int64_t)(1LL), (int64_t)(2LL) });\n"
-         "        for (int64_t _or_idx_0 = 0; _or_idx_0 < (int64_t)_or_iter_0.len; _or_idx_0++) {\n"
-         "            int64_t ol_var_x = (int64_t)(_or_iter_0.data[_or_idx_0]);\n"
+         "    {\n        ol_array_t ol__iter0 = ol_array_create_numbers(2, (int64_t[]){ (int64_t)(1LL), (int64_t)(2LL) });\n"
+         "        for (int64_t ol__idx1 = 0; ol__idx1 < (int64_t)ol__iter0.len; ol__idx1++) {\n"
+         "            int64_t ol_var_x = (int64_t)(ol__iter0.data[ol__idx1]);\n"
          "            ol_print_int(ol_var_x);\n"},
         {"    if true:\n        print(1)\n    elif false:\n        print(2)\n    else:\n        print(3)\n",
          "    if (true) {\n        ol_print_int(1LL);\n        ol_print_newline();\n    } else if (false) {\n"},
         {"    try:\n        print(1)\n    catch e:\n        print(e)\n",
-         "    {\n        ol_try_frame_t __try_frame;\n        __try_frame.prev = ol_current_try;\n"
-         "        ol_current_try = &__try_frame;\n        if (setjmp(__try_frame.env) == 0) {\n"},
+         "    {\n        ol_try_frame_t ol__try0;\n        ol__try0.prev = ol_current_try;\n"
+         "        ol_current_try = &ol__try0;\n        if (setjmp(ol__try0.env) == 0) {\n"},
         {"    try:\n        print(1)\n    catch e:\n        print(e)\n",
-         "        } else {\n            ol_current_try = __try_frame.prev;\n"
-         "            ol_string_t ol_var_e = __try_frame.err;\n"},
+         "        } else {\n            ol_current_try = ol__try0.prev;\n"
+         "            ol_string_t ol_var_e = ol__try0.err;\n"},
         {"    while true:\n        try:\n            try:\n                break\n            catch:\n                print(1)\n"
          "        catch:\n            print(2)\n",
-         "                        ol_current_try = __try_frame.prev;\n                        break;\n"},
+         "                        ol_current_try = ol__try0.prev;\n                        break;\n"},
         {"    let n = 1\n    try:\n        n = 2\n    catch:\n        print(n)\n", "    volatile int64_t ol_var_n = 1LL;\n"},
         // One runtime function per kind the assertions compare; a message left out is ol_no_text.
         {"    assert(true)\n", "    ol_fn_assert(true, ol_no_text);\n"},
@@ -617,9 +622,9 @@ TEST(GeneratorStatements, Table) {
 TEST(GeneratorOrder, Table) {
     const char* const head = "let glob = 1\nfn g() -> Int:\n    return 1\n\nfn f():\n";
     const Fragment cases[] = {
-        {"    let n = g() - g()\n", "({ __auto_type ol_t0 = ol_fn_g(ol_frames + 1); ol_int_sub(ol_t0, ol_fn_g(ol_frames + 1)); })"},
-        {"    let n = g() + glob\n", "({ __auto_type ol_t0 = ol_fn_g(ol_frames + 1); ol_int_add(ol_t0, ol_var_glob); })"},
-        {"    let n = glob + g()\n", "({ __auto_type ol_t0 = ol_var_glob; ol_int_add(ol_t0, ol_fn_g(ol_frames + 1)); })"},
+        {"    let n = g() - g()\n", "({ __auto_type ol__held0 = ol_fn_g(ol_frames + 1); ol_int_sub(ol__held0, ol_fn_g(ol_frames + 1)); })"},
+        {"    let n = g() + glob\n", "({ __auto_type ol__held0 = ol_fn_g(ol_frames + 1); ol_int_add(ol__held0, ol_var_glob); })"},
+        {"    let n = glob + g()\n", "({ __auto_type ol__held0 = ol_var_glob; ol_int_add(ol__held0, ol_fn_g(ol_frames + 1)); })"},
         // A local, a literal or a pure built-in needs no temporary.
         {"    let k = 2\n    let n = k + g() + k\n",
          "= ol_int_add(ol_int_add(ol_var_k, ol_fn_g(ol_frames + 1)), ol_var_k);"},
@@ -627,29 +632,29 @@ TEST(GeneratorOrder, Table) {
          "ol_int_add(ol_int_mul(((int64_t)(ol_var_s.len)), 2LL), 1LL)"},
         // Of two operands that may fail the left one fails first.
         {"    let xs = [1]\n    let n = xs[1] + xs[2]\n",
-         "({ __auto_type ol_t0 = ol_array_get(ol_var_xs, 1LL); ol_int_add(ol_t0, ol_array_get(ol_var_xs, 2LL)); })"},
+         "({ __auto_type ol__held0 = ol_array_get(ol_var_xs, 1LL); ol_int_add(ol__held0, ol_array_get(ol_var_xs, 2LL)); })"},
         {"    let xs = [1]\n    let n = xs[1] * 2 + glob\n",
          "= ol_int_add(ol_int_mul(ol_array_get(ol_var_xs, 1LL), 2LL), ol_var_glob);"},
         // The right side of and/or stays conditional.
         {"    let b = g() > 1 and g() > 2\n", "((ol_fn_g(ol_frames + 1) > 1LL) && (ol_fn_g(ol_frames + 1) > 2LL))"},
         // Index, then value; a map is stored into where it is.
         {"    let xs = [1]\n    xs[g()] = g()\n",
-         "    ({ __auto_type ol_t0 = ol_fn_g(ol_frames + 1); ol_array_set(ol_var_xs, ol_t0, (int64_t)(ol_fn_g(ol_frames + 1))); });\n"},
+         "    ({ __auto_type ol__held0 = ol_fn_g(ol_frames + 1); ol_array_set(ol_var_xs, ol__held0, (int64_t)(ol_fn_g(ol_frames + 1))); });\n"},
         {"    let m = {1: 2}\n    m[g()] = g()\n",
-         "({ __auto_type ol_t0 = ol_fn_g(ol_frames + 1); ol_map_set(&ol_var_m, (int64_t)(ol_t0), (int64_t)(ol_fn_g(ol_frames + 1))); "
+         "({ __auto_type ol__held0 = ol_fn_g(ol_frames + 1); ol_map_set(&ol_var_m, (int64_t)(ol__held0), (int64_t)(ol_fn_g(ol_frames + 1))); "
          "});"},
         {"    let m = {1: 2}\n    let v = m.remove(g())\n",
          "ol_fn_map_remove(&ol_var_m, (int64_t)(ol_fn_g(ol_frames + 1)))"},
         {"    let xs = [glob, g()]\n",
-         "({ __auto_type ol_t0 = ol_var_glob; ol_array_create_numbers(2, (int64_t[]){ (int64_t)(ol_t0), "
+         "({ __auto_type ol__held0 = ol_var_glob; ol_array_create_numbers(2, (int64_t[]){ (int64_t)(ol__held0), "
          "(int64_t)(ol_fn_g(ol_frames + 1)) }); })"},
         // print computes its arguments before it writes anything.
         {"    print(\"a\", g(), glob)\n",
-         "    {\n        __auto_type ol_t0 = ol_fn_g(ol_frames + 1);\n        ol_print_str(ol_str_lit(\"a\"));\n"
-         "        ol_print_space();\n        ol_print_int(ol_t0);\n        ol_print_space();\n"
+         "    {\n        __auto_type ol__held0 = ol_fn_g(ol_frames + 1);\n        ol_print_str(ol_str_lit(\"a\"));\n"
+         "        ol_print_space();\n        ol_print_int(ol__held0);\n        ol_print_space();\n"
          "        ol_print_int(ol_var_glob);\n        ol_print_newline();\n    }\n"},
         {"    let xs = [1]\n    print(glob, xs[0] + 1)\n",
-         "        __auto_type ol_t0 = ol_int_add(ol_array_get(ol_var_xs, 0LL), 1LL);\n"},
+         "        __auto_type ol__held0 = ol_int_add(ol_array_get(ol_var_xs, 0LL), 1LL);\n"},
         {"    print(g(), glob)\n",
          "    ol_print_int(ol_fn_g(ol_frames + 1));\n    ol_print_space();\n    ol_print_int(ol_var_glob);\n"},
         {"    print(null)\n", "    (void)(NULL), ol_print_str(ol_str_lit(\"null\"));\n"},
@@ -662,7 +667,7 @@ TEST(GeneratorOrder, Table) {
     // Freestanding: the element store is checked as in hosted C, the index computed first.
     const std::string bare =
         body_of(generate(std::string(head) + "    let xs = [1]\n    xs[g()] = g()\n", true), "f");
-    EXPECT_NE(bare.find("({ __auto_type ol_t0 = ol_fn_g(); ol_array_set(ol_var_xs, ol_t0, (int64_t)(ol_fn_g())); });"),
+    EXPECT_NE(bare.find("({ __auto_type ol__held1 = ol_fn_g(); ol_array_set(ol_var_xs, ol__held1, (int64_t)(ol_fn_g())); });"),
               std::string::npos)
         << bare;
 }
@@ -678,12 +683,12 @@ TEST(GeneratorOrder, AGlobalReadBeforeACallThatReassignsIt) {
         "    return b\n\nfn f():\n";
     const Fragment cases[] = {
         {"    let n = px(p, renew())\n",
-         "({ __auto_type ol_t0 = ol_var_p; ol_fn_px(ol_t0, ol_fn_renew(ol_frames + 1), ol_frames + 1); })"},
+         "({ __auto_type ol__held0 = ol_var_p; ol_fn_px(ol__held0, ol_fn_renew(ol_frames + 1), ol_frames + 1); })"},
         {"    let n = mx(m, later())\n",
-         "({ __auto_type ol_t0 = ol_var_m; ol_fn_mx(ol_t0, ol_fn_later(ol_frames + 1), ol_frames + 1); })"},
+         "({ __auto_type ol__held0 = ol_var_m; ol_fn_mx(ol__held0, ol_fn_later(ol_frames + 1), ol_frames + 1); })"},
         {"    let n = px(p, bump())\n", "= ol_fn_px(ol_var_p, ol_fn_bump(ol_frames + 1), ol_frames + 1);"},
         {"    let n = mx(m, bump())\n", "= ol_fn_mx(ol_var_m, ol_fn_bump(ol_frames + 1), ol_frames + 1);"},
-        {"    print(p, renew())\n", "        __auto_type ol_t0 = ol_var_p;\n        __auto_type ol_t1 = ol_fn_renew(ol_frames + 1);\n"},
+        {"    print(p, renew())\n", "        __auto_type ol__held0 = ol_var_p;\n        __auto_type ol__held1 = ol_fn_renew(ol_frames + 1);\n"},
         {"    print(p, bump())\n", "        ol_print_struct_P(ol_var_p);\n"},
     };
     expect_bodies(head, cases);
@@ -705,11 +710,57 @@ TEST(GeneratorOrder, OnePrinterPerStructPrinted) {
     EXPECT_LT(c.find("/* --- Struct Printers --- */"), c.find("/* --- Function Prototypes --- */"));
 }
 
+// Each C name the generator makes for a value of its own (flags and marks,
+// old texts, held operands and sums, chain links, loop counters and bounds,
+// try frames and results) is declared once in the unit, whatever the
+// program's names: names that imitate the suffixes the generator adds
+// (`h_0` beside a struct `h`, `h_text` beside the flag of its field `text`)
+// or its own names, declared in an inner block or beside them.
+TEST(GeneratorNames, InventedNamesAreDeclaredOnce) {
+    const std::string head = "struct H:\n    a: String\nstruct P:\n    text: String\n    n: Int\n"
+                             "fn main() -> Int:\n    let keep = \"ab\" + \"cd\"\n    let h = H(\"x\" + \"y\")\n";
+    const char* bodies[] = {
+        // A text refilled in an inner block under the name of the outer struct's flag.
+        "    for i in range(2):\n        let h_0 = keep\n        h = H(\"x\" + \"z\")\n        h_0 = \"e\" + \"f\"\n",
+        // ... and in the same block.
+        "    let h_0 = keep\n    for i in range(2):\n        h = H(\"x\" + \"z\")\n        h_0 = \"e\" + \"f\"\n"
+        "    print(h_0, h.a)\n",
+        // A list of texts whose marks would take the name, inner and beside.
+        "    for i in range(3):\n        let h_0 = [\"a\" + \"b\", \"c\"]\n        h = H(\"x\" + \"z\")\n"
+        "        h_0[i % 2] = \"e\" + \"f\"\n        print(len(h_0[0]))\n",
+        "    let h_0 = [\"a\" + \"b\", \"c\"]\n    for i in range(3):\n        h = H(\"x\" + \"z\")\n"
+        "        h_0[i % 2] = \"e\" + \"f\"\n    print(len(h_0[0]), h.a)\n",
+        // Two holders and a refilled text whose names imitate each other's.
+        "    let p = P(\"q\" + \"r\", 1)\n    let p_text = keep\n    let h_a = keep\n    for i in range(2):\n"
+        "        p = P(keep + \"s\", i)\n        p_text = keep + \"t\"\n        h_a = \"u\" + \"v\"\n"
+        "        h = H(\"w\" + \"x\")\n    print(p.text, p_text, h_a, h.a)\n",
+        // Variables named like the loop counters, held operands and try frames,
+        // old and new, beside loops, tries and held operands of their own.
+        "    let _or_iter_0 = [1, 2]\n    let ol__iter0 = 3\n    let __try_frame = 4\n    let ol__try1 = 5\n"
+        "    for x in _or_iter_0:\n        for c in \"ab\":\n            try:\n                print(x + ol__iter0, c)\n"
+        "            catch e:\n                print(e, __try_frame + ol__try1)\n"
+        "    print(keep + \"1\" + \"2\" + \"3\" + \"4\" + \"5\" + \"6\" + \"7\" + \"8\" + \"9\")\n",
+    };
+    // A declaration of a local (a program's names are "ol_var_", "ol_v{n}_", "ol_p{n}_").
+    const std::regex declared(
+        R"((?:bool|unsigned char\*|ol_string_t|u?int64_t|size_t|ol_array_t|__auto_type|ol_try_frame_t) (\w+)(?: =|;|,))");
+    const std::regex program_name(R"(ol_(?:var|v\d+|p\d+)_\w+)");
+    for (const char* body : bodies) {
+        const std::string source = head + body + "    return 0\n";
+        const std::string c = body_of(generate(source), "main");
+        std::map<std::string, int> count;
+        for (auto it = std::sregex_iterator(c.begin(), c.end(), declared); it != std::sregex_iterator(); ++it)
+            if (!std::regex_match((*it)[1].str(), program_name)) ++count[(*it)[1].str()];
+        EXPECT_FALSE(count.empty()) << source;
+        for (const auto& [name, n] : count) EXPECT_EQ(n, 1) << name << " in\n" << source << "\n" << c;
+    }
+}
+
 TEST(GeneratorStatements, LoopTemporariesAreNumberedAcrossTheUnit) {
     const std::string c = generate(
         "fn a():\n    for x in [1]:\n        print(x)\nfn b():\n    for y in [2]:\n        print(y)\n");
-    EXPECT_NE(body_of(c, "a").find("_or_iter_0"), std::string::npos);
-    EXPECT_NE(body_of(c, "b").find("_or_iter_1"), std::string::npos);
+    EXPECT_NE(body_of(c, "a").find("ol__iter0"), std::string::npos);
+    EXPECT_NE(body_of(c, "b").find("ol__iter2"), std::string::npos);
 }
 
 // `for v in range(...)` counts from the bounds read before the loop: no list
@@ -717,34 +768,34 @@ TEST(GeneratorStatements, LoopTemporariesAreNumberedAcrossTheUnit) {
 TEST(GeneratorStatements, ForOverRangeCounts) {
     const Fragment cases[] = {
         {"    for i in range(3):\n        print(i)\n",
-         "    {\n        int64_t _or_end_0 = (int64_t)(3LL);\n"
-         "        uint64_t _or_count_0 = ol_range_count(0, _or_end_0, 1);\n"
-         "        for (uint64_t _or_idx_0 = 0; _or_idx_0 < _or_count_0; _or_idx_0++) {\n"
-         "            int64_t ol_var_i = ol_range_at(0, 1, _or_idx_0);\n"
+         "    {\n        int64_t ol__end2 = (int64_t)(3LL);\n"
+         "        uint64_t ol__count1 = ol_range_count(0, ol__end2, 1);\n"
+         "        for (uint64_t ol__idx0 = 0; ol__idx0 < ol__count1; ol__idx0++) {\n"
+         "            int64_t ol_var_i = ol_range_at(0, 1, ol__idx0);\n"
          "            ol_print_int(ol_var_i);\n"},
         {"    for i in range(g(), 9, -g()):\n        print(i)\n",
-         "        int64_t _or_start_0 = (int64_t)(ol_fn_g(ol_frames + 1));\n"
-         "        int64_t _or_end_0 = (int64_t)(9LL);\n"
-         "        int64_t _or_step_0 = (int64_t)(ol_int_neg(ol_fn_g(ol_frames + 1)));\n"
-         "        uint64_t _or_count_0 = ol_range_count(_or_start_0, _or_end_0, _or_step_0);\n"},
+         "        int64_t ol__start2 = (int64_t)(ol_fn_g(ol_frames + 1));\n"
+         "        int64_t ol__end3 = (int64_t)(9LL);\n"
+         "        int64_t ol__step4 = (int64_t)(ol_int_neg(ol_fn_g(ol_frames + 1)));\n"
+         "        uint64_t ol__count1 = ol_range_count(ol__start2, ol__end3, ol__step4);\n"},
         {"    for i in (range(1, 2)):\n        print(i)\n",
-         "            int64_t ol_var_i = ol_range_at(_or_start_0, 1, _or_idx_0);\n"},
+         "            int64_t ol_var_i = ol_range_at(ol__start2, 1, ol__idx0);\n"},
         {"    for i in range(2):\n        print(i)\n", "ol_fn_range", false},
         // A store in a try body outlives the jump back to its handler.
         {"    for i in range(2):\n        try:\n            i = 5\n        catch:\n            print(i)\n",
-         "            volatile int64_t ol_var_i = ol_range_at(0, 1, _or_idx_0);\n"},
+         "            volatile int64_t ol_var_i = ol_range_at(0, 1, ol__idx0);\n"},
         {"    for c in \"ab\":\n        try:\n            c = \"x\"\n        catch:\n            print(c)\n",
          "            volatile ol_string_t ol_var_c = ol_str_slice_bytes("},
         // A list of a range is still a list.
-        {"    let r = range(2)\n    for i in r:\n        print(i)\n", "int64_t ol_var_i = (int64_t)(_or_iter_0.data[_or_idx_0]);"},
+        {"    let r = range(2)\n    for i in r:\n        print(i)\n", "int64_t ol_var_i = (int64_t)(ol__iter0.data[ol__idx1]);"},
         // The loop variable hiding a name gets a C variable of its own.
         {"    let i = \"s\"\n    if true:\n        for i in range(2):\n            print(i)\n",
-         "int64_t ol_v1_i = ol_range_at(0, 1, _or_idx_0);"},
+         "int64_t ol_v1_i = ol_range_at(0, 1, ol__idx0);"},
     };
     expect_bodies("fn g() -> Int:\n    return 1\n\nfn f():\n", cases);
     // A kernel counts the same way (its header has the two helpers).
     const std::string bare = generate("fn kernel_main():\n    for i in range(2):\n        print(i)\n", true);
-    EXPECT_NE(body_of(bare, "kernel_main").find("uint64_t _or_count_0 = ol_range_count(0, _or_end_0, 1);"),
+    EXPECT_NE(body_of(bare, "kernel_main").find("uint64_t ol__count1 = ol_range_count(0, ol__end2, 1);"),
               std::string::npos)
         << body_of(bare, "kernel_main");
 }
@@ -752,12 +803,12 @@ TEST(GeneratorStatements, ForOverRangeCounts) {
 TEST(GeneratorStatements, ReturnInsideATryRestoresTheOuterHandler) {
     const std::string c = generate("fn f() -> Int:\n    try:\n        try:\n            return 1 + 1\n"
                                    "        catch:\n            return 2\n    catch:\n        return 3\n    return 4\n");
-    EXPECT_NE(body_of(c, "f").find("                    {\n                        int64_t __try_result = ol_int_add(1LL, 1LL);\n"
-                                    "                        ol_current_try = __try_frame.prev;\n"
-                                    "                        return __try_result;\n"),
+    EXPECT_NE(body_of(c, "f").find("                    {\n                        int64_t ol__result2 = ol_int_add(1LL, 1LL);\n"
+                                    "                        ol_current_try = ol__try0.prev;\n"
+                                    "                        return ol__result2;\n"),
               std::string::npos)
         << body_of(c, "f");
-    EXPECT_NE(c.find("ol_try_frame_t __try_frame_1;"), std::string::npos);
+    EXPECT_NE(c.find("ol_try_frame_t ol__try1;"), std::string::npos);
 }
 
 TEST(GeneratorStatements, MethodCalls) {

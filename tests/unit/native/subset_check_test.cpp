@@ -550,6 +550,17 @@ TEST(NativeSubset, ExternsAgainstTheCLibraryAndTheUsersOwnC) {
     const std::string own = "extern fn my_add(a: Int, b: Int) -> Int\nprint(my_add(1, 2))\n";
     EXPECT_EQ(refusal(own, {false, false, true}), "");
     EXPECT_EQ(refusal(own, kFreestanding), "");
+    // But not under the names of the runtime and the generated C, called or not.
+    for (const char* source : {"extern fn ol_str_drop(x: Int) -> Int\nprint(1)\n",
+                               "extern fn ol__held0() -> Int\nprint(ol__held0())\n"}) {
+        const std::string name = std::string(source).substr(10, std::string(source).find('(') - 10);
+        const std::string expected = "1:1: the extern function '" + name +
+                                     "' cannot be compiled natively; the generated C keeps the names that start with "
+                                     "'ol_' for its own";
+        EXPECT_EQ(refusal(source), expected);
+        EXPECT_EQ(refusal(source, {false, false, true}), expected);
+        EXPECT_EQ(refusal(source, kFreestanding), expected);
+    }
 }
 
 TEST(NativeSubset, NullInPlaceOfAStructIsRefused) {
