@@ -21,7 +21,9 @@ struct Key {
 
 namespace detail {
 
-[[gnu::always_inline]] inline std::uint64_t rotl(std::uint64_t x, int b) noexcept { return (x << b) | (x >> (64 - b)); }
+[[gnu::always_inline]] inline std::uint64_t rotl(std::uint64_t x, int b) noexcept {
+    return (x << b) | (x >> (64 - b));
+}
 
 struct State {
     std::uint64_t v0, v1, v2, v3;
@@ -58,8 +60,8 @@ struct State {
 template <int kCompression, int kFinal>
 std::uint64_t sip(const Key& key, const void* data, std::size_t size) noexcept {
     const auto* p = static_cast<const unsigned char*>(data);
-    detail::State s{key.k0 ^ 0x736f6d6570736575ULL, key.k1 ^ 0x646f72616e646f6dULL, key.k0 ^ 0x6c7967656e657261ULL,
-                    key.k1 ^ 0x7465646279746573ULL};
+    detail::State s{key.k0 ^ 0x736f6d6570736575ULL, key.k1 ^ 0x646f72616e646f6dULL,
+                    key.k0 ^ 0x6c7967656e657261ULL, key.k1 ^ 0x7465646279746573ULL};
     const unsigned char* const end = p + (size & ~std::size_t{7});
     for (; p != end; p += 8) {
         const std::uint64_t m = detail::load_le(p);
@@ -70,14 +72,29 @@ std::uint64_t sip(const Key& key, const void* data, std::size_t size) noexcept {
     // The last 0-7 bytes, with the length's low byte on top.
     std::uint64_t last = static_cast<std::uint64_t>(size) << 56;
     switch (size & 7) {
-        case 7: last |= std::uint64_t{p[6]} << 48; [[fallthrough]];
-        case 6: last |= std::uint64_t{p[5]} << 40; [[fallthrough]];
-        case 5: last |= std::uint64_t{p[4]} << 32; [[fallthrough]];
-        case 4: last |= std::uint64_t{p[3]} << 24; [[fallthrough]];
-        case 3: last |= std::uint64_t{p[2]} << 16; [[fallthrough]];
-        case 2: last |= std::uint64_t{p[1]} << 8; [[fallthrough]];
-        case 1: last |= std::uint64_t{p[0]}; break;
-        default: break;
+        case 7:
+            last |= std::uint64_t{p[6]} << 48;
+            [[fallthrough]];
+        case 6:
+            last |= std::uint64_t{p[5]} << 40;
+            [[fallthrough]];
+        case 5:
+            last |= std::uint64_t{p[4]} << 32;
+            [[fallthrough]];
+        case 4:
+            last |= std::uint64_t{p[3]} << 24;
+            [[fallthrough]];
+        case 3:
+            last |= std::uint64_t{p[2]} << 16;
+            [[fallthrough]];
+        case 2:
+            last |= std::uint64_t{p[1]} << 8;
+            [[fallthrough]];
+        case 1:
+            last |= std::uint64_t{p[0]};
+            break;
+        default:
+            break;
     }
     s.v3 ^= last;
     for (int i = 0; i < kCompression; ++i) s.round();

@@ -10,7 +10,8 @@ bool system_random(void* out, std::size_t size) noexcept {
     // One call takes at most a ULONG's worth of bytes.
     while (size > 0) {
         const ULONG part = size > 0x10000000 ? 0x10000000 : static_cast<ULONG>(size);
-        if (!BCRYPT_SUCCESS(BCryptGenRandom(nullptr, bytes, part, BCRYPT_USE_SYSTEM_PREFERRED_RNG))) return false;
+        const NTSTATUS status = BCryptGenRandom(nullptr, bytes, part, BCRYPT_USE_SYSTEM_PREFERRED_RNG);
+        if (!BCRYPT_SUCCESS(status)) return false;
         bytes += part;
         size -= part;
     }

@@ -1,11 +1,11 @@
 // orlith_hash_flood COUNT LENGTH SEED FILE: writes COUNT texts of LENGTH
 // bytes that share one std::hash value (hash_flood.h), one a line.
+#include "hash_flood.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include "hash_flood.h"
 
 int main(int argc, char** argv) {
     if (argc != 5) {
@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
         text += '\n';
     }
     std::FILE* out = std::fopen(argv[4], "wb");
-    if (out == nullptr || std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fclose(out) != 0) {
+    if (out == nullptr || std::fwrite(text.data(), 1, text.size(), out) != text.size() ||
+        std::fclose(out) != 0) {
         std::fprintf(stderr, "cannot write %s\n", argv[4]);
         return 1;
     }

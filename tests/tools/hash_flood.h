@@ -50,7 +50,8 @@ inline std::uint64_t murmur(const std::string& text) {
     for (std::size_t i = 0; i < whole; i += 8) hash = (hash ^ block_value(load(text.data() + i))) * kMul;
     if ((len & 7) != 0) {
         std::uint64_t tail = 0;
-        for (std::size_t i = len; i > whole; --i) tail = (tail << 8) | static_cast<unsigned char>(text[i - 1]);
+        for (std::size_t i = len; i > whole; --i)
+            tail = (tail << 8) | static_cast<unsigned char>(text[i - 1]);
         hash = (hash ^ tail) * kMul;
     }
     hash = shift_mix(hash) * kMul;
@@ -137,8 +138,9 @@ Probes probe_table(Table& table, const std::vector<std::string>& keys, Text text
     for (std::size_t k = 0; k < keys.size(); ++k) {
         const auto key = text(keys[k]);
         const auto* found = table.find(key);
-        out.answers_right = out.answers_right && (k < stored ? found != nullptr && read(*found) == static_cast<std::int64_t>(k)
-                                                             : found == nullptr);
+        out.answers_right = out.answers_right &&
+                            (k < stored ? found != nullptr && read(*found) == static_cast<std::int64_t>(k)
+                                        : found == nullptr);
         const std::size_t probes = table.probe_length(key);
         out.longest = probes > out.longest ? probes : out.longest;
         total += probes;

@@ -152,8 +152,8 @@ TEST(Values, MapsAfterRemovals) {
 TEST(Values, MapKeysSharingTheLibraryHashPartAtOnce) {
     MapObject::Table table;
     const auto probes = test::hash_flood::probe_table(
-        table, test::hash_flood::keys(4000, 128, 7), [](const std::string& k) { return Value::make_string(k); }, I,
-        [](const Value& v) { return v.as_int(); });
+        table, test::hash_flood::keys(4000, 128, 7),
+        [](const std::string& k) { return Value::make_string(k); }, I, [](const Value& v) { return v.as_int(); });
     EXPECT_TRUE(probes.answers_right);
     EXPECT_LE(probes.longest, 40u);
     EXPECT_LE(probes.mean, 5.0);

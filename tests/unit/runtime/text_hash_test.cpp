@@ -41,7 +41,8 @@ TEST(TextHash, SipHashGivesTheReferenceValues) {
     };
     for (const Text& t : {Text{"a", 4644417185603328019LL}, Text{"hello", -2096571579003691106LL},
                           Text{"abcdefghijklmnopqrstuvwxyz", 3619993805786647007LL}}) {
-        EXPECT_EQ(static_cast<std::int64_t>(siphash::hash({}, t.text, std::strlen(t.text))), t.hash) << t.text;
+        EXPECT_EQ(static_cast<std::int64_t>(siphash::hash({}, t.text, std::strlen(t.text))), t.hash)
+            << t.text;
     }
 }
 
@@ -51,9 +52,11 @@ TEST(TextHash, TwoKeysGiveDifferentHashes) {
     const siphash::Key one{1, 2}, other{1, 3};
     for (int i = 0; i < 1000; ++i) {
         const std::string text = "word" + std::to_string(i);
-        EXPECT_NE(siphash::hash(one, text.data(), text.size()), siphash::hash(other, text.data(), text.size()))
+        EXPECT_NE(siphash::hash(one, text.data(), text.size()),
+                  siphash::hash(other, text.data(), text.size()))
             << text;
-        EXPECT_EQ(runtime::hash_text(text), siphash::hash(runtime::text_hash_key(), text.data(), text.size()));
+        EXPECT_EQ(runtime::hash_text(text),
+                  siphash::hash(runtime::text_hash_key(), text.data(), text.size()));
     }
 }
 
@@ -77,8 +80,8 @@ TEST(TextHash, TheKeyIsDrawnFromTheSystem) {
 // tells every one of them apart.
 TEST(TextHash, FloodedKeysShareTheLibraryHashButNotTheKeyedOne) {
     namespace flood = test::hash_flood;
-    for (const std::string& probe :
-         {std::string(), std::string("a"), std::string("abcdefgh"), std::string("abcdefghijk"), std::string(300, 'x')}) {
+    for (const std::string& probe : {std::string(), std::string("a"), std::string("abcdefgh"),
+                                     std::string("abcdefghijk"), std::string(300, 'x')}) {
         if (std::hash<std::string>{}(probe) != flood::murmur(probe)) {
             GTEST_SKIP() << "this C++ library's std::hash is not the one the generator inverts";
         }
