@@ -67,6 +67,7 @@ TITLES = [
     ("arrays", "array push and index"),
     ("maps", "map insert and lookup"),
     ("map_remove", "60,000-key maps: insert, read, remove half"),
+    ("wordfreq", "word counting, 400,000 words in a Map[String, Int]"),
     ("structs", "struct fields and method calls"),
     ("nbody", "n-body, Float struct fields"),
     ("spectral", "spectral norm, Float lists"),

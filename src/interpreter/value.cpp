@@ -9,6 +9,7 @@
 #include "ast/ast.h"
 #include "common/float_text.h"
 #include "common/key_hash.h"
+#include "runtime/text_hash.h"
 
 namespace orlith {
 
@@ -83,7 +84,8 @@ bool MapKeys::hashable(const Value& key) noexcept {
     }
 }
 
-// Equal keys hash alike (0.0 and -0.0 are equal, so a Float hashes by value).
+// Equal keys hash alike (0.0 and -0.0 are equal, so a Float hashes by value);
+// texts hash under the process's secret key (runtime/text_hash.h).
 std::uint64_t MapKeys::hash(const Value& key) noexcept {
     const auto kind = static_cast<std::uint64_t>(key.kind()) << 56;
     switch (key.kind()) {
@@ -95,10 +97,10 @@ std::uint64_t MapKeys::hash(const Value& key) noexcept {
             return mix(bits ^ kind);
         }
         case ValueKind::Bool: return mix(static_cast<std::uint64_t>(key.as_bool()) ^ kind);
-        case ValueKind::String: return std::hash<std::string_view>{}(key.as_string());
-        case ValueKind::Function: return std::hash<std::string_view>{}(key.as_function().name) ^ kind;
-        case ValueKind::BuiltinFunction: return std::hash<std::string_view>{}(key.as_builtin().name) ^ kind;
-        case ValueKind::StructDef: return std::hash<std::string_view>{}(key.as_struct_def().name) ^ kind;
+        case ValueKind::String: return runtime::hash_text(key.as_string());
+        case ValueKind::Function: return runtime::hash_text(key.as_function().name) ^ kind;
+        case ValueKind::BuiltinFunction: return runtime::hash_text(key.as_builtin().name) ^ kind;
+        case ValueKind::StructDef: return runtime::hash_text(key.as_struct_def().name) ^ kind;
         default: return mix(kind);  // Unit, Null
     }
 }

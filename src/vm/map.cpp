@@ -1,9 +1,9 @@
 // The machine's map: the shared ordered table (common/ordered_table.h) over
 // VmValue keys.
 #include <bit>
-#include <functional>
 
 #include "common/key_hash.h"
+#include "runtime/text_hash.h"
 #include "vm/scalar_equality.h"
 #include "vm/value.h"
 
@@ -25,8 +25,9 @@ bool VmMapKeys::hashable(const VmValue& key) noexcept {
 }
 
 // Equal keys hash alike: 0.0 and -0.0 are equal, so a Float hashes by
-// value, not by bit pattern. Keys of different tags may collide; the
-// equality check tells them apart.
+// value, not by bit pattern; texts hash under the process's secret key
+// (runtime/text_hash.h). Keys of different tags may collide; the equality
+// check tells them apart.
 std::uint64_t VmMapKeys::hash(const VmValue& key) noexcept {
     const auto tag = static_cast<std::uint64_t>(key.tag());
     switch (key.tag()) {
@@ -35,7 +36,7 @@ std::uint64_t VmMapKeys::hash(const VmValue& key) noexcept {
             const double d = key.as_float() == 0.0 ? 0.0 : key.as_float();
             return mix(std::bit_cast<std::uint64_t>(d) ^ (tag << 56));
         }
-        case VmTag::String: return std::hash<std::string_view>{}(key.as_string());
+        case VmTag::String: return runtime::hash_text(key.as_string());
         case VmTag::Bool: return mix(static_cast<std::uint64_t>(key.as_bool()) ^ (tag << 56));
         case VmTag::Function: return mix(std::uint64_t{key.as_function()} ^ (tag << 56));
         default: return mix(tag << 56);  // Unit, Null

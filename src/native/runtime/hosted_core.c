@@ -1067,9 +1067,12 @@ typedef struct {
     int64_t val;
 } ol_map_entry_t;
 
-/* The index: open addressing over mask + 1 slots, each 0 (empty),
-   OL_MAP_TOMB (a removed pair: probes pass over it, and a new key may take
-   it) or a pair's position + 1. A key's probe starts at its value modulo the
+/* The index: open addressing over mask + 1 slots, each 0 (empty), the
+   tombstone of a removed pair (all position bits set, ol_map_tomb: probes
+   pass over it, and a new key may take it) or a pair's position + 1 in its
+   low bits with the top bits of the key's mixed value in the bits above the
+   widest position (tag_mask), so that most probes that meet another key's
+   slot never read its pair. A key's probe starts at its value modulo the
    prime below the table size, so nearby keys (counters, strides) sit
    together and a run over them stays in the cache, and goes on to the
    neighbouring slot and from there along slots its mixed value picks (slot
@@ -1085,6 +1088,7 @@ typedef struct {
 typedef struct {
     size_t mask;
     size_t filled;
+    uint32_t tag_mask; /* the bits above the widest position; 0 once positions need all 32 */
     uint64_t modulus;
     uint64_t reciprocal; /* 2^64 / modulus, rounded up */
     uint32_t slots[];
@@ -1100,7 +1104,6 @@ typedef struct {
 } ol_map_t;
 
 #define OL_MAP_INDEX_FROM 8
-#define OL_MAP_TOMB UINT32_MAX
 
 static inline uint64_t ol_map_mix(uint64_t x) {
     x ^= x >> 33;
@@ -1121,6 +1124,15 @@ static inline uint64_t ol_map_prime_below(uint64_t size) {
         }
         if (prime) return n;
     }
+}
+
+/* A removed pair's slot: every position bit set, no tag bits. */
+static inline uint32_t ol_map_tomb(const ol_map_index_t* ix) { return ~ix->tag_mask; }
+
+/* The bits a slot keeps beside its position: the top half of the key mixed,
+   where the slot's own position bits (the low ones) carry nothing. */
+static inline uint32_t ol_map_tag(const ol_map_index_t* ix, uint64_t hash) {
+    return (uint32_t)(hash >> 32) & ix->tag_mask;
 }
 
 static inline size_t ol_map_home(const ol_map_index_t* ix, int64_t key) {
@@ -1156,28 +1168,29 @@ static inline size_t ol_map_probe(const ol_map_t* m, int64_t key, size_t* slot) 
         }
         return m->used;
     }
-    /* The start, its neighbour, then slots the hash picks; the key is mixed
-       only once the probe gets past the first two. */
+    /* The start, its neighbour, then slots the hash picks. A slot whose tag
+       differs from the key's holds another key: only a slot whose tag
+       matches costs a read of its pair. */
+    const uint64_t hash = ol_map_mix((uint64_t)key);
+    const uint32_t tag = ol_map_tag(ix, hash), tomb = ol_map_tomb(ix), tag_mask = ix->tag_mask;
     size_t free_slot = SIZE_MAX, s = ol_map_home(ix, key);
-    uint64_t perturb = 0;
+    uint64_t perturb = hash;
     for (size_t visited = 1;; visited++) {
         uint32_t at = ix->slots[s];
         if (at == 0) {
             *slot = free_slot == SIZE_MAX ? s : free_slot;
             return m->used;
         }
-        if (at == OL_MAP_TOMB) {
+        if (at == tomb) {
             if (free_slot == SIZE_MAX) free_slot = s;
-        } else if (m->entries[at - 1].key == key) {
-            *slot = s;
-            return (size_t)at - 1;
+        } else if ((at & tag_mask) == tag) {
+            size_t pos = (size_t)(at & ~tag_mask) - 1;
+            if (m->entries[pos].key == key) {
+                *slot = s;
+                return pos;
+            }
         }
-        if (visited == 1) {
-            s = (s + 1) & ix->mask;
-        } else {
-            if (visited == 2) perturb = ol_map_mix((uint64_t)key);
-            s = ol_map_next(s, &perturb, ix->mask);
-        }
+        s = visited == 1 ? (s + 1) & ix->mask : ol_map_next(s, &perturb, ix->mask);
     }
 }
 
@@ -1192,11 +1205,11 @@ static inline void ol_map_fill_index(ol_map_t* m, ol_map_index_t* ix) {
     for (size_t i = 0; i < m->used; i++) {
         if (ol_map_is_hole(m, i)) continue;
         int64_t key = m->entries[i].key;
-        uint64_t perturb = ol_map_mix((uint64_t)key);
+        uint64_t hash = ol_map_mix((uint64_t)key), perturb = hash;
         size_t s = ol_map_home(ix, key);
         if (ix->slots[s] != 0) s = (s + 1) & ix->mask;
         while (ix->slots[s] != 0) s = ol_map_next(s, &perturb, ix->mask);
-        ix->slots[s] = (uint32_t)(i + 1);
+        ix->slots[s] = (uint32_t)(i + 1) | ol_map_tag(ix, hash);
     }
 }
 
@@ -1209,11 +1222,16 @@ static inline void ol_map_fill_index(ol_map_t* m, ol_map_index_t* ix) {
 static inline bool ol_map_reindex(ol_map_t* m, size_t pairs) {
     if (m->used >= UINT32_MAX / 2) return false;
     size_t size = 32;
-    while (size < pairs * 3) size *= 2;
+    while (size < pairs * 3 || size <= m->used) size *= 2;
     ol_map_index_t* ix = (ol_map_index_t*)ol_alloc_or_null(sizeof(ol_map_index_t) + size * sizeof(uint32_t), false);
     if (ix == NULL) return false;
     memset(ix->slots, 0, size * sizeof(uint32_t));
     ix->mask = size - 1;
+    /* Positions + 1 stay below twice the size (size > used); the bits above
+       them hold the tag (none once positions need all 32). */
+    unsigned position_bits = 1;
+    while (((uint64_t)1 << position_bits) <= size) position_bits++;
+    ix->tag_mask = position_bits >= 32 ? 0 : ~(((uint32_t)1 << position_bits) - 1);
     ix->modulus = ol_map_prime_below(size);
     ix->reciprocal = UINT64_MAX / ix->modulus + 1;
     ol_map_fill_index(m, ix);
@@ -1227,7 +1245,7 @@ static inline bool ol_map_reindex(ol_map_t* m, size_t pairs) {
 static inline void ol_map_occupy(ol_map_t* m, size_t slot, size_t pos) {
     ol_map_index_t* ix = m->index;
     if (ix->slots[slot] == 0) ix->filled++;
-    ix->slots[slot] = (uint32_t)(pos + 1);
+    ix->slots[slot] = (uint32_t)(pos + 1) | ol_map_tag(ix, ol_map_mix((uint64_t)m->entries[pos].key));
 }
 
 /* Stores a pair. Only making room for it can be refused (in the pairs, or
@@ -1340,7 +1358,7 @@ static inline int64_t ol_fn_map_remove(ol_map_t* m, int64_t key) {
         memset(m->holes, 0, words * sizeof(uint64_t));
     }
     int64_t val = m->entries[pos].val;
-    if (m->index != NULL) m->index->slots[slot] = OL_MAP_TOMB;
+    if (m->index != NULL) m->index->slots[slot] = ol_map_tomb(m->index);
     m->entries[pos].key = 0;
     m->entries[pos].val = 0;
     if (pos + 1 == m->used) {

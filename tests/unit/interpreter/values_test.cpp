@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "hash_flood.h"
 #include "interpreter/environment.h"
 #include "interpreter/value.h"
 #include "support.h"
@@ -143,6 +144,19 @@ TEST(Values, MapsAfterRemovals) {
     EXPECT_EQ(run_text("let m = {}\nfor i in range(40):\n    m[i] = i\nfor i in range(0, 40, 2):\n    map_remove(m, i)\n"
                        "m[0] = 0\nprint(len(m), map_keys(m)[0], map_keys(m)[20], m.has(2), m.has(3))\n"),
               "21 1 0 false true");
+}
+
+// Texts made to share the C++ library's hash (tests/tools/hash_flood.h)
+// part at once under the interpreter's text hash: every look-up, found or
+// missed, ends within a few slots.
+TEST(Values, MapKeysSharingTheLibraryHashPartAtOnce) {
+    MapObject::Table table;
+    const auto probes = test::hash_flood::probe_table(
+        table, test::hash_flood::keys(4000, 128, 7),
+        [](const std::string& k) { return Value::make_string(k); }, I, [](const Value& v) { return v.as_int(); });
+    EXPECT_TRUE(probes.answers_right);
+    EXPECT_LE(probes.longest, 40u);
+    EXPECT_LE(probes.mean, 5.0);
 }
 
 TEST(Values, SharingAndCopying) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "hash_flood.h"
 #include "vm/value.h"
 
 namespace orlith {
@@ -113,6 +114,20 @@ TEST(MapIndex, StringKeysCompareByTextAndARenamedKeyMovesLast) {
     EXPECT_EQ(lookup(m, str("renamed")), 42);
     EXPECT_EQ(pairs(m).back()->key.as_string(), "renamed");
     EXPECT_EQ(pairs(m)[42]->key.as_string(), "key43");
+}
+
+// Texts made to share the C++ library's hash (tests/tools/hash_flood.h)
+// part at once under the machine's text hash: every look-up, found or
+// missed, ends within a few slots, where sharing one hash it would pass
+// every stored key.
+TEST(MapIndex, TextsSharingTheLibraryHashPartAtOnce) {
+    VmMap::Table table;
+    const auto probes = test::hash_flood::probe_table(
+        table, test::hash_flood::keys(4000, 128, 7), [](const std::string& k) { return str(k); }, i,
+        [](const VmValue& v) { return v.as_int(); });
+    EXPECT_TRUE(probes.answers_right);
+    EXPECT_LE(probes.longest, 40u);
+    EXPECT_LE(probes.mean, 5.0);
 }
 
 TEST(MapIndex, IntKeysCrowdingOneProbeStartAreStillFoundAndNegativeKeysWork) {
