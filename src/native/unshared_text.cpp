@@ -86,6 +86,14 @@ bool named_after(const std::string& name, const std::vector<Stmt>& block, std::s
     return false;
 }
 
+// Whether a later parameter of `fn` has the name of parameter `index`: the
+// name then is the later one's.
+bool named_again(const FunctionDecl& fn, std::size_t index) {
+    for (std::size_t j = index + 1; j < fn.params.size(); ++j)
+        if (fn.params[j].name == fn.params[index].name) return true;
+    return false;
+}
+
 }  // namespace
 
 // The uses of one name's text (or of the text one expression makes, `origin`)
@@ -107,9 +115,31 @@ public:
     // gathered here rather than taken to keep its text.
     void gather_refills(std::vector<UnsharedText::Refill>* refills) { refills_ = refills; }
 
+    // A `let` of a value that may share the text binds one more name that
+    // is followed from there on, rather than keeping it: right where the
+    // text is given back as its own block ends, since such a name is
+    // bound inside that block and gone by its end.
+    void follow_aliases() { follow_aliases_ = true; }
+
+    // A `return` of a value that may share the text keeps nothing: the
+    // walk asks whether a function's result is all it may be kept by.
+    void allow_returns() { allow_returns_ = true; }
+
 private:
+    bool followed(const std::string& name) const {
+        return name == name_ || std::find(aliases_.begin(), aliases_.end(), name) != aliases_.end();
+    }
+
     void stmt(const Stmt& s, const std::vector<Stmt>* block = nullptr, std::size_t at = 0) {
-        const bool keeping = keeps_values(s.kind());
+        if (const auto* let = s.as<LetStmt>(); let != nullptr && follow_aliases_) {
+            if (followed(let->name)) {
+                holds_ = false;
+            } else if (shares(let->value)) {
+                aliases_.push_back(let->name);
+            }
+            return;
+        }
+        const bool keeping = keeps_values(s.kind()) && !(allow_returns_ && s.kind() == StmtKind::Return);
         for (const Expr* e : own_expressions(s))
             if (shares(*e) && keeping) holds_ = false;
         switch (s.kind()) {
@@ -118,7 +148,11 @@ private:
                 return;
             case StmtKind::Assign: {
                 const auto& a = *s.as<AssignStmt>();
-                if (a.name != name_) return;
+                if (a.name != name_) {
+                    // An alias given another value: no longer the text's.
+                    if (followed(a.name)) holds_ = false;
+                    return;
+                }
                 if (refills_ != nullptr && block != nullptr && !names_in(a.value, name_)) {
                     refills_->push_back({&a, owner_.handed_over(*block, at)});
                     return;
@@ -137,12 +171,12 @@ private:
                 statements(s.as<WhileStmt>()->body.statements, 0);
                 return;
             case StmtKind::For:
-                if (s.as<ForStmt>()->variable == name_) holds_ = false;
+                if (followed(s.as<ForStmt>()->variable)) holds_ = false;
                 statements(s.as<ForStmt>()->body.statements, 0);
                 return;
             case StmtKind::Try: {
                 const auto& t = *s.as<TryStmt>();
-                if (t.catch_variable == name_) holds_ = false;
+                if (t.catch_variable && followed(*t.catch_variable)) holds_ = false;
                 statements(t.body.statements, 0);
                 statements(t.catch_body.statements, 0);
                 return;
@@ -161,7 +195,7 @@ private:
         each_node(top, [&](const Expr& e) {
             order.push_back(&e);
             if (&e == origin_) named = true;
-            if (const auto* id = e.as<IdentifierExpr>(); id != nullptr && id->name == name_) named = true;
+            if (const auto* id = e.as<IdentifierExpr>(); id != nullptr && followed(id->name)) named = true;
         });
         if (!named) return false;
         // each_node visits a node before its operands: backwards, after them.
@@ -178,7 +212,7 @@ private:
     bool node(const Expr& e, bool any, std::unordered_map<const Expr*, bool>& sharing) {
         if (&e == origin_) return true;
         switch (e.kind()) {
-            case ExprKind::Identifier: return e.as<IdentifierExpr>()->name == name_;
+            case ExprKind::Identifier: return followed(e.as<IdentifierExpr>()->name);
             case ExprKind::Literal: return false;
             case ExprKind::Binary:
                 switch (e.as<BinaryExpr>()->op) {
@@ -200,16 +234,25 @@ private:
         if (const auto* id = c.callee->as<IdentifierExpr>()) {
             const std::string& name = id->name;
             if (owner_.names_.builtin(name)) {
-                if (name == "print" || name == "show") return false;
+                if (name == "print" || name == "show" || listed(kCopyingBuiltins, name)) return false;
                 if (listed(kPureBuiltins, name)) return !listed(kNumberResults, name);
             } else if (const FunctionDecl* fn = owner_.names_.function(name)) {
-                for (std::size_t i = 0; i < c.args.size() && holds_; ++i)
-                    if (sharing[&c.args[i]] && !owner_.parameter_unshared(*fn, i)) holds_ = false;
-                return false;
+                // Its result may be the text when a parameter given it is
+                // kept only by being returned.
+                bool result = false;
+                for (std::size_t i = 0; i < c.args.size() && holds_; ++i) {
+                    if (!sharing[&c.args[i]] || owner_.parameter_unshared(*fn, i)) continue;
+                    if (owner_.parameter_returned(*fn, i)) {
+                        result = true;
+                    } else {
+                        holds_ = false;
+                    }
+                }
+                return result;
             }
         } else if (const auto* m = c.callee->as<MemberExpr>()) {
             if (listed(kPureMethods, m->field) && !owner_.names_.program_method(m->field))
-                return !listed(kNumberMethods, m->field);
+                return !listed(kNumberMethods, m->field) && !listed(kCopyingBuiltins, string_method(m->field));
         }
         holds_ = false;
         return false;
@@ -220,6 +263,9 @@ private:
     const Expr* origin_;
     bool holds_ = true;
     std::vector<UnsharedText::Refill>* refills_ = nullptr;
+    bool follow_aliases_ = false;
+    bool allow_returns_ = false;
+    std::vector<std::string> aliases_;
 };
 
 // The uses of a holder (see UnsharedText::holder_unshared) through some
@@ -348,8 +394,26 @@ std::optional<UnsharedText::HolderUses> UnsharedText::holder_unshared(const Hold
 
 bool UnsharedText::stays_unshared(const std::string& name, const std::vector<Stmt>& block, std::size_t rest) {
     UnsharedWalk walk(*this, name);
+    walk.follow_aliases();
     walk.statements(block, rest);
     return walk.holds();
+}
+
+bool UnsharedText::parameter_returned(const FunctionDecl& fn, std::size_t index) {
+    if (index >= fn.params.size()) return false;
+    const Parameter p{&fn, index};
+    if (auto found = returned_.find(p); found != returned_.end()) return found->second;
+    // Called again while being decided: taken to keep it (never wrong).
+    if (std::find(returning_.begin(), returning_.end(), p) != returning_.end()) return false;
+    const std::string& name = fn.params[index].name;
+    if (named_again(fn, index)) return returned_[p] = false;
+    returning_.push_back(p);
+    UnsharedWalk walk(*this, name);
+    walk.follow_aliases();
+    walk.allow_returns();
+    walk.statements(fn.body.statements, 0);
+    returning_.pop_back();
+    return returned_[p] = walk.holds();
 }
 
 std::optional<std::vector<UnsharedText::Refill>> UnsharedText::refilled_unshared(const std::string& name,
@@ -405,9 +469,7 @@ bool UnsharedText::parameter_unshared(const FunctionDecl& fn, std::size_t index)
     if (auto found = known_.find(p); found != known_.end()) return found->second;
     if (std::find(deciding_.begin(), deciding_.end(), p) != deciding_.end()) return true;
     const std::string& name = fn.params[index].name;
-    // A parameter named again is the later one.
-    for (std::size_t j = index + 1; j < fn.params.size(); ++j)
-        if (fn.params[j].name == name) return known_[p] = false;
+    if (named_again(fn, index)) return known_[p] = false;
     deciding_.push_back(p);
     const bool unshared = stays_unshared(name, fn.body.statements, 0);
     deciding_.pop_back();
