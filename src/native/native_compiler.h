@@ -248,6 +248,10 @@ private:
         const LetStmt* handed;  // the `let` whose text the assignment hands over, or null
     };
     std::unordered_set<const LetStmt*> owners_;
+    // Top-level `let`s of texts refilled as a local is, by the functions
+    // (UnsharedText::global_refilled): the C global flag beside each.
+    std::unordered_map<const LetStmt*, std::string> global_flags_;
+    void find_refilled_globals(const Program& program, const std::vector<const Stmt*>& top_level);
     std::unordered_map<const AssignStmt*, RefillOf> refills_;
     std::unordered_set<const LetStmt*> handed_lets_;
     std::unordered_set<const LetStmt*> fresh_lets_;  // those of handed_lets_ made as texts of their own

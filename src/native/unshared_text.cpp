@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <unordered_map>
 
 #include "native/expression_walk.h"
@@ -44,46 +45,86 @@ bool names_in(const Expr& top, const std::string& name) {
     return found;
 }
 
+bool named_after(const std::string& name, const std::vector<Stmt>& block, std::size_t from);
+
+// Whether `s`, nested statements included, names `name` in an expression or
+// binds it.
+bool named_in(const std::string& name, const Stmt& s) {
+    for (const Expr* e : own_expressions(s))
+        if (names_in(*e, name)) return true;
+    switch (s.kind()) {
+        case StmtKind::Let: return s.as<LetStmt>()->name == name;
+        case StmtKind::Assign: return s.as<AssignStmt>()->name == name;
+        case StmtKind::If: {
+            const auto& f = *s.as<IfStmt>();
+            if (named_after(name, f.then_block.statements, 0)) return true;
+            for (const ElifBranch& e : f.elif_branches)
+                if (named_after(name, e.body.statements, 0)) return true;
+            return f.else_block && named_after(name, f.else_block->statements, 0);
+        }
+        case StmtKind::While: return named_after(name, s.as<WhileStmt>()->body.statements, 0);
+        case StmtKind::For:
+            return s.as<ForStmt>()->variable == name || named_after(name, s.as<ForStmt>()->body.statements, 0);
+        case StmtKind::Try: {
+            const auto& t = *s.as<TryStmt>();
+            return t.catch_variable == name || named_after(name, t.body.statements, 0) ||
+                   named_after(name, t.catch_body.statements, 0);
+        }
+        default: return false;
+    }
+}
+
 // Whether any of block[from...], nested statements included, names `name`
 // in an expression or binds it.
 bool named_after(const std::string& name, const std::vector<Stmt>& block, std::size_t from) {
-    for (std::size_t i = from; i < block.size(); ++i) {
-        const Stmt& s = block[i];
-        for (const Expr* e : own_expressions(s))
-            if (names_in(*e, name)) return true;
-        switch (s.kind()) {
-            case StmtKind::Let:
-                if (s.as<LetStmt>()->name == name) return true;
-                break;
-            case StmtKind::Assign:
-                if (s.as<AssignStmt>()->name == name) return true;
-                break;
-            case StmtKind::If: {
-                const auto& f = *s.as<IfStmt>();
-                if (named_after(name, f.then_block.statements, 0)) return true;
-                for (const ElifBranch& e : f.elif_branches)
-                    if (named_after(name, e.body.statements, 0)) return true;
-                if (f.else_block && named_after(name, f.else_block->statements, 0)) return true;
-                break;
-            }
-            case StmtKind::While:
-                if (named_after(name, s.as<WhileStmt>()->body.statements, 0)) return true;
-                break;
-            case StmtKind::For:
-                if (s.as<ForStmt>()->variable == name || named_after(name, s.as<ForStmt>()->body.statements, 0))
-                    return true;
-                break;
-            case StmtKind::Try: {
-                const auto& t = *s.as<TryStmt>();
-                if (t.catch_variable == name || named_after(name, t.body.statements, 0) ||
-                    named_after(name, t.catch_body.statements, 0))
-                    return true;
-                break;
-            }
-            default: break;
-        }
-    }
+    for (std::size_t i = from; i < block.size(); ++i)
+        if (named_in(name, block[i])) return true;
     return false;
+}
+
+// Calls `visit` on `s` and each statement nested in it.
+template <typename Visit>
+void each_statement(const Stmt& s, const Visit& visit);
+
+template <typename Visit>
+void each_statement(const std::vector<Stmt>& block, const Visit& visit) {
+    for (const Stmt& s : block) each_statement(s, visit);
+}
+
+template <typename Visit>
+void each_statement(const Stmt& s, const Visit& visit) {
+    visit(s);
+    switch (s.kind()) {
+        case StmtKind::If: {
+            const auto& f = *s.as<IfStmt>();
+            each_statement(f.then_block.statements, visit);
+            for (const ElifBranch& e : f.elif_branches) each_statement(e.body.statements, visit);
+            if (f.else_block) each_statement(f.else_block->statements, visit);
+            break;
+        }
+        case StmtKind::While: each_statement(s.as<WhileStmt>()->body.statements, visit); break;
+        case StmtKind::For: each_statement(s.as<ForStmt>()->body.statements, visit); break;
+        case StmtKind::Try:
+            each_statement(s.as<TryStmt>()->body.statements, visit);
+            each_statement(s.as<TryStmt>()->catch_body.statements, visit);
+            break;
+        default: break;
+    }
+}
+
+// Calls `visit` on each call in the statement's own expressions.
+template <typename Visit>
+void each_call(const Stmt& s, const Visit& visit) {
+    for (const Expr* top : own_expressions(s))
+        each_node(*top, [&](const Expr& e) {
+            if (const auto* call = e.as<CallExpr>()) visit(*call);
+        });
+}
+
+// The name a call calls, or empty for a method's or a value's.
+std::string_view callee_name(const CallExpr& call) {
+    const auto* callee = call.callee->as<IdentifierExpr>();
+    return callee != nullptr ? std::string_view(callee->name) : std::string_view();
 }
 
 // Whether a later parameter of `fn` has the name of parameter `index`: the
@@ -125,6 +166,12 @@ public:
     // walk asks whether a function's result is all it may be kept by.
     void allow_returns() { allow_returns_ = true; }
 
+    // A statement that names the text, or assigns the name, may call none
+    // of the program's functions `assigners`, which may assign the name
+    // anew (a global): that would give the text back while the statement
+    // still held it.
+    void refuse_calls(const std::set<std::string, std::less<>>* assigners) { assigners_ = assigners; }
+
 private:
     bool followed(const std::string& name) const {
         return name == name_ || std::find(aliases_.begin(), aliases_.end(), name) != aliases_.end();
@@ -139,6 +186,7 @@ private:
             }
             return;
         }
+        if (assigners_ != nullptr && calls_program(s)) holds_ = false;
         const bool keeping = keeps_values(s.kind()) && !(allow_returns_ && s.kind() == StmtKind::Return);
         for (const Expr* e : own_expressions(s))
             if (shares(*e) && keeping) holds_ = false;
@@ -184,6 +232,29 @@ private:
             default:
                 return;
         }
+    }
+
+    // Whether the statement's own expressions name the text (or it assigns
+    // the name) and call one of assigners_, or something unknown.
+    bool calls_program(const Stmt& s) const {
+        bool named = false;
+        bool calls = false;
+        if (const auto* a = s.as<AssignStmt>(); a != nullptr && followed(a->name)) named = true;
+        for (const Expr* top : own_expressions(s)) {
+            each_node(*top, [&](const Expr& e) {
+                if (const auto* id = e.as<IdentifierExpr>(); id != nullptr && followed(id->name)) named = true;
+                const auto* call = e.as<CallExpr>();
+                if (call == nullptr) return;
+                if (const auto* callee = call->callee->as<IdentifierExpr>()) {
+                    if (assigners_->contains(callee->name)) calls = true;
+                } else if (const auto* m = call->callee->as<MemberExpr>()) {
+                    if (!assigners_->empty() && owner_.names_.program_method(m->field)) calls = true;
+                } else {
+                    calls = true;
+                }
+            });
+        }
+        return named && calls;
     }
 
     // Whether the value of `top` may share the text's bytes; a call in it that
@@ -265,6 +336,7 @@ private:
     std::vector<UnsharedText::Refill>* refills_ = nullptr;
     bool follow_aliases_ = false;
     bool allow_returns_ = false;
+    const std::set<std::string, std::less<>>* assigners_ = nullptr;
     std::vector<std::string> aliases_;
 };
 
@@ -397,6 +469,64 @@ bool UnsharedText::stays_unshared(const std::string& name, const std::vector<Stm
     walk.follow_aliases();
     walk.statements(block, rest);
     return walk.holds();
+}
+
+std::optional<std::vector<UnsharedText::Refill>> UnsharedText::global_refilled(
+    const std::string& name, const std::vector<const FunctionDecl*>& functions,
+    const std::vector<const Stmt*>& top_level, const Stmt& let) {
+    bool threads = false;
+    const auto spawns = [&](const CallExpr& call) {
+        if (callee_name(call) == "thread_spawn" && names_.builtin("thread_spawn")) threads = true;
+    };
+    for (const Stmt* s : top_level) {
+        if (s != &let && named_in(name, *s)) return std::nullopt;
+        each_statement(*s, [&](const Stmt& inner) { each_call(inner, spawns); });
+    }
+    // The functions that may assign it: those that do, and their callers
+    // (a method call or a call of a value may call any function).
+    std::map<std::string_view, std::set<std::string_view>> callers;
+    std::vector<std::string_view> calls_any;
+    std::set<std::string, std::less<>> assigners;
+    std::vector<std::string_view> found;
+    for (const FunctionDecl* fn : functions) {
+        for (const Param& p : fn->params)
+            if (p.name == name) return std::nullopt;
+        bool assigns = false;
+        bool any = false;
+        each_statement(fn->body.statements, [&](const Stmt& s) {
+            if (const auto* a = s.as<AssignStmt>(); a != nullptr && a->name == name) assigns = true;
+            each_call(s, [&](const CallExpr& call) {
+                spawns(call);
+                if (const auto* m = call.callee->as<MemberExpr>()) {
+                    if (names_.program_method(m->field)) any = true;
+                } else if (!call.callee->is<IdentifierExpr>()) {
+                    any = true;
+                }
+                callers[callee_name(call)].insert(fn->name);
+            });
+        });
+        if (assigns && assigners.insert(fn->name).second) found.push_back(fn->name);
+        if (any) calls_any.push_back(fn->name);
+    }
+    if (threads) return std::nullopt;
+    if (!assigners.empty())
+        for (std::string_view fn : calls_any)
+            if (assigners.insert(std::string(fn)).second) found.push_back(fn);
+    while (!found.empty()) {
+        const std::string_view callee = found.back();
+        found.pop_back();
+        for (std::string_view caller : callers[callee])
+            if (assigners.insert(std::string(caller)).second) found.push_back(caller);
+    }
+    std::vector<Refill> refills;
+    for (const FunctionDecl* fn : functions) {
+        UnsharedWalk walk(*this, name);
+        walk.gather_refills(&refills);
+        walk.refuse_calls(&assigners);
+        walk.statements(fn->body.statements, 0);
+        if (!walk.holds()) return std::nullopt;
+    }
+    return refills;
 }
 
 bool UnsharedText::parameter_returned(const FunctionDecl& fn, std::size_t index) {

@@ -74,6 +74,17 @@ public:
     std::optional<std::vector<Refill>> refilled_unshared(const std::string& name, const std::vector<Stmt>& block,
                                                          std::size_t rest);
 
+    // A global text variable refilled as a local is (refilled_unshared), by
+    // the program's functions: the assignments of all of them, or nullopt
+    // when a top-level statement other than its `let` names it, a function
+    // has a parameter of its name, the program starts a thread (which could
+    // read it while it is given back), or a statement that names it or
+    // assigns it calls a function of the program (which could assign it
+    // anew meanwhile).
+    std::optional<std::vector<Refill>> global_refilled(const std::string& name,
+                                                       const std::vector<const FunctionDecl*>& functions,
+                                                       const std::vector<const Stmt*>& top_level, const Stmt& let);
+
     // Whether block[at], `v = d`, hands over the text of a `let d` written
     // before it in the same block: nothing between them keeps that text and
     // nothing after the assignment names d again. The `let`, or null.

@@ -410,6 +410,49 @@ TEST(GeneratorStatements, TextsGivenBackAsTheirVariableGetsAnother) {
     expect_bodies(head, cases);
 }
 
+// A global text that functions give one round's text after another, and
+// whose text nothing keeps anywhere in the program: a global flag beside it
+// says whether it holds a text of its own, given back as it gets the next.
+// Each case's source is f's rest, then the program's other items.
+TEST(GeneratorStatements, GlobalTextsGivenBackAsTheyGetAnother) {
+    const char* head = "let last = \"\"\nfn f():\n    let s = \"a\"\n";
+    const char* loop = "    for i in range(3):\n        let d = s + json_stringify_int(i)\n        last = d\n";
+    const char* owned = "ol_global_owns_ol_var_last = 1; }";
+    const char* flag = "ol_global_owns_ol_var_last";
+    const std::string cases_text[][2] = {
+        {"    print(len(last), last == s, str_index_of(last, \"a\"))\n", owned},
+        {"fn g():\n    print(len(last))\n    last = \"x\"\n", owned},
+        // Functions that never assign it may be called beside it.
+        {"fn g(x: String) -> Int:\n    return len(x)\nfn h():\n    print(g(last) + g(\"b\"))\n", owned},
+        // Kept, or reachable while it is given back: no flag.
+        {"fn g() -> String:\n    return last\n", flag},
+        {"fn g():\n    let xs = [last]\n    print(len(xs))\n", flag},
+        {"fn g(last: String) -> Int:\n    return len(last)\n", flag},
+        {"fn g() -> Int:\n    last = \"z\"\n    return 1\nfn h():\n    print(len(last) + g())\n", flag},
+        {"fn g(x: String) -> Int:\n    last = \"z\"\n    return len(x)\nfn h():\n    print(g(last))\n", flag},
+        {"fn g() -> Int:\n    last = \"z\"\n    return 1\nfn k() -> Int:\n    return g()\n"
+         "fn h():\n    print(len(last) + k())\n",
+         flag},
+        {"fn w(n: Int) -> Int:\n    return n\nfn h():\n    print(thread_spawn(\"w\", 1))\n", flag},
+        {"print(last)\n", flag},
+        {"let last = \"b\"\n", flag},
+        {"fn g():\n    let last = \"y\"\n    print(last)\n", flag},
+    };
+    for (const auto& [rest, expected] : cases_text) {
+        const std::string source = std::string(head) + loop + rest;
+        const std::string body = body_of(generate(source), "f");
+        const bool present = expected == owned;
+        EXPECT_EQ(body.find(expected) != std::string::npos, present) << source << "\n--- body\n" << body;
+    }
+    // A sum made right there is a text of its own too; a program function's
+    // result in the assignment is not allowed near the name.
+    const std::string direct = std::string(head) + "    for i in range(3):\n        last = s + json_stringify_int(i)\n";
+    EXPECT_NE(body_of(generate(direct), "f").find(owned), std::string::npos);
+    const std::string called = std::string(head) + "    for i in range(3):\n        last = g(s + json_stringify_int(i))\n" +
+                               "fn g(x: String) -> String:\n    return x + \"!\"\n";
+    EXPECT_EQ(body_of(generate(called), "f").find(flag), std::string::npos);
+}
+
 // A local struct whose every later use reads a field or rebuilds it with its
 // own constructor, and whose text fields' texts nothing else keeps: a flag
 // per text field says whether the field holds a text of the struct's own,
