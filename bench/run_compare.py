@@ -551,6 +551,12 @@ TEMPORARY_PROGRAMS = [
     ("temp_escaping", "100,000 texts kept, 100,000 temporaries of 100 KB kept until the next (`last = d`)"),
     ("temp_field", "100,000 texts kept, 100,000 temporaries of 100 KB kept until the next in a struct replaced"),
     ("temp_ring", "100,000 texts kept, 100,000 temporaries of 100 KB kept for four rounds (`ring[i % 4] = d`)"),
+    ("temp_same", "100,000 texts kept, `let e = same(d)` (`same` returns its parameter) of 100,000 temporaries"),
+    ("temp_global", "100,000 texts kept, 100,000 temporaries of 100 KB kept until the next in a global (`last = d`)"),
+    ("temp_nested", "100,000 texts kept, 100,000 temporaries of 100 KB kept in a struct in a struct replaced"),
+    ("temp_cut_kept", "100,000 texts kept, a 90 KB cut of each of 100,000 temporaries kept until the next"),
+    ("temp_chain", "100,000 texts kept, 100,000 chains `let d = base + \"r\" + json_stringify_int(...)` of 100 KB"),
+    ("temp_builtin", "100,000 texts kept, 100,000 temporaries of 90 KB made by `str_substring(base, ...)`"),
     ("huge_append", "a text appended to until it holds 180 MB"),
 ]
 

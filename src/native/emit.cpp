@@ -122,22 +122,22 @@ void NativeCompiler::emit_statements(const Block& block) {
     for (std::size_t i = 0; i < block.statements.size(); ++i) {
         const Stmt& s = block.statements[i];
         if (const auto* let = s.as<LetStmt>(); let != nullptr && drops_text(*let, block.statements, i + 1)) {
-            fresh_sums_.insert(without_grouping(let->value)->as<BinaryExpr>());
+            if (const BinaryExpr* sum = fresh_sum(let->value)) mark_fresh(sum);
             dropped_lets_.insert(let);
         } else if (let != nullptr && owns_texts(*let, block.statements, i + 1)) {
-            if (const BinaryExpr* sum = fresh_sum(let->value)) fresh_sums_.insert(sum);
+            if (const BinaryExpr* sum = fresh_sum(let->value)) mark_fresh(sum);
         } else if (let != nullptr && handed_lets_.contains(let)) {
             // Made here as a text of its own only if it can be one here.
             if (const BinaryExpr* sum = fresh_sum(let->value); sum && let_type(*let, checker_).is(Type::Kind::String))
-                fresh_sums_.insert(sum);
+                mark_fresh(sum);
         } else if (const auto* a = s.as<AssignStmt>(); a != nullptr && refills_.contains(a)) {
-            if (const BinaryExpr* sum = fresh_sum(a->value)) fresh_sums_.insert(sum);
+            if (const BinaryExpr* sum = fresh_sum(a->value)) mark_fresh(sum);
         } else if (const PartsOf* fill = let != nullptr && holds_own_texts(*let, block.statements, i + 1)
                                               ? &holders_.at(let)
                                               : part_fill(s)) {
             // The holder's `let`, a rebuild of the struct or a store into the list.
             for (const Expr* e : filled_texts(s, *fill->owner))
-                if (const BinaryExpr* sum = fresh_sum(*e)) fresh_sums_.insert(sum);
+                if (const BinaryExpr* sum = fresh_sum(*e)) mark_fresh(sum);
         }
         std::vector<std::string> after;
         for (const BinaryExpr* sum : unnamed_sums(s)) {
@@ -145,6 +145,7 @@ void NativeCompiler::emit_statements(const Block& block) {
             line("ol_string_t " + held + " = ol_str_make(NULL, 0);");
             after.push_back(held);
             dropped_sums_.emplace(sum, std::move(held));
+            mark_links(*sum);
         }
         emit_stmt(s);
         // A sum the statement did not reach (the other side of `and`) left
@@ -158,17 +159,40 @@ void NativeCompiler::emit_statements(const Block& block) {
     block_drops_.pop_back();
 }
 
+namespace {
+// Chains of at most this many links are made as texts of their own; a
+// longer one is written link by link (see emit_long_chain).
+constexpr std::size_t kFreshChain = 16;
+
+// The sum below `sum` in a chain: its left side when that is a `+` too.
+const BinaryExpr* lower_link(const BinaryExpr& sum) {
+    const auto* left = without_grouping(*sum.left)->as<BinaryExpr>();
+    return left != nullptr && left->op == BinaryOp::Add ? left : nullptr;
+}
+}  // namespace
+
+void NativeCompiler::mark_fresh(const BinaryExpr* sum) {
+    fresh_sums_.insert(sum);
+    mark_links(*sum);
+}
+
+void NativeCompiler::mark_links(const BinaryExpr& top) {
+    for (const BinaryExpr* link = lower_link(top); link != nullptr; link = lower_link(*link)) fresh_links_.insert(link);
+}
+
 const BinaryExpr* NativeCompiler::fresh_sum(const Expr& value) const {
     const auto* sum = without_grouping(value)->as<BinaryExpr>();
     if (sum == nullptr || sum->op != BinaryOp::Add || growing_sums_.contains(sum)) return nullptr;
-    // One link: a chain of sums is written by other means.
-    if (const auto* left = without_grouping(*sum->left)->as<BinaryExpr>(); left && left->op == BinaryOp::Add)
-        return nullptr;
-    return type_or_int(*sum->left).is(Type::Kind::String) ? sum : nullptr;
+    // Every link of a chain joins two texts (its left side is one).
+    std::size_t links = 0;
+    for (const BinaryExpr* link = sum; link != nullptr; link = lower_link(*link)) {
+        if (++links > kFreshChain || !type_or_int(*link->left).is(Type::Kind::String)) return nullptr;
+    }
+    return sum;
 }
 
 bool NativeCompiler::drops_text(const LetStmt& let, const std::vector<Stmt>& block, std::size_t rest) {
-    if (volatile_names_.contains(let.name) || fresh_sum(let.value) == nullptr) return false;
+    if (volatile_names_.contains(let.name) || !fresh_value(let.value)) return false;
     if (!let_type(let, checker_).is(Type::Kind::String)) return false;
     return unshared_.stays_unshared(let.name, block, rest);
 }
@@ -179,9 +203,9 @@ bool NativeCompiler::owns_texts(const LetStmt& let, const std::vector<Stmt>& blo
     std::optional<std::vector<UnsharedText::Refill>> refills = unshared_.refilled_unshared(let.name, block, rest);
     if (!refills) return false;
     // Worth a flag only where it may come to hold a text of its own.
-    const auto sum = [](const Expr& e) {
+    const auto sum = [this](const Expr& e) {
         const auto* b = without_grouping(e)->as<BinaryExpr>();
-        return b != nullptr && b->op == BinaryOp::Add;
+        return (b != nullptr && b->op == BinaryOp::Add) || fresh_call(e);
     };
     if (!sum(let.value) && std::none_of(refills->begin(), refills->end(), [&](const UnsharedText::Refill& r) {
             return r.handed != nullptr || sum(r.assign->value);
@@ -195,9 +219,20 @@ bool NativeCompiler::owns_texts(const LetStmt& let, const std::vector<Stmt>& blo
     return true;
 }
 
-bool NativeCompiler::emitted_fresh(std::size_t value_at) const {
+bool NativeCompiler::fresh_call(const Expr& value) const {
+    const auto* call = without_grouping(value)->as<CallExpr>();
+    const auto* callee = call != nullptr ? call->callee->as<IdentifierExpr>() : nullptr;
+    return hosted() && callee != nullptr && listed(kCopyingBuiltins, callee->name) &&
+           !externs_.contains(callee->name) && !program_functions_.contains(callee->name) &&
+           checker_.struct_signature(callee->name) == nullptr;
+}
+
+bool NativeCompiler::emitted_fresh(std::size_t value_at, const Expr& value_expr) const {
+    if (const auto* call = without_grouping(value_expr)->as<CallExpr>(); call != nullptr && fresh_calls_.contains(call))
+        return true;
     const std::string_view value = std::string_view(output_).substr(value_at);
-    return value.starts_with("ol_str_concat_fresh(") || value.starts_with("ol_str_concat_int_fresh(");
+    return value.starts_with("ol_str_concat_fresh(") || value.starts_with("ol_str_concat_int_fresh(") ||
+           value.starts_with("ol_str_chain_next(") || value.starts_with("ol_str_chain_next_int(");
 }
 
 void NativeCompiler::emit_refill(const AssignStmt& assign, const RefillOf& refill, const std::string& flag) {
@@ -209,7 +244,8 @@ void NativeCompiler::emit_refill(const AssignStmt& assign, const RefillOf& refil
     output_ += "{ ol_string_t " + old + " = " + c_name + "; " + c_name + " = ";
     const std::size_t value_at = output_.size();
     emit_expr(assign.value);
-    const bool own = refill.handed != nullptr ? fresh_lets_.contains(refill.handed) : emitted_fresh(value_at);
+    const bool own =
+        refill.handed != nullptr ? fresh_lets_.contains(refill.handed) : emitted_fresh(value_at, assign.value);
     output_ += "; if (" + flag + " && " + old + ".block != " + c_name + ".block) ol_str_drop(" + old + "); " + flag +
                " = " + (own ? "1" : "0") + "; }\n";
 }
@@ -280,7 +316,7 @@ bool NativeCompiler::holds_own_texts(const LetStmt& let, const std::vector<Stmt>
     bool may_own = false;
     const auto fills = [&](const std::vector<const Expr*>& values, const std::vector<const LetStmt*>& handed) {
         for (std::size_t k = 0; k < values.size(); ++k)
-            if (text_at(k) && (is_sum(*values[k]) || (k < handed.size() && handed[k] != nullptr))) may_own = true;
+            if (text_at(k) && (is_sum(*values[k]) || fresh_call(*values[k]) || (k < handed.size() && handed[k] != nullptr))) may_own = true;
     };
     const auto arguments = [](const Expr& value) {
         std::vector<const Expr*> out;
@@ -378,7 +414,7 @@ void NativeCompiler::emit_store(const IndexAssignStmt& store, const PartsOf& fil
         const std::size_t value_at = output_.size();
         emit_expr(store.value);
         const LetStmt* handed = fill.handed.empty() ? nullptr : fill.handed[0];
-        const bool own = handed != nullptr ? fresh_lets_.contains(handed) : emitted_fresh(value_at);
+        const bool own = handed != nullptr ? fresh_lets_.contains(handed) : emitted_fresh(value_at, store.value);
         output_ += own ? ", 1)" : ", 0)";
     });
     output_ += ";\n";
@@ -409,8 +445,8 @@ std::vector<const BinaryExpr*> NativeCompiler::unnamed_sums(const Stmt& statemen
         case StmtKind::Expr: break;
         default: return {};
     }
-    // A sum of one link (neither its left side nor its parent another `+`,
-    // which chains write by other means) whose left side is a text.
+    // A sum that is no link of another `+` (a chain's top, or one link),
+    // made as a text of its own (fresh_sum).
     std::vector<const Expr*> candidates;
     std::unordered_set<const Expr*> linked;
     const auto is_sum = [](const Expr* e) {
@@ -424,11 +460,8 @@ std::vector<const BinaryExpr*> NativeCompiler::unnamed_sums(const Stmt& statemen
             const Expr* left = without_grouping(*sum.left);
             const Expr* right = without_grouping(*sum.right);
             if (is_sum(right)) linked.insert(right);
-            if (is_sum(left)) {
-                linked.insert(left);
-            } else {
-                candidates.push_back(&e);
-            }
+            if (is_sum(left)) linked.insert(left);
+            candidates.push_back(&e);
         });
     }
     // Each is followed through the whole statement: a few per statement.
@@ -437,8 +470,7 @@ std::vector<const BinaryExpr*> NativeCompiler::unnamed_sums(const Stmt& statemen
     for (const Expr* node : candidates) {
         if (out.size() == kMostSums) break;
         const auto* sum = node->as<BinaryExpr>();
-        if (linked.contains(node) || fresh_sums_.contains(sum) || growing_sums_.contains(sum)) continue;
-        if (!type_or_int(*sum->left).is(Type::Kind::String)) continue;
+        if (linked.contains(node) || fresh_sums_.contains(sum) || fresh_sum(*node) == nullptr) continue;
         if (unshared_.value_unshared(*node, statement)) out.push_back(sum);
     }
     return out;
@@ -664,7 +696,7 @@ void NativeCompiler::emit_let(const LetStmt& let) {
     }
     // Only a text the sum made itself is given back: the value must be the
     // fresh sum's call, not another form of it.
-    const bool fresh = emitted_fresh(value_at);
+    const bool fresh = emitted_fresh(value_at, let.value);
     if (dropped_lets_.contains(&let) && !block_drops_.empty() && fresh)
         block_drops_.back().push_back("ol_str_drop(" + c_name + ");");
     if (handed_lets_.contains(&let) && fresh) fresh_lets_.insert(&let);
@@ -1238,7 +1270,13 @@ void NativeCompiler::emit_binary(const BinaryExpr& binary) {
         const bool growing = growing_sums_.contains(&binary);
         const auto dropped = dropped_sums_.find(&binary);
         if (dropped != dropped_sums_.end()) output_ += "(" + dropped->second + " = ";
-        if (fresh_sums_.contains(&binary) || dropped != dropped_sums_.end()) {
+        // A chain's links were marked with its top (mark_fresh), before any was written.
+        const bool fresh = fresh_sums_.contains(&binary) || dropped != dropped_sums_.end();
+        if (fresh_links_.contains(&binary) && lower_link(binary) == nullptr) {
+            output_ += digits ? "ol_str_chain_first_int(" : "ol_str_chain_first(";
+        } else if ((fresh || fresh_links_.contains(&binary)) && lower_link(binary) != nullptr) {
+            output_ += digits ? "ol_str_chain_next_int(" : "ol_str_chain_next(";
+        } else if (fresh) {
             output_ += digits ? "ol_str_concat_int_fresh(" : "ol_str_concat_fresh(";
         } else {
             output_ += digits ? (growing ? "ol_str_concat_int(" : "ol_str_concat_int_value(")
@@ -1560,7 +1598,7 @@ void NativeCompiler::emit_call(const CallExpr& call) {
                 if (i > 0) output_ += ", ";
                 const std::size_t value_at = output_.size();
                 emit_expr(args[i]);
-                constructor_fresh_.push_back(emitted_fresh(value_at));
+                constructor_fresh_.push_back(emitted_fresh(value_at, args[i]));
             }
             output_ += ")";
             return;
@@ -1576,6 +1614,7 @@ void NativeCompiler::emit_call(const CallExpr& call) {
         if (form.no_message) extra = "ol_no_text";
     } else {
         output_ += "ol_fn_" + name + "(";
+        if (hosted() && listed(kCopyingBuiltins, name)) fresh_calls_.insert(&call);
     }
     emit_arguments(args, false);
     if (extra != nullptr) {

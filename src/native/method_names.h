@@ -25,6 +25,11 @@ inline constexpr std::string_view kPureMethods[] = {
     "len",      "length",    "trim",        "split", "replace", "to_upper", "to_lower", "contains", "index_of",
     "ends_with", "substring", "starts_with", "get",   "has",     "keys",     "values",   "size"};
 
+// Built-ins whose text result is natively always a copy: it never shares
+// its arguments' bytes, and it lies in a block of its own (or in none), so
+// that it can be given back once nothing keeps it.
+inline constexpr std::string_view kCopyingBuiltins[] = {"str_substring", "str_trim"};
+
 template <std::size_t N>
 constexpr bool listed(const std::string_view (&names)[N], std::string_view name) {
     for (std::string_view n : names)

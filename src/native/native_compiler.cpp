@@ -102,6 +102,8 @@ std::string NativeCompiler::compile_program(const Program& program) {
         in_force.insert_or_assign(let->name, &declared);
     }
 
+    if (hosted()) find_refilled_globals(program, top_level);
+
     // 11. Functions. Each uses the C global of a name's last declaration:
     // the native check refuses a program with a function that uses a name
     // whose type changes, where the function runs before that name's last
@@ -116,6 +118,42 @@ std::string NativeCompiler::compile_program(const Program& program) {
     emit_entry_point(top_level);
     emit_struct_printers();
     return std::move(output_);
+}
+
+void NativeCompiler::find_refilled_globals(const Program& program, const std::vector<const Stmt*>& top_level) {
+    std::vector<const FunctionDecl*> functions;
+    std::set<std::string, std::less<>> assigned_in_try;
+    for (const Item& item : program.items) {
+        if (const auto* fn = item.as<FunctionDecl>()) {
+            functions.push_back(fn);
+            collect_try_assigned(fn->body, false, assigned_in_try);
+        }
+    }
+    std::map<std::string_view, std::size_t> declared;
+    for (const Stmt* s : top_level)
+        if (const auto* let = s->as<LetStmt>()) ++declared[let->name];
+    for (const Stmt* s : top_level) {
+        const auto* let = s->as<LetStmt>();
+        if (let == nullptr || declared[let->name] != 1 || !global_lets_.at(let).type.is(Type::Kind::String)) continue;
+        std::optional<std::vector<UnsharedText::Refill>> refills =
+            unshared_.global_refilled(let->name, functions, top_level, *s);
+        // Worth a flag only where it may come to hold a text of its own (a
+        // sum's operands are typed in their function, when it is written).
+        if (!refills || std::none_of(refills->begin(), refills->end(), [&](const UnsharedText::Refill& r) {
+                const auto* sum = without_grouping(r.assign->value)->as<BinaryExpr>();
+                return r.handed != nullptr || (sum != nullptr && sum->op == BinaryOp::Add) ||
+                       fresh_call(r.assign->value);
+            }))
+            continue;
+        for (const UnsharedText::Refill& r : *refills) {
+            refills_.emplace(r.assign, RefillOf{let, r.handed});
+            if (r.handed != nullptr && !assigned_in_try.contains(r.handed->name)) handed_lets_.insert(r.handed);
+        }
+        std::string flag = invented_.make("owns", let->name);
+        output_ += "static bool " + flag + " = 0;\n";
+        owner_flags_[let] = flag;
+        global_flags_[let] = std::move(flag);
+    }
 }
 
 bool NativeCompiler::writes(const FunctionDecl& function) const {
@@ -390,6 +428,8 @@ void NativeCompiler::emit_entry_point(const std::vector<const Stmt*>& top_level)
             output_ += global.c_name + " = ";
             emit_expr(let->value);
             output_ += ";\n";
+            // A text a function gave it before is the collector's.
+            if (auto flag = global_flags_.find(let); flag != global_flags_.end()) line(flag->second + " = 0;");
             checker_.define_variable(let->name, global.type);
             names_.set_global(let->name, global.c_name);
         } else {

@@ -209,6 +209,13 @@ private:
     // (see UnsharedText): the sum is made in a block of its own, given back
     // as the block ends (ol_str_drop). One list of C statements per open block.
     std::unordered_set<const BinaryExpr*> fresh_sums_;
+    // The links below a fresh sum that tops a chain (`a + b + c`): each is
+    // seen by the link above it alone, so the chain is built in one block of
+    // its own (ol_str_chain_first, then ol_str_chain_next).
+    std::unordered_set<const BinaryExpr*> fresh_links_;
+    // Makes `sum` (see fresh_sum) a text of its own, marking its links first.
+    void mark_fresh(const BinaryExpr* sum);
+    void mark_links(const BinaryExpr& top);
     std::unordered_set<const LetStmt*> dropped_lets_;
     std::vector<std::vector<std::string>> block_drops_;
     std::map<std::string, const FunctionDecl*, std::less<>> function_decls_;
@@ -222,10 +229,18 @@ private:
         },
         [this](std::string_view m) { return method_names_.contains(m); }}};
     bool drops_text(const LetStmt& let, const std::vector<Stmt>& block, std::size_t rest);
-    // The one-link text sum `value` is, which can be made as a text of its own.
+    // The text sum `value` is (one link, or the top of a short chain whose
+    // links all join texts), which can be made as a text of its own.
     const BinaryExpr* fresh_sum(const Expr& value) const;
-    // Whether output_ from `value_at` on is a text sum made as one of its own.
-    bool emitted_fresh(std::size_t value_at) const;
+    // Whether output_ from `value_at` on, the C text of `value`, is a text
+    // made as one of its own: a fresh sum, or a copying built-in's call.
+    bool emitted_fresh(std::size_t value_at, const Expr& value) const;
+    // Whether `value` calls a built-in whose text is a copy of its own
+    // (kCopyingBuiltins), and those calls written as that built-in's C.
+    bool fresh_call(const Expr& value) const;
+    std::unordered_set<const CallExpr*> fresh_calls_;
+    // A text of its own: a fresh sum or a copying built-in's call.
+    bool fresh_value(const Expr& value) const { return fresh_sum(value) != nullptr || fresh_call(value); }
     // A `let` of a text that later assignments give other texts, none of
     // which anything else keeps (see UnsharedText::refilled_unshared): a C
     // flag beside it says whether it holds a text of its own (a fresh sum,
@@ -236,6 +251,10 @@ private:
         const LetStmt* handed;  // the `let` whose text the assignment hands over, or null
     };
     std::unordered_set<const LetStmt*> owners_;
+    // Top-level `let`s of texts refilled as a local is, by the functions
+    // (UnsharedText::global_refilled): the C global flag beside each.
+    std::unordered_map<const LetStmt*, std::string> global_flags_;
+    void find_refilled_globals(const Program& program, const std::vector<const Stmt*>& top_level);
     std::unordered_map<const AssignStmt*, RefillOf> refills_;
     std::unordered_set<const LetStmt*> handed_lets_;
     std::unordered_set<const LetStmt*> fresh_lets_;  // those of handed_lets_ made as texts of their own

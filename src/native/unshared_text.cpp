@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <unordered_map>
 
 #include "native/expression_walk.h"
@@ -44,45 +45,93 @@ bool names_in(const Expr& top, const std::string& name) {
     return found;
 }
 
+bool named_after(const std::string& name, const std::vector<Stmt>& block, std::size_t from);
+
+// Whether `s`, nested statements included, names `name` in an expression or
+// binds it.
+bool named_in(const std::string& name, const Stmt& s) {
+    for (const Expr* e : own_expressions(s))
+        if (names_in(*e, name)) return true;
+    switch (s.kind()) {
+        case StmtKind::Let: return s.as<LetStmt>()->name == name;
+        case StmtKind::Assign: return s.as<AssignStmt>()->name == name;
+        case StmtKind::If: {
+            const auto& f = *s.as<IfStmt>();
+            if (named_after(name, f.then_block.statements, 0)) return true;
+            for (const ElifBranch& e : f.elif_branches)
+                if (named_after(name, e.body.statements, 0)) return true;
+            return f.else_block && named_after(name, f.else_block->statements, 0);
+        }
+        case StmtKind::While: return named_after(name, s.as<WhileStmt>()->body.statements, 0);
+        case StmtKind::For:
+            return s.as<ForStmt>()->variable == name || named_after(name, s.as<ForStmt>()->body.statements, 0);
+        case StmtKind::Try: {
+            const auto& t = *s.as<TryStmt>();
+            return t.catch_variable == name || named_after(name, t.body.statements, 0) ||
+                   named_after(name, t.catch_body.statements, 0);
+        }
+        default: return false;
+    }
+}
+
 // Whether any of block[from...], nested statements included, names `name`
 // in an expression or binds it.
 bool named_after(const std::string& name, const std::vector<Stmt>& block, std::size_t from) {
-    for (std::size_t i = from; i < block.size(); ++i) {
-        const Stmt& s = block[i];
-        for (const Expr* e : own_expressions(s))
-            if (names_in(*e, name)) return true;
-        switch (s.kind()) {
-            case StmtKind::Let:
-                if (s.as<LetStmt>()->name == name) return true;
-                break;
-            case StmtKind::Assign:
-                if (s.as<AssignStmt>()->name == name) return true;
-                break;
-            case StmtKind::If: {
-                const auto& f = *s.as<IfStmt>();
-                if (named_after(name, f.then_block.statements, 0)) return true;
-                for (const ElifBranch& e : f.elif_branches)
-                    if (named_after(name, e.body.statements, 0)) return true;
-                if (f.else_block && named_after(name, f.else_block->statements, 0)) return true;
-                break;
-            }
-            case StmtKind::While:
-                if (named_after(name, s.as<WhileStmt>()->body.statements, 0)) return true;
-                break;
-            case StmtKind::For:
-                if (s.as<ForStmt>()->variable == name || named_after(name, s.as<ForStmt>()->body.statements, 0))
-                    return true;
-                break;
-            case StmtKind::Try: {
-                const auto& t = *s.as<TryStmt>();
-                if (t.catch_variable == name || named_after(name, t.body.statements, 0) ||
-                    named_after(name, t.catch_body.statements, 0))
-                    return true;
-                break;
-            }
-            default: break;
+    for (std::size_t i = from; i < block.size(); ++i)
+        if (named_in(name, block[i])) return true;
+    return false;
+}
+
+// Calls `visit` on `s` and each statement nested in it.
+template <typename Visit>
+void each_statement(const Stmt& s, const Visit& visit);
+
+template <typename Visit>
+void each_statement(const std::vector<Stmt>& block, const Visit& visit) {
+    for (const Stmt& s : block) each_statement(s, visit);
+}
+
+template <typename Visit>
+void each_statement(const Stmt& s, const Visit& visit) {
+    visit(s);
+    switch (s.kind()) {
+        case StmtKind::If: {
+            const auto& f = *s.as<IfStmt>();
+            each_statement(f.then_block.statements, visit);
+            for (const ElifBranch& e : f.elif_branches) each_statement(e.body.statements, visit);
+            if (f.else_block) each_statement(f.else_block->statements, visit);
+            break;
         }
+        case StmtKind::While: each_statement(s.as<WhileStmt>()->body.statements, visit); break;
+        case StmtKind::For: each_statement(s.as<ForStmt>()->body.statements, visit); break;
+        case StmtKind::Try:
+            each_statement(s.as<TryStmt>()->body.statements, visit);
+            each_statement(s.as<TryStmt>()->catch_body.statements, visit);
+            break;
+        default: break;
     }
+}
+
+// Calls `visit` on each call in the statement's own expressions.
+template <typename Visit>
+void each_call(const Stmt& s, const Visit& visit) {
+    for (const Expr* top : own_expressions(s))
+        each_node(*top, [&](const Expr& e) {
+            if (const auto* call = e.as<CallExpr>()) visit(*call);
+        });
+}
+
+// The name a call calls, or empty for a method's or a value's.
+std::string_view callee_name(const CallExpr& call) {
+    const auto* callee = call.callee->as<IdentifierExpr>();
+    return callee != nullptr ? std::string_view(callee->name) : std::string_view();
+}
+
+// Whether a later parameter of `fn` has the name of parameter `index`: the
+// name then is the later one's.
+bool named_again(const FunctionDecl& fn, std::size_t index) {
+    for (std::size_t j = index + 1; j < fn.params.size(); ++j)
+        if (fn.params[j].name == fn.params[index].name) return true;
     return false;
 }
 
@@ -107,9 +156,38 @@ public:
     // gathered here rather than taken to keep its text.
     void gather_refills(std::vector<UnsharedText::Refill>* refills) { refills_ = refills; }
 
+    // A `let` of a value that may share the text binds one more name that
+    // is followed from there on, rather than keeping it: right where the
+    // text is given back as its own block ends, since such a name is
+    // bound inside that block and gone by its end.
+    void follow_aliases() { follow_aliases_ = true; }
+
+    // A `return` of a value that may share the text keeps nothing: the
+    // walk asks whether a function's result is all it may be kept by.
+    void allow_returns() { allow_returns_ = true; }
+
+    // A statement that names the text, or assigns the name, may call none
+    // of the program's functions `assigners`, which may assign the name
+    // anew (a global): that would give the text back while the statement
+    // still held it.
+    void refuse_calls(const std::set<std::string, std::less<>>* assigners) { assigners_ = assigners; }
+
 private:
+    bool followed(const std::string& name) const {
+        return name == name_ || std::find(aliases_.begin(), aliases_.end(), name) != aliases_.end();
+    }
+
     void stmt(const Stmt& s, const std::vector<Stmt>* block = nullptr, std::size_t at = 0) {
-        const bool keeping = keeps_values(s.kind());
+        if (const auto* let = s.as<LetStmt>(); let != nullptr && follow_aliases_) {
+            if (followed(let->name)) {
+                holds_ = false;
+            } else if (shares(let->value)) {
+                aliases_.push_back(let->name);
+            }
+            return;
+        }
+        if (assigners_ != nullptr && calls_program(s)) holds_ = false;
+        const bool keeping = keeps_values(s.kind()) && !(allow_returns_ && s.kind() == StmtKind::Return);
         for (const Expr* e : own_expressions(s))
             if (shares(*e) && keeping) holds_ = false;
         switch (s.kind()) {
@@ -118,7 +196,11 @@ private:
                 return;
             case StmtKind::Assign: {
                 const auto& a = *s.as<AssignStmt>();
-                if (a.name != name_) return;
+                if (a.name != name_) {
+                    // An alias given another value: no longer the text's.
+                    if (followed(a.name)) holds_ = false;
+                    return;
+                }
                 if (refills_ != nullptr && block != nullptr && !names_in(a.value, name_)) {
                     refills_->push_back({&a, owner_.handed_over(*block, at)});
                     return;
@@ -137,12 +219,12 @@ private:
                 statements(s.as<WhileStmt>()->body.statements, 0);
                 return;
             case StmtKind::For:
-                if (s.as<ForStmt>()->variable == name_) holds_ = false;
+                if (followed(s.as<ForStmt>()->variable)) holds_ = false;
                 statements(s.as<ForStmt>()->body.statements, 0);
                 return;
             case StmtKind::Try: {
                 const auto& t = *s.as<TryStmt>();
-                if (t.catch_variable == name_) holds_ = false;
+                if (t.catch_variable && followed(*t.catch_variable)) holds_ = false;
                 statements(t.body.statements, 0);
                 statements(t.catch_body.statements, 0);
                 return;
@@ -150,6 +232,29 @@ private:
             default:
                 return;
         }
+    }
+
+    // Whether the statement's own expressions name the text (or it assigns
+    // the name) and call one of assigners_, or something unknown.
+    bool calls_program(const Stmt& s) const {
+        bool named = false;
+        bool calls = false;
+        if (const auto* a = s.as<AssignStmt>(); a != nullptr && followed(a->name)) named = true;
+        for (const Expr* top : own_expressions(s)) {
+            each_node(*top, [&](const Expr& e) {
+                if (const auto* id = e.as<IdentifierExpr>(); id != nullptr && followed(id->name)) named = true;
+                const auto* call = e.as<CallExpr>();
+                if (call == nullptr) return;
+                if (const auto* callee = call->callee->as<IdentifierExpr>()) {
+                    if (assigners_->contains(callee->name)) calls = true;
+                } else if (const auto* m = call->callee->as<MemberExpr>()) {
+                    if (!assigners_->empty() && owner_.names_.program_method(m->field)) calls = true;
+                } else {
+                    calls = true;
+                }
+            });
+        }
+        return named && calls;
     }
 
     // Whether the value of `top` may share the text's bytes; a call in it that
@@ -161,7 +266,7 @@ private:
         each_node(top, [&](const Expr& e) {
             order.push_back(&e);
             if (&e == origin_) named = true;
-            if (const auto* id = e.as<IdentifierExpr>(); id != nullptr && id->name == name_) named = true;
+            if (const auto* id = e.as<IdentifierExpr>(); id != nullptr && followed(id->name)) named = true;
         });
         if (!named) return false;
         // each_node visits a node before its operands: backwards, after them.
@@ -178,7 +283,7 @@ private:
     bool node(const Expr& e, bool any, std::unordered_map<const Expr*, bool>& sharing) {
         if (&e == origin_) return true;
         switch (e.kind()) {
-            case ExprKind::Identifier: return e.as<IdentifierExpr>()->name == name_;
+            case ExprKind::Identifier: return followed(e.as<IdentifierExpr>()->name);
             case ExprKind::Literal: return false;
             case ExprKind::Binary:
                 switch (e.as<BinaryExpr>()->op) {
@@ -200,16 +305,25 @@ private:
         if (const auto* id = c.callee->as<IdentifierExpr>()) {
             const std::string& name = id->name;
             if (owner_.names_.builtin(name)) {
-                if (name == "print" || name == "show") return false;
+                if (name == "print" || name == "show" || listed(kCopyingBuiltins, name)) return false;
                 if (listed(kPureBuiltins, name)) return !listed(kNumberResults, name);
             } else if (const FunctionDecl* fn = owner_.names_.function(name)) {
-                for (std::size_t i = 0; i < c.args.size() && holds_; ++i)
-                    if (sharing[&c.args[i]] && !owner_.parameter_unshared(*fn, i)) holds_ = false;
-                return false;
+                // Its result may be the text when a parameter given it is
+                // kept only by being returned.
+                bool result = false;
+                for (std::size_t i = 0; i < c.args.size() && holds_; ++i) {
+                    if (!sharing[&c.args[i]] || owner_.parameter_unshared(*fn, i)) continue;
+                    if (owner_.parameter_returned(*fn, i)) {
+                        result = true;
+                    } else {
+                        holds_ = false;
+                    }
+                }
+                return result;
             }
         } else if (const auto* m = c.callee->as<MemberExpr>()) {
             if (listed(kPureMethods, m->field) && !owner_.names_.program_method(m->field))
-                return !listed(kNumberMethods, m->field);
+                return !listed(kNumberMethods, m->field) && !listed(kCopyingBuiltins, string_method(m->field));
         }
         holds_ = false;
         return false;
@@ -220,6 +334,10 @@ private:
     const Expr* origin_;
     bool holds_ = true;
     std::vector<UnsharedText::Refill>* refills_ = nullptr;
+    bool follow_aliases_ = false;
+    bool allow_returns_ = false;
+    const std::set<std::string, std::less<>>* assigners_ = nullptr;
+    std::vector<std::string> aliases_;
 };
 
 // The uses of a holder (see UnsharedText::holder_unshared) through some
@@ -348,8 +466,84 @@ std::optional<UnsharedText::HolderUses> UnsharedText::holder_unshared(const Hold
 
 bool UnsharedText::stays_unshared(const std::string& name, const std::vector<Stmt>& block, std::size_t rest) {
     UnsharedWalk walk(*this, name);
+    walk.follow_aliases();
     walk.statements(block, rest);
     return walk.holds();
+}
+
+std::optional<std::vector<UnsharedText::Refill>> UnsharedText::global_refilled(
+    const std::string& name, const std::vector<const FunctionDecl*>& functions,
+    const std::vector<const Stmt*>& top_level, const Stmt& let) {
+    bool threads = false;
+    const auto spawns = [&](const CallExpr& call) {
+        if (callee_name(call) == "thread_spawn" && names_.builtin("thread_spawn")) threads = true;
+    };
+    for (const Stmt* s : top_level) {
+        if (s != &let && named_in(name, *s)) return std::nullopt;
+        each_statement(*s, [&](const Stmt& inner) { each_call(inner, spawns); });
+    }
+    // The functions that may assign it: those that do, and their callers
+    // (a method call or a call of a value may call any function).
+    std::map<std::string_view, std::set<std::string_view>> callers;
+    std::vector<std::string_view> calls_any;
+    std::set<std::string, std::less<>> assigners;
+    std::vector<std::string_view> found;
+    for (const FunctionDecl* fn : functions) {
+        for (const Param& p : fn->params)
+            if (p.name == name) return std::nullopt;
+        bool assigns = false;
+        bool any = false;
+        each_statement(fn->body.statements, [&](const Stmt& s) {
+            if (const auto* a = s.as<AssignStmt>(); a != nullptr && a->name == name) assigns = true;
+            each_call(s, [&](const CallExpr& call) {
+                spawns(call);
+                if (const auto* m = call.callee->as<MemberExpr>()) {
+                    if (names_.program_method(m->field)) any = true;
+                } else if (!call.callee->is<IdentifierExpr>()) {
+                    any = true;
+                }
+                callers[callee_name(call)].insert(fn->name);
+            });
+        });
+        if (assigns && assigners.insert(fn->name).second) found.push_back(fn->name);
+        if (any) calls_any.push_back(fn->name);
+    }
+    if (threads) return std::nullopt;
+    if (!assigners.empty())
+        for (std::string_view fn : calls_any)
+            if (assigners.insert(std::string(fn)).second) found.push_back(fn);
+    while (!found.empty()) {
+        const std::string_view callee = found.back();
+        found.pop_back();
+        for (std::string_view caller : callers[callee])
+            if (assigners.insert(std::string(caller)).second) found.push_back(caller);
+    }
+    std::vector<Refill> refills;
+    for (const FunctionDecl* fn : functions) {
+        UnsharedWalk walk(*this, name);
+        walk.gather_refills(&refills);
+        walk.refuse_calls(&assigners);
+        walk.statements(fn->body.statements, 0);
+        if (!walk.holds()) return std::nullopt;
+    }
+    return refills;
+}
+
+bool UnsharedText::parameter_returned(const FunctionDecl& fn, std::size_t index) {
+    if (index >= fn.params.size()) return false;
+    const Parameter p{&fn, index};
+    if (auto found = returned_.find(p); found != returned_.end()) return found->second;
+    // Called again while being decided: taken to keep it (never wrong).
+    if (std::find(returning_.begin(), returning_.end(), p) != returning_.end()) return false;
+    const std::string& name = fn.params[index].name;
+    if (named_again(fn, index)) return returned_[p] = false;
+    returning_.push_back(p);
+    UnsharedWalk walk(*this, name);
+    walk.follow_aliases();
+    walk.allow_returns();
+    walk.statements(fn.body.statements, 0);
+    returning_.pop_back();
+    return returned_[p] = walk.holds();
 }
 
 std::optional<std::vector<UnsharedText::Refill>> UnsharedText::refilled_unshared(const std::string& name,
@@ -405,9 +599,7 @@ bool UnsharedText::parameter_unshared(const FunctionDecl& fn, std::size_t index)
     if (auto found = known_.find(p); found != known_.end()) return found->second;
     if (std::find(deciding_.begin(), deciding_.end(), p) != deciding_.end()) return true;
     const std::string& name = fn.params[index].name;
-    // A parameter named again is the later one.
-    for (std::size_t j = index + 1; j < fn.params.size(); ++j)
-        if (fn.params[j].name == name) return known_[p] = false;
+    if (named_again(fn, index)) return known_[p] = false;
     deciding_.push_back(p);
     const bool unshared = stays_unshared(name, fn.body.statements, 0);
     deciding_.pop_back();

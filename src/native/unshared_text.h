@@ -37,7 +37,11 @@ struct ProgramNames {
 // - print;
 // - a program function whose body in turn keeps the parameter nowhere (and
 //   returns nothing that may share it), decided the same way, recursion
-//   included.
+//   included; or one that keeps it only by returning it, whose result then
+//   may share the text.
+// A `let` of a value that may share the text, after the text's own, binds
+// a name followed as the text itself (the name is gone when the text's
+// block ends).
 // Every other value made from it by `+`, an index, a field, a literal or
 // an operator may share its bytes and is followed the same way, so that
 // `len(str_substring(d, 1, 5))` keeps nothing while `xs[0] = d[0]` may.
@@ -69,6 +73,17 @@ public:
     // until the next assignment or the block's end.
     std::optional<std::vector<Refill>> refilled_unshared(const std::string& name, const std::vector<Stmt>& block,
                                                          std::size_t rest);
+
+    // A global text variable refilled as a local is (refilled_unshared), by
+    // the program's functions: the assignments of all of them, or nullopt
+    // when a top-level statement other than its `let` names it, a function
+    // has a parameter of its name, the program starts a thread (which could
+    // read it while it is given back), or a statement that names it or
+    // assigns it calls a function of the program (which could assign it
+    // anew meanwhile).
+    std::optional<std::vector<Refill>> global_refilled(const std::string& name,
+                                                       const std::vector<const FunctionDecl*>& functions,
+                                                       const std::vector<const Stmt*>& top_level, const Stmt& let);
 
     // Whether block[at], `v = d`, hands over the text of a `let d` written
     // before it in the same block: nothing between them keeps that text and
@@ -126,6 +141,11 @@ public:
     // Whether `fn` keeps nothing of the text passed as its parameter `index`.
     bool parameter_unshared(const FunctionDecl& fn, std::size_t index);
 
+    // Whether `fn` keeps the text passed as its parameter `index` only by
+    // returning it, or a value that may share its bytes: its result is
+    // then followed as the text itself (`let e = same(d)`).
+    bool parameter_returned(const FunctionDecl& fn, std::size_t index);
+
 private:
     using Parameter = std::pair<const FunctionDecl*, std::size_t>;
 
@@ -136,6 +156,8 @@ private:
     // decided meanwhile on that assumption.
     std::vector<Parameter> deciding_;
     std::vector<Parameter> decided_on_assumption_;
+    std::map<Parameter, bool> returned_;
+    std::vector<Parameter> returning_;
 
     friend class UnsharedWalk;
     friend class HolderWalk;

@@ -1031,6 +1031,12 @@ TEMPORARY_MEASURES = [
     ['while total % 3 != 0 and str_ends_with(d, "1"):', "    total = total + 1"],
     ["try:", "    total = total + len(d[i % 7])", "catch e:", "    total = total - 1"],
     ["total = total + len(str_substring(tu_base + json_stringify_int(i % 10), i % 50, 60)) + len(d + tu_digit(i))"],
+    # Named again through a function that returns it or a `let`, cut, and
+    # chains of sums no `let` binds.
+    ["let e = tu_same(d)", "total = total + tu_last(e) + len(tu_same(tu_same(e)))"],
+    ["let e = d", "let es = [e, d]", "total = total + tu_last(es[0])"],
+    ["let c = str_substring(d, 1, len(d))", "total = total + tu_last(c) + len(str_trim(c))"],
+    ['total = total + tu_last(tu_base + "r" + json_stringify_int(i % 10) + "s") + len(d + "x" + d)'],
 ]
 TEMPORARY_KEEPS = [
     ["kept[i] = d"],
@@ -1053,6 +1059,12 @@ TEMPORARY_KEEPS = [
     ["held = tu_base + tu_digit(i + 3)", "total = total + tu_last(held)"],
     ["let e2 = tu_base + tu_digit(i + 1)", "total = total + tu_last(e2) + tu_last(held)", "held = e2"],
     ["ring[i % 4] = d"],
+    ["let e = tu_same(d)", "kept[i] = e"],
+    ["let e = d", "let es = [e]", "names[i] = es[0]"],
+    ["last = str_substring(d, 1, len(d))"],
+    ["let c = str_trim(d)", "names[i] = c"],
+    ['held = tu_base + "r" + tu_digit(i + 4)', "total = total + tu_last(held)"],
+    ['let e3 = tu_base + "q" + json_stringify_int(i % 10)', "kept[i] = e3"],
 ]
 TEMPORARY_PARTS = [
     # A struct rebuilt each round and a list of four slots, whose text parts
@@ -1088,7 +1100,8 @@ def temporaries_uses(r):
     four ways drawn from every way a block can use a text: measured,
     compared, printed, searched, cut, indexed, split, changed in case,
     passed to functions that only measure it (recursion included), inside a
-    try; and kept: stored in a list directly or through a function (or two),
+    try, named again through a function that returns it or a `let`, cut or
+    trimmed; and kept: stored in a list directly or through a function (or two),
     bound to another name, returned, assigned to an outer variable (kept
     until the next round, measured before it is replaced, replaced by a
     shared text some rounds, given a sum of its own), kept in a slot of a
@@ -1104,7 +1117,8 @@ def temporaries_uses(r):
     given back while kept would read as a later round's."""
     rounds = r.choice([500, 1000, 3000])
     size = r.choice([100, 200, 400])
-    made = r.choice(["tu_base + json_stringify_int(i % 10)", 'tu_base + tu_digit(i)'])
+    made = r.choice(["tu_base + json_stringify_int(i % 10)", 'tu_base + tu_digit(i)',
+                     'tu_base + "r" + json_stringify_int(i % 10)', "str_substring(tu_base + tu_digit(i), 0, %d)" % (size + 1)])
     out = ["fn tu_measure(s: String) -> Int:", '    return len(s) % 7 + str_index_of(s, "c")',
            "fn tu_deep(s: String, k: Int) -> Int:", "    if k == 0:", "        return len(s) % 5",
            "    return tu_deep(s, k - 1) + 1",

@@ -42,6 +42,27 @@ static inline ol_string_t ol_str_concat_int_fresh(ol_string_t a, int64_t n) {
     return ol_str_concat_fresh(a, ol_str_from_static(digits, ol_format_int(n, digits)));
 }
 
+/* A chain of sums (`a + b + c`) whose text is a value of its own: each link
+   is a block of its own, and the link before it, which only the chain held,
+   goes back to the pool at once. */
+static inline ol_string_t ol_str_chain_first(ol_string_t a, ol_string_t b) { return ol_str_concat_fresh(a, b); }
+
+static inline ol_string_t ol_str_chain_next(ol_string_t a, ol_string_t b) {
+    ol_string_t s = ol_str_concat_fresh(a, b);
+    ol_str_drop(a);
+    return s;
+}
+
+static inline ol_string_t ol_str_chain_first_int(ol_string_t a, int64_t n) {
+    char digits[21];
+    return ol_str_chain_first(a, ol_str_from_static(digits, ol_format_int(n, digits)));
+}
+
+static inline ol_string_t ol_str_chain_next_int(ol_string_t a, int64_t n) {
+    char digits[21];
+    return ol_str_chain_next(a, ol_str_from_static(digits, ol_format_int(n, digits)));
+}
+
 /* Throws "<what>INDEX out of bounds (len LEN)", the machine's words. */
 static inline void ol_throw_out_of_bounds(const char* what, size_t what_len, int64_t index, int64_t len) {
     char digits[21];

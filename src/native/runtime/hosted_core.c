@@ -554,6 +554,34 @@ static inline void ol_str_drop(ol_string_t s) {
     ol_free(s.block);
 }
 
+/* A chain of sums (`a + b + c`) whose text is a value of its own, as
+   ol_str_concat_fresh is for one sum: its first link copies both sides into
+   a new block with room to grow, and each later link appends to that block,
+   which no one else holds (the links between are seen by the next link
+   alone), in place when it has room, else moving to a larger block and
+   giving the one it outgrew back at once. Never a side's own block. */
+static inline ol_string_t ol_str_chain_first(ol_string_t a, ol_string_t b) {
+    size_t len;
+    if (a.len > (SIZE_MAX >> 2) || b.len > (SIZE_MAX >> 2) - a.len) ol_out_of_memory();
+    len = a.len + b.len;
+    return ol_str_join_into(a, b, len < 32 ? 32 : len * 2);
+}
+
+static inline ol_string_t ol_str_chain_next(ol_string_t a, ol_string_t b) {
+    ol_string_t s;
+    if (b.len <= a.block->cap - a.len) {
+        if (b.len > 0) memcpy(a.data + a.len, b.data, b.len);
+        a.len += b.len;
+        a.block->used = a.len;
+        a.data[a.len] = '\0';
+        return a;
+    }
+    s = ol_str_chain_first(a, b);
+    ol_str_drop(a);
+    return s;
+}
+
+
 /* The decimal digits of `n`, written to end just before `end` (20 bytes of
    room are enough for any Int); returns where they start. */
 static inline char* ol_int_digits(char* end, int64_t n) {
@@ -586,6 +614,18 @@ static inline ol_string_t ol_str_concat_int_fresh(ol_string_t a, int64_t n) {
     char buf[20];
     char* start = ol_int_digits(buf + sizeof buf, n);
     return ol_str_concat_fresh(a, ol_str_make(start, (size_t)(buf + sizeof buf - start)));
+}
+
+static inline ol_string_t ol_str_chain_first_int(ol_string_t a, int64_t n) {
+    char buf[20];
+    char* start = ol_int_digits(buf + sizeof buf, n);
+    return ol_str_chain_first(a, ol_str_make(start, (size_t)(buf + sizeof buf - start)));
+}
+
+static inline ol_string_t ol_str_chain_next_int(ol_string_t a, int64_t n) {
+    char buf[20];
+    char* start = ol_int_digits(buf + sizeof buf, n);
+    return ol_str_chain_next(a, ol_str_make(start, (size_t)(buf + sizeof buf - start)));
 }
 
 /* The text as a NUL-terminated C string, for the C library and the program's
@@ -648,6 +688,15 @@ static inline ol_string_t ol_str_byte(unsigned char c) {
 static inline ol_string_t ol_str_slice_bytes(ol_string_t s, size_t from, size_t to) {
     if (to - from == 1) return ol_str_byte((unsigned char)s.data[from]);
     return ol_str_from_bytes(s.data + from, to - from);
+}
+
+/* The bytes from `from` up to `to` as a text of its own: in a block no
+   other text holds, which the program may give back at once (ol_str_drop)
+   where nothing else keeps the text. A text of one byte or none has no
+   block (a shared one-byte text, or one no give-back touches). */
+static inline ol_string_t ol_str_slice_own(ol_string_t s, size_t from, size_t to) {
+    if (to - from <= 1) return ol_str_slice_bytes(s, from, to);
+    return ol_str_join_into(ol_str_make(s.data + from, to - from), ol_str_make(NULL, 0), to - from);
 }
 
 /* A string under construction: bytes appended, the room doubling. */
@@ -1515,7 +1564,7 @@ static inline ol_string_t ol_fn_str_trim(ol_string_t s) {
         }
     }
     if (from == s.len) return ol_str_empty();
-    return ol_str_slice_bytes(s, from, to);
+    return ol_str_slice_own(s, from, to);
 }
 
 static inline ol_string_t ol_str_replace_empty(ol_string_t s, ol_string_t to) {
@@ -1618,7 +1667,7 @@ static inline ol_string_t ol_fn_str_substring(ol_string_t s, int64_t start, int6
     from = ol_str_char_start(s, (size_t)start);
     to = ol_str_char_start(s, (size_t)end);
     if (to < from) to = from;
-    return ol_str_slice_bytes(s, from, to);
+    return ol_str_slice_own(s, from, to);
 }
 
 /* --- Runtime Output Formatting --- */

@@ -336,17 +336,29 @@ TEST(GeneratorStatements, TextsGivenBackAsTheirBlockEnds) {
         {"    let n = measure(t) + again(t, 3)\n", drop},
         {"    let n = t.len() + len(t.trim()) + len([t])\n", drop},
         {"    if t == s and str_contains(t + \"!\", \"1\"):\n        print(len(t))\n", drop},
-        {"    let u = t\n", drop, false},
-        {"    let u = t[0]\n", drop, false},
-        {"    let u = str_substring(t, 0, 1)\n", drop, false},
+        // Natively a cut or a trim is a copy in a block of its own: the
+        // text it was cut from is not kept, and the copy is given back too.
+        {"    let u = str_substring(t, 0, 2)\n    let v = t.trim()\n    let w = [u, v]\n", drop},
+        {"    let u = str_substring(t, 0, 2)\n", "ol_str_drop(ol_var_u);"},
+        // A name bound to it (or to a function's result that may be it)
+        // inside its block is followed as the text itself.
+        {"    let u = t\n    let v = give(u)\n    print(len(v), u == v)\n", drop},
+        {"    let u = t\n    kept[0] = u\n", drop, false},
+        {"    let u = give(t)\n    let n = keep(u)\n", drop, false},
+        {"    let u = t\n    u = \"x\"\n", drop, false},
+        {"    let u = t[0]\n    let v = str_to_upper(t)\n", drop},
+        {"    let u = t[0]\n    kept[0] = u\n", drop, false},
+        {"    let u = str_to_upper(t)\n    kept[0] = u\n", drop, false},
         {"    kept[0] = t\n", drop, false},
         {"    let n = keep(t)\n", drop, false},
         {"    let n = pass_on(t)\n", drop, false},
         {"    let n = ping(t, 2)\n", drop, false},
-        {"    let n = len(give(t))\n", drop, false},
-        {"    let xs = [t]\n", drop, false},
-        {"    let m = {t: 1}\n", drop, false},
-        {"    let p = (t, 1)\n", drop, false},
+        {"    let n = len(give(t))\n", drop},
+        {"    kept[0] = give(t)\n", drop, false},
+        {"    let xs = [t]\n    let m = {t: 1}\n    let p = (t, 1)\n    print(len(xs), len(m))\n", drop},
+        {"    let xs = [t]\n    kept[0] = xs[0]\n", drop, false},
+        {"    let m = {t: 1}\n    let ks = map_keys(m)\n    kept[0] = ks[0]\n", drop, false},
+        {"    let p = (t, 1)\n    let xs = [p]\n    print(len(xs))\n    kept = [t]\n", drop, false},
         {"    for c in t:\n        print(c)\n", drop, false},
         {"    throw t\n", drop, false},
         {"    s = s + t\n", drop, false},
@@ -379,6 +391,8 @@ TEST(GeneratorStatements, TextsGivenBackAsTheirVariableGetsAnother) {
          "        last = d\n    print(measure(last), last[0], str_index_of(last, \"a\"))\n",
          owned},
         {"        last = s + json_stringify_int(i)\n", owned},
+        {"        last = str_substring(d, 0, 2)\n", owned},
+        {"        last = str_substring(d, 0, 2)\n", "ol_str_drop(ol_var_d);"},
         // A value it does not make or take over is held, not owned; a
         // variable that never gets a text of its own needs no flag (the
         // round's text named after it is handed over, handed over twice, or
@@ -390,15 +404,58 @@ TEST(GeneratorStatements, TextsGivenBackAsTheirVariableGetsAnother) {
         {"        last = d\n    kept[0] = last\n", flag, false},
         {"        last = d\n    let e = last\n", flag, false},
         {"        last = d\n    let n = keep(last)\n", flag, false},
-        {"        last = d\n    let u = str_substring(last, 0, 1)\n", flag, false},
+        {"        last = d\n    let u = str_to_upper(last)\n", flag, false},
         {"        last = d\n    let xs = [last]\n", flag, false},
         {"        last = d\n    for c in last:\n        print(c)\n", flag, false},
         {"        last = d\n    throw last\n", flag, false},
         {"        last = d\n    last = last + \"x\"\n", flag, false},
-        {"        last = d\n    last = str_substring(last, 0, 1)\n", flag, false},
+        {"        last = d\n    last = str_to_upper(last)\n", flag, false},
         {"        last = d\n    let c = channel_new()\n    channel_send_string(c, last)\n", flag, false},
     };
     expect_bodies(head, cases);
+}
+
+// A global text that functions give one round's text after another, and
+// whose text nothing keeps anywhere in the program: a global flag beside it
+// says whether it holds a text of its own, given back as it gets the next.
+// Each case's source is f's rest, then the program's other items.
+TEST(GeneratorStatements, GlobalTextsGivenBackAsTheyGetAnother) {
+    const char* head = "let last = \"\"\nfn f():\n    let s = \"a\"\n";
+    const char* loop = "    for i in range(3):\n        let d = s + json_stringify_int(i)\n        last = d\n";
+    const char* owned = "ol__owns0_last = 1; }";
+    const char* flag = "ol__owns0_last";
+    const std::string cases_text[][2] = {
+        {"    print(len(last), last == s, str_index_of(last, \"a\"))\n", owned},
+        {"fn g():\n    print(len(last))\n    last = \"x\"\n", owned},
+        // Functions that never assign it may be called beside it.
+        {"fn g(x: String) -> Int:\n    return len(x)\nfn h():\n    print(g(last) + g(\"b\"))\n", owned},
+        // Kept, or reachable while it is given back: no flag.
+        {"fn g() -> String:\n    return last\n", flag},
+        {"fn g():\n    let xs = [last]\n    print(len(xs))\n", flag},
+        {"fn g(last: String) -> Int:\n    return len(last)\n", flag},
+        {"fn g() -> Int:\n    last = \"z\"\n    return 1\nfn h():\n    print(len(last) + g())\n", flag},
+        {"fn g(x: String) -> Int:\n    last = \"z\"\n    return len(x)\nfn h():\n    print(g(last))\n", flag},
+        {"fn g() -> Int:\n    last = \"z\"\n    return 1\nfn k() -> Int:\n    return g()\n"
+         "fn h():\n    print(len(last) + k())\n",
+         flag},
+        {"fn w(n: Int) -> Int:\n    return n\nfn h():\n    print(thread_spawn(\"w\", 1))\n", flag},
+        {"print(last)\n", flag},
+        {"let last = \"b\"\n", flag},
+        {"fn g():\n    let last = \"y\"\n    print(last)\n", flag},
+    };
+    for (const auto& [rest, expected] : cases_text) {
+        const std::string source = std::string(head) + loop + rest;
+        const std::string body = body_of(generate(source), "f");
+        const bool present = expected == owned;
+        EXPECT_EQ(body.find(expected) != std::string::npos, present) << source << "\n--- body\n" << body;
+    }
+    // A sum made right there is a text of its own too; a program function's
+    // result in the assignment is not allowed near the name.
+    const std::string direct = std::string(head) + "    for i in range(3):\n        last = s + json_stringify_int(i)\n";
+    EXPECT_NE(body_of(generate(direct), "f").find(owned), std::string::npos);
+    const std::string called = std::string(head) + "    for i in range(3):\n        last = g(s + json_stringify_int(i))\n" +
+                               "fn g(x: String) -> String:\n    return x + \"!\"\n";
+    EXPECT_EQ(body_of(generate(called), "f").find(flag), std::string::npos);
 }
 
 // A local struct whose every later use reads a field or rebuilds it with its
@@ -439,7 +496,7 @@ TEST(GeneratorStatements, TextsGivenBackAsTheirStructIsRebuilt) {
         {"        h = H(d, i)\n        print(h)\n", flag, false},
         {"        h = H(d, i)\n        kept[0] = h.text\n", flag, false},
         {"        h = H(d, i)\n        let n = keep(h.text)\n", flag, false},
-        {"        h = H(d, i)\n        let t = str_substring(h.text, 0, 1)\n", flag, false},
+        {"        h = H(d, i)\n        let t = str_to_upper(h.text)\n", flag, false},
         {"        h = H(d, i)\n        h.text = s\n", flag, false},
         {"        h = H(d, i)\n        h = H(h.text, 1)\n", flag, false},
         {"        h = H(d, i)\n    let h2 = H(s + \"x\", 0)\n    h = h2\n", flag, false},
@@ -483,7 +540,7 @@ TEST(GeneratorStatements, TextsGivenBackAsTheirSlotGetsAnother) {
         {"        r[i % 4] = d\n        let q = r\n", marks, false},
         {"        r[i % 4] = d\n        for x in r:\n            print(x)\n", marks, false},
         {"        r[i % 4] = d\n        r[1] = r[0]\n", marks, false},
-        {"        r[i % 4] = d\n        r[1] = str_substring(r[0], 0, 1)\n", marks, false},
+        {"        r[i % 4] = d\n        r[1] = str_to_upper(r[0])\n", marks, false},
         {"        try:\n            r[i % 4] = d\n        catch e:\n            print(e)\n", marks, false},
         {"        r[i % 4] = d\n    r = [s]\n", marks, false},
     };
@@ -522,12 +579,15 @@ TEST(GeneratorStatements, UnnamedSumsGivenBackAfterTheirStatement) {
     const Fragment cases[] = {
         {"    print(len(str_substring(s + json_stringify_int(n), 0, 2)))\n", drop},
         {"    n = n + len(s + \"x\") + str_index_of(s + \"y\", \"y\")\n", "    ol_str_drop(ol__sum1);\n"},
+        // A chain is built in one block of its own, given back whole.
+        {"    n = len(s + \"a\" + \"b\")\n",
+         "(ol__sum0 = ol_str_chain_next(ol_str_chain_first(ol_var_s, ol_str_lit(\"a\")), ol_str_lit(\"b\")))"},
+        {"    n = len(s + \"a\" + \"b\")\n", drop},
         {"    let ok = s == \"\" or len(s + \"y\") > 3\n",
          "    ol_string_t ol__sum0 = ol_str_make(NULL, 0);\n    bool ol_var_ok = "},
         {"    kept[0] = s + \"x\"\n", drop, false},
         {"    n = keep(s + \"x\")\n", drop, false},
-        {"    let u = str_substring(s + \"x\", 0, 1)\n", drop, false},
-        {"    n = len(s + \"a\" + \"b\")\n", drop, false},
+        {"    let u = str_to_upper(s + \"x\")\n", drop, false},
         {"    s = s + \"x\"\n", drop, false},
         {"    if len(s + \"x\") > 1:\n        print(1)\n", drop, false},
     };
@@ -544,11 +604,16 @@ TEST(GeneratorStatements, Table) {
         {"    let s = \"a\" + 1\n", "ol_str_concat_value(ol_str_lit(\"a\"), 1LL)"},
         // A text appended to again is built with room to grow; a sum kept as
         // a value of its own is a copy of its length.
-        {"    let s = \"a\" + \"b\" + \"c\"\n",
+        {"    let s = \"a\" + \"b\" + \"c\"\n    s = s + \"d\"\n",
          "ol_str_concat_value(ol_str_concat(ol_str_lit(\"a\"), ol_str_lit(\"b\")), ol_str_lit(\"c\"))"},
+        // A chain the rest of its block keeps nowhere: one block of its own,
+        // the links between seen by the next link alone.
+        {"    let s = \"a\" + \"b\" + \"c\"\n",
+         "    ol_string_t ol_var_s = ol_str_chain_next(ol_str_chain_first(ol_str_lit(\"a\"), ol_str_lit(\"b\")), "
+         "ol_str_lit(\"c\"));\n    ol_str_drop(ol_var_s);\n"},
         {"    let s = \"a\"\n    s = (s + \"b\") + json_stringify_int(1)\n",
          "    ol_var_s = ol_str_concat_int((ol_str_concat(ol_var_s, ol_str_lit(\"b\"))), 1LL);\n"},
-        {"    let s = \"a\"\n    let t = s + json_stringify_int(1)\n    let u = t\n",
+        {"    let s = \"a\"\n    let t = s + json_stringify_int(1)\n    let u = t\n    u = u + \"x\"\n",
          "ol_str_concat_int_value(ol_var_s, 1LL)"},
         // A sum the rest of its block keeps nowhere is a fresh copy, given
         // back when the block ends (see TextsGivenBackAsTheirBlockEnds).

@@ -1,0 +1,15 @@
+# 100,000 texts kept, 100,000 temporaries of 100 KB each made by a chain of
+# sums (`let d = base + "r" + json_stringify_int(i)`).
+include "std:string"
+
+fn main() -> Int:
+    let keep = array_new(100000, "")
+    for i in range(100000):
+        keep[i] = "k" + json_stringify_int(i)
+    let base = repeat_str("abcdefghij", 10000)
+    let total = 0
+    for i in range(100000):
+        let d = base + "r" + json_stringify_int(i % 10)
+        total = total + len(str_substring(d, i % 50, 60))
+    print(len(keep), total)
+    return 0
