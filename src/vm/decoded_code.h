@@ -234,6 +234,14 @@ struct PoolFacts {
 // The n + 1 entries of a code block of n bytes, superinstructions included.
 std::vector<Insn> decode_code(std::span<const std::uint8_t> code, const PoolFacts& pool);
 
+// The slots a frame of this code is given when it is entered: one past the
+// highest local the code names when read instruction by instruction from its
+// start (LoadLocal, StoreLocal, the four hidden slots of a ForNext), at
+// least `at_least` (the parameters) and, beyond those, at most `limit`. A
+// slot past them (named only by code a jump lands on inside another
+// instruction, or past the limit) is still made when a store first names it.
+std::uint32_t frame_slots(std::span<const Insn> insns, std::uint32_t at_least, std::uint32_t limit);
+
 // Sets `op` of the entries where a superinstruction applies.
 void fuse_superinstructions(std::vector<Insn>& insns, const PoolFacts& pool);
 

@@ -594,13 +594,12 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
         ::new (sp++) VmValue(value); /* the slot holds no reference */                    \
     } while (0)
 // Makes the frame's locals reach `slot`. The new slots are above the old
-// top: they hold no reference, but may hold a scalar left by a returned frame.
+// top, so they hold Unit.
 #define GROW_LOCALS(slot)                                                          \
     do {                                                                           \
         if ((slot) >= nlocals) [[unlikely]] {                                      \
             const std::size_t top = std::size_t{frame->locals_base} + (slot) + 1;  \
             reserve_locals(top);                                                   \
-            for (std::size_t i = locals_top_; i < top; ++i) ::new (locals_.get() + i) VmValue(); \
             locals_top_ = top;                                                     \
             nlocals = frame->locals_count = (slot) + 1;                            \
             locals = locals_.get() + frame->locals_base;                           \
@@ -1204,24 +1203,29 @@ call_known: {
     VmValue* const args = sp - argc;
     frame->ip = static_cast<std::size_t>(ip - code);
     const std::size_t base = locals_top_;
-    if (base + argc > locals_capacity_) [[unlikely]] reserve_locals(base + argc);
-    // The arguments move into slots that hold no reference.
+    if (base + fn->frame_size > locals_capacity_) [[unlikely]] reserve_locals(base + fn->frame_size);
+    // The arguments move into slots that hold Unit.
     VmValue* const slots = locals_.get() + base;
     for (std::uint32_t i = 0; i < argc; ++i) ::new (slots + i) VmValue(std::move(args[i]));
     sp = args;
     locals_top_ = base + argc;
 }
 enter_frame: {
-    // The call_argc arguments of call_fn are the top of the locals, and sp
-    // is where the new frame's values start.
-    const std::uint32_t argc = call_argc;
-    const std::size_t base = locals_top_ - argc;
-    // The new frame's state is known here: no need to read it back.
-    frame = &frames_.emplace_back(CallFrame{call_fn, 0, COUNT(), static_cast<std::uint32_t>(base), argc});
-    code = call_fn->code;
-    ip = code;
+    // The call_argc arguments of call_fn are the top of the locals, the
+    // block has room for its frame_size slots, and sp is where the new
+    // frame's values start.
+    const PreparedFunction* const fn = call_fn;
+    const std::size_t base = locals_top_ - call_argc;
+    const std::uint32_t size = fn->frame_size;
+    // The frame's other slots are above the old top, so they hold Unit, as
+    // a slot not yet stored into reads.
     locals = locals_.get() + base;
-    nlocals = argc;
+    locals_top_ = base + size;
+    nlocals = size;
+    // The new frame's state is known here: no need to read it back.
+    frame = &frames_.emplace_back(CallFrame{fn, 0, COUNT(), static_cast<std::uint32_t>(base), size});
+    code = fn->code;
+    ip = code;
 }
     NEXT();
 op_CallBuiltin: {
@@ -1259,8 +1263,14 @@ op_Return:
     goto return_value;
 return_value: {
     const std::size_t base = frame->stack_base;
-    // The frame's locals are the top of the block: release them in place.
-    for (std::uint32_t i = 0; i < nlocals; ++i) DROP(locals[i]);
+    // The frame's locals are the top of the block: release them in place,
+    // each left Unit for the next call's frame (machine.h, locals_).
+    for (std::uint32_t i = 0; i < nlocals; ++i) {
+        VmValue& slot = locals[i];
+        const bool held = slot.is_heap();
+        slot.tag_ = VmTag::Unit;
+        if (held) slot.u_.obj->release();
+    }
     locals_top_ = frame->locals_base;
     frames_.pop_back();
     if (!handlers_.empty()) {
@@ -2141,9 +2151,12 @@ op_LocalReturn: {
         std::uint32_t global = name.global_slot;                                                          \
         if (global == PreparedConstant::kNoSlot) global = resolve_global(name);                           \
         GlobalSlot& g = globals_[global];                                                                 \
-        if (!g.defined || !g.value.is_function()) FALLBACK();                                             \
-        call_index = g.value.as_function();                                                               \
-        if (g.function == nullptr) g.function = function_of(call_index);                                  \
+        /* A function found before is still the global's: every store clears it. */                       \
+        if (g.function == nullptr) [[unlikely]] {                                                         \
+            if (!g.defined || !g.value.is_function()) FALLBACK();                                         \
+            call_index = g.value.as_function();                                                           \
+            g.function = function_of(call_index);                                                         \
+        }                                                                                                 \
         call_fn = g.function;                                                                             \
         call_argc = (argc);                                                                               \
     } while (0)
@@ -2189,7 +2202,7 @@ op_LocalGlobalCall:
         frame->ip = static_cast<std::size_t>(ip - code);                                                  \
         VmValue* const args = sp - stacked;                                                               \
         const std::size_t base = locals_top_;                                                             \
-        if (base + argc > locals_capacity_) [[unlikely]] reserve_locals(base + argc);                     \
+        if (base + fn->frame_size > locals_capacity_) [[unlikely]] reserve_locals(base + fn->frame_size); \
         VmValue* const caller = locals_.get() + frame->locals_base;                                       \
         VmValue* const slots = locals_.get() + base;                                                      \
         for (std::uint32_t i = 0; i < stacked; ++i) ::new (slots + i) VmValue(std::move(args[i]));        \
