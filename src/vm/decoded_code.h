@@ -180,6 +180,30 @@ enum InternalOp : std::uint16_t {
     // before the jump back to a range test fused as kOpForNextJump.
     kOpArithStorePopLoop,   // Add|Sub|Mul|Div|Mod (b); StoreLocal a; Pop; Jump
     kOpSetIndexLoop,        // SetIndex; Jump
+    // LoadLocal a; Add|Sub|Mul|Div|Mod (c); StoreLocal b; Pop: a computed
+    // value combined with a local and stored (x = x2 - y2 + cx).
+    kOpLocalArithStore,
+    // LoadConst k (b); comparison; JumpIfFalse (c: outcome mask; the target
+    // is read from the JumpIfFalse's own entry): a computed value tested
+    // against a number constant (if x2 + y2 > 4.0).
+    kOpConstCompareJump,
+    kOpConstCompareJumpPool,
+    // kOpLocalLocalArith, kOpLocalLocalArithStore (not its loop form) and
+    // kOpLocalArithStore with the operator chosen when the code is decoded:
+    // one handler per operator, Add, Sub, Mul, Div (float_op_offset, one
+    // form); Mod keeps the step that reads it from the entry.
+    kOpLocalLocalArithAdd,
+    kOpLocalLocalArithSub,
+    kOpLocalLocalArithMul,
+    kOpLocalLocalArithDiv,
+    kOpLocalLocalArithStoreAdd,
+    kOpLocalLocalArithStoreSub,
+    kOpLocalLocalArithStoreMul,
+    kOpLocalLocalArithStoreDiv,
+    kOpLocalArithStoreAdd,
+    kOpLocalArithStoreSub,
+    kOpLocalArithStoreMul,
+    kOpLocalArithStoreDiv,
     kInternalOpCount
 };
 

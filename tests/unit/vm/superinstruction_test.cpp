@@ -1559,6 +1559,83 @@ TEST(Superinstructions, CallsWithLocalArguments) {
     vm::register_builtin(BuiltinId::to_float, nullptr);
 }
 
+// A computed value combined with a local and stored into a local (x = x2 -
+// y2 + cx), and a computed value tested against a number constant (if x2 +
+// y2 > 4.0), on their fast paths and on every way they fall back.
+TEST(Superinstructions, ComputedValuesStoredAndTested) {
+    using C = Constant;
+    // local 3 = (local 0 + local 1) op local 2; the tuple of local 3 and the old target.
+    const auto store = [](Opcode op, C a, C b, C c, C target) {
+        return [=](Pool& p, Code& code) {
+            code.op(LoadConst, p.add(a)).op(StoreLocal, 0).op(Pop);
+            code.op(LoadConst, p.add(b)).op(StoreLocal, 1).op(Pop);
+            code.op(LoadConst, p.add(c)).op(StoreLocal, 2).op(Pop);
+            code.op(LoadConst, p.add(target)).op(StoreLocal, 3).op(StoreLocal, 4).op(Pop);
+            code.op(LoadLocal, 0).op(LoadLocal, 1).op(Add).op(LoadLocal, 2).op(op).op(StoreLocal, 3).op(Pop);
+            code.op(LoadLocal, 3).op(LoadLocal, 4).op(MakeTuple, 2);
+        };
+    };
+    // "yes" when local 0 + local 1 cmp k, else "no".
+    const auto test = [](Opcode cmp, C a, C b, C k) {
+        return [=](Pool& p, Code& code) {
+            code.op(LoadConst, p.add(a)).op(StoreLocal, 0).op(Pop);
+            code.op(LoadConst, p.add(b)).op(StoreLocal, 1).op(Pop);
+            code.op(LoadLocal, 0).op(LoadLocal, 1).op(Add).op(LoadConst, p.add(k)).op(cmp);
+            const std::size_t no = code.jump(JumpIfFalse);
+            code.op(LoadConst, p.text("yes")).op(Return).land(no);
+            code.op(LoadConst, p.text("no"));
+        };
+    };
+    // local 2 = local 0 op local 1; then local 0 op local 1 pushed; the two
+    // and local 2's old value.
+    const auto both = [](Opcode op, C a, C b, C target) {
+        return [=](Pool& p, Code& code) {
+            code.op(LoadConst, p.add(a)).op(StoreLocal, 0).op(Pop);
+            code.op(LoadConst, p.add(b)).op(StoreLocal, 1).op(Pop);
+            code.op(LoadConst, p.add(target)).op(StoreLocal, 2).op(StoreLocal, 3).op(Pop);
+            code.op(LoadLocal, 0).op(LoadLocal, 1).op(op).op(StoreLocal, 2).op(Pop);
+            code.op(LoadLocal, 2).op(LoadLocal, 0).op(LoadLocal, 1).op(op).op(LoadLocal, 3).op(MakeTuple, 3);
+        };
+    };
+    const C one = C::make_float(1.0), two = C::make_float(2.0), four = C::make_float(4.0);
+    const C seven = C::make_int(7), three = C::make_int(3), zero = C::make_int(0);
+    run_cases({
+        {"Int plus", both(Add, seven, three, zero), "=> Tuple (10, 10, 0)"},
+        {"Int minus", both(Sub, seven, three, zero), "=> Tuple (4, 4, 0)"},
+        {"Int times", both(Mul, seven, three, zero), "=> Tuple (21, 21, 0)"},
+        {"Int divided", both(Div, seven, three, zero), "=> Tuple (2, 2, 0)"},
+        {"Int modulo", both(Mod, seven, three, zero), "=> Tuple (1, 1, 0)"},
+        {"Float plus", both(Add, one, four, zero), "=> Tuple (5, 5, 0)"},
+        {"Float minus", both(Sub, one, four, zero), "=> Tuple (-3, -3, 0)"},
+        {"Float times", both(Mul, two, four, zero), "=> Tuple (8, 8, 0)"},
+        {"Float divided", both(Div, one, four, zero), "=> Tuple (0.25, 0.25, 0)"},
+        {"Int divided by zero", both(Div, seven, zero, zero), "!! Division by zero"},
+        {"a text stored over", both(Mul, two, four, C::make_string("t")), "=> Tuple (8, 8, t)"},
+        {"Int by Float", both(Sub, seven, four, zero), "!! Cannot subtract 'Int' and 'Float'"},
+        {"Float minus", store(Sub, one, two, four, C::make_float(0.0)), "=> Tuple (-1, 0)"},
+        {"Int times", store(Mul, C::make_int(2), C::make_int(3), C::make_int(4), C::make_int(0)),
+         "=> Tuple (20, 0)"},
+        {"into a local holding a text", store(Add, one, two, four, C::make_string("t")), "=> Tuple (7, t)"},
+        {"Int and Float", store(Add, C::make_int(1), C::make_int(2), four, C::make_int(0)),
+         "!! Cannot add types 'Int' and 'Float'"},
+        {"Int zero divisor", store(Div, C::make_int(1), C::make_int(2), C::make_int(0), C::make_int(0)),
+         "!! Division by zero"},
+        {"Float modulo", store(Mod, one, two, four, C::make_int(0)),
+         "!! Cannot apply modulo to 'Float' and 'Float'"},
+        {"texts", store(Add, C::make_string("a"), C::make_string("b"), C::make_string("c"), C::make_int(0)),
+         "=> Tuple (abc, 0)"},
+        {"Float above", test(Greater, one, four, four), "=> String yes"},
+        {"Float not above", test(Greater, one, two, four), "=> String no"},
+        {"NaN", test(Greater, C::make_float(kNaN), two, four), "=> String no"},
+        {"NaN not equal", test(NotEq, C::make_float(kNaN), two, four), "=> String yes"},
+        {"Int held in the code", test(Less, C::make_int(1), C::make_int(2), C::make_int(4)), "=> String yes"},
+        {"wide Int", test(GreaterEq, C::make_int(1), C::make_int(1LL << 40), C::make_int(1LL << 40)),
+         "=> String yes"},
+        {"Int against Float", test(Less, C::make_int(1), C::make_int(2), four), "=> String no"},
+        {"texts", test(Eq, C::make_string("a"), C::make_string("b"), C::make_string("ab")), "=> String yes"},
+    });
+}
+
 // A call gives the frame every slot its code names at once: the slots not
 // yet stored into read Unit, whatever the frame that used them before left
 // there, by every way of calling; past the slots given at once, a store still
