@@ -1234,9 +1234,18 @@ call_known: {
     frame->ip = static_cast<std::size_t>(ip - code);
     const std::size_t base = locals_top_;
     if (base + fn->frame_size > locals_capacity_) [[unlikely]] reserve_locals(base + fn->frame_size);
-    // The arguments move into slots that hold Unit.
+    // The arguments move into slots that hold Unit; the last three without
+    // a loop, as most calls have no more.
     VmValue* const slots = locals_.get() + base;
-    for (std::uint32_t i = 0; i < argc; ++i) ::new (slots + i) VmValue(std::move(args[i]));
+    switch (argc) {
+        default:
+            for (std::uint32_t i = 3; i < argc; ++i) ::new (slots + i) VmValue(std::move(args[i]));
+            [[fallthrough]];
+        case 3: ::new (slots + 2) VmValue(std::move(args[2])); [[fallthrough]];
+        case 2: ::new (slots + 1) VmValue(std::move(args[1])); [[fallthrough]];
+        case 1: ::new (slots) VmValue(std::move(args[0])); [[fallthrough]];
+        case 0: break;
+    }
     sp = args;
     locals_top_ = base + argc;
 }
