@@ -71,4 +71,23 @@ std::vector<Insn> decode_code(std::span<const std::uint8_t> code, const PoolFact
     return insns;
 }
 
+std::uint32_t frame_slots(std::span<const Insn> insns, std::uint32_t at_least, std::uint32_t limit) {
+    std::uint32_t named = 0;
+    // The last entry is the end of the code.
+    for (std::size_t at = 0; at + 1 < insns.size();) {
+        const Insn& insn = insns[at];
+        if (insn.base > 0xFF) break;  // an operand cut off by the end
+        const std::optional<Opcode> op = bytecode::opcode_from_byte(static_cast<std::uint8_t>(insn.base));
+        if (!op) break;
+        switch (*op) {
+            case Opcode::LoadLocal:
+            case Opcode::StoreLocal: named = std::max(named, insn.a + 1); break;
+            case Opcode::ForNext: named = std::max(named, insn.a + 4); break;
+            default: break;
+        }
+        at += instruction_length(*op);
+    }
+    return std::max(at_least, std::min(named, limit));
+}
+
 }  // namespace orlith::vm::detail

@@ -180,6 +180,30 @@ enum InternalOp : std::uint16_t {
     // before the jump back to a range test fused as kOpForNextJump.
     kOpArithStorePopLoop,   // Add|Sub|Mul|Div|Mod (b); StoreLocal a; Pop; Jump
     kOpSetIndexLoop,        // SetIndex; Jump
+    // LoadLocal a; Add|Sub|Mul|Div|Mod (c); StoreLocal b; Pop: a computed
+    // value combined with a local and stored (x = x2 - y2 + cx).
+    kOpLocalArithStore,
+    // LoadConst k (b); comparison; JumpIfFalse (c: outcome mask; the target
+    // is read from the JumpIfFalse's own entry): a computed value tested
+    // against a number constant (if x2 + y2 > 4.0).
+    kOpConstCompareJump,
+    kOpConstCompareJumpPool,
+    // kOpLocalLocalArith, kOpLocalLocalArithStore (not its loop form) and
+    // kOpLocalArithStore with the operator chosen when the code is decoded:
+    // one handler per operator, Add, Sub, Mul, Div (float_op_offset, one
+    // form); Mod keeps the step that reads it from the entry.
+    kOpLocalLocalArithAdd,
+    kOpLocalLocalArithSub,
+    kOpLocalLocalArithMul,
+    kOpLocalLocalArithDiv,
+    kOpLocalLocalArithStoreAdd,
+    kOpLocalLocalArithStoreSub,
+    kOpLocalLocalArithStoreMul,
+    kOpLocalLocalArithStoreDiv,
+    kOpLocalArithStoreAdd,
+    kOpLocalArithStoreSub,
+    kOpLocalArithStoreMul,
+    kOpLocalArithStoreDiv,
     kInternalOpCount
 };
 
@@ -233,6 +257,14 @@ struct PoolFacts {
 
 // The n + 1 entries of a code block of n bytes, superinstructions included.
 std::vector<Insn> decode_code(std::span<const std::uint8_t> code, const PoolFacts& pool);
+
+// The slots a frame of this code is given when it is entered: one past the
+// highest local the code names when read instruction by instruction from its
+// start (LoadLocal, StoreLocal, the four hidden slots of a ForNext), at
+// least `at_least` (the parameters) and, beyond those, at most `limit`. A
+// slot past them (named only by code a jump lands on inside another
+// instruction, or past the limit) is still made when a store first names it.
+std::uint32_t frame_slots(std::span<const Insn> insns, std::uint32_t at_least, std::uint32_t limit);
 
 // Sets `op` of the entries where a superinstruction applies.
 void fuse_superinstructions(std::vector<Insn>& insns, const PoolFacts& pool);

@@ -477,6 +477,21 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpLocalToFloatConstDiv] = &&op_LocalToFloatConstDiv;
     labels[vm::detail::kOpArithStorePopLoop] = &&op_ArithStorePopLoop;
     labels[vm::detail::kOpSetIndexLoop] = &&op_SetIndexLoop;
+    labels[vm::detail::kOpLocalArithStore] = &&op_LocalArithStore;
+    labels[vm::detail::kOpConstCompareJump] = &&op_ConstCompareJump;
+    labels[vm::detail::kOpConstCompareJumpPool] = &&op_ConstCompareJumpPool;
+    labels[vm::detail::kOpLocalLocalArithAdd] = &&op_LocalLocalArithAdd;
+    labels[vm::detail::kOpLocalLocalArithSub] = &&op_LocalLocalArithSub;
+    labels[vm::detail::kOpLocalLocalArithMul] = &&op_LocalLocalArithMul;
+    labels[vm::detail::kOpLocalLocalArithDiv] = &&op_LocalLocalArithDiv;
+    labels[vm::detail::kOpLocalLocalArithStoreAdd] = &&op_LocalLocalArithStoreAdd;
+    labels[vm::detail::kOpLocalLocalArithStoreSub] = &&op_LocalLocalArithStoreSub;
+    labels[vm::detail::kOpLocalLocalArithStoreMul] = &&op_LocalLocalArithStoreMul;
+    labels[vm::detail::kOpLocalLocalArithStoreDiv] = &&op_LocalLocalArithStoreDiv;
+    labels[vm::detail::kOpLocalArithStoreAdd] = &&op_LocalArithStoreAdd;
+    labels[vm::detail::kOpLocalArithStoreSub] = &&op_LocalArithStoreSub;
+    labels[vm::detail::kOpLocalArithStoreMul] = &&op_LocalArithStoreMul;
+    labels[vm::detail::kOpLocalArithStoreDiv] = &&op_LocalArithStoreDiv;
 // A limited run keeps its count in the machine too, so that it stays exact
 // when an instruction is left by an exception (memory refused).
 #define NEXT()                                              \
@@ -594,13 +609,12 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
         ::new (sp++) VmValue(value); /* the slot holds no reference */                    \
     } while (0)
 // Makes the frame's locals reach `slot`. The new slots are above the old
-// top: they hold no reference, but may hold a scalar left by a returned frame.
+// top, so they hold Unit.
 #define GROW_LOCALS(slot)                                                          \
     do {                                                                           \
         if ((slot) >= nlocals) [[unlikely]] {                                      \
             const std::size_t top = std::size_t{frame->locals_base} + (slot) + 1;  \
             reserve_locals(top);                                                   \
-            for (std::size_t i = locals_top_; i < top; ++i) ::new (locals_.get() + i) VmValue(); \
             locals_top_ = top;                                                     \
             nlocals = frame->locals_count = (slot) + 1;                            \
             locals = locals_.get() + frame->locals_base;                           \
@@ -854,6 +868,21 @@ dispatch:
         case vm::detail::kOpLocalToFloatConstDiv: goto op_LocalToFloatConstDiv;
         case vm::detail::kOpArithStorePopLoop: goto op_ArithStorePopLoop;
         case vm::detail::kOpSetIndexLoop: goto op_SetIndexLoop;
+        case vm::detail::kOpLocalArithStore: goto op_LocalArithStore;
+        case vm::detail::kOpConstCompareJump: goto op_ConstCompareJump;
+        case vm::detail::kOpConstCompareJumpPool: goto op_ConstCompareJumpPool;
+        case vm::detail::kOpLocalLocalArithAdd: goto op_LocalLocalArithAdd;
+        case vm::detail::kOpLocalLocalArithSub: goto op_LocalLocalArithSub;
+        case vm::detail::kOpLocalLocalArithMul: goto op_LocalLocalArithMul;
+        case vm::detail::kOpLocalLocalArithDiv: goto op_LocalLocalArithDiv;
+        case vm::detail::kOpLocalLocalArithStoreAdd: goto op_LocalLocalArithStoreAdd;
+        case vm::detail::kOpLocalLocalArithStoreSub: goto op_LocalLocalArithStoreSub;
+        case vm::detail::kOpLocalLocalArithStoreMul: goto op_LocalLocalArithStoreMul;
+        case vm::detail::kOpLocalLocalArithStoreDiv: goto op_LocalLocalArithStoreDiv;
+        case vm::detail::kOpLocalArithStoreAdd: goto op_LocalArithStoreAdd;
+        case vm::detail::kOpLocalArithStoreSub: goto op_LocalArithStoreSub;
+        case vm::detail::kOpLocalArithStoreMul: goto op_LocalArithStoreMul;
+        case vm::detail::kOpLocalArithStoreDiv: goto op_LocalArithStoreDiv;
         default: goto op_invalid;
     }
 #endif
@@ -1204,24 +1233,38 @@ call_known: {
     VmValue* const args = sp - argc;
     frame->ip = static_cast<std::size_t>(ip - code);
     const std::size_t base = locals_top_;
-    if (base + argc > locals_capacity_) [[unlikely]] reserve_locals(base + argc);
-    // The arguments move into slots that hold no reference.
+    if (base + fn->frame_size > locals_capacity_) [[unlikely]] reserve_locals(base + fn->frame_size);
+    // The arguments move into slots that hold Unit; the last three without
+    // a loop, as most calls have no more.
     VmValue* const slots = locals_.get() + base;
-    for (std::uint32_t i = 0; i < argc; ++i) ::new (slots + i) VmValue(std::move(args[i]));
+    switch (argc) {
+        default:
+            for (std::uint32_t i = 3; i < argc; ++i) ::new (slots + i) VmValue(std::move(args[i]));
+            [[fallthrough]];
+        case 3: ::new (slots + 2) VmValue(std::move(args[2])); [[fallthrough]];
+        case 2: ::new (slots + 1) VmValue(std::move(args[1])); [[fallthrough]];
+        case 1: ::new (slots) VmValue(std::move(args[0])); [[fallthrough]];
+        case 0: break;
+    }
     sp = args;
     locals_top_ = base + argc;
 }
 enter_frame: {
-    // The call_argc arguments of call_fn are the top of the locals, and sp
-    // is where the new frame's values start.
-    const std::uint32_t argc = call_argc;
-    const std::size_t base = locals_top_ - argc;
-    // The new frame's state is known here: no need to read it back.
-    frame = &frames_.emplace_back(CallFrame{call_fn, 0, COUNT(), static_cast<std::uint32_t>(base), argc});
-    code = call_fn->code;
-    ip = code;
+    // The call_argc arguments of call_fn are the top of the locals, the
+    // block has room for its frame_size slots, and sp is where the new
+    // frame's values start.
+    const PreparedFunction* const fn = call_fn;
+    const std::size_t base = locals_top_ - call_argc;
+    const std::uint32_t size = fn->frame_size;
+    // The frame's other slots are above the old top, so they hold Unit, as
+    // a slot not yet stored into reads.
     locals = locals_.get() + base;
-    nlocals = argc;
+    locals_top_ = base + size;
+    nlocals = size;
+    // The new frame's state is known here: no need to read it back.
+    frame = &frames_.emplace_back(CallFrame{fn, 0, COUNT(), static_cast<std::uint32_t>(base), size});
+    code = fn->code;
+    ip = code;
 }
     NEXT();
 op_CallBuiltin: {
@@ -1259,8 +1302,25 @@ op_Return:
     goto return_value;
 return_value: {
     const std::size_t base = frame->stack_base;
-    // The frame's locals are the top of the block: release them in place.
-    for (std::uint32_t i = 0; i < nlocals; ++i) DROP(locals[i]);
+    // The frame's locals are the top of the block: release them in place,
+    // each left Unit for the next call's frame (machine.h, locals_), two a
+    // round (the odd one first).
+    VmValue* slot = locals;
+    VmValue* const end = locals + nlocals;
+    if (nlocals & 1) {
+        const bool held = slot->is_heap();
+        slot->tag_ = VmTag::Unit;
+        if (held) slot->u_.obj->release();
+        ++slot;
+    }
+    for (; slot != end; slot += 2) {
+        const bool first = slot[0].is_heap();
+        const bool second = slot[1].is_heap();
+        slot[0].tag_ = VmTag::Unit;
+        slot[1].tag_ = VmTag::Unit;
+        if (first) [[unlikely]] slot[0].u_.obj->release();
+        if (second) [[unlikely]] slot[1].u_.obj->release();
+    }
     locals_top_ = frame->locals_base;
     frames_.pop_back();
     if (!handlers_.empty()) {
@@ -1577,25 +1637,49 @@ op_ConstArithPool:
     CONST_ARITH(POOL_NUMBER);
     NEXT();
 #undef CONST_ARITH
-op_LocalLocalArith: {
-    const std::uint32_t first = ip->a;
-    const std::uint32_t second = ip->b;
-    if (!ROOM(2) || first >= nlocals || second >= nlocals || !fused_number(ip->c, locals[first], locals[second], sp)) {
-        FALLBACK();
-    }
-    ++sp;
-    cycles += 2;
-    ip += 2 * instruction_length(Opcode::LoadLocal) + 1;
-}
+    // The steps below come in one handler reading the operator from the
+    // entry and one per operator chosen when the code was decoded (Add, Sub,
+    // Mul, Div: decoded_code.h), written once as a macro taking `opcode`.
+#define ADD static_cast<std::uint32_t>(Opcode::Add)
+#define SUB static_cast<std::uint32_t>(Opcode::Sub)
+#define MUL static_cast<std::uint32_t>(Opcode::Mul)
+#define DIV static_cast<std::uint32_t>(Opcode::Div)
+#define LOCAL_LOCAL_ARITH(opcode)                                                                         \
+    do {                                                                                                  \
+        const std::uint32_t first = ip->a;                                                                \
+        const std::uint32_t second = ip->b;                                                               \
+        if (!ROOM(2) || first >= nlocals || second >= nlocals ||                                          \
+            !fused_number((opcode), locals[first], locals[second], sp)) {                                 \
+            FALLBACK();                                                                                   \
+        }                                                                                                 \
+        ++sp;                                                                                             \
+        cycles += 2;                                                                                      \
+        ip += 2 * instruction_length(Opcode::LoadLocal) + 1;                                              \
+    } while (0)
+op_LocalLocalArith:
+    LOCAL_LOCAL_ARITH(ip->c);
     NEXT();
+op_LocalLocalArithAdd:
+    LOCAL_LOCAL_ARITH(ADD);
+    NEXT();
+op_LocalLocalArithSub:
+    LOCAL_LOCAL_ARITH(SUB);
+    NEXT();
+op_LocalLocalArithMul:
+    LOCAL_LOCAL_ARITH(MUL);
+    NEXT();
+op_LocalLocalArithDiv:
+    LOCAL_LOCAL_ARITH(DIV);
+    NEXT();
+#undef LOCAL_LOCAL_ARITH
     // The result goes straight into a local that holds no reference (it may
     // be either operand: s = s + i).
-#define LOCAL_LOCAL_ARITH_STORE(loop)                                                                     \
+#define LOCAL_LOCAL_ARITH_STORE(loop, opcode_)                                                            \
     do {                                                                                                  \
         const std::uint32_t first = ip->a;                                                                \
         const std::uint32_t second = ip->b;                                                               \
         const std::uint32_t target = ip->c & 0xFFFF;                                                      \
-        const std::uint32_t opcode = ip->c >> 16;                                                         \
+        const std::uint32_t opcode = (opcode_);                                                           \
         if (!ROOM(2) || first >= nlocals || second >= nlocals || target >= nlocals ||                     \
             locals[target].is_heap() || !fused_number(opcode, locals[first], locals[second], &locals[target])) { \
             FALLBACK();                                                                                   \
@@ -1612,9 +1696,17 @@ op_LocalLocalArith: {
     } while (0);                                                                                          \
     END_STEP(loop)
 op_LocalLocalArithStore:
-    LOCAL_LOCAL_ARITH_STORE(false);
+    LOCAL_LOCAL_ARITH_STORE(false, ip->c >> 16);
 op_LocalLocalArithStoreLoop:
-    LOCAL_LOCAL_ARITH_STORE(true);
+    LOCAL_LOCAL_ARITH_STORE(true, ip->c >> 16);
+op_LocalLocalArithStoreAdd:
+    LOCAL_LOCAL_ARITH_STORE(false, ADD);
+op_LocalLocalArithStoreSub:
+    LOCAL_LOCAL_ARITH_STORE(false, SUB);
+op_LocalLocalArithStoreMul:
+    LOCAL_LOCAL_ARITH_STORE(false, MUL);
+op_LocalLocalArithStoreDiv:
+    LOCAL_LOCAL_ARITH_STORE(false, DIV);
 #undef LOCAL_LOCAL_ARITH_STORE
 op_LocalArith: {
     const std::uint32_t slot = ip->a;
@@ -1623,6 +1715,41 @@ op_LocalArith: {
     ip += instruction_length(Opcode::LoadLocal) + 1;
 }
     NEXT();
+    // The result goes straight into a local that holds no reference; the
+    // value it came from was a number.
+#define LOCAL_ARITH_STORE(opcode)                                                                         \
+    do {                                                                                                  \
+        const std::uint32_t slot = ip->a;                                                                 \
+        const std::uint32_t target = ip->b;                                                               \
+        if (!ROOM(1) || sp == stack || slot >= nlocals || target >= nlocals || locals[target].is_heap() || \
+            !fused_number((opcode), sp[-1], locals[slot], &locals[target])) {                             \
+            FALLBACK();                                                                                   \
+        }                                                                                                 \
+        --sp;                                                                                             \
+        cycles += 3;                                                                                      \
+        ip += instruction_length(Opcode::LoadLocal) + 1 + instruction_length(Opcode::StoreLocal) +        \
+              instruction_length(Opcode::Pop);                                                            \
+    } while (0)
+op_LocalArithStore:
+    LOCAL_ARITH_STORE(ip->c);
+    NEXT();
+op_LocalArithStoreAdd:
+    LOCAL_ARITH_STORE(ADD);
+    NEXT();
+op_LocalArithStoreSub:
+    LOCAL_ARITH_STORE(SUB);
+    NEXT();
+op_LocalArithStoreMul:
+    LOCAL_ARITH_STORE(MUL);
+    NEXT();
+op_LocalArithStoreDiv:
+    LOCAL_ARITH_STORE(DIV);
+    NEXT();
+#undef LOCAL_ARITH_STORE
+#undef ADD
+#undef SUB
+#undef MUL
+#undef DIV
     // LoadLocal a; LoadLocal (c & 0xFFFF); LoadConst b; operator c >> 16:
     // the first slot, and the number the last three give written to sp[1],
     // when all three pushes fit and the operator applies; otherwise the
@@ -1921,6 +2048,28 @@ op_LocalConstCompareJumpPool:
     LOCAL_CONST_COMPARE_JUMP(POOL_NUMBER);
     NEXT();
 #undef LOCAL_CONST_COMPARE_JUMP
+    // The value on the stack tested against a number constant, taken off
+    // the stack as the comparison would (it is a number).
+#define CONST_COMPARE_JUMP(constant)                                                                      \
+    do {                                                                                                  \
+        constexpr std::size_t kTest = instruction_length(Opcode::LoadConst) + 1;                          \
+        bool r;                                                                                           \
+        if (!ROOM(1) || sp == stack || !fused_compare(ip->c, sp[-1], constant(ip->b), r)) FALLBACK();     \
+        --sp;                                                                                             \
+        cycles += 2;                                                                                      \
+        if (r) {                                                                                          \
+            ip += kTest + instruction_length(Opcode::JumpIfFalse);                                        \
+        } else {                                                                                          \
+            ip = code + ip[kTest].a;                                                                      \
+        }                                                                                                 \
+    } while (0)
+op_ConstCompareJump:
+    CONST_COMPARE_JUMP(HELD_INT);
+    NEXT();
+op_ConstCompareJumpPool:
+    CONST_COMPARE_JUMP(POOL_NUMBER);
+    NEXT();
+#undef CONST_COMPARE_JUMP
 op_LocalLocalCompareJump: {
     const std::uint32_t first = ip->a;
     const std::uint32_t second = ip->b & 0xFFFF;
@@ -2141,9 +2290,12 @@ op_LocalReturn: {
         std::uint32_t global = name.global_slot;                                                          \
         if (global == PreparedConstant::kNoSlot) global = resolve_global(name);                           \
         GlobalSlot& g = globals_[global];                                                                 \
-        if (!g.defined || !g.value.is_function()) FALLBACK();                                             \
-        call_index = g.value.as_function();                                                               \
-        if (g.function == nullptr) g.function = function_of(call_index);                                  \
+        /* A function found before is still the global's: every store clears it. */                       \
+        if (g.function == nullptr) [[unlikely]] {                                                         \
+            if (!g.defined || !g.value.is_function()) FALLBACK();                                         \
+            call_index = g.value.as_function();                                                           \
+            g.function = function_of(call_index);                                                         \
+        }                                                                                                 \
         call_fn = g.function;                                                                             \
         call_argc = (argc);                                                                               \
     } while (0)
@@ -2189,7 +2341,7 @@ op_LocalGlobalCall:
         frame->ip = static_cast<std::size_t>(ip - code);                                                  \
         VmValue* const args = sp - stacked;                                                               \
         const std::size_t base = locals_top_;                                                             \
-        if (base + argc > locals_capacity_) [[unlikely]] reserve_locals(base + argc);                     \
+        if (base + fn->frame_size > locals_capacity_) [[unlikely]] reserve_locals(base + fn->frame_size); \
         VmValue* const caller = locals_.get() + frame->locals_base;                                       \
         VmValue* const slots = locals_.get() + base;                                                      \
         for (std::uint32_t i = 0; i < stacked; ++i) ::new (slots + i) VmValue(std::move(args[i]));        \

@@ -174,9 +174,10 @@ private:
     std::vector<CallFrame> frames_;
     // The locals of every frame, each frame's slots after its caller's; the
     // innermost frame's end at locals_top_. Like the stack, a block that
-    // doubles when full, and slots at or above locals_top_ hold no reference
-    // (a returning frame leaves its scalars there; a frame that grows resets
-    // the slots it takes to Unit).
+    // doubles when full. Slots at or above locals_top_ hold Unit (a frame
+    // that ends leaves its slots so), which is what a frame's slots read
+    // before they are first stored into: a call or a frame that grows takes
+    // them as they are.
     std::unique_ptr<VmValue[]> locals_;
     std::size_t locals_capacity_ = 0;
     std::size_t locals_top_ = 0;

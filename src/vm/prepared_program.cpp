@@ -97,6 +97,7 @@ const PreparedFunction* PreparedProgram::function_at(const BytecodeProgram& prog
     fn->code = store_code(proto->code);
     fn->size = proto->code.size();
     fn->arity = proto->arity;
+    fn->frame_size = frame_slots(code_blocks_.back(), fn->arity, PreparedFunction::kMaxFrameSlots);
     fn->name = proto->name;
     functions_.push_back(std::move(fn));
     if (index >= constants.size()) far_functions_.emplace(index, functions_.back().get());

@@ -20,9 +20,18 @@
 namespace orlith::vm::detail {
 
 struct PreparedFunction {
+    // A call gives the new frame this many slots at once, so that its
+    // stores never grow the frame one slot at a time (frame_slots in
+    // decoded_code.h). Past this many, the slots of a frame that are no
+    // parameters come as they are first stored into: a deep recursion of a
+    // function with thousands of locals holds only those it has reached.
+    static constexpr std::uint32_t kMaxFrameSlots = 1024;
+
     const Insn* code = nullptr;  // one entry per byte of code, then the end
     std::size_t size = 0;        // bytes of code
     std::uint32_t arity = 0;
+    // The slots a call gives the frame: at least the arity.
+    std::uint32_t frame_size = 0;
     std::string_view name;
 };
 

@@ -175,6 +175,11 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
                 x.op = m.for_constant(kOpConstArith, x.a);
                 x.b = m.constant_operand(x.a);
                 x.c = m.base(p + kLoad);
+            } else if (m.number_constant(x.a) && is_comparison(m.base(p + kLoad)) &&
+                       m.is(p + kLoad + kOne, Opcode::JumpIfFalse)) {
+                x.op = m.for_constant(kOpConstCompareJump, x.a);  // if x2 + y2 > 4.0
+                x.b = m.constant_operand(x.a);
+                x.c = comparison_mask(static_cast<Opcode>(m.base(p + kLoad)));
             } else if (m.number_constant(x.a)) {
                 x.op = m.for_constant(kOpLoadNumber, x.a);
                 x.b = m.constant_operand(x.a);
@@ -365,6 +370,10 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
         x.op = m.for_constant(kOpLocalArithConstArith, m[q + kOne].a);  // x + i + 1
         x.b = m.constant_operand(m[q + kOne].a);
         x.c = m.base(q) | std::uint32_t{m.base(q + kOne + kLoad)} << 16;
+    } else if (is_arith(m.base(q)) && m.seq(q + kOne, {Opcode::StoreLocal, Opcode::Pop})) {
+        x.op = kOpLocalArithStore;  // x = x2 - y2 + cx
+        x.b = m[q + kOne].a;
+        x.c = m.base(q);
     } else if (is_arith(m.base(q))) {
         x.op = kOpLocalArith;  // a computed value combined with a local
         x.c = m.base(q);
@@ -416,6 +425,20 @@ void fuse_superinstructions(std::vector<Insn>& insns, const PoolFacts& pool) {
             default: break;
         }
         if (loop != 0 && p + bytes + 1 < insns.size() && insns[p + bytes].op == kOpJumpToForNext) x.op = loop;
+    }
+    // The operator of the steps left in their plain form, chosen now.
+    for (std::size_t p = 0; p + 1 < insns.size(); ++p) {
+        Insn& x = insns[p];
+        std::uint16_t add = 0;
+        std::uint32_t op = 0;
+        switch (x.op) {
+            case kOpLocalLocalArith: add = kOpLocalLocalArithAdd, op = x.c; break;
+            case kOpLocalLocalArithStore: add = kOpLocalLocalArithStoreAdd, op = x.c >> 16; break;
+            case kOpLocalArithStore: add = kOpLocalArithStoreAdd, op = x.c; break;
+            default: continue;
+        }
+        const int offset = float_op_offset(static_cast<Opcode>(op), 1);
+        if (offset >= 0) x.op = static_cast<std::uint16_t>(add + offset);
     }
 }
 

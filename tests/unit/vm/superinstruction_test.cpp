@@ -1559,6 +1559,198 @@ TEST(Superinstructions, CallsWithLocalArguments) {
     vm::register_builtin(BuiltinId::to_float, nullptr);
 }
 
+// A computed value combined with a local and stored into a local (x = x2 -
+// y2 + cx), and a computed value tested against a number constant (if x2 +
+// y2 > 4.0), on their fast paths and on every way they fall back.
+TEST(Superinstructions, ComputedValuesStoredAndTested) {
+    using C = Constant;
+    // local 3 = (local 0 + local 1) op local 2; the tuple of local 3 and the old target.
+    const auto store = [](Opcode op, C a, C b, C c, C target) {
+        return [=](Pool& p, Code& code) {
+            code.op(LoadConst, p.add(a)).op(StoreLocal, 0).op(Pop);
+            code.op(LoadConst, p.add(b)).op(StoreLocal, 1).op(Pop);
+            code.op(LoadConst, p.add(c)).op(StoreLocal, 2).op(Pop);
+            code.op(LoadConst, p.add(target)).op(StoreLocal, 3).op(StoreLocal, 4).op(Pop);
+            code.op(LoadLocal, 0).op(LoadLocal, 1).op(Add).op(LoadLocal, 2).op(op).op(StoreLocal, 3).op(Pop);
+            code.op(LoadLocal, 3).op(LoadLocal, 4).op(MakeTuple, 2);
+        };
+    };
+    // "yes" when local 0 + local 1 cmp k, else "no".
+    const auto test = [](Opcode cmp, C a, C b, C k) {
+        return [=](Pool& p, Code& code) {
+            code.op(LoadConst, p.add(a)).op(StoreLocal, 0).op(Pop);
+            code.op(LoadConst, p.add(b)).op(StoreLocal, 1).op(Pop);
+            code.op(LoadLocal, 0).op(LoadLocal, 1).op(Add).op(LoadConst, p.add(k)).op(cmp);
+            const std::size_t no = code.jump(JumpIfFalse);
+            code.op(LoadConst, p.text("yes")).op(Return).land(no);
+            code.op(LoadConst, p.text("no"));
+        };
+    };
+    // local 2 = local 0 op local 1; then local 0 op local 1 pushed; the two
+    // and local 2's old value.
+    const auto both = [](Opcode op, C a, C b, C target) {
+        return [=](Pool& p, Code& code) {
+            code.op(LoadConst, p.add(a)).op(StoreLocal, 0).op(Pop);
+            code.op(LoadConst, p.add(b)).op(StoreLocal, 1).op(Pop);
+            code.op(LoadConst, p.add(target)).op(StoreLocal, 2).op(StoreLocal, 3).op(Pop);
+            code.op(LoadLocal, 0).op(LoadLocal, 1).op(op).op(StoreLocal, 2).op(Pop);
+            code.op(LoadLocal, 2).op(LoadLocal, 0).op(LoadLocal, 1).op(op).op(LoadLocal, 3).op(MakeTuple, 3);
+        };
+    };
+    const C one = C::make_float(1.0), two = C::make_float(2.0), four = C::make_float(4.0);
+    const C seven = C::make_int(7), three = C::make_int(3), zero = C::make_int(0);
+    run_cases({
+        {"Int plus", both(Add, seven, three, zero), "=> Tuple (10, 10, 0)"},
+        {"Int minus", both(Sub, seven, three, zero), "=> Tuple (4, 4, 0)"},
+        {"Int times", both(Mul, seven, three, zero), "=> Tuple (21, 21, 0)"},
+        {"Int divided", both(Div, seven, three, zero), "=> Tuple (2, 2, 0)"},
+        {"Int modulo", both(Mod, seven, three, zero), "=> Tuple (1, 1, 0)"},
+        {"Float plus", both(Add, one, four, zero), "=> Tuple (5, 5, 0)"},
+        {"Float minus", both(Sub, one, four, zero), "=> Tuple (-3, -3, 0)"},
+        {"Float times", both(Mul, two, four, zero), "=> Tuple (8, 8, 0)"},
+        {"Float divided", both(Div, one, four, zero), "=> Tuple (0.25, 0.25, 0)"},
+        {"Int divided by zero", both(Div, seven, zero, zero), "!! Division by zero"},
+        {"a text stored over", both(Mul, two, four, C::make_string("t")), "=> Tuple (8, 8, t)"},
+        {"Int by Float", both(Sub, seven, four, zero), "!! Cannot subtract 'Int' and 'Float'"},
+        {"Float minus", store(Sub, one, two, four, C::make_float(0.0)), "=> Tuple (-1, 0)"},
+        {"Int times", store(Mul, C::make_int(2), C::make_int(3), C::make_int(4), C::make_int(0)),
+         "=> Tuple (20, 0)"},
+        {"into a local holding a text", store(Add, one, two, four, C::make_string("t")), "=> Tuple (7, t)"},
+        {"Int and Float", store(Add, C::make_int(1), C::make_int(2), four, C::make_int(0)),
+         "!! Cannot add types 'Int' and 'Float'"},
+        {"Int zero divisor", store(Div, C::make_int(1), C::make_int(2), C::make_int(0), C::make_int(0)),
+         "!! Division by zero"},
+        {"Float modulo", store(Mod, one, two, four, C::make_int(0)),
+         "!! Cannot apply modulo to 'Float' and 'Float'"},
+        {"texts", store(Add, C::make_string("a"), C::make_string("b"), C::make_string("c"), C::make_int(0)),
+         "=> Tuple (abc, 0)"},
+        {"Float above", test(Greater, one, four, four), "=> String yes"},
+        {"Float not above", test(Greater, one, two, four), "=> String no"},
+        {"NaN", test(Greater, C::make_float(kNaN), two, four), "=> String no"},
+        {"NaN not equal", test(NotEq, C::make_float(kNaN), two, four), "=> String yes"},
+        {"Int held in the code", test(Less, C::make_int(1), C::make_int(2), C::make_int(4)), "=> String yes"},
+        {"wide Int", test(GreaterEq, C::make_int(1), C::make_int(1LL << 40), C::make_int(1LL << 40)),
+         "=> String yes"},
+        {"Int against Float", test(Less, C::make_int(1), C::make_int(2), four), "=> String no"},
+        {"texts", test(Eq, C::make_string("a"), C::make_string("b"), C::make_string("ab")), "=> String yes"},
+    });
+}
+
+// A call gives the frame every slot its code names at once: the slots not
+// yet stored into read Unit, whatever the frame that used them before left
+// there, by every way of calling; past the slots given at once, a store still
+// makes the slot.
+TEST(Superinstructions, FramesTakeTheirSlotsAtTheCall) {
+    // leave(a): stores an Int into slot 1 and a text into slot 2, returns a.
+    const auto leave = [](Pool& p, Code& c) {
+        Code body;
+        body.op(LoadConst, p.integer(7)).op(StoreLocal, 1).op(Pop);
+        body.op(LoadConst, p.text("left")).op(StoreLocal, 2).op(Pop);
+        body.op(LoadLocal, 0).op(Return);
+        return define_function(p, c, "leave", 1, body);
+    };
+    // read(a, b): slots 2 and 3 read before anything is stored into them.
+    const auto read = [](Pool& p, Code& c) {
+        Code body;
+        body.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadLocal, 2).op(LoadLocal, 3).op(MakeTuple, 4).op(Return);
+        body.op(LoadConst, p.integer(0)).op(StoreLocal, 3).op(Pop);
+        return define_function(p, c, "read", 2, body);
+    };
+    run_cases({
+        {"slots left by the last frame read Unit", [&](Pool& p, Code& c) {
+             const auto l = leave(p, c);
+             const auto r = read(p, c);
+             c.op(LoadConst, p.integer(1)).op(StoreLocal, 0).op(Pop);
+             c.op(LoadConst, p.integer(2)).op(StoreLocal, 1).op(Pop);
+             // Fused, a call of two local arguments, then of two values on
+             // the stack (the limited run makes them by the plain Call).
+             c.op(LoadLocal, 0).op(LoadGlobal, l).op(Call, 1).op(Pop);
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(LoadGlobal, r).op(Call, 2);
+             c.op(LoadLocal, 0).op(LoadGlobal, l).op(Call, 1).op(Pop);
+             c.op(LoadConst, p.integer(3)).op(LoadConst, p.integer(4)).op(LoadGlobal, r).op(Call, 2);
+             c.op(MakeTuple, 2);
+         }, "=> Tuple ((1, 2, (), ()), (3, 4, (), ()))"},
+        {"a frame left by a failure", [&](Pool& p, Code& c) {
+             Code fail;
+             fail.op(LoadConst, p.text("kept")).op(StoreLocal, 1).op(Pop);
+             fail.op(LoadConst, p.integer(5)).op(StoreLocal, 2).op(Pop);
+             fail.op(LoadLocal, 0).op(Throw);
+             const auto f = define_function(p, c, "fail", 1, fail);
+             const auto r = read(p, c);
+             const std::size_t handler = c.jump(SetupTry);
+             c.op(LoadConst, p.text("thrown")).op(LoadGlobal, f).op(Call, 1).op(PopTry).land(handler);
+             c.op(LoadConst, p.integer(1)).op(LoadConst, p.integer(2)).op(LoadGlobal, r).op(Call, 2);
+             c.op(MakeTuple, 2);
+         }, "=> Tuple (thrown, (1, 2, (), ()))"},
+        {"recursion keeps each frame's slots", [](Pool& p, Code& c) {
+             // down(n): let a = n * 10; if n > 0: down(n - 1) (dropped); return a + slot 2 (never stored).
+             Code body;
+             const auto name = p.text("down");
+             body.op(LoadLocal, 0).op(LoadConst, p.integer(10)).op(Mul).op(StoreLocal, 1).op(Pop);
+             body.op(LoadLocal, 0).op(LoadConst, p.integer(0)).op(Greater);
+             const std::size_t skip = body.jump(JumpIfFalse);
+             body.op(LoadLocal, 0).op(LoadConst, p.integer(1)).op(Sub).op(LoadGlobal, name).op(Call, 1).op(Pop);
+             body.land(skip);
+             body.op(LoadLocal, 1).op(LoadLocal, 2).op(MakeTuple, 2).op(Return);
+             body.op(LoadConst, p.integer(0)).op(StoreLocal, 2).op(Pop);
+             c.op(LoadConst, p.function("down", 1, body)).op(DefineGlobal, name);
+             c.op(LoadConst, p.integer(40)).op(LoadGlobal, name).op(Call, 1);
+         }, "=> Tuple (400, ())"},
+        {"slots past those given at the call", [](Pool& p, Code& c) {
+             constexpr std::uint32_t kFar = vm::detail::PreparedFunction::kMaxFrameSlots + 500;
+             Code body;
+             body.op(LoadLocal, kFar - 1).op(LoadLocal, 0).op(StoreLocal, kFar).op(Pop);
+             body.op(LoadLocal, kFar).op(MakeTuple, 2).op(Return);
+             const auto name = define_function(p, c, "far", 1, body);
+             c.op(LoadConst, p.integer(3)).op(LoadGlobal, name).op(Call, 1);
+             c.op(LoadConst, p.integer(4)).op(LoadGlobal, name).op(Call, 1);
+             c.op(MakeTuple, 2);
+         }, "=> Tuple (((), 3), ((), 4))"},
+        {"a global given another function between calls", [](Pool& p, Code& c) {
+             Code one;
+             one.op(LoadConst, p.integer(1)).op(Return);
+             Code two;
+             two.op(LoadConst, p.integer(2)).op(Return);
+             const auto name = define_function(p, c, "f", 0, one);
+             c.op(LoadGlobal, name).op(Call, 0);
+             c.op(LoadConst, p.function("g", 0, two)).op(StoreGlobal, name).op(Pop);
+             c.op(LoadGlobal, name).op(Call, 0);
+             c.op(LoadConst, p.integer(3)).op(StoreGlobal, name).op(Pop);
+             const std::size_t handler = c.jump(SetupTry);
+             c.op(LoadGlobal, name).op(Call, 0).op(PopTry).land(handler);
+             c.op(MakeTuple, 3);
+         }, "=> Tuple (1, 2, Cannot call non-function of type 'Int')"},
+    });
+}
+
+// The slots a frame is given at the call: those the code names read in
+// order from its start.
+TEST(Superinstructions, FrameSlotsNamedByTheCode) {
+    using vm::detail::frame_slots;
+    const vm::detail::PoolFacts none;
+    struct Row {
+        const char* name;
+        Code code;
+        std::uint32_t arity;
+        std::uint32_t expected;
+    };
+    std::vector<Row> rows;
+    rows.push_back({"no code", Code{}, 2, 2});
+    rows.push_back({"loads and stores", Code{}.op(LoadLocal, 4).op(StoreLocal, 6).op(Pop), 1, 7});
+    rows.push_back({"a range's four slots", Code{}.op(ForNext, 5), 0, 9});
+    rows.push_back({"parameters beyond the named slots", Code{}.op(LoadLocal, 0), 3, 3});
+    rows.push_back({"at most the limit", Code{}.op(StoreLocal, 60000), 0, 100});
+    rows.push_back({"but every parameter", Code{}.op(StoreLocal, 60000), 120, 120});
+    // LoadConst 0x1011 holds the bytes of a StoreLocal 0x11.. inside it,
+    // which only a jump into the instruction would run.
+    rows.push_back({"not inside another instruction", Code{}.op(LoadConst, 0x1011).op(LoadLocal, 1), 0, 2});
+    rows.push_back({"not past a cut-off operand", Code{}.op(LoadLocal, 2).raw({0x10, 0x00}), 0, 3});
+    for (const Row& row : rows) {
+        const std::vector<vm::detail::Insn> insns = vm::detail::decode_code(row.code.bytes, none);
+        EXPECT_EQ(frame_slots(insns, row.arity, 100), row.expected) << row.name;
+    }
+}
+
 TEST(Superinstructions, WalksOverListsAndTextsWhateverTheStaticType) {
     run_cases({
         {"a text, multi-byte characters whole", [](Pool& p, Code& c) {
