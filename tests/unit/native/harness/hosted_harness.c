@@ -909,6 +909,66 @@ static void test_json(void) {
     }
 }
 
+/* The document read last is kept with its text: queries on the same text
+   reuse it, and no other text is ever answered from it. */
+static void test_json_kept(void) {
+    ol_str_cursor_t* here = ol_str_cursor_here;
+    /* A text read, then grown in place: the same bytes, a longer text. */
+    ol_string_t one = ol_str_concat(ol_str_lit("[1"), ol_str_lit(", 2"));
+    CHECK(one.block != NULL);
+    CHECK(!ol_fn_json_is_valid(one));
+    ol_string_t two = ol_str_concat(one, ol_str_lit("]"));
+    CHECK(two.data == one.data);
+    CHECK(ol_fn_json_is_valid(two));
+    CHECK_INT(ol_fn_json_get_int(two, S("[1]")), 2);
+    CHECK(!ol_fn_json_is_valid(one));
+    CHECK(here->json_data == one.data && here->json_len == one.len);
+    /* A text given back takes the document with it, so a text made later
+       where it was is read anew. */
+    ol_string_t made = ol_str_concat_fresh(ol_str_lit("{\"v\": "), ol_str_lit("1}"));
+    CHECK_INT(ol_fn_json_get_int(made, S("v")), 1);
+    CHECK(here->json_data == made.data);
+    ol_str_drop(made);
+    CHECK(here->json_data == NULL);
+    made = ol_str_concat_fresh(ol_str_lit("{\"v\": "), ol_str_lit("2}"));
+    CHECK_INT(ol_fn_json_get_int(made, S("v")), 2);
+    ol_string_t other = ol_str_concat_fresh(ol_str_lit("{\"w\": "), ol_str_lit("3}"));
+    ol_str_drop(other); /* another text's block leaves the document kept */
+    CHECK(here->json_data == made.data);
+    CHECK_INT(ol_fn_json_get_int(made, S("v")), 2);
+    /* Large objects are searched through their sorted keys: the first of
+       equal keys counts, and an object with a key written with an escape,
+       or of bytes that are not UTF-8, is scanned. */
+    static const struct {
+        const char* path;
+        long long value;
+        const char* type;
+    } keys[] = {
+        {"k0", 0, "number"}, {"k7", 7, "number"}, {"k39", 39, "number"}, {"k", 1, "number"},
+        {"\xc3\xa9", 5, "number"}, {"k40", 0, "undefined"}, {"k3", 3, "number"}, {"k39x", 0, "undefined"},
+        {"j", 0, "undefined"}, {"l", 0, "undefined"}, {"k7.x", 0, "undefined"},
+    };
+    static const char* const firsts[] = {"", "\"k\\u0040\": 0, ", "\"\xff\": 0, "};
+    for (size_t round = 0; round < sizeof firsts / sizeof firsts[0]; round++) {
+        char text[2048];
+        size_t at = (size_t)snprintf(text, sizeof text, "{%s", firsts[round]);
+        for (int i = 39; i >= 0; i--) at += (size_t)snprintf(text + at, sizeof text - at, "\"k%d\": %d, ", i, i);
+        snprintf(text + at, sizeof text - at, "\"k7\": -1, \"\": 99, \"\xc3\xa9\": 5, \"k\": 1}");
+        ol_string_t large = S(text);
+        for (size_t i = 0; i < sizeof keys / sizeof keys[0]; i++) {
+            long long got = (long long)ol_fn_json_get_int(large, S(keys[i].path));
+            ol_string_t type = ol_fn_json_get_type(large, S(keys[i].path));
+            harness_checks++;
+            if (got != keys[i].value || strcmp(type.data, keys[i].type) != 0) {
+                harness_failures++;
+                fprintf(stderr, "FAIL json large object (round %d) '%s': %lld %s\n", (int)round, keys[i].path, got,
+                        type.data);
+            }
+        }
+        CHECK_STR(ol_fn_json_get_type(large, S("k@")), round == 1 ? "number" : "undefined");
+    }
+}
+
 /* URL coding and the reading of HTTP answers, as the other engines do them. */
 static void test_url_and_http_bodies(void) {
     /* Each text, its coding, and what decoding that gives back. */
@@ -2125,6 +2185,7 @@ int main(int argc, char** argv) {
     test_collections();
     test_numbers();
     test_json();
+    test_json_kept();
     test_url_and_http_bodies();
     test_assertions();
     test_call_depth();
