@@ -538,8 +538,8 @@ static inline bool ol_fn_fs_is_file(ol_string_t path) {
    be one valid JSON value, then follows a path such as "user.tags[1]" (keys
    between dots, list indexes in brackets; an empty path is the document
    itself). A document that does not read, or a path that finds nothing or a
-   value of another kind, gives the operation's default. The document read
-   last is kept with an index of its values (ol_json_index_t), so the
+   value of another kind, gives the operation's default. The documents read
+   last are kept with an index of their values (ol_json_index_t), so the
    queries that follow on the same text cost their path. */
 #define OL_JSON_END 0xFFFFFFFEu
 #define OL_JSON_MAX_DEPTH 512
@@ -1013,17 +1013,28 @@ static inline void ol_json_index_free(ol_json_index_t* idx) {
     ol_free(idx);
 }
 
-/* The index of `raw`: the one the thread keeps when it is of the same text,
-   else one made now, which the thread keeps in its place. */
+/* The index of `raw`: one the thread keeps when it is of the same text,
+   else one made now, which the thread keeps in place of the one of the
+   shortest text (the cheapest to read again) when it keeps OL_JSON_KEPT. */
 static inline ol_json_index_t* ol_json_index_of(ol_string_t raw) {
     static ol_json_index_t no_document; /* never written */
     ol_str_cursor_t* here = ol_str_cursor_here;
     ol_json_index_t* idx;
+    int slot = 0;
     if (raw.data == NULL) return &no_document;
-    if (here->json_data == raw.data && here->json_len == raw.len) return (ol_json_index_t*)here->json_index;
-    idx = (ol_json_index_t*)here->json_index;
-    here->json_data = NULL;
-    here->json_index = NULL;
+    for (int i = 0; i < OL_JSON_KEPT; i++) {
+        if (here->json_data[i] == raw.data && here->json_len[i] == raw.len) return (ol_json_index_t*)here->json_index[i];
+    }
+    for (int i = 0; i < OL_JSON_KEPT; i++) {
+        if (here->json_data[i] == NULL) {
+            slot = i;
+            break;
+        }
+        if (here->json_len[i] < here->json_len[slot]) slot = i;
+    }
+    idx = (ol_json_index_t*)here->json_index[slot];
+    here->json_data[slot] = NULL;
+    here->json_index[slot] = NULL;
     ol_json_index_free(idx);
     idx = (ol_json_index_t*)ol_alloc(sizeof *idx);
     {
@@ -1039,9 +1050,9 @@ static inline ol_json_index_t* ol_json_index_of(ol_string_t raw) {
         ol_free(idx->kids);
         memset(idx, 0, sizeof *idx);
     }
-    here->json_index = idx;
-    here->json_data = raw.data;
-    here->json_len = raw.len;
+    here->json_index[slot] = idx;
+    here->json_data[slot] = raw.data;
+    here->json_len[slot] = raw.len;
     return idx;
 }
 

@@ -909,10 +909,21 @@ static void test_json(void) {
     }
 }
 
-/* The document read last is kept with its text: queries on the same text
-   reuse it, and no other text is ever answered from it. */
+/* Whether the thread keeps the document of `s`. */
+static bool json_kept(ol_string_t s) {
+    for (int i = 0; i < OL_JSON_KEPT; i++)
+        if (ol_str_cursor_here->json_data[i] == s.data && ol_str_cursor_here->json_len[i] == s.len) return true;
+    return false;
+}
+
+/* The documents read last are kept with their texts: queries on the same
+   text reuse them, and no other text is ever answered from them. */
 static void test_json_kept(void) {
-    ol_str_cursor_t* here = ol_str_cursor_here;
+    for (int i = 0; i < OL_JSON_KEPT; i++) {
+        ol_json_index_free((ol_json_index_t*)ol_str_cursor_here->json_index[i]);
+        ol_str_cursor_here->json_index[i] = NULL;
+        ol_str_cursor_here->json_data[i] = NULL;
+    }
     /* A text read, then grown in place: the same bytes, a longer text. */
     ol_string_t one = ol_str_concat(ol_str_lit("[1"), ol_str_lit(", 2"));
     CHECK(one.block != NULL);
@@ -922,19 +933,26 @@ static void test_json_kept(void) {
     CHECK(ol_fn_json_is_valid(two));
     CHECK_INT(ol_fn_json_get_int(two, S("[1]")), 2);
     CHECK(!ol_fn_json_is_valid(one));
-    CHECK(here->json_data == one.data && here->json_len == one.len);
+    CHECK(json_kept(one) && json_kept(two));
     /* A text given back takes the document with it, so a text made later
        where it was is read anew. */
     ol_string_t made = ol_str_concat_fresh(ol_str_lit("{\"v\": "), ol_str_lit("1}"));
     CHECK_INT(ol_fn_json_get_int(made, S("v")), 1);
-    CHECK(here->json_data == made.data);
+    CHECK(json_kept(made));
     ol_str_drop(made);
-    CHECK(here->json_data == NULL);
+    CHECK(!json_kept(made));
     made = ol_str_concat_fresh(ol_str_lit("{\"v\": "), ol_str_lit("2}"));
     CHECK_INT(ol_fn_json_get_int(made, S("v")), 2);
     ol_string_t other = ol_str_concat_fresh(ol_str_lit("{\"w\": "), ol_str_lit("3}"));
     ol_str_drop(other); /* another text's block leaves the document kept */
-    CHECK(here->json_data == made.data);
+    CHECK(json_kept(made) && !json_kept(other));
+    /* When full, the shortest text's document gives way. */
+    ol_string_t longest = S("{\"v\": [1, 2, 3, 4, 5, 6, 7, 8, 9]}");
+    CHECK_INT(ol_fn_json_get_int(longest, S("v[8]")), 9);
+    CHECK(json_kept(longest) && json_kept(made) && json_kept(two) && !json_kept(one));
+    ol_string_t newcomer = S("[true, false]");
+    CHECK(ol_fn_json_get_bool(newcomer, S("[0]")));
+    CHECK(json_kept(longest) && json_kept(newcomer) && json_kept(made) && !json_kept(two));
     CHECK_INT(ol_fn_json_get_int(made, S("v")), 2);
     /* Large objects are searched through their sorted keys: the first of
        equal keys counts, and an object with a key written with an escape,
