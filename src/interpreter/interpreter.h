@@ -28,6 +28,7 @@
 #include "common/result.h"
 #include "interpreter/environment.h"
 #include "interpreter/value.h"
+#include "json/parsed_document.h"
 #include "net/socket_table.h"
 #include "platform/thread.h"
 #include "runtime/machine_state.h"
@@ -118,6 +119,13 @@ public:
     net::SocketTable& sockets() { return sockets_; }
     // The off-screen window: frame buffer, frame timing, input and layout.
     runtime::WindowState& window() { return window_; }
+    // The documents the JSON built-ins read last.
+    struct HeldText {
+        static const void* identity(const Value& text) noexcept { return text.object(); }
+        static bool alone(const Value& text) noexcept { return text.string_object().unique(); }
+    };
+    using JsonDocuments = json::DocumentCache<Value, HeldText>;
+    JsonDocuments& json_documents() { return json_documents_; }
     const runtime::WindowState& window() const { return window_; }
     std::chrono::steady_clock::time_point start_time() const { return window_.created; }
 
@@ -185,6 +193,7 @@ private:
     runtime::MemoryPorts machine_;
     net::SocketTable sockets_;
     runtime::WindowState window_;
+    JsonDocuments json_documents_;
 };
 
 }  // namespace orlith

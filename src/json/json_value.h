@@ -130,6 +130,11 @@ JsonValue str_val(std::string_view text);
 JsonValue num_val(double n);
 JsonValue int_val(std::int64_t n);
 
+// The walk of JsonValue::query from `root`, each object's member found by
+// `member(context, object, key)` (the first member with the key, or nullptr).
+using MemberLookup = const JsonValue* (*)(const void* context, const JsonValue& object, std::string_view key);
+const JsonValue* query_path(const JsonValue& root, std::string_view path, MemberLookup member, const void* context);
+
 // Truncates toward zero and saturates to the signed 64-bit range; NaN gives 0.
 std::int64_t number_to_i64(double n);
 

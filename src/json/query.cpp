@@ -20,11 +20,12 @@ std::string_view trim_whitespace(std::string_view s) {
     return s.substr(first, last - first);
 }
 
-const JsonValue* step_segment(const JsonValue* current, std::string_view segment) {
+const JsonValue* step_segment(const JsonValue* current, std::string_view segment, json::MemberLookup member,
+                              const void* context) {
     const std::size_t bracket = segment.find('[');
     const std::string_view key = segment.substr(0, bracket);
     if (!key.empty()) {
-        current = current->get(key);
+        current = member(context, *current, key);
         if (!current) return nullptr;
     }
     if (bracket == std::string_view::npos) return current;
@@ -43,17 +44,22 @@ const JsonValue* step_segment(const JsonValue* current, std::string_view segment
     }
 }
 
+const JsonValue* first_member(const void*, const JsonValue& object, std::string_view key) { return object.get(key); }
+
 }  // namespace
 
-const JsonValue* JsonValue::query(std::string_view path) const {
+const JsonValue* JsonValue::query(std::string_view path) const { return json::query_path(*this, path, first_member, nullptr); }
+
+const JsonValue* json::query_path(const JsonValue& root, std::string_view path, MemberLookup member,
+                                  const void* context) {
     path = trim_whitespace(path);
-    const JsonValue* current = this;
+    const JsonValue* current = &root;
     while (!path.empty()) {
         const std::size_t dot = path.find('.');
         const std::string_view segment = path.substr(0, dot);
         path = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
         if (segment.empty()) continue;
-        current = step_segment(current, segment);
+        current = step_segment(current, segment, member, context);
         if (!current) return nullptr;
     }
     return current;

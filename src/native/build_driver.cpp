@@ -215,7 +215,7 @@ BuildOutputs build_outputs(const fs::path& path, const std::optional<fs::path>& 
     return outputs;
 }
 
-Result<void> check_c_file_replaceable(const fs::path& c_file) {
+Result<void> check_c_file_replaceable(const fs::path& c_file, bool output_names_it) {
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(c_file, ec);
     if (ec || !fs::is_regular_file(status)) return {};
@@ -225,8 +225,10 @@ Result<void> check_c_file_replaceable(const fs::path& c_file) {
         for (std::string_view banner : kBanners)
             if (first_line == banner || first_line == std::string(banner) + "\r") return {};
     }
-    return err("The C file '" + text(c_file) +
-               "' exists and was not written by orlith; move it or choose another output with -o");
+    return err("The C file '" + text(c_file) + "' exists and was not written by orlith; " +
+               (output_names_it ? std::string("move it or choose another output with -o")
+                                : "move or rename it, or rename the program (its C file is written beside it, named "
+                                  "like it)"));
 }
 
 Result<void> check_output_is_file(const fs::path& output, std::string_view what, std::string_view name) {
@@ -283,7 +285,7 @@ Result<fs::path> compile_to_target(const fs::path& path, const std::optional<fs:
         if (auto r = check_output_is_file(*outputs.artefact, "output file", example(*usual.artefact)); !r)
             return err(r.error());
     }
-    if (auto r = check_c_file_replaceable(outputs.c_file); !r) return err(r.error());
+    if (auto r = check_c_file_replaceable(outputs.c_file, emit_c); !r) return err(r.error());
     if (auto w = platform::write_output_file(outputs.c_file, c_text.value()); !w)
         return err("Failed to write C output file '" + text(outputs.c_file) + "': " + w.error());
     if (emit_c) return outputs.c_file;

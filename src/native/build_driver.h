@@ -53,8 +53,12 @@ Result<void> check_build_tools(packaging::TargetPlatform target, bool freestandi
 
 // A C file may be written over only when it is one the generator wrote (its
 // first line is a runtime banner); nothing there, or a link (the link is
-// replaced, never followed), is fine too. A file a person wrote is refused.
-Result<void> check_c_file_replaceable(const std::filesystem::path& c_file);
+// replaced, never followed), is fine too. A file a person wrote is refused,
+// with advice that works for the command: another output with -o where -o
+// names the C file's place (`compile --emit-c`, a bundle's folder), else
+// moving the file or renaming the program (`run -n` and `compile` write the
+// C file beside the program, named like it, whatever -o says).
+Result<void> check_c_file_replaceable(const std::filesystem::path& c_file, bool output_names_it);
 
 // An output's name must be a file's: a folder there, or a name that ends in
 // a separator, is refused before anything is written or created, naming the

@@ -102,7 +102,7 @@ Result<fs::path> package_project(const fs::path& input, const PackageOptions& op
             return err("the bundle file '" + platform::path_to_utf8(f) + "' would overwrite the input file");
     }
     for (const fs::path& f : c_files) {
-        if (auto replaceable = native::check_c_file_replaceable(f); !replaceable) return err(replaceable.error());
+        if (auto replaceable = native::check_c_file_replaceable(f, true); !replaceable) return err(replaceable.error());
     }
 
     // 6-7.

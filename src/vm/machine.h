@@ -20,6 +20,7 @@
 
 #include "bytecode/program.h"
 #include "common/result.h"
+#include "json/parsed_document.h"
 #include "net/socket_table.h"
 #include "runtime/machine_state.h"
 #include "vm/error.h"
@@ -34,6 +35,12 @@ struct PreparedProgram;
 struct PreparedFunction;
 struct PreparedConstant;
 }  // namespace vm::detail
+
+// How the JSON built-ins' cache holds a String (json::DocumentCache).
+struct VmHeldText {
+    static const void* identity(const VmValue& text) noexcept { return text.object(); }
+    static bool alone(const VmValue& text) noexcept { return text.object()->ref_count() == 1; }
+};
 
 class OrlithVM {
 public:
@@ -98,6 +105,8 @@ public:
     runtime::WindowState& frame_buffer() { return frame_buffer_; }
     net::SocketTable& sockets() { return sockets_; }
     runtime::MemoryPorts& memory() { return machine_; }
+    using JsonDocuments = json::DocumentCache<VmValue, VmHeldText>;
+    JsonDocuments& json_documents() { return json_documents_; }
 
 private:
     struct CallFrame {
@@ -195,6 +204,7 @@ private:
     VmOutputSink output_sink_;
     VmInputSink input_sink_;
     runtime::WindowState frame_buffer_;
+    JsonDocuments json_documents_;
     // Every socket still open is closed when the machine is dropped.
     net::SocketTable sockets_;
 };

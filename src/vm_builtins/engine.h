@@ -26,6 +26,7 @@ struct VmEngine {
 
     static runtime::WindowState& window(OrlithVM& vm) { return vm.frame_buffer(); }
     static runtime::MemoryPorts& memory(OrlithVM& vm) { return vm.memory(); }
+    static OrlithVM::JsonDocuments& json_documents(OrlithVM& vm) { return vm.json_documents(); }
     static bool equal(const VmValue& a, const VmValue& b) { return a.equals(b); }
     static runtime::ColorParts colour(const VmValue& value);
 

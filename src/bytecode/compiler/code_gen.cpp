@@ -26,10 +26,14 @@ void CodeGen::emit_slot_op(Opcode op, std::size_t slot) {
     bytecode::emit(code_, op, static_cast<std::uint32_t>(slot));
 }
 
-void CodeGen::emit_count_op(Opcode op, std::size_t count, std::string_view what, const Span& span) {
+void CodeGen::check_count(std::size_t count, std::string_view what, const Span& span) {
     if (count > Compiler::kMaxElements) {
         state_.fail(messages::too_many_elements(what, count, Compiler::kMaxElements, span));
     }
+}
+
+void CodeGen::emit_count_op(Opcode op, std::size_t count, std::string_view what, const Span& span) {
+    check_count(count, what, span);
     bytecode::emit(code_, op, static_cast<std::uint32_t>(count));
 }
 

@@ -60,7 +60,11 @@ private:
     };
 
     // ---- emission helpers (code_gen.cpp)
+    // Refuses a literal of more than Compiler::kMaxElements elements.
+    void check_count(std::size_t count, std::string_view what, const Span& span);
     void emit_count_op(Opcode op, std::size_t count, std::string_view what, const Span& span);
+    // A map literal's entries made by one MakeMap (see compile_expr).
+    static constexpr std::size_t kMapPart = 8192;
     void emit_call_builtin(std::string_view name, std::size_t argument_count, const Span& span);
     std::size_t emit_jump(Opcode op);
     void emit_jump_to(std::size_t target);

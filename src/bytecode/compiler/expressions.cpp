@@ -1,6 +1,8 @@
 // Expressions: each leaves exactly one value on the stack.
 #include "bytecode/compiler/code_gen.h"
 
+#include <algorithm>
+
 namespace orlith::compiler {
 
 namespace {
@@ -78,12 +80,25 @@ void CodeGen::compile_operand(const Expr& expression) {
             break;
         }
         case ExprKind::Map: {
+            // Each entry takes two of the machine's stack values until the
+            // map is made: a literal of more than kMapPart entries makes its
+            // first kMapPart, then stores each later entry into the map as
+            // `m[key] = value` would (a key given twice keeps one pair either
+            // way), so every literal within the count limit fits the stack.
             const auto& map = *expression.as<MapExpr>();
-            for (const MapEntry& entry : map.entries) {
-                compile_expr(entry.key);
-                compile_expr(entry.value);
+            check_count(map.entries.size(), "entries in map literal", expression.span);
+            const std::size_t first = std::min(map.entries.size(), kMapPart);
+            for (std::size_t i = 0; i < first; ++i) {
+                compile_expr(map.entries[i].key);
+                compile_expr(map.entries[i].value);
             }
-            emit_count_op(Opcode::MakeMap, map.entries.size(), "entries in map literal", expression.span);
+            emit_count_op(Opcode::MakeMap, first, "entries in map literal", expression.span);
+            for (std::size_t i = first; i < map.entries.size(); ++i) {
+                emit(Opcode::Dup);
+                compile_expr(map.entries[i].key);
+                compile_expr(map.entries[i].value);
+                emit(Opcode::SetIndex);
+            }
             break;
         }
         case ExprKind::Tuple: {

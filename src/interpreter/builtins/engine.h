@@ -27,6 +27,7 @@ struct InterpreterEngine {
 
     static runtime::WindowState& window(Interpreter& in) { return in.window(); }
     static runtime::MemoryPorts& memory(Interpreter& in) { return in.machine(); }
+    static Interpreter::JsonDocuments& json_documents(Interpreter& in) { return in.json_documents(); }
     static bool equal(const Value& a, const Value& b) { return a.eq(b); }
     static runtime::ColorParts colour(const Value& value);
 

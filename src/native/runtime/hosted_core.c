@@ -324,12 +324,22 @@ static inline void ol_runtime_start(void) {
    own. Both are places the collector scans, so the cursor's address of a
    text's bytes (which never change) keeps them from being given back and
    handed out again as another text's while the cursor is on them; a text
-   given back at once (ol_str_drop) takes the cursor off itself. */
+   given back at once (ol_str_drop) takes the cursor off itself.
+   The same record holds the documents the JSON built-ins read last and
+   their indexes (ol_json_index_t, hosted_system.c), kept the same way:
+   while `json_data` holds a text's bytes they are not handed to another
+   text, and texts never change up to their length, so the same bytes and
+   length are the same document; ol_str_drop forgets a document whose bytes
+   it gives back. */
+#define OL_JSON_KEPT 3
 typedef struct {
     const char* data;
     size_t len;
     size_t pos; /* byte offset of character number `index` */
     size_t index;
+    const char* json_data[OL_JSON_KEPT]; /* NULL where no document is kept */
+    size_t json_len[OL_JSON_KEPT];
+    void* json_index[OL_JSON_KEPT];
 } ol_str_cursor_t;
 
 static ol_str_cursor_t ol_str_main_cursor;
@@ -550,7 +560,14 @@ static inline ol_string_t ol_str_concat_fresh(ol_string_t a, ol_string_t b) {
 }
 
 static inline void ol_str_drop(ol_string_t s) {
-    if (ol_str_cursor_here->data == s.data) ol_str_cursor_here->data = NULL;
+    ol_str_cursor_t* here = ol_str_cursor_here;
+    if (here->data == s.data) here->data = NULL;
+    if (s.block != NULL) {
+        for (int i = 0; i < OL_JSON_KEPT; i++)
+            if (here->json_data[i] >= (const char*)(s.block + 1) &&
+                here->json_data[i] <= (const char*)(s.block + 1) + s.block->cap)
+                here->json_data[i] = NULL;
+    }
     ol_free(s.block);
 }
 

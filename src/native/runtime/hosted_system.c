@@ -543,11 +543,13 @@ static inline bool ol_fn_fs_is_file(ol_string_t path) {
 #endif
 }
 
-/* JSON as the other engines read it: every query reads the whole document,
-   which must be one valid JSON value, then follows a path such as
-   "user.tags[1]" (keys between dots, list indexes in brackets; an empty path
-   is the document itself). A document that does not read, or a path that
-   finds nothing or a value of another kind, gives the operation's default. */
+/* JSON as the other engines read it: a query reads the document, which must
+   be one valid JSON value, then follows a path such as "user.tags[1]" (keys
+   between dots, list indexes in brackets; an empty path is the document
+   itself). A document that does not read, or a path that finds nothing or a
+   value of another kind, gives the operation's default. The documents read
+   last are kept with an index of their values (ol_json_index_t), so the
+   queries that follow on the same text cost their path. */
 #define OL_JSON_END 0xFFFFFFFEu
 #define OL_JSON_MAX_DEPTH 512
 
@@ -850,23 +852,91 @@ static inline ol_string_t ol_fn_json_stringify_int(int64_t n) {
     return ol_str_from_bytes(start, (size_t)(buf + sizeof buf - start));
 }
 
-/* One value from here (white space before it skipped): checked, and written
-   in compact form into `out` when it is not NULL. */
-static inline bool ol_json_value(ol_json_in_t* in, ol_buf_t* out) {
+/* The index of a document: one node per value, keys of objects included,
+   in document order (a member's value is the node after its key's); each
+   array's items and each object's keys as node numbers in `kids`. An object
+   of OL_JSON_SORTED_FROM members or more is searched through its keys
+   sorted by their bytes (equal keys in document order), made in `order` the
+   first time it is searched; a smaller one, or one with a key written with
+   escapes or bytes that are not UTF-8, is scanned. The tables hold no
+   address, the index itself the tables'. */
+#define OL_JSON_SORTED_FROM 16
+#define OL_JSON_UNSORTED SIZE_MAX
+
+typedef struct {
+    size_t start; /* where the value's first character is */
+    size_t kids;  /* an array or object: its first entry in `kids`; a key: 1 when it is not plain */
+    size_t count; /* an array's items, an object's members; a key: its bytes between the quotes */
+    size_t order; /* a large object: its first entry in `order` plus one, 0 before it is made */
+} ol_json_node_t;
+
+typedef struct {
+    bool ok; /* the text was one whole document */
+    ol_json_node_t* nodes;
+    size_t node_count, node_cap;
+    size_t* kids;
+    size_t kid_count, kid_cap;
+    size_t* order;
+    size_t order_count, order_cap;
+    size_t* pending; /* while reading: the entries of the open arrays and objects */
+    size_t pending_count, pending_cap;
+} ol_json_index_t;
+
+/* Room for `more` entries of `size` bytes past `count` in `*table`. */
+static inline void ol_json_room(void** table, size_t* cap, size_t count, size_t more, size_t size) {
+    if (count + more <= *cap) return;
+    size_t next = *cap < 64 ? 64 : *cap;
+    while (next < count + more) {
+        if (next > SIZE_MAX / 2 / size) ol_out_of_memory();
+        next *= 2;
+    }
+    *table = ol_realloc_bytes(*table, next * size);
+    *cap = next;
+}
+
+static inline void ol_json_pend(ol_json_index_t* idx, size_t node) {
+    ol_json_room((void**)&idx->pending, &idx->pending_cap, idx->pending_count, 1, sizeof(size_t));
+    idx->pending[idx->pending_count++] = node;
+}
+
+/* A key is plain when its bytes are its text: no escape, only UTF-8. */
+static inline bool ol_json_plain(ol_string_t text, size_t from, size_t len) {
+    size_t after;
+    for (size_t p = from; p < from + len; p = after) {
+        if (text.data[p] == '\\' || ol_str_char_at(text, p, &after) == OL_NOT_UTF8) return false;
+    }
+    return true;
+}
+
+/* One value from here (white space before it skipped): checked, written in
+   compact form into `out` when it is not NULL, and its nodes added to `idx`
+   when that is not NULL. */
+static inline bool ol_json_value(ol_json_in_t* in, ol_buf_t* out, ol_json_index_t* idx) {
     size_t after;
     uint32_t c;
+    ol_json_node_t* node = NULL;
+    size_t pending = 0;
     ol_json_skip_ws(in);
     c = ol_json_peek(in, &after);
+    if (idx != NULL) {
+        ol_json_room((void**)&idx->nodes, &idx->node_cap, idx->node_count, 1, sizeof(ol_json_node_t));
+        node = &idx->nodes[idx->node_count++];
+        memset(node, 0, sizeof *node);
+        node->start = in->pos;
+        pending = idx->pending_count;
+    }
     if (c == '"') {
         ol_buf_t text = {NULL, 0, 0};
         bool ok = ol_json_string(in, out != NULL ? &text : NULL);
         if (ok && out != NULL) ol_json_put_quoted(out, text.data, text.len);
         ol_free(text.data);
+        if (node != NULL) node->count = in->pos - node->start - 2;
         return ok;
     }
     if (c == '[' || c == '{') {
         uint32_t close = c == '[' ? ']' : '}';
         bool first = true;
+        size_t number = idx != NULL ? idx->node_count - 1 : 0;
         if (in->depth >= OL_JSON_MAX_DEPTH) return false;
         in->depth++;
         in->pos = after;
@@ -880,12 +950,20 @@ static inline bool ol_json_value(ol_json_in_t* in, ol_buf_t* out) {
                 first = false;
                 if (close == '}') {
                     ol_json_skip_ws(in);
-                    if (ol_json_peek(in, &after) != '"' || !ol_json_value(in, out)) return false;
+                    if (idx != NULL) ol_json_pend(idx, idx->node_count);
+                    if (ol_json_peek(in, &after) != '"' || !ol_json_value(in, out, idx)) return false;
+                    if (idx != NULL) {
+                        ol_json_node_t* key = &idx->nodes[idx->node_count - 1];
+                        key->kids = ol_json_plain(in->text, key->start + 1, key->count) ? 0 : 1;
+                    }
                     ol_json_skip_ws(in);
                     if (ol_json_next(in) != ':') return false;
                     if (out != NULL) ol_buf_putc(out, ':');
+                } else if (idx != NULL) {
+                    ol_json_skip_ws(in);
+                    ol_json_pend(idx, idx->node_count);
                 }
-                if (!ol_json_value(in, out)) return false;
+                if (!ol_json_value(in, out, idx)) return false;
                 ol_json_skip_ws(in);
                 c = ol_json_next(in);
                 if (c == close) break;
@@ -895,6 +973,16 @@ static inline bool ol_json_value(ol_json_in_t* in, ol_buf_t* out) {
         }
         in->depth--;
         if (out != NULL) ol_buf_putc(out, (char)close);
+        if (idx != NULL) {
+            /* The entries move from the open ones to the array's or object's own. */
+            size_t n = idx->pending_count - pending;
+            ol_json_room((void**)&idx->kids, &idx->kid_cap, idx->kid_count, n, sizeof(size_t));
+            if (n > 0) memcpy(idx->kids + idx->kid_count, idx->pending + pending, n * sizeof(size_t));
+            idx->nodes[number].kids = idx->kid_count;
+            idx->nodes[number].count = n;
+            idx->kid_count += n;
+            idx->pending_count = pending;
+        }
         return true;
     }
     if (c == 't' || c == 'f' || c == 'n') {
@@ -924,69 +1012,170 @@ static inline bool ol_json_value(ol_json_in_t* in, ol_buf_t* out) {
     return false;
 }
 
-static inline bool ol_fn_json_is_valid(ol_string_t raw) {
-    ol_json_in_t in = {raw, 0, 0};
-    if (raw.data == NULL || !ol_json_value(&in, NULL)) return false;
-    ol_json_skip_ws(&in);
-    return in.pos == raw.len;
+/* Gives back an index and its tables. */
+static inline void ol_json_index_free(ol_json_index_t* idx) {
+    if (idx == NULL) return;
+    ol_free(idx->nodes);
+    ol_free(idx->kids);
+    ol_free(idx->order);
+    ol_free(idx->pending);
+    ol_free(idx);
 }
 
-/* Moves to the member `key` (len bytes) of the object here; false when this
+/* The index of `raw`: one the thread keeps when it is of the same text,
+   else one made now, which the thread keeps in place of the one of the
+   shortest text (the cheapest to read again) when it keeps OL_JSON_KEPT. */
+static inline ol_json_index_t* ol_json_index_of(ol_string_t raw) {
+    static ol_json_index_t no_document; /* never written */
+    ol_str_cursor_t* here = ol_str_cursor_here;
+    ol_json_index_t* idx;
+    int slot = 0;
+    if (raw.data == NULL) return &no_document;
+    for (int i = 0; i < OL_JSON_KEPT; i++) {
+        if (here->json_data[i] == raw.data && here->json_len[i] == raw.len) return (ol_json_index_t*)here->json_index[i];
+    }
+    for (int i = 0; i < OL_JSON_KEPT; i++) {
+        if (here->json_data[i] == NULL) {
+            slot = i;
+            break;
+        }
+        if (here->json_len[i] < here->json_len[slot]) slot = i;
+    }
+    idx = (ol_json_index_t*)here->json_index[slot];
+    here->json_data[slot] = NULL;
+    here->json_index[slot] = NULL;
+    ol_json_index_free(idx);
+    idx = (ol_json_index_t*)ol_alloc(sizeof *idx);
+    {
+        ol_json_in_t in = {raw, 0, 0};
+        idx->ok = ol_json_value(&in, NULL, idx);
+        ol_json_skip_ws(&in);
+        idx->ok = idx->ok && in.pos == raw.len;
+    }
+    ol_free(idx->pending);
+    idx->pending = NULL;
+    if (!idx->ok) {
+        ol_free(idx->nodes);
+        ol_free(idx->kids);
+        memset(idx, 0, sizeof *idx);
+    }
+    here->json_index[slot] = idx;
+    here->json_data[slot] = raw.data;
+    here->json_len[slot] = raw.len;
+    return idx;
+}
+
+static inline bool ol_fn_json_is_valid(ol_string_t raw) { return ol_json_index_of(raw)->ok; }
+
+/* Whether key node `k` reads as the `len` bytes at `key`. */
+static inline bool ol_json_key_is(ol_string_t text, const ol_json_node_t* k, const char* key, size_t len) {
+    ol_json_in_t in = {text, k->start, 0};
+    ol_buf_t name = {NULL, 0, 0};
+    bool same;
+    if (k->kids == 0) return k->count == len && (len == 0 || memcmp(text.data + k->start + 1, key, len) == 0);
+    ol_json_string(&in, &name);
+    same = name.len == len && (len == 0 || memcmp(name.data, key, len) == 0);
+    ol_free(name.data);
+    return same;
+}
+
+/* The order of a plain key's bytes beside the `len` bytes at `key`. */
+static inline int ol_json_key_cmp(ol_string_t text, const ol_json_node_t* k, const char* key, size_t len) {
+    size_t n = k->count < len ? k->count : len;
+    int c = n > 0 ? memcmp(text.data + k->start + 1, key, n) : 0;
+    if (c != 0) return c;
+    return k->count < len ? -1 : k->count > len ? 1 : 0;
+}
+
+/* Sorts the keys of large object `object` into `order` (merge sort, so
+   equal keys stay in document order), or marks it scanned when a key is not
+   plain. */
+static inline void ol_json_sort_keys(ol_string_t text, ol_json_index_t* idx, size_t object) {
+    ol_json_node_t* o = &idx->nodes[object];
+    size_t n = o->count, *from, *to;
+    for (size_t j = 0; j < n; j++) {
+        if (idx->nodes[idx->kids[o->kids + j]].kids != 0) {
+            o->order = OL_JSON_UNSORTED;
+            return;
+        }
+    }
+    /* The sorted keys and, past them, as many again to merge into. */
+    ol_json_room((void**)&idx->order, &idx->order_cap, idx->order_count, 2 * n, sizeof(size_t));
+    from = idx->order + idx->order_count;
+    to = from + n;
+    memcpy(from, idx->kids + o->kids, n * sizeof(size_t));
+    for (size_t width = 1; width < n; width *= 2) {
+        for (size_t lo = 0; lo < n; lo += 2 * width) {
+            size_t mid = lo + width < n ? lo + width : n, hi = lo + 2 * width < n ? lo + 2 * width : n;
+            size_t i = lo, j = mid, k = lo;
+            while (i < mid && j < hi) {
+                const ol_json_node_t* right = &idx->nodes[from[j]];
+                to[k++] = ol_json_key_cmp(text, right, text.data + idx->nodes[from[i]].start + 1,
+                                          idx->nodes[from[i]].count) < 0
+                              ? from[j++]
+                              : from[i++];
+            }
+            while (i < mid) to[k++] = from[i++];
+            while (j < hi) to[k++] = from[j++];
+        }
+        size_t* t = from;
+        from = to;
+        to = t;
+    }
+    if (from != idx->order + idx->order_count) memcpy(to, from, n * sizeof(size_t));
+    o->order = idx->order_count + 1;
+    idx->order_count += n;
+}
+
+/* Moves `*at` from an object to its member `key` (len bytes); false when it
    is no object or has no such member (the first of equal keys counts). */
-static inline bool ol_json_member(ol_json_in_t* in, const char* key, size_t len) {
-    size_t after;
-    ol_json_skip_ws(in);
-    if (ol_json_peek(in, &after) != '{') return false;
-    in->pos = after;
-    ol_json_skip_ws(in);
-    if (ol_json_peek(in, &after) == '}') return false;
-    for (;;) {
-        ol_buf_t name = {NULL, 0, 0};
-        bool same;
-        ol_json_skip_ws(in);
-        ol_json_string(in, &name);
-        same = name.len == len && (len == 0 || memcmp(name.data, key, len) == 0);
-        ol_free(name.data);
-        ol_json_skip_ws(in);
-        in->pos++; /* the colon */
-        ol_json_skip_ws(in);
-        if (same) return true;
-        ol_json_value(in, NULL);
-        ol_json_skip_ws(in);
-        if (ol_json_next(in) != ',') return false;
+static inline bool ol_json_member(ol_string_t text, ol_json_index_t* idx, size_t* at, const char* key, size_t len) {
+    const ol_json_node_t* o = &idx->nodes[*at];
+    if (text.data[o->start] != '{') return false;
+    if (o->count >= OL_JSON_SORTED_FROM && o->order == 0) ol_json_sort_keys(text, idx, *at);
+    if (o->count >= OL_JSON_SORTED_FROM && o->order != OL_JSON_UNSORTED) {
+        const size_t* keys = idx->order + (o->order - 1);
+        size_t lo = 0, hi = o->count;
+        while (lo < hi) {
+            size_t mid = lo + (hi - lo) / 2;
+            if (ol_json_key_cmp(text, &idx->nodes[keys[mid]], key, len) < 0) lo = mid + 1;
+            else hi = mid;
+        }
+        if (lo == o->count || ol_json_key_cmp(text, &idx->nodes[keys[lo]], key, len) != 0) return false;
+        *at = keys[lo] + 1;
+        return true;
     }
+    for (size_t j = 0; j < o->count; j++) {
+        size_t k = idx->kids[o->kids + j];
+        if (ol_json_key_is(text, &idx->nodes[k], key, len)) {
+            *at = k + 1;
+            return true;
+        }
+    }
+    return false;
 }
 
-/* Moves to item `index` of the list here. */
-static inline bool ol_json_item(ol_json_in_t* in, uint64_t index) {
-    size_t after;
-    ol_json_skip_ws(in);
-    if (ol_json_peek(in, &after) != '[') return false;
-    in->pos = after;
-    ol_json_skip_ws(in);
-    if (ol_json_peek(in, &after) == ']') return false;
-    for (uint64_t i = 0;; i++) {
-        ol_json_skip_ws(in);
-        if (i == index) return true;
-        ol_json_value(in, NULL);
-        ol_json_skip_ws(in);
-        if (ol_json_next(in) != ',') return false;
-    }
+/* Moves `*at` from a list to its item `index`. */
+static inline bool ol_json_item(ol_string_t text, ol_json_index_t* idx, size_t* at, uint64_t index) {
+    const ol_json_node_t* o = &idx->nodes[*at];
+    if (text.data[o->start] != '[' || index >= o->count) return false;
+    *at = idx->kids[o->kids + index];
+    return true;
 }
 
 /* One path segment "key[1][2]" (the key may be empty); text after the last
    bracket is ignored. */
-static inline bool ol_json_segment(ol_json_in_t* in, const char* seg, size_t len) {
+static inline bool ol_json_segment(ol_string_t text, ol_json_index_t* idx, size_t* at, const char* seg, size_t len) {
     size_t bracket = 0;
     while (bracket < len && seg[bracket] != '[') bracket++;
-    if (bracket > 0 && !ol_json_member(in, seg, bracket)) return false;
-    size_t at = bracket;
+    if (bracket > 0 && !ol_json_member(text, idx, at, seg, bracket)) return false;
+    size_t from = bracket;
     for (;;) {
-        size_t open = at, close, i;
+        size_t open = from, close, i;
         uint64_t index = 0;
         while (open < len && seg[open] != '[') open++;
         if (open == len) return true;
-        for (close = at; close < len && seg[close] != ']'; close++) {
+        for (close = from; close < len && seg[close] != ']'; close++) {
         }
         if (close == len || close < open) return false;
         i = open + 1;
@@ -997,18 +1186,17 @@ static inline bool ol_json_segment(ol_json_in_t* in, const char* seg, size_t len
             if (index > (UINT64_MAX - (uint64_t)(seg[i] - '0')) / 10) return false;
             index = index * 10 + (uint64_t)(seg[i] - '0');
         }
-        if (!ol_json_item(in, index)) return false;
-        at = close + 1;
+        if (!ol_json_item(text, idx, at, index)) return false;
+        from = close + 1;
     }
 }
 
-/* The document read and the path followed: `in` stands at the value found. */
+/* The document read (or its kept index) and the path followed: `in` stands
+   at the value found. */
 static inline bool ol_json_find(ol_string_t raw, ol_string_t path, ol_json_in_t* in) {
-    size_t from = 0, to = path.len, after;
-    if (!ol_fn_json_is_valid(raw)) return false;
-    in->text = raw;
-    in->pos = 0;
-    in->depth = 0;
+    size_t from = 0, to = path.len, after, at = 0;
+    ol_json_index_t* idx = ol_json_index_of(raw);
+    if (!idx->ok) return false;
     if (path.data == NULL) to = 0;
     /* The path without white space at either end. */
     while (from < to) {
@@ -1024,10 +1212,12 @@ static inline bool ol_json_find(ol_string_t raw, ol_string_t path, ol_json_in_t*
     while (from < to) {
         size_t dot = from;
         while (dot < to && path.data[dot] != '.') dot++;
-        if (dot > from && !ol_json_segment(in, path.data + from, dot - from)) return false;
+        if (dot > from && !ol_json_segment(raw, idx, &at, path.data + from, dot - from)) return false;
         from = dot + 1;
     }
-    ol_json_skip_ws(in);
+    in->text = raw;
+    in->pos = idx->nodes[at].start;
+    in->depth = 0;
     return true;
 }
 
@@ -1039,7 +1229,7 @@ static inline ol_string_t ol_fn_json_get_str(ol_string_t raw, ol_string_t key) {
     if (ol_json_peek(&in, &after) == '"') {
         ol_json_string(&in, &out);
     } else {
-        ol_json_value(&in, &out);
+        ol_json_value(&in, &out, NULL);
     }
     return ol_buf_finish(&out);
 }

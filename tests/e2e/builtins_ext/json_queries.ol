@@ -1,5 +1,5 @@
-# JSON on the virtual machine: validity, reading one value by path (every
-# query parses the document again) and writing single values.
+# JSON on the virtual machine: validity, reading one value by path and
+# writing single values.
 #n! Native compile error: 57:24: in function 'main': 'map_get' is not available in native code with these arguments
 # native exit: 1
 #> valid: false true true false false false true

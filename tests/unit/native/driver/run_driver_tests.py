@@ -365,14 +365,21 @@ def test_never_replaces_user_files():
     for target in ("linux", "web"):
         with open(os.path.join(d, "main.c"), "w") as f:
             f.write(hand)
-        for args in (["compile", "main.ol", "--target", target], ["run", "-n", "main.ol"],
-                     ["package", "main.ol", "--target", target, "-o", "."]):
+        # The advice is what works for the command: -o where it names the C
+        # file's place, else moving the file or renaming the program.
+        beside = "move or rename it, or rename the program (its C file is written beside it, named like it)"
+        elsewhere = "move it or choose another output with -o"
+        for args, advice in ((["compile", "main.ol", "--target", target], beside),
+                             (["compile", "main.ol", "--target", target, "-o", "elsewhere"], beside),
+                             (["compile", "main.ol", "--target", target, "--emit-c"], elsewhere),
+                             (["compile", "main.ol", "--target", target, "--emit-c", "-o", "main.c"], elsewhere),
+                             (["run", "-n", "main.ol"], beside),
+                             (["package", "main.ol", "--target", target, "-o", "."], elsewhere)):
             status, o, e = run(args, d, path, env)
             prefix, shown = {"compile": ("AOT Native compilation error: ", "main.c"),
                              "run": ("Native compile error: ", "main.c"),
                              "package": ("Packaging error: ", "./main.c")}[args[0]]
-            expected = (prefix + f"The C file '{shown}' exists and was not written by orlith; move it or choose "
-                                 "another output with -o\n")
+            expected = prefix + f"The C file '{shown}' exists and was not written by orlith; {advice}\n"
             check("hand-written C " + " ".join(args), (status, o, e) == (1, "", expected), (status, e))
             with open(os.path.join(d, "main.c")) as f:
                 check("hand-written C kept " + " ".join(args), f.read() == hand)

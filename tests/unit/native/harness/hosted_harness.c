@@ -909,6 +909,84 @@ static void test_json(void) {
     }
 }
 
+/* Whether the thread keeps the document of `s`. */
+static bool json_kept(ol_string_t s) {
+    for (int i = 0; i < OL_JSON_KEPT; i++)
+        if (ol_str_cursor_here->json_data[i] == s.data && ol_str_cursor_here->json_len[i] == s.len) return true;
+    return false;
+}
+
+/* The documents read last are kept with their texts: queries on the same
+   text reuse them, and no other text is ever answered from them. */
+static void test_json_kept(void) {
+    for (int i = 0; i < OL_JSON_KEPT; i++) {
+        ol_json_index_free((ol_json_index_t*)ol_str_cursor_here->json_index[i]);
+        ol_str_cursor_here->json_index[i] = NULL;
+        ol_str_cursor_here->json_data[i] = NULL;
+    }
+    /* A text read, then grown in place: the same bytes, a longer text. */
+    ol_string_t one = ol_str_concat(ol_str_lit("[1"), ol_str_lit(", 2"));
+    CHECK(one.block != NULL);
+    CHECK(!ol_fn_json_is_valid(one));
+    ol_string_t two = ol_str_concat(one, ol_str_lit("]"));
+    CHECK(two.data == one.data);
+    CHECK(ol_fn_json_is_valid(two));
+    CHECK_INT(ol_fn_json_get_int(two, S("[1]")), 2);
+    CHECK(!ol_fn_json_is_valid(one));
+    CHECK(json_kept(one) && json_kept(two));
+    /* A text given back takes the document with it, so a text made later
+       where it was is read anew. */
+    ol_string_t made = ol_str_concat_fresh(ol_str_lit("{\"v\": "), ol_str_lit("1}"));
+    CHECK_INT(ol_fn_json_get_int(made, S("v")), 1);
+    CHECK(json_kept(made));
+    ol_str_drop(made);
+    CHECK(!json_kept(made));
+    made = ol_str_concat_fresh(ol_str_lit("{\"v\": "), ol_str_lit("2}"));
+    CHECK_INT(ol_fn_json_get_int(made, S("v")), 2);
+    ol_string_t other = ol_str_concat_fresh(ol_str_lit("{\"w\": "), ol_str_lit("3}"));
+    ol_str_drop(other); /* another text's block leaves the document kept */
+    CHECK(json_kept(made) && !json_kept(other));
+    /* When full, the shortest text's document gives way. */
+    ol_string_t longest = S("{\"v\": [1, 2, 3, 4, 5, 6, 7, 8, 9]}");
+    CHECK_INT(ol_fn_json_get_int(longest, S("v[8]")), 9);
+    CHECK(json_kept(longest) && json_kept(made) && json_kept(two) && !json_kept(one));
+    ol_string_t newcomer = S("[true, false]");
+    CHECK(ol_fn_json_get_bool(newcomer, S("[0]")));
+    CHECK(json_kept(longest) && json_kept(newcomer) && json_kept(made) && !json_kept(two));
+    CHECK_INT(ol_fn_json_get_int(made, S("v")), 2);
+    /* Large objects are searched through their sorted keys: the first of
+       equal keys counts, and an object with a key written with an escape,
+       or of bytes that are not UTF-8, is scanned. */
+    static const struct {
+        const char* path;
+        long long value;
+        const char* type;
+    } keys[] = {
+        {"k0", 0, "number"}, {"k7", 7, "number"}, {"k39", 39, "number"}, {"k", 1, "number"},
+        {"\xc3\xa9", 5, "number"}, {"k40", 0, "undefined"}, {"k3", 3, "number"}, {"k39x", 0, "undefined"},
+        {"j", 0, "undefined"}, {"l", 0, "undefined"}, {"k7.x", 0, "undefined"},
+    };
+    static const char* const firsts[] = {"", "\"k\\u0040\": 0, ", "\"\xff\": 0, "};
+    for (size_t round = 0; round < sizeof firsts / sizeof firsts[0]; round++) {
+        char text[2048];
+        size_t at = (size_t)snprintf(text, sizeof text, "{%s", firsts[round]);
+        for (int i = 39; i >= 0; i--) at += (size_t)snprintf(text + at, sizeof text - at, "\"k%d\": %d, ", i, i);
+        snprintf(text + at, sizeof text - at, "\"k7\": -1, \"\": 99, \"\xc3\xa9\": 5, \"k\": 1}");
+        ol_string_t large = S(text);
+        for (size_t i = 0; i < sizeof keys / sizeof keys[0]; i++) {
+            long long got = (long long)ol_fn_json_get_int(large, S(keys[i].path));
+            ol_string_t type = ol_fn_json_get_type(large, S(keys[i].path));
+            harness_checks++;
+            if (got != keys[i].value || strcmp(type.data, keys[i].type) != 0) {
+                harness_failures++;
+                fprintf(stderr, "FAIL json large object (round %d) '%s': %lld %s\n", (int)round, keys[i].path, got,
+                        type.data);
+            }
+        }
+        CHECK_STR(ol_fn_json_get_type(large, S("k@")), round == 1 ? "number" : "undefined");
+    }
+}
+
 /* URL coding and the reading of HTTP answers, as the other engines do them. */
 static void test_url_and_http_bodies(void) {
     /* Each text, its coding, and what decoding that gives back. */
@@ -2144,6 +2222,7 @@ int main(int argc, char** argv) {
     test_collections();
     test_numbers();
     test_json();
+    test_json_kept();
     test_url_and_http_bodies();
     test_assertions();
     test_call_depth();
