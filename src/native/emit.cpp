@@ -152,8 +152,9 @@ void NativeCompiler::emit_statements(const Block& block) {
         // its variable without a block: nothing is given back.
         for (const std::string& held : after) line("ol_str_drop(" + held + ");");
     }
-    // Reached only when the block ran to its end: a text left by a jump out
-    // of it (break, continue, return, a throw) is the collector's to find.
+    // Reached only when the block ran to its end; `break` and `continue`
+    // give back what they leave (emit_loop_exit). A text left by a return or
+    // a throw is the collector's to find.
     const std::vector<std::string>& drops = block_drops_.back();
     for (auto it = drops.rbegin(); it != drops.rend(); ++it) line(*it);
     block_drops_.pop_back();
@@ -575,9 +576,9 @@ void NativeCompiler::emit_stmt(const Stmt& statement) {
             output_ += "while (";
             emit_expr(s.condition);
             output_ += ") {\n";
-            loop_try_depths_.push_back(try_depth_);
+            loop_starts_.push_back({try_depth_, block_drops_.size()});
             emit_block(s.body);
-            loop_try_depths_.pop_back();
+            loop_starts_.pop_back();
             line("}");
             return;
         }
@@ -838,9 +839,9 @@ void NativeCompiler::emit_for(const ForStmt& loop) {
             line(held + c_type + " " + variable + " = (" + c_type + ")(" + slot + ");");
         }
     }
-    loop_try_depths_.push_back(try_depth_);
+    loop_starts_.push_back({try_depth_, block_drops_.size()});
     emit_statements(loop.body);
-    loop_try_depths_.pop_back();
+    loop_starts_.pop_back();
     --indent_;
     line("}");
     --indent_;
@@ -925,8 +926,16 @@ void NativeCompiler::emit_return(const ReturnStmt& statement) {
 }
 
 void NativeCompiler::emit_loop_exit(std::string_view keyword) {
-    if (!loop_try_depths_.empty() && try_depth_ > loop_try_depths_.back())
-        line("ol_current_try = " + frame_name(loop_try_depths_.back()) + ".prev;");
+    if (!loop_starts_.empty()) {
+        // The texts the blocks being left hold until their end, given back
+        // as their ends would (a kernel has no collector to find them).
+        for (std::size_t depth = block_drops_.size(); depth > loop_starts_.back().block_depth; --depth) {
+            const std::vector<std::string>& drops = block_drops_[depth - 1];
+            for (auto it = drops.rbegin(); it != drops.rend(); ++it) line(*it);
+        }
+        if (try_depth_ > loop_starts_.back().try_depth)
+            line("ol_current_try = " + frame_name(loop_starts_.back().try_depth) + ".prev;");
+    }
     line(keyword);
 }
 

@@ -365,7 +365,7 @@ void NativeCompiler::emit_function(const FunctionDecl& function) {
     ++indent_;
     line(hosted() ? "ol_check_frames(ol_frames);" : "ol_enter_call();");
     try_depth_ = 0;
-    loop_try_depths_.clear();
+    loop_starts_.clear();
     try_frames_.clear();
     open_scope();
     for (const Param& p : function.params)
@@ -391,7 +391,7 @@ void NativeCompiler::emit_function(const FunctionDecl& function) {
 
 void NativeCompiler::emit_entry_point(const std::vector<const Stmt*>& top_level) {
     try_depth_ = 0;
-    loop_try_depths_.clear();
+    loop_starts_.clear();
     try_frames_.clear();
     volatile_names_.clear();
     for (const Stmt* stmt : top_level) collect_stmt(*stmt, false, volatile_names_);

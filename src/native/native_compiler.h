@@ -184,9 +184,15 @@ private:
     InventedNames invented_;
 
     // Try frames open around the statement being written (in this function),
-    // and how many were open when each enclosing loop began.
+    // and for each enclosing loop how many were open, and how many blocks
+    // had texts to give back, when it began (what `break` and `continue`
+    // leave).
+    struct LoopStart {
+        std::size_t try_depth;
+        std::size_t block_depth;
+    };
     std::size_t try_depth_ = 0;
-    std::vector<std::size_t> loop_try_depths_;
+    std::vector<LoopStart> loop_starts_;
     std::vector<std::string> try_frames_;  // their names, outermost first
     bool entry_main_ = false;          // the program has a function "main"
     bool entry_main_returns_ = false;  // ... with a result annotation

@@ -719,6 +719,28 @@ fn main() -> Int:
     print(len(log), log[4], log[5], log[10], log[403])
     return 0
 """),
+    # Texts a round holds when `continue` or `break` leaves it go back to
+    # the pool as they would at the round's end; so does each link of a
+    # chain of sums.
+    ("texts left by continue and break", """
+fn main() -> Int:
+    let total = 0
+    let i = 0
+    while i < 400000:
+        i = i + 1
+        let t = "abc" + json_stringify_int(i)
+        let c = "x" + t + "y" + json_stringify_int(i % 10)
+        total = total + len(c)
+        if i % 2 == 0:
+            continue
+        for k in range(3):
+            let inner = "in" + json_stringify_int(k)
+            if len(inner) > 0:
+                break
+        total = total + len(t)
+    print(total)
+    return 0
+"""),
 ]
 
 
