@@ -625,19 +625,32 @@ std::optional<Type> checked_type(const Expr& e, const TypeChecker& checker) {
 }
 
 // Whether `e`, of type Any or List[Any] to the checker, holds Bools: a Bool
-// map's values or keys (map_get, map_values, map_keys, or the methods), or
-// an element of a list of them.
+// map's values or keys (map_get, map_values, map_keys, or the methods), an
+// element of a list of them, a list array_new fills with one, or a list
+// literal of them.
 bool holds_map_bools(const Expr& e, const TypeChecker& checker) {
     const Expr& x = *without_grouping(e);
     if (const auto* ix = x.as<IndexExpr>()) {
         const std::optional<Type> list = native_type(*ix->object, checker, checked_type(*ix->object, checker));
         return list && list->is(Type::Kind::List) && list->element().is(Type::Kind::Bool);
     }
+    if (const auto* list = x.as<ListExpr>()) {
+        for (const Expr& element : list->elements) {
+            const std::optional<Type> t = native_type(element, checker, checked_type(element, checker));
+            if (!t || !t->is(Type::Kind::Bool)) return false;
+        }
+        return !list->elements.empty();
+    }
     const auto* call = x.as<CallExpr>();
     if (call == nullptr) return false;
     const Expr* map = nullptr;
     std::string_view part;
     if (const auto* id = call->callee->as<IdentifierExpr>(); id != nullptr && !call->args.empty()) {
+        if (id->name == "array_new") {
+            if (call->args.size() != 2) return false;
+            const std::optional<Type> filler = native_type(call->args[1], checker, checked_type(call->args[1], checker));
+            return filler && filler->is(Type::Kind::Bool);
+        }
         // A call by a built-in's name calls the built-in.
         map = &call->args[0];
         part = id->name == "map_get" || id->name == "map_values" ? "values" : id->name == "map_keys" ? "keys" : "";

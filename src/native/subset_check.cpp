@@ -40,17 +40,18 @@ bool written_by_generator(std::string_view name) {
 // type counts too. A list of Ints, Bools or Strings does not: nothing is
 // stored into a list in a way one holder sees and another does not (every
 // copy reaches the same elements, and a native list never grows), and no
-// struct or map is reached through it.
+// struct or map is reached through it. Nor does a value of type Any, or a
+// list of them: what a map the check takes gives is an Int or a Bool.
 bool may_be_shared(const std::optional<Type>& t) {
     if (!t) return true;
     switch (t->kind()) {
         case Type::Kind::List: {
             const Type& e = t->element();
-            return !e.is(Type::Kind::Int) && !e.is(Type::Kind::Bool) && !e.is(Type::Kind::String);
+            return !e.is(Type::Kind::Int) && !e.is(Type::Kind::Bool) && !e.is(Type::Kind::String) &&
+                   !e.is(Type::Kind::Any);
         }
         case Type::Kind::Struct:
         case Type::Kind::Map:
-        case Type::Kind::Any:
             return true;
         default:
             return false;
@@ -61,17 +62,21 @@ bool may_be_shared(const std::optional<Type>& t) {
 // when the generator translates it. List slots hold Ints, Bools and Strings,
 // map slots Ints and Bools.
 std::string untranslatable(const Type& t) {
-    auto plural = [](const Type& part) -> std::string {
+    // The kind as a word: plural for what a list or a map holds ("a list of
+    // Floats"), singular before "keys" ("a map with Float keys").
+    auto kind_word = [](const Type& part, bool plural) -> std::string {
+        const char* word = nullptr;
         switch (part.kind()) {
-            case Type::Kind::Struct: return "structs";
-            case Type::Kind::Float: return "Floats";
-            case Type::Kind::String: return "Strings";
-            case Type::Kind::List: return "lists";
-            case Type::Kind::Map: return "maps";
-            case Type::Kind::Tuple: return "tuples";
-            case Type::Kind::Function: return "functions";
+            case Type::Kind::Struct: word = "struct"; break;
+            case Type::Kind::Float: word = "Float"; break;
+            case Type::Kind::String: word = "String"; break;
+            case Type::Kind::List: word = "list"; break;
+            case Type::Kind::Map: word = "map"; break;
+            case Type::Kind::Tuple: word = "tuple"; break;
+            case Type::Kind::Function: word = "function"; break;
             default: return "";
         }
+        return plural ? std::string(word) + "s" : std::string(word);
     };
     switch (t.kind()) {
         case Type::Kind::Tuple:
@@ -81,13 +86,13 @@ std::string untranslatable(const Type& t) {
         case Type::Kind::List: {
             const Type& e = t.element();
             if (e.is(Type::Kind::String)) return {};
-            const std::string what = plural(e);
+            const std::string what = kind_word(e, true);
             return what.empty() ? std::string() : "a list of " + what;
         }
         case Type::Kind::Map: {
-            const std::string key = t.key().is(Type::Kind::String) ? "String" : plural(t.key());
+            const std::string key = kind_word(t.key(), false);
             if (!key.empty()) return "a map with " + key + " keys";
-            const std::string value = plural(t.value());
+            const std::string value = kind_word(t.value(), true);
             return value.empty() ? std::string() : "a map of " + value;
         }
         default:
@@ -109,6 +114,23 @@ const char* not_comparable(const std::optional<Type>& t) {
 // The end of a refusal of what only a freestanding build cannot take.
 const std::string kBareMetal = " cannot be compiled natively with --freestanding";
 
+// The runtime's functions a build has, with their C signatures.
+struct RuntimeFunctions {
+    Names available;
+    std::map<std::string, const RuntimeSignature*, std::less<>> signatures;
+};
+
+RuntimeFunctions runtime_functions(bool freestanding) {
+    RuntimeFunctions out;
+    const RuntimeText texts[] = {freestanding ? RuntimeText::Freestanding : RuntimeText::Hosted,
+                                 freestanding ? RuntimeText::Freestanding : RuntimeText::Gui};
+    for (RuntimeText text : texts) {
+        for (std::string_view name : runtime_builtins(text)) out.available.insert(std::string(name));
+        for (const auto& [name, signature] : runtime_signatures(text)) out.signatures.emplace(name, &signature);
+    }
+    return out;
+}
+
 const char* const kShared =
     "' is shared on the virtual machine but copied in native code, so this program cannot be compiled natively";
 
@@ -120,12 +142,10 @@ public:
         : program_(program), freestanding_(target.freestanding), every_function_(every_function),
           windows_(target.windows), own_c_(target.freestanding || target.links_own_c) {
         (void)checker_.check_program(program);
-        const RuntimeText texts[] = {freestanding_ ? RuntimeText::Freestanding : RuntimeText::Hosted,
-                                     freestanding_ ? RuntimeText::Freestanding : RuntimeText::Gui};
-        for (RuntimeText text : texts) {
-            for (std::string_view name : runtime_builtins(text)) available_.insert(std::string(name));
-            for (const auto& [name, signature] : runtime_signatures(text)) signatures_.emplace(name, &signature);
-        }
+        RuntimeFunctions functions = runtime_functions(freestanding_);
+        available_ = std::move(functions.available);
+        signatures_ = std::move(functions.signatures);
+        if (freestanding_) hosted_ = runtime_functions(false);
         for (const Item& item : program.items) {
             if (const auto* fn = item.as<FunctionDecl>()) functions_.emplace(fn->name, fn);
             if (const auto* st = item.as<StructDecl>()) structs_.emplace(st->name, st);
@@ -615,25 +635,44 @@ private:
     // field, a parameter): C holds no null struct, and a value of type Any is
     // an Int or a Bool in native code (what a map of them gives back), which
     // C cannot take as a text, a list, a Float or anything else.
+    //
+    // An empty list or map literal (of type List[Any] or Map[Any, Any] to
+    // the checker) holds nothing of either kind: it takes the type declared
+    // or expected where it stands.
     void refuse_stored(const Expr& value, const std::optional<Type>& expected) {
         if (!expected) return;
         if (expected->is(Type::Kind::Struct))
             if (const auto* lit = without_grouping(value)->as<Literal>(); lit && lit->kind() == LiteralKind::Null)
                 refuse(value.span, "null in place of a struct cannot be compiled natively");
-        if (const std::optional<Type> t = checked_type_of(value); t && any_as_another_kind(*t, *expected)) {
-            refuse(value.span, "a value of type " + t->to_string() + " where " + expected->to_string() +
+        if (empty_literal(value)) return;
+        if (const std::optional<Type> t = checked_type_of(value);
+            t && (any_as_another_kind(*t, *expected) || another_kind_as_any(*t, *expected))) {
+            refuse(value.span, (t->is(Type::Kind::Null) ? std::string("null") : "a value of type " + t->to_string()) +
+                                   " where " + declared(*expected) +
                                    " is declared cannot be compiled natively");
             return;
         }
         refuse_other_kind(value, *expected, " is declared");
     }
 
+    static bool empty_literal(const Expr& e) {
+        const Expr& x = *without_grouping(e);
+        if (const auto* list = x.as<ListExpr>()) return list->elements.empty();
+        if (const auto* map = x.as<MapExpr>()) return map->entries.empty();
+        return false;
+    }
+
     // Whether `name` holds a map's Bools: its checked type is Any or
-    // List[Any], the one it is given here Bool or List[Bool].
-    void note_map_bools(const std::string& name, const std::optional<Type>& checked, const Type& given) {
+    // List[Any], the one it is given here Bool or List[Bool]; or it is bound
+    // from a name that holds them (`from`, which the checker here types as
+    // it is given).
+    void note_map_bools(const std::string& name, const std::optional<Type>& checked, const Type& given,
+                        bool from = false) {
         const bool any = checked && (checked->is(Type::Kind::Any) ||
                                      (checked->is(Type::Kind::List) && checked->element().is(Type::Kind::Any)));
-        if (any && given != *checked) {
+        const bool bools = given.is(Type::Kind::Bool) ||
+                           (given.is(Type::Kind::List) && given.element().is(Type::Kind::Bool));
+        if (bools && (any || from)) {
             map_bool_names_.insert(name);
         } else {
             map_bool_names_.erase(name);
@@ -648,6 +687,12 @@ private:
         if (const auto* id = x.as<IdentifierExpr>()) return map_bool_names_.contains(id->name);
         const std::optional<Type> checked = checked_type_of(x);
         return checked && checked != type_of(x);
+    }
+
+    // Whether `e` is of type Any to the machine (a Bool from a map among them).
+    bool holds_any(const Expr& e) const {
+        const std::optional<Type> t = checked_type_of(e);
+        return (t && t->is(Type::Kind::Any)) || from_map_bools(e);
     }
 
     // `value` stored or passed where `expected` is wanted, as native code
@@ -686,7 +731,9 @@ private:
     }
     static std::string declared(const Type& t) {
         if (t.is(Type::Kind::Any)) return "Any (an Int in native code)";
-        if (t.is(Type::Kind::List) && t.element().is(Type::Kind::Any)) return "List[Any] (Ints in native code)";
+        const auto any = [](const Type& part) { return part.is(Type::Kind::Any); };
+        if ((t.is(Type::Kind::List) && any(t.element())) || (t.is(Type::Kind::Map) && (any(t.key()) || any(t.value()))))
+            return t.to_string() + " (Ints in native code)";
         return t.to_string();
     }
 
@@ -695,8 +742,13 @@ private:
     // the Bool as 0 or 1. (The checker takes no other operator on Any.)
     void refuse_mixed_kinds(const Span& span, const BinaryExpr& b) {
         if (b.op != BinaryOp::Eq && b.op != BinaryOp::NotEq) return;
-        const std::optional<Type> left = type_of(*b.left);
-        const std::optional<Type> right = type_of(*b.right);
+        refuse_mixed_kinds(span, *b.left, *b.right);
+    }
+
+    // ... and of the two values an assert_eq or assert_ne compares.
+    void refuse_mixed_kinds(const Span& span, const Expr& a, const Expr& b) {
+        const std::optional<Type> left = type_of(a);
+        const std::optional<Type> right = type_of(b);
         const auto is = [](const std::optional<Type>& t, Type::Kind kind) { return t && t->is(kind); };
         const auto number = [&](const std::optional<Type>& t) { return is(t, Type::Kind::Int) || is(t, Type::Kind::Any); };
         if ((is(left, Type::Kind::Bool) && number(right)) || (number(left) && is(right, Type::Kind::Bool)))
@@ -706,18 +758,34 @@ private:
     // Whether `value` has Any where `expected` has a type other than Any,
     // Int and Bool, itself or as the elements, keys or values in it.
     static bool any_as_another_kind(const Type& value, const Type& expected) {
-        if (value.is(Type::Kind::Any))
-            return !expected.is(Type::Kind::Any) && !expected.is(Type::Kind::Int) && !expected.is(Type::Kind::Bool);
-        if (value.is(Type::Kind::List) && expected.is(Type::Kind::List))
-            return any_as_another_kind(value.element(), expected.element());
-        if (value.is(Type::Kind::Map) && expected.is(Type::Kind::Map))
-            return any_as_another_kind(value.key(), expected.key()) ||
-                   any_as_another_kind(value.value(), expected.value());
+        return any_beside_another_kind(value, expected);
+    }
+
+    // ... and the other way round: whether `expected` has Any (a variable
+    // first bound to an empty literal or to what a map gives) where `value`
+    // has such a type; C would hold a text, a list or a Float as an Int.
+    static bool another_kind_as_any(const Type& value, const Type& expected) {
+        return any_beside_another_kind(expected, value);
+    }
+
+    static bool any_beside_another_kind(const Type& any_side, const Type& other) {
+        if (any_side.is(Type::Kind::Any))
+            return !other.is(Type::Kind::Any) && !other.is(Type::Kind::Int) && !other.is(Type::Kind::Bool);
+        if (any_side.is(Type::Kind::List) && other.is(Type::Kind::List))
+            return any_beside_another_kind(any_side.element(), other.element());
+        if (any_side.is(Type::Kind::Map) && other.is(Type::Kind::Map))
+            return any_beside_another_kind(any_side.key(), other.key()) ||
+                   any_beside_another_kind(any_side.value(), other.value());
         return false;
     }
 
-    void refuse_unavailable(const Span& span, std::string_view name) {
+    // `runs` is the runtime's function for what the program calls `name`.
+    // What only a kernel lacks (a hosted build has it) is refused as such.
+    void refuse_unavailable(const Span& span, std::string_view name, std::string_view runs = {}) {
+        if (runs.empty()) runs = name;
         std::string message = "'" + std::string(name) + "' is not available in native code";
+        if (hosted_ && (hosted_->available.contains(runs) || written_by_generator(runs)))
+            message += " with --freestanding";
         // A native list never grows: one made at its full length does the same job.
         if (name == "push" || name == "array_push")
             message += "; make the list at its full length with array_new(count, value) and store each element "
@@ -770,7 +838,9 @@ private:
                 const auto& let = *stmt.as<LetStmt>();
                 if (let.type_annotation) refuse_annotation(*let.type_annotation);
                 Type type = let_type(let, checker_);
-                note_map_bools(let.name, checked_type_of(let.value), type);
+                // An empty literal holds no map's Bools; it takes the declared type.
+                note_map_bools(let.name, empty_literal(let.value) ? std::nullopt : checked_type_of(let.value), type,
+                               !let.type_annotation && from_map_bools(let.value));
                 refuse_stored(let.value, type);
                 // The value reads the name it may hide.
                 walk_expr(let.value);
@@ -783,7 +853,20 @@ private:
             case StmtKind::Assign: {
                 const auto& a = *stmt.as<AssignStmt>();
                 note_global(a.name, stmt.span, false);
-                refuse_stored(a.value, checker_.lookup_variable(a.name));
+                const std::optional<Type> declared_type = checker_.lookup_variable(a.name);
+                // A variable holding a map's Bools is Any to the machine, and
+                // takes a value of another kind there.
+                if (declared_type && map_bool_names_.contains(a.name)) {
+                    const bool list = declared_type->is(Type::Kind::List);
+                    const Type as_any = list ? Type::List(Type::Any()) : Type::Any();
+                    if (const std::optional<Type> t = checked_type_of(a.value); t && another_kind_as_any(*t, as_any))
+                        refuse(a.value.span, (t->is(Type::Kind::Null) ? std::string("null")
+                                                                       : "a value of type " + t->to_string()) +
+                                                 " where " + as_any.to_string() +
+                                                 (list ? " (Bools" : " (a Bool") +
+                                                 " in native code) is declared cannot be compiled natively");
+                }
+                refuse_stored(a.value, declared_type);
                 bind(a.name, a.value);
                 return;
             }
@@ -824,12 +907,20 @@ private:
             case StmtKind::For: {
                 const auto& loop = *stmt.as<ForStmt>();
                 walk_expr(loop.iterable);
-                // Whether a list or a text is walked is known only when the loop runs.
-                if (const std::optional<Type> t = type_of(loop.iterable); t && t->is(Type::Kind::Any))
-                    refuse(loop.iterable.span, "a 'for' over a value of type Any cannot be compiled natively");
+                // C walks a list or a text, chosen by the static type. A value
+                // of type Any, which natively is an Int or a Bool, is walked
+                // as one or the other only when the machine's loop runs.
+                if (const std::optional<Type> t = type_of(loop.iterable);
+                    t && !t->is(Type::Kind::List) && !t->is(Type::Kind::String)) {
+                    const std::optional<Type> checked = checked_type_of(loop.iterable);
+                    const bool any = !checked || checked->is(Type::Kind::Any) || from_map_bools(loop.iterable);
+                    refuse(loop.iterable.span, "a 'for' over a value of type " +
+                                                   (any ? std::string("Any") : checked->to_string()) +
+                                                   " cannot be compiled natively");
+                }
                 Type element = loop_variable_type(checker_, loop.iterable);
                 if (const std::optional<Type> t = checked_type_of(loop.iterable); t && t->is(Type::Kind::List))
-                    note_map_bools(loop.variable, t->element(), element);
+                    note_map_bools(loop.variable, t->element(), element, from_map_bools(loop.iterable));
                 checker_.enter_scope();
                 if (body_ != 0) scopes_.emplace_back();
                 declare(loop.variable);
@@ -1172,15 +1263,26 @@ private:
             // the other kind. (Those whose function follows the arguments'
             // kinds take more than their row says.)
             if (const FunctionSignature* signature = checker_.function(name); signature && !has_typed_forms(name))
-                for (std::size_t i = 0; i < call.args.size() && i < signature->params.size(); ++i) {
-                    const std::optional<Type> t = checked_type_of(call.args[i]);
-                    if (!signature->params[i].is(Type::Kind::Any) &&
-                        ((t && t->is(Type::Kind::Any)) || from_map_bools(call.args[i])))
+                for (std::size_t i = 0; i < call.args.size() && i < signature->params.size(); ++i)
+                    if (!signature->params[i].is(Type::Kind::Any) && holds_any(call.args[i]))
                         refuse_other_kind(call.args[i], signature->params[i], " is expected");
-                }
+            // The assertions follow their arguments' kinds (has_typed_forms):
+            // a value of type Any, an Int natively, asserted as a Bool, and a
+            // Bool compared with one.
+            if (name == "assert" && !call.args.empty())
+                if (const std::optional<Type> t = checked_type_of(call.args[0]); t && t->is(Type::Kind::Any))
+                    refuse_other_kind(call.args[0], Type::Bool(), " is expected");
+            if ((name == "assert_eq" || name == "assert_ne") && call.args.size() >= 2 &&
+                (holds_any(call.args[0]) || holds_any(call.args[1])))
+                refuse_mixed_kinds(e.span, call.args[0], call.args[1]);
+            // Those checked without a row count with Ints: range's bounds and
+            // step, array_new's length.
+            if (name == "range" || name == "array_new")
+                for (std::size_t i = 0; i < call.args.size() && (name == "range" || i == 0); ++i)
+                    refuse_other_kind(call.args[i], Type::Int(), " is expected");
             if (name == "map_remove" && !call.args.empty()) store(call.args[0], e.span);
             // A kernel has no threads and no maps.
-            if (freestanding_ && (name == "thread_spawn" || name == "map_remove")) {
+            if (hosted_ && (name == "thread_spawn" || name == "map_remove")) {
                 refuse_unavailable(e.span, name);
                 return;
             }
@@ -1200,7 +1302,10 @@ private:
             for (const Expr& a : call.args) types.push_back(type_of(a));
             const BuiltinForm form = builtin_form(name, types);
             if (form.function.empty() || !available_.contains(form.function)) {
-                refuse_arguments(e.span, name);
+                // A hosted build has a function for these arguments.
+                const bool hosted_has = hosted_ && !form.function.empty() &&
+                                        fits(hosted_->signatures, form.function, plain_args, form.no_message);
+                refuse_arguments(e.span, name, hosted_has);
                 return;
             }
             check_runtime_call(e, name, form.function, plain_args, form.no_message);
@@ -1226,7 +1331,7 @@ private:
             return;
         }
         if (!available_.contains(runs)) {
-            refuse_unavailable(e.span, m);
+            refuse_unavailable(e.span, m, runs);
             return;
         }
         std::vector<const Expr*> all_args{member->object.get()};
@@ -1234,8 +1339,11 @@ private:
         check_runtime_call(e, runs, runs, all_args);
     }
 
-    void refuse_arguments(const Span& span, std::string_view name) {
-        refuse(span, "'" + std::string(name) + "' is not available in native code with these arguments");
+    void refuse_arguments(const Span& span, std::string_view name, bool only_freestanding = false) {
+        refuse(span, "'" + std::string(name) + (only_freestanding
+                                                    ? "' with these arguments is not available in native code with "
+                                                      "--freestanding"
+                                                    : "' is not available in native code with these arguments"));
     }
 
     // The machine's built-ins take surplus and missing arguments and values
@@ -1247,13 +1355,24 @@ private:
         auto it = signatures_.find(function);
         if (it == signatures_.end()) return;
         const RuntimeSignature& signature = *it->second;
-        bool fits = signature.params.size() == args.size() + (no_message ? 1 : 0);
-        for (std::size_t i = 0; fits && i < args.size(); ++i) fits = c_type_takes(signature.params[i], type_of(*args[i]));
-        if (!fits) {
+        if (!fits(signatures_, function, args, no_message)) {
             refuse_arguments(call.span, name);
         } else if (signature.result == "void" && statement_call_ != &call) {
             refuse(call.span, "the result of '" + std::string(name) + "' is not available in native code");
         }
+    }
+
+    // Whether the runtime's `function` among `signatures` takes these
+    // arguments (and the message a call left out); true when unknown.
+    bool fits(const std::map<std::string, const RuntimeSignature*, std::less<>>& signatures,
+              std::string_view function, const std::vector<const Expr*>& args, bool no_message) const {
+        auto it = signatures.find(function);
+        if (it == signatures.end()) return true;
+        const RuntimeSignature& signature = *it->second;
+        if (signature.params.size() != args.size() + (no_message ? 1 : 0)) return false;
+        for (std::size_t i = 0; i < args.size(); ++i)
+            if (!c_type_takes(signature.params[i], type_of(*args[i]))) return false;
+        return true;
     }
 
     // The machine answers an extern by its own built-in of that name (or
@@ -1416,6 +1535,7 @@ private:
     std::map<std::string, const ExternFunctionDecl*, std::less<>> externs_;
     std::map<std::string, const std::string*, std::less<>> extern_origins_;  // the file each extern is declared in
     std::map<std::string, const RuntimeSignature*, std::less<>> signatures_;
+    std::optional<RuntimeFunctions> hosted_;  // a freestanding build's: what a hosted build would have
     const Expr* statement_call_ = nullptr;  // the call an expression statement makes (its result is dropped)
     Names globals_;  // the names top-level `let`s bind
     std::map<std::string, const FunctionDecl*, std::less<>> functions_;

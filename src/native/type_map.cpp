@@ -72,9 +72,12 @@ std::string map_semantic_type(const Type& type, const RenamedStructs* renamed) {
         }
         case Type::Kind::Struct:
             return struct_type(type.struct_name(), renamed);
+        case Type::Kind::Any:
+            // What map_get, map_keys and map_values give: native code holds
+            // it as a map slot does, an Int (or a Bool the slot holds).
+            return "int64_t";
         case Type::Kind::Function:
         case Type::Kind::Null:
-        case Type::Kind::Any:
             return "void*";
     }
     return "void*";

@@ -106,6 +106,12 @@ KINDS = {
     "text-loops": "for over a text of ASCII, multi-byte and replaced characters, the loop variable stored into",
     "any-loops": "for over values of type Any (or typed String or List[String]) holding texts with multi-byte "
                  "characters, lists beside them, and Ints, Bools and tuples walked inside a try",
+    "empty-literals": "empty list and map literals where a type is declared or a parameter or field expects one "
+                      "(let, global, assignment, argument, constructor and field store, a loop over one), filled "
+                      "afterwards; now and then one bound with no type and filled with texts",
+    "map-bools-any": "values of maps of Bools (map_get, map_keys, map_values, their methods, variables and loop "
+                     "variables holding them) everywhere a value of type Any can go, now and then walked by a for or "
+                     "counted by range inside a try",
     "std-modules": "standard modules included, a function of theirs called or none",
     "not-utf8": "files and standard input holding bytes that are not UTF-8, read as text",
     "early-globals": "globals read or assigned by functions run before the globals' first declaration (caught), "

@@ -695,6 +695,160 @@ def any_loops(r):
     return out, False
 
 
+# Values of the element types native lists and maps hold, for lists and
+# maps first made empty.
+EMPTY_LIST_VALUES = {"String": ['"a"', '"bc"', '""', '"\u00e9\u20ac"'], "Int": ["0", "7", "-3", "12"],
+                     "Bool": ["true", "false"]}
+EMPTY_MAP_KINDS = ["Int", "Bool"]
+
+
+def empty_literals(r):
+    """Empty literals ([] and {}, of type List[Any] and Map[Any, Any] to the
+    checker) where a type is declared or expected: a `let` with a type (in
+    a function, and a global a function reads), an assignment, a call's
+    argument, a struct's fields in the constructor and in a field store, a
+    list walked while empty; lists of texts, Ints and Bools and maps of Int
+    and Bool keys and values, filled or replaced afterwards and printed.
+    Now and then an empty literal bound with no type and filled with texts
+    (natively refused: its elements are Ints there). Found: natively `let
+    xs: List[String] = []` and `count([])` for a List[String] parameter
+    were refused, and the untyped one printed the texts' addresses."""
+    out = []
+
+    def values(ty, n):
+        return ", ".join(r.choice(EMPTY_LIST_VALUES[ty]) for _ in range(n))
+
+    def pairs(key, value, n):
+        keys = ["true", "false"] if key == "Bool" else [str(r.randint(-5, 9)) for _ in range(3)]
+        return ", ".join("%s: %s" % (k, r.choice(EMPTY_LIST_VALUES[value])) for k in keys[:n])
+
+    for k in range(r.randint(2, 4)):
+        v = "el_v%d" % k
+        ty = r.choice(sorted(EMPTY_LIST_VALUES))
+        key, value = r.choice(EMPTY_MAP_KINDS), r.choice(EMPTY_MAP_KINDS)
+        map_ty = "Map[%s, %s]" % (key, value)
+        form = r.choice(["let", "global", "argument", "field", "assign", "map", "loop", "returned", "untyped"])
+        if form == "let":
+            out += ["fn el_f%d() -> Int:" % k, "    let xs: List[%s] = []" % ty, "    let m: %s = {}" % map_ty,
+                    '    print("el let", xs, len(xs), m, len(m))', "    xs = [%s]" % values(ty, r.randint(1, 3)),
+                    "    m = {%s}" % pairs(key, value, r.randint(1, 2)), '    print("el let", xs, m)',
+                    "    return len(xs)", 'print("el let", el_f%d())' % k]
+        elif form == "global":
+            out += ["let %s: List[%s] = []" % (v, ty), "let %s_m: %s = {}" % (v, map_ty),
+                    "fn el_size%d() -> Int:" % k, "    return len(%s) * 10 + len(%s_m)" % (v, v),
+                    'print("el global", el_size%d())' % k, "%s = [%s]" % (v, values(ty, r.randint(1, 3))),
+                    "%s_m = {%s}" % (v, pairs(key, value, 1)), 'print("el global", el_size%d(), %s, %s_m)' % (k, v, v)]
+        elif form == "argument":
+            out += ["fn el_count%d(xs: List[%s], m: %s) -> Int:" % (k, ty, map_ty), "    return len(xs) * 10 + len(m)",
+                    'print("el argument", el_count%d([], {}), el_count%d(([]), {%s}), el_count%d([%s], {}))'
+                    % (k, k, pairs(key, value, 1), k, values(ty, 2))]
+        elif form == "field":
+            out += ["struct El_bag%d:" % k, "    items: List[%s]" % ty, "    flags: %s" % map_ty, "    n: Int",
+                    "let %s = El_bag%d([], {}, %d)" % (v, k, r.randint(0, 9)),
+                    'print("el field", len(%s.items), len(%s.flags), %s.n)' % (v, v, v),
+                    "%s.items = [%s]" % (v, values(ty, 2)), "%s.flags = {}" % v,
+                    "%s = El_bag%d(%s.items, {}, 1)" % (v, k, v) if r.random() < 0.5 else "%s.items = []" % v,
+                    'print("el field", %s.items, %s.flags)' % (v, v)]
+        elif form == "assign":
+            out += ["let %s: List[%s] = [%s]" % (v, ty, values(ty, 2)), "%s = []" % v,
+                    'print("el assign", %s, len(%s))' % (v, v), "%s = [%s]" % (v, values(ty, 1)),
+                    'print("el assign", %s)' % v]
+        elif form == "map":
+            first = "true" if key == "Bool" else str(r.randint(-5, 9))
+            out += ["let %s: %s = {}" % (v, map_ty), "%s[%s] = %s" % (v, first, r.choice(EMPTY_LIST_VALUES[value])),
+                    'print("el map", %s, len(%s), map_keys(%s), map_values(%s), map_get(%s, %s))'
+                    % (v, v, v, v, v, first), "%s = {}" % v, 'print("el map", %s, len(%s))' % (v, v)]
+        elif form == "loop":
+            out += ["let %s: List[%s] = []" % (v, ty), "let %s_n = 0" % v, "for x in %s:" % v,
+                    "    %s_n = %s_n + 1" % (v, v), "%s = [%s]" % (v, values(ty, 3)), "for x in %s:" % v,
+                    '    print("el loop", x, %s_n)' % v]
+        elif form == "returned":
+            out += ["fn el_make%d(n: Int) -> List[%s]:" % (k, ty), "    let xs: List[%s] = []" % ty,
+                    "    if n > 0:", "        xs = [%s]" % values(ty, 2), "    return xs",
+                    'print("el returned", el_make%d(0), el_make%d(1), len(el_make%d(0)))' % (k, k, k)]
+        else:
+            out += ["let %s = []" % v, "let %s_m = {}" % v, 'print("el untyped", %s, len(%s), %s_m)' % (v, v, v)]
+            if r.random() < 0.2:
+                out += ['%s = ["a", "b"]' % v, 'print("el untyped", %s)' % v]
+    return out, False
+
+
+# Maps of Bools and what takes a value out of them: the expressions (with
+# {m} the map of Bool values and {k} the map of Bool keys) and whether the
+# checker types them Any (the methods give Bool).
+MAP_BOOL_SOURCES = [("map_get({m}, {key})", True), ("{m}.get({key})", False), ("map_values({m})[{i}]", True),
+                    ("map_keys({k})[{j}]", True), ("{m}.values()[{i}]", False), ("{k}.keys()[{j}]", False)]
+
+
+def map_bools_any(r):
+    """Values of maps of Bools (map_get, map_values and map_keys, the get,
+    values and keys methods, an element of a list of them, a variable or a
+    loop variable bound to one) used everywhere a value of type Any can go:
+    printed, shown, bound with and without a type, assigned, passed to a
+    Bool parameter, stored in a struct's field, a list's element and a map's
+    value, used as a key to read, test and remove, compared with Bools and
+    with each other, asserted, sent on a channel, repeated by array_new,
+    spelt as JSON. Now and then one walked by a for or counted by range
+    inside a try (the machine fails; natively refused). Found: such a for
+    passed the native check and failed in gcc, and array_new of one
+    printed 1 natively."""
+    n_values = r.randint(2, 4)
+    bools = [r.choice(["true", "false"]) for _ in range(n_values)]
+    out = ["struct Mb_box:", "    b: Bool", "    n: Int",
+           "fn mb_flip(b: Bool) -> Bool:", "    return not b",
+           "let mb_m = {%s}" % ", ".join("%d: %s" % (i + 1, b) for i, b in enumerate(bools)),
+           "let mb_k = {true: %d, false: %d}" % (r.randint(0, 9), r.randint(10, 19))]
+
+    def source(n):
+        """(setup lines, the expression, the loop header or None, whether Any)."""
+        form = r.choice(["plain", "plain", "variable", "list", "loop"])
+        key, i, j = r.randint(1, n_values), r.randint(0, n_values - 1), r.randint(0, 1)
+        if form == "plain":
+            text, any_typed = r.choice(MAP_BOOL_SOURCES)
+            return [], text.format(m="mb_m", k="mb_k", key=key, i=i, j=j), None, any_typed
+        if form == "variable":
+            text, any_typed = r.choice(MAP_BOOL_SOURCES)
+            return ["let mb_a%d = %s" % (n, text.format(m="mb_m", k="mb_k", key=key, i=i, j=j))], "mb_a%d" % n, None, \
+                any_typed
+        if form == "list":
+            listed = r.choice(["map_values(mb_m)", "map_keys(mb_k)"])
+            return ["let mb_l%d = %s" % (n, listed)], "mb_l%d[%d]" % (n, 0 if "keys" in listed else i), None, True
+        return [], "mb_x%d" % n, "for mb_x%d in %s:" % (n, r.choice(["map_values(mb_m)", "map_keys(mb_k)"])), True
+
+    for n in range(r.randint(2, 5)):
+        setup, a, loop, any_typed = source(n)
+        t = "mb %d" % n
+        sinks = [
+            ['print("%s", %s, [%s])' % (t, a, a)],
+            ["show(%s)" % a],
+            ["let mb_z%d = %s" % (n, a), "let mb_y%d: Bool = %s" % (n, a), 'print("%s", mb_z%d, mb_y%d)' % (t, n, n)],
+            ["let mb_z%d = true" % n, "mb_z%d = %s" % (n, a), 'print("%s", mb_z%d)' % (t, n)],
+            ['print("%s", mb_flip(%s), Mb_box(%s, 1).b)' % (t, a, a)],
+            ["let mb_bx%d = Mb_box(false, 2)" % n, "mb_bx%d.b = %s" % (n, a), 'print("%s", mb_bx%d.b, mb_bx%d.n)' % (t, n, n)],
+            ["let mb_bs%d = [false, true]" % n, "mb_bs%d[1] = %s" % (n, a), 'print("%s", mb_bs%d)' % (t, n)],
+            ["let mb_s%d = {7: false}" % n, "mb_s%d[7] = %s" % (n, a), "mb_s%d[8] = %s" % (n, a), 'print("%s", mb_s%d)' % (t, n)],
+            ['print("%s", map_get(mb_k, %s), mb_k[%s], map_has(mb_k, %s), mb_k.has(%s))' % (t, a, a, a, a)],
+            ["let mb_r%d = {true: 1, false: 2}" % n, "map_remove(mb_r%d, %s)" % (n, a), 'print("%s", mb_r%d)' % (t, n)],
+            ['print("%s", %s == true, %s != false, %s == %s, true == %s)' % (t, a, a, a, a, a)],
+            ["assert(%s == %s)" % (a, a), "assert_eq(%s, %s)" % (a, a), 'print("%s asserted")' % t],
+            ["let mb_c%d = channel_new()" % n, "let mb_sent%d = channel_send_bool(mb_c%d, %s)" % (n, n, a),
+             'print("%s", mb_sent%d, channel_recv_bool(mb_c%d))' % (t, n, n)],
+            ['print("%s", array_new(%d, %s), len(array_new(2, %s)))' % (t, r.randint(0, 3), a, a)],
+            ['print("%s", json_stringify_bool(%s))' % (t, a)],
+        ]
+        use = r.choice(sinks)
+        if any_typed and r.random() < 0.06:  # the machine fails; natively refused
+            use = r.choice([["try:", "    for mb_e in %s:" % a, '        print("mb never", mb_e)', "catch e:",
+                             '    print("%s", e)' % t],
+                            ["try:", "    print(range(%s))" % a, "catch e:", '    print("%s", e)' % t]])
+        out += setup
+        if loop:
+            out += [loop] + indent(use) + ["    break" if r.random() < 0.5 else '    print("%s round")' % t]
+        else:
+            out += use
+    return out, False
+
+
 def std_modules(r):
     """Standard modules included (one or two, std:net most often), with a call
     into one of their functions or none; native code must not refuse the
@@ -1308,6 +1462,8 @@ FORMS = {
     "range-loops": range_loops,
     "text-loops": text_loops,
     "any-loops": any_loops,
+    "empty-literals": empty_literals,
+    "map-bools-any": map_bools_any,
     "std-modules": std_modules,
     "not-utf8": not_utf8,
     "early-globals": early_globals,

@@ -28,6 +28,7 @@ left out of the generated programs meanwhile.
 
   run_differential.py --orlith ORLITH --interp INTERP --seeds 0:8 [--corpus [--part K/N]] [--no-native]
   run_differential.py ... --seeds 100:400 --keep DIR     (a longer search: failing programs go to DIR)
+  run_differential.py ... --seeds 0:40 --focus KIND       (a generator kind made frequent, as shrink.py takes it)
 """
 import argparse
 import os
@@ -82,6 +83,7 @@ def main():
     ap.add_argument("--no-native", action="store_true", help="compare the machine and the interpreter only")
     ap.add_argument("--launcher", default="", help="a program that runs orlith (wine)")
     ap.add_argument("--keep", help="write each failing generated program to this folder")
+    ap.add_argument("--focus", help="a generator kind made frequent (as gen_programs.generate takes it)")
     args = ap.parse_args()
 
     binaries = {"orlith": os.path.abspath(args.orlith), "interp": os.path.abspath(args.interp) if args.interp else None}
@@ -111,19 +113,22 @@ def main():
                 failures += 1
                 show(f"corpus/{name}: {kind}", text, detail)
 
+    if args.focus and args.focus not in gen_programs.KINDS:
+        raise SystemExit(f"'{args.focus}' is no kind of gen_programs.KINDS")
     if args.seeds:
         first, end = (int(v) for v in args.seeds.split(":"))
         if disabled:
             print("left out of the generated programs (known_failures.txt): " + ", ".join(disabled))
         for seed in range(first, end):
-            text = gen_programs.generate(seed, disabled).render()
+            text = gen_programs.generate(seed, disabled, args.focus).render()
             kind, detail = engines.verdict(engines.run_all(text, binaries, native, launcher), text)
             if kind is None:
                 counts[detail] += 1
                 continue
             failures += 1
             show(f"seed {seed}: {kind} (shrink it: shrink.py --seed {seed}"
-                 + (f" --disable {','.join(disabled)}" if disabled else "") + ")", text, detail)
+                 + (f" --disable {','.join(disabled)}" if disabled else "")
+                 + (f" --focus {args.focus}" if args.focus else "") + ")", text, detail)
             if args.keep:
                 os.makedirs(args.keep, exist_ok=True)
                 with open(os.path.join(args.keep, f"seed{seed}_{kind}.ol"), "w", encoding="utf-8") as f:

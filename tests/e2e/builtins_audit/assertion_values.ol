@@ -1,7 +1,7 @@
 # Assertion and panic messages show values that are not texts by their
 # display, and compare values of different variants as unequal. A value of
 # type Any (out of map_get) reaches the checks the checker cannot see.
-#n! Native compile error: 11:19: in function 'main': a list of Floats cannot be compiled natively
+#n! Native compile error: 10:24: in function 'main': a value of type Float where Any (an Int in native code) is declared cannot be compiled natively
 # native exit: 1
 
 fn main() -> Int:

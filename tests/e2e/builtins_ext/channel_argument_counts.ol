@@ -14,7 +14,7 @@
 #> 'channel_close' expects 1 argument: (channel_id)
 #> channel_new ignores its arguments: true
 # differs: threads
-#n! Native compile error: 48:19: in function 'main': a Bool where Any (an Int in native code) is declared cannot be compiled natively
+#n! Native compile error: 47:19: in function 'main': a value of type String where Any (an Int in native code) is declared cannot be compiled natively
 # native exit: 1
 #i> 'thread_join' expects thread_id as Int
 #i> 'channel_send_int' expects int value

@@ -13,7 +13,7 @@
 #> 'channel_close' expects channel ID as Int, got 'Float'
 #> nothing was queued: true, still open: true
 # differs: threads
-#n! Native compile error: 37:19: in function 'main': a Bool where Any (an Int in native code) is declared cannot be compiled natively
+#n! Native compile error: 36:20: in function 'main': a value of type Float where Any (an Int in native code) is declared cannot be compiled natively
 # native exit: 1
 #i> 'channel_send_int' expects chan id
 #i> 'channel_send_int' expects int value

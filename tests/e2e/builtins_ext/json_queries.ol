@@ -1,6 +1,6 @@
 # JSON on the virtual machine: validity, reading one value by path and
 # writing single values.
-#n! Native compile error: 57:24: in function 'main': 'map_get' is not available in native code with these arguments
+#n! Native compile error: 56:19: in function 'main': a value of type String where Any (an Int in native code) is declared cannot be compiled natively
 # native exit: 1
 #> valid: false true true false false false true
 #> a[1]=20 a[2]=0 a=array a[0]=number b=undefined str(a)=[10,20]

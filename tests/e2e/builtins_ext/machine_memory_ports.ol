@@ -2,7 +2,7 @@
 # that wrap, I/O ports that wrap at 65536, the serial status port, the
 # character ports 0x3F8 and 0xE9 that print, and processor instructions
 # that do nothing.
-#n! Native compile error: 59:43: in function 'main': 'map_get' is not available in native code with these arguments
+#n! Native compile error: 58:19: in function 'main': a value of type String where Any (an Int in native code) is declared cannot be compiled natively
 # native exit: 1
 #> 120 4660 305419896 0
 #> -1 4294967295 65535

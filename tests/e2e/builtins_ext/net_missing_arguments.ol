@@ -2,7 +2,7 @@
 # defaults: handle -1 (no socket), port 0 for a UDP bind (any free port),
 # a maximum of 4096 bytes, the empty text. Nothing fails.
 # command: run {file} {port}
-#n! Native compile error: 32:5: in function 'main': 'net_close' is not available in native code
+#n! Native compile error: 31:19: in function 'main': a value of type String where Any (an Int in native code) is declared cannot be compiled natively
 # native exit: 1
 #> handle defaults: -1 '' (, , -1) -1
 #> udp bind on any port: 1

@@ -131,14 +131,15 @@ TEST(FreestandingBuiltins, EveryCallTheCheckTakesCompilesAsAKernelObject) {
                              "channel_new", "thread_join", "thread_spawn", "net_url_encode"}) {
         const std::vector<std::string> calls = builtin_calls(*builtins::lookup(name));
         ASSERT_EQ(calls.size(), 1u) << name;
-        EXPECT_NE(refused[calls[0]].find(std::string("'") + name + "' is not available in native code"),
+        EXPECT_NE(refused[calls[0]].find(std::string("'") + name + "' is not available in native code with --freestanding"),
                   std::string::npos)
             << calls[0] << ": " << refused[calls[0]];
     }
     EXPECT_NE(refused["print(1.5)"].find("printing a Float cannot be compiled natively with --freestanding"),
               std::string::npos)
         << refused["print(1.5)"];
-    EXPECT_NE(refused["assert_eq(1.5, 2.5)"].find("'assert_eq' is not available in native code with these arguments"),
+    EXPECT_NE(refused["assert_eq(1.5, 2.5)"].find(
+                  "'assert_eq' with these arguments is not available in native code with --freestanding"),
               std::string::npos)
         << refused["assert_eq(1.5, 2.5)"];
 

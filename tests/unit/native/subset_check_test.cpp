@@ -94,16 +94,17 @@ TEST(NativeSubset, StoresThatAnotherHolderWouldSeeAreRefused) {
     for (const auto& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
     // Bare-metal code has no window.
     EXPECT_EQ(refusal("print(gui_get_fps())\n"), "");
-    EXPECT_EQ(refusal("print(gui_get_fps())\n", kFreestanding), "1:7: 'gui_get_fps' is not available in native code");
+    EXPECT_EQ(refusal("print(gui_get_fps())\n", kFreestanding), "1:7: 'gui_get_fps' is not available in native code with --freestanding");
     // Nor sockets, nor the memory that URL coding builds its text in.
     for (const char* name : {"net_url_encode", "net_url_decode"}) {
         const std::string source = std::string("print(") + name + "(\"a b\"))\n";
         EXPECT_EQ(refusal(source), "") << name;
-        EXPECT_EQ(refusal(source, kFreestanding), std::string("1:7: '") + name + "' is not available in native code");
+        EXPECT_EQ(refusal(source, kFreestanding),
+                  std::string("1:7: '") + name + "' is not available in native code with --freestanding");
     }
     EXPECT_EQ(refusal("print(net_http_post(\"http://h/\", \"b\", \"text/plain\"))\n"), "");
     EXPECT_EQ(refusal("print(net_http_post(\"http://h/\", \"b\", \"text/plain\"))\n", kFreestanding),
-              "1:7: 'net_http_post' is not available in native code");
+              "1:7: 'net_http_post' is not available in native code with --freestanding");
 }
 
 TEST(NativeSubset, ValuesAProgramMadeItselfMayChange) {
@@ -445,10 +446,27 @@ TEST(NativeSubset, WhatAKernelCannotDoIsRefusedByName) {
         {"fn f(m: Map[Int, Bool]) -> Int:\n    return 1\n\nprint(f({}))\n",
          "1:9: in function 'f': a map cannot be compiled natively with --freestanding"},
         {"fn w():\n    print(1)\n\nlet t = thread_spawn(\"w\")\n",
-         "4:9: 'thread_spawn' is not available in native code"},
-        {"print(json_stringify_float(1.5))\n", "1:7: 'json_stringify_float' is not available in native code"},
-        {"print(time_now_ms())\n", "1:7: 'time_now_ms' is not available in native code"},
-        {"assert_eq(1.5, 2.5)\n", "1:1: 'assert_eq' is not available in native code with these arguments"},
+         "4:9: 'thread_spawn' is not available in native code with --freestanding"},
+        {"let m = {1: 2}\nmap_remove(m, 1)\n", "1:9: a map cannot be compiled natively with --freestanding"},
+        {"print(json_stringify_float(1.5))\n",
+         "1:7: 'json_stringify_float' is not available in native code with --freestanding"},
+        {"print(time_now_ms())\n", "1:7: 'time_now_ms' is not available in native code with --freestanding"},
+        {"assert_eq(1.5, 2.5)\n",
+         "1:1: 'assert_eq' with these arguments is not available in native code with --freestanding"},
+        // What a hosted build has and a kernel lacks says so: the text
+        // built-ins and methods, the Float conversions and functions, the
+        // system's, audio and the window.
+        {"print(str_trim(\" a \"))\n", "1:7: 'str_trim' is not available in native code with --freestanding"},
+        {"print(\" a \".trim())\n", "1:7: 'trim' is not available in native code with --freestanding"},
+        {"print(to_int(1.5))\n", "1:7: 'to_int' is not available in native code with --freestanding"},
+        {"let f = to_float(2)\n", "1:9: 'to_float' is not available in native code with --freestanding"},
+        {"let f = sqrt(2.0)\n", "1:9: 'sqrt' is not available in native code with --freestanding"},
+        {"let f = cos(2.0)\n", "1:9: 'cos' is not available in native code with --freestanding"},
+        {"print(os_name())\n", "1:7: 'os_name' is not available in native code with --freestanding"},
+        {"os_exit(2)\n", "1:1: 'os_exit' is not available in native code with --freestanding"},
+        {"audio_play_tone(440, 10)\n", "1:1: 'audio_play_tone' is not available in native code with --freestanding"},
+        {"let w = gui_init_window(10, 10, \"t\")\n",
+         "1:9: 'gui_init_window' is not available in native code with --freestanding"},
         {"let s = \"a\" + json_stringify_int(4)\nlet xs = [\"a\", s]\nfor c in s:\n    print(c, xs[1][0], len(xs))\n",
          ""},
         {"print(math_floor(1.5) < 2.0, array_new(2, \"x\"), range(3))\n", ""},
@@ -458,6 +476,16 @@ TEST(NativeSubset, WhatAKernelCannotDoIsRefusedByName) {
         if (!c.expected.empty()) {
             EXPECT_EQ(refusal(c.source), "") << c.source;
         }
+    }
+    // What neither build takes is refused in the same words by both.
+    const Case both[] = {
+        {"assert_eq(1.5, 2.5, 3)\n", "1:1: 'assert_eq' is not available in native code with these arguments"},
+        {"push([1], 2)\n", std::string("1:1: 'push' is not available in native code") + kPushHint},
+        {"print(abs(1))\n", "1:7: 'abs' is not available in native code"},
+    };
+    for (const Case& c : both) {
+        EXPECT_EQ(refusal(c.source, kFreestanding), c.expected) << c.source;
+        EXPECT_EQ(refusal(c.source), c.expected) << c.source;
     }
 }
 
@@ -596,8 +624,12 @@ TEST(NativeSubset, MapBoolsWhereAnotherKindIsWantedAreRefused) {
         {"let m = {1: 0}\nm[1] = map_get({1: true}, 1)\n", "2:8: a Bool where Int is declared cannot be compiled natively"},
         {"let ns: List[Int] = map_values({1: true})\n",
          "1:21: a list of Bools where List[Int] is declared cannot be compiled natively"},
-        {"let xs = [map_get({1: true}, 1)]\n",
-         "1:11: a Bool where Any (an Int in native code) is declared cannot be compiled natively"},
+        {"let m = {2: map_get({1: true}, 1)}\n",
+         "1:13: a Bool where Any (an Int in native code) is declared cannot be compiled natively"},
+        // A list literal of them is a list of Bools.
+        {"let xs = [map_get({1: true}, 1), map_values({1: false})[0]]\nxs[0] = false\nlet ys: List[Bool] = xs\n"
+         "print(xs, ys)\n",
+         ""},
         {"let v = map_get({1: 5}, 1)\nv = map_get({1: true}, 1)\n",
          "2:5: a Bool where Any (an Int in native code) is declared cannot be compiled natively"},
         {"let flags = {}\nflags[1] = true\n",
@@ -645,6 +677,100 @@ TEST(NativeSubset, AnyValuesWalkedOrStoredAsAnotherKindAreRefused) {
         {any + "for v in vs:\n    print(v)\n", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
+}
+
+// An empty literal is a List[Any] or a Map[Any, Any] to the checker and
+// holds nothing: it takes the type declared or expected wherever it stands.
+TEST(NativeSubset, EmptyLiteralsTakeTheTypeWhereTheyStand) {
+    const std::string kBag = "struct Bag:\n    names: List[String]\n    flags: Map[Int, Bool]\n\n";
+    const std::string kCount = "fn count(xs: List[String]) -> Int:\n    return len(xs)\n\n";
+    const Case cases[] = {
+        {"let xs: List[String] = []\nprint(len(xs))\n", ""},
+        {"let xs: List[String] = ([])\nxs = []\nxs = [\"a\"]\nprint(xs)\n", ""},
+        {"let xs: List[Int] = []\nlet bs: List[Bool] = []\nprint(xs, bs)\n", ""},
+        {"let m: Map[Int, Int] = {}\nlet f: Map[Bool, Bool] = {}\nm = {}\nm[1] = 2\nf[true] = false\nprint(m, f)\n", ""},
+        {kCount + "print(count([]))\n", ""},
+        {kCount + "fn main():\n    let n = count([])\n    print(n)\n", ""},
+        {kBag + "let b = Bag([], {})\nb.names = []\nb.flags = {}\nprint(len(b.names), b.flags)\n", ""},
+        {"fn f(m: Map[Int, Bool], bs: List[Bool]) -> Int:\n    return len(m) + len(bs)\n\nprint(f({}, []))\n", ""},
+        // Nested, the outer list or map has no C form, whatever the inner one.
+        {"let xss: List[List[String]] = [[]]\n", "1:10: a list of lists cannot be compiled natively"},
+        {"let m: Map[Int, List[Int]] = {1: []}\n", "1:8: a map of lists cannot be compiled natively"},
+        // With no type where it stands, it keeps its own: natively Ints.
+        {"let xs = []\nxs = [\"a\"]\n",
+         "2:6: a value of type List[String] where List[Any] (Ints in native code) is declared cannot be compiled "
+         "natively"},
+        {"let m = {}\nm = {1: \"a\"}\n",
+         "2:5: a value of type Map[Int, String] where Map[Any, Any] (Ints in native code) is declared cannot be "
+         "compiled natively"},
+        {"let m = {}\nm[1] = \"a\"\n",
+         "2:8: a value of type String where Any (an Int in native code) is declared cannot be compiled natively"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
+}
+
+// A value of type Any that holds a map's Bools is a Bool natively: it goes
+// where a Bool goes, and a loop over it, or a value of another kind put
+// where it is held, is refused in the check's own words (gcc failed on them).
+TEST(NativeSubset, MapBoolsAsAnyEverywhereAnAnyGoes) {
+    const std::string kMaps = "let m = {1: true, 2: false}\nlet k = {true: 1}\nlet av = map_get(m, 1)\n";
+    const Case cases[] = {
+        {"for e in map_get({1: true}, 1):\n    print(e)\n",
+         "1:10: a 'for' over a value of type Any cannot be compiled natively"},
+        {"for e in map_keys({true: 1})[1]:\n    print(e)\n",
+         "1:10: a 'for' over a value of type Any cannot be compiled natively"},
+        {"for e in map_values({1: true})[0]:\n    print(e)\n",
+         "1:10: a 'for' over a value of type Any cannot be compiled natively"},
+        {kMaps + "for e in av:\n    print(e)\n", "4:10: a 'for' over a value of type Any cannot be compiled natively"},
+        {kMaps + "let w = av\nfor e in w:\n    print(e)\n",
+         "5:10: a 'for' over a value of type Any cannot be compiled natively"},
+        {kMaps + "for lv in map_values(m):\n    for e in lv:\n        print(e)\n",
+         "5:14: a 'for' over a value of type Any cannot be compiled natively"},
+        // Another kind put where such a value is held.
+        {kMaps + "av = \"s\"\n",
+         "4:6: a value of type String where Any (a Bool in native code) is declared cannot be compiled natively"},
+        {kMaps + "let w = av\nw = [1]\n",
+         "5:5: a value of type List[Int] where Any (a Bool in native code) is declared cannot be compiled natively"},
+        {kMaps + "av = null\n", "4:6: null where Any (a Bool in native code) is declared cannot be compiled natively"},
+        {kMaps + "let vs = map_values(m)\nvs = [\"s\"]\n",
+         "5:6: a value of type List[String] where List[Any] (Bools in native code) is declared cannot be compiled "
+         "natively"},
+        // Where an Int is counted with.
+        {kMaps + "print(range(av))\n", "4:13: a Bool where Int is expected cannot be compiled natively"},
+        {"print(range(0, 3, map_get({1: true}, 1)))\n", "1:19: a Bool where Int is expected cannot be compiled natively"},
+        {kMaps + "print(array_new(av, 1))\n", "4:17: a Bool where Int is expected cannot be compiled natively"},
+        // An Int of type Any asserted as a Bool or compared with one.
+        {"assert(map_get({1: 5}, 1))\n",
+         "1:8: a value of type Any (an Int in native code) where Bool is expected cannot be compiled natively"},
+        {"assert_eq(map_get({1: 5}, 1), true)\n",
+         "1:1: comparing a Bool with a value of type Any or an Int cannot be compiled natively"},
+        {kMaps + "assert_ne(1, av)\n", "4:1: comparing a Bool with a value of type Any or an Int cannot be compiled natively"},
+        // Everywhere else a Bool goes, it builds.
+        {kMaps + "let z: Bool = m.get(1)\nlet y = map_values(m)[1]\ny = av\nshow(z, y, k.keys()[0], m.values()[1])\n"
+                 "let bs = array_new(2, av)\nbs[0] = map_get(m, 2)\nlet m2 = {5: false}\nm2[5] = av\n"
+                 "print(bs, m2, av == true, map_get(k, av), map_has(k, av))\nassert(av)\nassert_eq(av, true)\n"
+                 "let c = channel_new()\nlet sent = channel_send_bool(c, av)\nmap_remove(k, av)\n"
+                 "print(json_stringify_bool(av), sent)\nfor lv in map_values(m):\n    let w = lv\n    w = false\n"
+                 "    print(w, lv)\n",
+         ""},
+        // A value of type Any (an Int natively) kept apart by nothing: it is no holder.
+        {"fn main():\n    let m3 = {5: 3}\n    let av = map_get({1: 5}, 1)\n    m3[5] = av\n    print(m3, av)\n", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
+}
+
+// The kinds a map's keys cannot be, one word each.
+TEST(NativeSubset, MapKeyKindsAreNamedInTheSingular) {
+    const Case cases[] = {
+        {"let m = {1.5: 1}\n", "1:9: a map with Float keys cannot be compiled natively"},
+        {"let m: Map[List[Int], Int] = {}\n", "1:8: a map with list keys cannot be compiled natively"},
+        {std::string(kP) + "let m: Map[P, Int] = {}\n", "4:8: a map with struct keys cannot be compiled natively"},
+        {"let m: Map[Map[Int, Int], Int] = {}\n", "1:8: a map with map keys cannot be compiled natively"},
+        {"let m = {\"a\": 1}\n", "1:9: a map with String keys cannot be compiled natively"},
+        {"let m = {1: 1.5}\n", "1:9: a map of Floats cannot be compiled natively"},
+        {"let m: Map[Int, List[Int]] = {}\n", "1:8: a map of lists cannot be compiled natively"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
 }
 
 // The assertions have a runtime function per kind of value they compare.

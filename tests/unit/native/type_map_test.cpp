@@ -47,7 +47,7 @@ TEST(TypeMap, SemanticTypes) {
         {Type::Struct("Point"), "ol_struct_Point"},
         {Type::Function({Type::Int()}, Type::Int()), "void*"},
         {Type::Null(), "void*"},
-        {Type::Any(), "void*"},
+        {Type::Any(), "int64_t"},
         {Type::Tuple({Type::String(), Type::String(), Type::Int()}), "ol_tuple_str_str_int_t"},
         {Type::Tuple({Type::String(), Type::Int(), Type::String()}),
          "struct { ol_string_t _f0; int64_t _f1; ol_string_t _f2; }"},
