@@ -276,11 +276,63 @@ const StructDecl* NativeCompiler::holder_struct(const LetStmt& let) const {
     return decl == struct_decls_.end() ? nullptr : decl->second;
 }
 
+const StructDecl* NativeCompiler::followed_struct(const StructField& field, std::size_t depth) const {
+    // Deep enough for any struct written by hand; a cycle cannot be a value.
+    constexpr std::size_t kDeepest = 8;
+    if (depth >= kDeepest) return nullptr;
+    auto t = semantics::resolve_type_annotation(field.type_annotation);
+    if (!t || !t.value().is(Type::Kind::Struct)) return nullptr;
+    auto found = struct_decls_.find(t.value().struct_name());
+    if (found == struct_decls_.end()) return nullptr;
+    const StructDecl* decl = found->second;
+    if (externs_.contains(decl->name) || program_functions_.contains(decl->name) ||
+        checker_.struct_signature(decl->name) == nullptr)
+        return nullptr;
+    return text_parts(*decl, depth + 1).empty() ? nullptr : decl;
+}
+
+std::vector<NativeCompiler::TextPart> NativeCompiler::text_parts(const StructDecl& decl, std::size_t depth) const {
+    std::vector<TextPart> out;
+    for (const StructField& field : decl.fields) {
+        if (holds_text(field)) {
+            out.push_back({&field});
+        } else if (const StructDecl* inner = followed_struct(field, depth)) {
+            for (TextPart& part : text_parts(*inner, depth + 1)) {
+                part.insert(part.begin(), &field);
+                out.push_back(std::move(part));
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<const Expr*> NativeCompiler::text_values(const StructDecl& decl, const CallExpr& build,
+                                                     std::vector<const CallExpr*>* calls, std::size_t depth) const {
+    std::vector<const Expr*> out;
+    if (calls != nullptr) calls->push_back(&build);
+    for (std::size_t k = 0; k < decl.fields.size(); ++k) {
+        const Expr* value = k < build.args.size() ? &build.args[k] : nullptr;
+        if (holds_text(decl.fields[k])) {
+            out.push_back(value);
+        } else if (const StructDecl* inner = followed_struct(decl.fields[k], depth)) {
+            const CallExpr* call = value != nullptr ? call_of(*value) : nullptr;
+            const auto* callee = call != nullptr ? call->callee->as<IdentifierExpr>() : nullptr;
+            if (callee != nullptr && callee->name == inner->name) {
+                for (const Expr* e : text_values(*inner, *call, calls, depth + 1)) out.push_back(e);
+            } else {
+                out.insert(out.end(), text_parts(*inner, depth + 1).size(), nullptr);
+            }
+        }
+    }
+    return out;
+}
+
 bool NativeCompiler::holds_own_texts(const LetStmt& let, const std::vector<Stmt>& block, std::size_t rest) {
     if (volatile_names_.contains(let.name) || globals_.contains(let.name)) return false;
     const Type type = let_type(let, checker_);
-    UnsharedText::Holder holder{let.name, "", nullptr};
+    UnsharedText::Holder holder{let.name, "", nullptr, nullptr};
     const StructDecl* decl = nullptr;
+    std::vector<TextPart> parts;
     if (type.is(Type::Kind::Struct)) {
         // Built right here by its constructor (a struct the program declares,
         // whose name no function or extern takes).
@@ -288,13 +340,24 @@ bool NativeCompiler::holds_own_texts(const LetStmt& let, const std::vector<Stmt>
         if (decl == nullptr || decl->name != type.struct_name() || externs_.contains(decl->name) ||
             program_functions_.contains(decl->name) || checker_.struct_signature(decl->name) == nullptr)
             return false;
-        if (std::none_of(decl->fields.begin(), decl->fields.end(), holds_text)) return false;
+        parts = text_parts(*decl);
+        if (parts.empty()) return false;
         holder.constructor = decl->name;
-        holder.text_field = [decl](std::string_view field) -> std::optional<bool> {
-            for (const StructField& f : decl->fields)
-                if (f.name == field) return holds_text(f);
-            return std::nullopt;
+        holder.part = [this, decl](const std::vector<std::string_view>& path) {
+            using Part = UnsharedText::Holder::Part;
+            const StructDecl* at = decl;
+            std::optional<Part> part;
+            for (std::size_t n = 0; n < path.size(); ++n) {
+                if (at == nullptr) return std::optional<Part>();
+                const auto field = std::find_if(at->fields.begin(), at->fields.end(),
+                                                [&](const StructField& f) { return f.name == path[n]; });
+                if (field == at->fields.end()) return std::optional<Part>();
+                at = followed_struct(*field, n);
+                part = holds_text(*field) ? Part::Text : at != nullptr ? Part::Followed : Part::Other;
+            }
+            return part;
         };
+        holder.text_values = [this, decl](const CallExpr& build) { return text_values(*decl, build); };
     } else if (type.is(Type::Kind::List) && type.element().is(Type::Kind::String)) {
         // A list of its own: made right here.
         const Expr* value = without_grouping(let.value);
@@ -311,32 +374,23 @@ bool NativeCompiler::holds_own_texts(const LetStmt& let, const std::vector<Stmt>
     if (!uses) return false;
     // Worth flags only where a part may come to hold a text of its own: a
     // sum or a handed-over text put in a text part.
-    const auto text_at = [decl](std::size_t k) {
-        return decl == nullptr || (k < decl->fields.size() && holds_text(decl->fields[k]));
-    };
     bool may_own = false;
     const auto fills = [&](const std::vector<const Expr*>& values, const std::vector<const LetStmt*>& handed) {
         for (std::size_t k = 0; k < values.size(); ++k)
-            if (text_at(k) && (is_sum(*values[k]) || fresh_call(*values[k]) || (k < handed.size() && handed[k] != nullptr))) may_own = true;
+            if ((values[k] != nullptr && (is_sum(*values[k]) || fresh_call(*values[k]))) ||
+                (k < handed.size() && handed[k] != nullptr))
+                may_own = true;
     };
-    const auto arguments = [](const Expr& value) {
-        std::vector<const Expr*> out;
-        for (const Expr& a : call_of(value)->args) out.push_back(&a);
-        return out;
-    };
-    if (decl != nullptr) fills(arguments(let.value), {});
-    for (const UnsharedText::Rebuilt& r : uses->rebuilt) fills(arguments(r.assign->value), r.handed);
+    const auto texts = [&](const Expr& value) { return text_values(*decl, *call_of(value)); };
+    if (decl != nullptr) fills(texts(let.value), {});
+    for (const UnsharedText::Rebuilt& r : uses->rebuilt) fills(texts(r.assign->value), r.handed);
     for (const UnsharedText::Stored& st : uses->stored) fills({&st.store->value}, {st.handed});
     if (!may_own) return false;
     holders_.emplace(&let, PartsOf{&let, {}});
     const auto hand = [&](const std::vector<const LetStmt*>& handed) {
-        std::vector<const LetStmt*> kept;
-        for (std::size_t k = 0; k < handed.size(); ++k) {
-            const LetStmt* h = text_at(k) ? handed[k] : nullptr;
-            kept.push_back(h);
+        for (const LetStmt* h : handed)
             if (h != nullptr && !volatile_names_.contains(h->name)) handed_lets_.insert(h);
-        }
-        return kept;
+        return handed;
     };
     for (const UnsharedText::Rebuilt& r : uses->rebuilt) rebuilds_.emplace(r.assign, PartsOf{&let, hand(r.handed)});
     for (const UnsharedText::Stored& st : uses->stored) stores_.emplace(st.store, PartsOf{&let, hand({st.handed})});
@@ -355,26 +409,43 @@ const NativeCompiler::PartsOf* NativeCompiler::part_fill(const Stmt& statement) 
     return nullptr;
 }
 
+namespace {
+
+// A text part's fields as C reads them after the struct's variable
+// (".inner.text"), and as words for invented names ("inner_text").
+std::string part_access(const std::vector<const StructField*>& part) {
+    std::string out;
+    for (const StructField* field : part) out += "." + c_field_name(field->name);
+    return out;
+}
+
+std::string part_words(const std::vector<const StructField*>& part) {
+    std::string out;
+    for (const StructField* field : part) out += (out.empty() ? "" : "_") + field->name;
+    return out;
+}
+
+}  // namespace
+
 void NativeCompiler::emit_rebuild(const AssignStmt& assign, const PartsOf& fill, const std::vector<std::string>& flags) {
     // The old texts are given back once the new struct is in place, each if
-    // its field held a text of the struct's own and the new one is not the same.
+    // its part held a text of the struct's own and the new one is not the same.
     const std::string c_name = names_.c_name(assign.name);
     const StructDecl& decl = *holder_struct(*fill.owner);
+    const std::vector<TextPart> parts = text_parts(decl);
     write_indent();
     output_ += "{ ";
     std::vector<std::string> olds(flags.size());
     for (std::size_t k = 0; k < flags.size(); ++k) {
-        if (flags[k].empty()) continue;
-        olds[k] = invented_.make("old", assign.name + "_" + decl.fields[k].name);
-        output_ += "ol_string_t " + olds[k] + " = " + c_name + "." + c_field_name(decl.fields[k].name) + "; ";
+        olds[k] = invented_.make("old", assign.name + "_" + part_words(parts[k]));
+        output_ += "ol_string_t " + olds[k] + " = " + c_name + part_access(parts[k]) + "; ";
     }
     output_ += c_name + " = ";
-    const std::vector<bool> fresh = emit_constructor(assign.value);
+    const std::vector<bool> fresh = emit_constructor(assign.value, &decl);
     output_ += ";";
     for (std::size_t k = 0; k < flags.size(); ++k) {
-        if (flags[k].empty()) continue;
         const std::string& old = olds[k];
-        const std::string field = c_name + "." + c_field_name(decl.fields[k].name);
+        const std::string field = c_name + part_access(parts[k]);
         const LetStmt* handed = k < fill.handed.size() ? fill.handed[k] : nullptr;
         const bool own = handed != nullptr ? fresh_lets_.contains(handed) : k < fresh.size() && fresh[k];
         output_ += " if (" + flags[k] + " && " + old + ".block != " + field + ".block) ol_str_drop(" + old + "); " +
@@ -383,14 +454,24 @@ void NativeCompiler::emit_rebuild(const AssignStmt& assign, const PartsOf& fill,
     output_ += " }\n";
 }
 
-std::vector<bool> NativeCompiler::emit_constructor(const Expr& value) {
-    const CallExpr* saved = constructor_call_;
-    std::vector<bool> saved_fresh = std::move(constructor_fresh_);
-    constructor_call_ = call_of(value);
+std::vector<bool> NativeCompiler::emit_constructor(const Expr& value, const StructDecl* decl) {
+    std::unordered_set<const CallExpr*> saved_calls = std::move(constructor_calls_);
+    std::unordered_map<const Expr*, bool> saved_fresh = std::move(constructor_fresh_);
+    constructor_calls_.clear();
     constructor_fresh_.clear();
+    std::vector<const Expr*> values;
+    if (decl != nullptr) {
+        std::vector<const CallExpr*> calls;
+        values = text_values(*decl, *call_of(value), &calls);
+        constructor_calls_.insert(calls.begin(), calls.end());
+    }
     emit_expr(value);
-    std::vector<bool> fresh = std::move(constructor_fresh_);
-    constructor_call_ = saved;
+    std::vector<bool> fresh;
+    for (const Expr* v : values) {
+        auto found = v != nullptr ? constructor_fresh_.find(v) : constructor_fresh_.end();
+        fresh.push_back(found != constructor_fresh_.end() && found->second);
+    }
+    constructor_calls_ = std::move(saved_calls);
     constructor_fresh_ = std::move(saved_fresh);
     return fresh;
 }
@@ -431,8 +512,8 @@ std::vector<const Expr*> NativeCompiler::filled_texts(const Stmt& statement, con
     const Expr& value = statement.is<LetStmt>() ? statement.as<LetStmt>()->value : statement.as<AssignStmt>()->value;
     const CallExpr* call = call_of(value);
     if (decl == nullptr || call == nullptr) return out;
-    for (std::size_t k = 0; k < call->args.size() && k < decl->fields.size(); ++k)
-        if (holds_text(decl->fields[k])) out.push_back(&call->args[k]);
+    for (const Expr* e : text_values(*decl, *call))
+        if (e != nullptr) out.push_back(e);
     return out;
 }
 
@@ -704,7 +785,7 @@ void NativeCompiler::emit_let(const LetStmt& let) {
     const bool holder = holders_.contains(&let) && !block_drops_.empty();
     std::vector<bool> fresh_arguments;
     if (holder) {
-        fresh_arguments = emit_constructor(let.value);
+        fresh_arguments = emit_constructor(let.value, holder_struct(let));
     } else {
         emit_expr(let.value);
     }
@@ -728,16 +809,13 @@ void NativeCompiler::emit_let(const LetStmt& let) {
     if (holder) {
         std::vector<std::string> owners;
         if (const StructDecl* decl = holder_struct(let)) {
-            for (std::size_t k = 0; k < decl->fields.size(); ++k) {
-                if (!holds_text(decl->fields[k])) {
-                    owners.emplace_back();
-                    continue;
-                }
-                std::string flag = invented_.make("own", let.name + "_" + decl->fields[k].name);
+            const std::vector<TextPart> parts = text_parts(*decl);
+            for (std::size_t k = 0; k < parts.size(); ++k) {
+                std::string flag = invented_.make("own", let.name + "_" + part_words(parts[k]));
                 const bool own = k < fresh_arguments.size() && fresh_arguments[k];
                 line("bool " + flag + " = " + (own ? "1" : "0") + ";");
-                block_drops_.back().push_back("if (" + flag + ") ol_str_drop(" + c_name + "." +
-                                              c_field_name(decl->fields[k].name) + ");");
+                block_drops_.back().push_back("if (" + flag + ") ol_str_drop(" + c_name + part_access(parts[k]) +
+                                              ");");
                 owners.push_back(std::move(flag));
             }
         } else {
@@ -1614,13 +1692,13 @@ void NativeCompiler::emit_call(const CallExpr& call) {
     const char* extra = nullptr;  // an argument after the call's own
     if (checker_.struct_signature(name) != nullptr) {
         output_ += "ol_fn_" + c_struct_name(name, &renamed_structs_) + "(";
-        if (&call == constructor_call_) {
+        if (constructor_calls_.contains(&call)) {
             // Which arguments are texts of their own, for the holder built here.
             for (std::size_t i = 0; i < args.size(); ++i) {
                 if (i > 0) output_ += ", ";
                 const std::size_t value_at = output_.size();
                 emit_expr(args[i]);
-                constructor_fresh_.push_back(emitted_fresh(value_at, args[i]));
+                constructor_fresh_[&args[i]] = emitted_fresh(value_at, args[i]);
             }
             output_ += ")";
             return;

@@ -282,21 +282,33 @@ private:
     std::unordered_map<const IndexAssignStmt*, PartsOf> stores_;
     // The rebuild or store `statement` is, or null.
     const PartsOf* part_fill(const Stmt& statement) const;
-    // Per holder, its flags (per field of the struct, empty for a field that
-    // holds no text) or its marks (one name).
+    // Per holder, its flags (per text part of the struct) or its marks (one name).
     std::unordered_map<const LetStmt*, std::vector<std::string>> part_owners_;
-    // While a holder's constructor call is written, whether each argument
-    // was written as a text sum of its own.
-    const CallExpr* constructor_call_ = nullptr;
-    std::vector<bool> constructor_fresh_;
+    // While a holder's constructor call is written, the calls that build its
+    // text parts (its own, and those of the structs followed part by part),
+    // and whether each of their arguments was written as a text of its own.
+    std::unordered_set<const CallExpr*> constructor_calls_;
+    std::unordered_map<const Expr*, bool> constructor_fresh_;
     bool holds_own_texts(const LetStmt& let, const std::vector<Stmt>& block, std::size_t rest);
     // The struct a holder's `let` builds, or null for a list.
     const StructDecl* holder_struct(const LetStmt& let) const;
+    // A holder struct's text parts: the fields from its own to a text field,
+    // through the fields whose structs are followed part by part (those of
+    // a struct the program declares with text parts, whose name no
+    // function or extern takes, at most a few deep).
+    using TextPart = std::vector<const StructField*>;
+    std::vector<TextPart> text_parts(const StructDecl& decl, std::size_t depth = 0) const;
+    const StructDecl* followed_struct(const StructField& field, std::size_t depth) const;
+    // The values a call of `decl`'s constructor puts in its text parts, in
+    // their order (null for those of a followed struct not built by its
+    // constructor right there), and the constructor calls that build them.
+    std::vector<const Expr*> text_values(const StructDecl& decl, const CallExpr& build,
+                                         std::vector<const CallExpr*>* calls = nullptr, std::size_t depth = 0) const;
     // The `+` sums of the text parts a statement fills (made as texts of their own).
     std::vector<const Expr*> filled_texts(const Stmt& statement, const LetStmt& owner) const;
-    // Writes a holder's constructor call: which arguments were written as
-    // text sums of their own.
-    std::vector<bool> emit_constructor(const Expr& value);
+    // Writes a holder's constructor call: which text parts were written as
+    // texts of their own (all false for a list's holder).
+    std::vector<bool> emit_constructor(const Expr& value, const StructDecl* decl);
     void emit_rebuild(const AssignStmt& assign, const PartsOf& fill, const std::vector<std::string>& flags);
     void emit_store(const IndexAssignStmt& store, const PartsOf& fill, const std::string& marks);
     // Text sums inside a statement that keeps none of them (a call's argument

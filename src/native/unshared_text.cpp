@@ -377,7 +377,8 @@ private:
                 const auto* callee = call != nullptr ? call->callee->as<IdentifierExpr>() : nullptr;
                 if (callee == nullptr || callee->name != holder_.constructor) return false;
                 UnsharedText::Rebuilt rebuilt{&a, {}};
-                for (const Expr& arg : call->args) rebuilt.handed.push_back(owner_.hands_over(block, at, arg));
+                for (const Expr* value : holder_.text_values(*call))
+                    rebuilt.handed.push_back(value != nullptr ? owner_.hands_over(block, at, *value) : nullptr);
                 uses.rebuilt.push_back(std::move(rebuilt));
                 break;
             }
@@ -434,12 +435,15 @@ private:
                     if (list() && fn != nullptr && fn->name == "len" && owner_.names_.builtin(fn->name) &&
                         call->args.size() == 1 && named(call->args[0]))
                         ++allowed;
-                } else if (const auto* m = e.as<MemberExpr>(); m != nullptr && !list() && named(*m->object)) {
+                } else if (e.is<MemberExpr>() && !list()) {
+                    // The read of a whole part counts, not one of a followed
+                    // struct (its parts' reads do) nor one inside a part's value.
                     // Each node is visited before its operands: a callee's call came first.
-                    const std::optional<bool> text = holder_.text_field(m->field);
-                    if (text && std::find(callees.begin(), callees.end(), &e) == callees.end()) {
+                    const std::optional<Part> part = read_part(e);
+                    if (part && *part != Part::Followed &&
+                        std::find(callees.begin(), callees.end(), &e) == callees.end()) {
                         ++allowed;
-                        if (*text) text_reads.push_back(&e);
+                        if (*part == Part::Text) text_reads.push_back(&e);
                     }
                 } else if (const auto* ix = e.as<IndexExpr>(); ix != nullptr && list() && named(*ix->object)) {
                     ++allowed;
@@ -450,6 +454,26 @@ private:
         if (uses_of_name != allowed) return false;
         return std::all_of(text_reads.begin(), text_reads.end(),
                            [&](const Expr* read) { return owner_.value_unshared(*read, s); });
+    }
+
+    using Part = UnsharedText::Holder::Part;
+
+    // What the fields read by `read` (`h.a.b`) name, when it starts at the
+    // holder and every field before its last names a followed struct.
+    std::optional<Part> read_part(const Expr& read) const {
+        std::vector<std::string_view> path;
+        const Expr* base = &read;
+        while (const auto* m = base->as<MemberExpr>()) {
+            path.push_back(m->field);
+            base = m->object.get();
+        }
+        if (!named(*base)) return std::nullopt;
+        std::reverse(path.begin(), path.end());
+        for (std::size_t n = 1; n < path.size(); ++n) {
+            const std::vector<std::string_view> before(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(n));
+            if (holder_.part(before) != Part::Followed) return std::nullopt;
+        }
+        return holder_.part(path);
     }
 
     UnsharedText& owner_;

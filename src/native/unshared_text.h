@@ -95,23 +95,31 @@ public:
     // name, the only place block[at] names it. The `let`, or null.
     const LetStmt* hands_over(const std::vector<Stmt>& block, std::size_t at, const Expr& value);
 
-    // A local that holds texts in its parts: a struct's text fields, or the
-    // slots of a list of texts. `text_reads` tells which reads of a part
-    // give one of those texts (a text field, any element).
+    // A local that holds texts in its parts: a struct's text fields (those
+    // of a struct in one of its fields too, followed part by part), or the
+    // slots of a list of texts.
     struct Holder {
+        // What a field, or a field of a struct followed part by part, is.
+        enum class Part { Text, Other, Followed };
         std::string name;
         // The struct whose constructor every assignment of the name calls,
         // or empty for a list, which is never assigned, only stored into.
         std::string constructor;
-        // For a struct: whether `field` is one of its text fields, or
-        // nullopt when it is not one of its fields at all.
-        std::function<std::optional<bool>(std::string_view field)> text_field;
+        // For a struct: what the fields `path` from the holder's (`h.a.b`
+        // as {"a", "b"}) name: one of its text parts, some other value, a
+        // struct whose parts are followed (only ever read part by part), or
+        // nullopt when no field of that path is.
+        std::function<std::optional<Part>(const std::vector<std::string_view>& path)> part;
+        // For a struct: the values a call of its constructor puts in its
+        // text parts, in order; null for a part it fills some other way (a
+        // followed struct not built by its constructor right there).
+        std::function<std::vector<const Expr*>(const CallExpr& build)> text_values;
     };
 
     // What the statements after a holder's `let` do with it: the
-    // assignments that rebuild the struct (with, per argument of the
-    // constructor, the `let` whose text it hands over, or null), or the
-    // stores into the list (likewise).
+    // assignments that rebuild the struct (with, per text part, the `let`
+    // whose text it hands over, or null), or the stores into the list
+    // (likewise).
     struct Rebuilt {
         const AssignStmt* assign;
         std::vector<const LetStmt*> handed;
@@ -126,8 +134,9 @@ public:
     };
 
     // Whether the statements block[rest...] use the holder only as
-    //  - a struct: reads of its fields `h.f` and assignments `h = S(...)`
-    //    of its own struct built right there;
+    //  - a struct: reads of its fields `h.f` (of a followed struct's fields
+    //    `h.f.g`, never of the followed struct as a whole) and assignments
+    //    `h = S(...)` of its own struct built right there;
     //  - a list: reads of its slots `r[i]`, its length `len(r)`, and stores
     //    into its slots `r[i] = v`;
     // where no read of a text part, and no store, names it in a value that

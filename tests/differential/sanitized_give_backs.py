@@ -6,8 +6,8 @@ usage: sanitized_give_backs.py --orlith ORLITH [--jobs N] FILE_OR_FOLDER...
 
 A native program gives some texts back at once (ol_str_drop: a `let` of a
 text sum at its block's end, a sum after its statement, a variable's old
-text when it is assigned anew, a struct's text field's old text when the
-struct is rebuilt, a list slot's old text when the slot gets another). A text given back while something still
+text when it is assigned anew, a struct's text field's old text (a field of a
+struct in its field too) when the struct is rebuilt, a list slot's old text when the slot gets another). A text given back while something still
 holds it is a use after free, which the collector's build may hide (the
 memory is handed out again only later, or to a text of the same bytes).
 Built with -DOL_NO_GC the runtime runs on the C allocator, each give-back

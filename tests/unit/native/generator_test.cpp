@@ -507,6 +507,65 @@ TEST(GeneratorStatements, TextsGivenBackAsTheirStructIsRebuilt) {
     expect_bodies(head, cases);
 }
 
+// A struct in a field of a holder, built by its constructor right there, is
+// followed part by part: a flag per text field of it (at any depth), given
+// back the same way, as long as later statements read its fields alone.
+// The inner struct read as a whole in any way (passed, stored, kept in a
+// branch, named again, given a method) leaves the holder alone.
+TEST(GeneratorStatements, TextsOfAStructInAStructGivenBack) {
+    const char* head =
+        "struct In:\n    text: String\n    n: Int\n"
+        "struct H:\n    inner: In\n    n: Int\n    label: String\n"
+        "struct Deep:\n    inner: In\n"
+        "struct G:\n    deep: Deep\n"
+        "let kept = [\"\"]\n"
+        "let box = In(\"\", 0)\n"
+        "fn measure(s: String) -> Int:\n    return len(s) % 7\n"
+        "fn keep_in(x: In) -> Int:\n    box = x\n    return 1\n"
+        "fn In_size(x: In) -> Int:\n    return len(x.text)\n"
+        "fn f():\n    let s = \"a\"\n    let h = H(In(\"\", 0), 0, \"\")\n    let other = In(\"\", 0)\n"
+        "    for i in range(3):\n        let d = s + json_stringify_int(i)\n";
+    const char* owned = "ol__own0_h_inner_text = 1;";
+    const char* flag = "bool ol__own";
+    const Fragment cases[] = {
+        {"        h = H(In(d, i), i, s)\n", owned},
+        {"        h = H(In(d, i), i, s)\n", "ol_string_t ol__old5_h_inner_text = ol_var_h.inner.text; "},
+        {"        h = H(In(d, i), i, s)\n", "if (ol__own0_h_inner_text && ol__old5_h_inner_text.block != "
+                                           "ol_var_h.inner.text.block) ol_str_drop(ol__old5_h_inner_text);"},
+        {"        h = H(In(d, i), i, s)\n    print(len(h.inner.text))\n",
+         "    if (ol__own0_h_inner_text) ol_str_drop(ol_var_h.inner.text);\n"},
+        {"        h = H(In(s + \"x\", i), i, s + \"y\")\n", "ol__own0_h_inner_text = 1; if (ol__own1_h_label"},
+        {"        print(measure(h.inner.text), h.inner.text[0], h.inner.n, len(h.label), h.n)\n"
+         "        h = H(In(d, i), i, s)\n",
+         owned},
+        // Any depth: a struct in a struct in the holder.
+        {"        let g = G(Deep(In(\"\", 0)))\n        g = G(Deep(In(s + json_stringify_int(i), i)))\n",
+         "_g_deep_inner_text = 1; }"},
+        {"        let g = G(Deep(In(\"\", 0)))\n        g = G(Deep(In(s + json_stringify_int(i), i)))\n",
+         "_g_deep_inner_text) ol_str_drop(ol_var_g.deep.inner.text);\n"},
+        // An inner struct not built right there: its texts are held, not owned.
+        {"        h = H(In(d, i), i, s)\n        h = H(other, i, s)\n", "ol__own0_h_inner_text = 0; if"},
+        {"        h = H(In(d, i), i, d)\n", flag, false},
+        // The inner struct, or a text of it, kept or used as a whole.
+        {"        h = H(In(d, i), i, s)\n        let x = h.inner\n", flag, false},
+        {"        h = H(In(d, i), i, s)\n        other = h.inner\n", flag, false},
+        {"        h = H(In(d, i), i, s)\n        if i == 1:\n            other = h.inner\n", flag, false},
+        {"        h = H(In(d, i), i, s)\n        let n = keep_in(h.inner)\n", flag, false},
+        {"        h = H(In(d, i), i, s)\n        box = h.inner\n", flag, false},
+        {"        h = H(In(d, i), i, s)\n        let n = h.inner.size()\n", flag, false},
+        {"        h = H(In(d, i), i, s)\n        print(h.inner)\n", flag, false},
+        {"        h = H(In(d, i), i, s)\n        h = H(h.inner, i, s)\n", flag, false},
+        {"        h = H(In(d, i), i, s)\n        h.inner = other\n", flag, false},
+        {"        h = H(In(d, i), i, s)\n        h.inner.text = s\n", flag, false},
+        {"        h = H(In(d, i), i, s)\n        kept[0] = h.inner.text\n", flag, false},
+        {"        h = H(In(d, i), i, s)\n        let t = h.inner.text\n", flag, false},
+        {"        h = H(In(d, i), i, s)\n        other = In(h.inner.text, 0)\n", flag, false},
+        {"        h = H(In(d, i), i, s)\n        if i == 1:\n            kept[0] = h.inner.text\n", flag, false},
+        {"        try:\n            h = H(In(d, i), i, s)\n        catch e:\n            print(e)\n", flag, false},
+    };
+    expect_bodies(head, cases);
+}
+
 // A local list of texts made right there whose every later use reads a
 // slot, measures the list or stores into a slot, and whose slots' texts
 // nothing else keeps: a mark per slot says whether the slot holds a text
