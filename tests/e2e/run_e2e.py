@@ -141,7 +141,7 @@ DIFFERENCES = {
 
 # Where a native build differs from the virtual machine (what the README
 # lists). A case naming an entry whose third field is "own" gives the native
-# expectations ("#n>", "#n!", "# native exit: N"); "hangs" leaves the case
+# expectations ("#n>", "#n!", "# native exit: N"); "unrun" leaves the case
 # unrun natively. A listed case that passes on the VM's expectations fails, so
 # the table never keeps an entry that no longer differs.
 DIFFERENCES.update({
@@ -149,7 +149,10 @@ DIFFERENCES.update({
     "native-wording": ("uncaught failures and non-text throws are reported in the C runtime's words", False, "own"),
     "native-runtime": ("the C runtime answers differently", False, "own"),
     "native-input-once": ("a program read from a pipe or FIFO cannot be read again for the native build: not run",
-                          False, "hangs"),
+                          False, "unrun"),
+    "native-try-body": ("a try body's locals stay in the function's C frame, where the collector still sees them, "
+                        "until the function returns: what only they held is not given back when the catch begins; "
+                        "not run", False, "unrun"),
 })
 
 # The native check's refusals, made before any C is written: a native build
@@ -614,8 +617,9 @@ def run(binaries, path, engine):
             # Refused before any C is written.
             if not several:
                 case["absent"] = case["absent"] + [os.path.splitext(os.path.basename(path))[0] + ".c"]
-        if "hangs" in kinds:
-            print(f"{path}: skipped: outside the native subset (not run)")
+        if "unrun" in kinds:
+            why = "; ".join(DIFFERENCES[n][0] for n in case["differs"] if DIFFERENCES[n][2:] == ("unrun",))
+            print(f"{path}: skipped natively: {why}")
             return 0
         # The native route is asked for on every run command, before the file
         # (the words after it are the program's).

@@ -4,9 +4,9 @@
 # in a called function: the catch and what follows it have memory again,
 # and the program goes on. Natively the collector still sees the body's
 # locals in the function's frame until the function returns (docs/language.md
-# says so beside `try`), so the case runs on the VM and the interpreter.
+# says so beside `try`).
 # address space: 150 MiB
-# engines: vm interp
+# differs: native-try-body
 #> caught Out of memory
 #> after 100000
 #> in a block: caught Out of memory
