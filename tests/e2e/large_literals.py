@@ -30,10 +30,10 @@ def entries(n, made):
 
 
 # The distinct keys of the literal whose last key repeats the first: 32,768
-# on the machine and the interpreter; natively 1,000, as the C compiler
-# takes minutes over a literal of thousands of entries (and native code has
-# no stack limit to show).
-REPEATED = {True: 32768, False: 1000}
+# on the machine and the interpreter; natively 300, as the C compiler's time
+# grows faster than the literal (1.4 s at 300 entries, 11 s at 1,000,
+# minutes at thousands) and native code has no stack limit to show.
+REPEATED = {True: 32768, False: 300}
 
 
 def program(whole):
