@@ -21,8 +21,14 @@
 // line) and from there along slots its hash picks (slot * 5 + 1 plus the
 // hash's bits shifted in, as CPython's dictionaries probe), so keys that
 // meet at one slot part soon, and a miss beside a run of sequential keys, or
-// among keys that all start at one slot, ends within a few probes. One count, `filled_`, holds the slots in use, tombstones
-// included, and one test of it, where a pair takes an empty slot, decides a
+// among keys that all start at one slot, ends within a few probes. One bit
+// beside the position (`passed_`) says that some key's probe went on past
+// the slot: a probe that meets a slot without it, and not its key there,
+// ends, so a miss among keys that sit at their own slots (keys in order,
+// their removed neighbours) reads one slot. A store sets the bit on every
+// slot its probe passes, and only a rebuild clears it; a removal and a pair
+// taking a tombstone keep it. One count, `filled_`, holds the slots in use,
+// tombstones included, and one test of it, where a pair takes an empty slot, decides a
 // rebuild: the table is never more than half filled, so every probe ends
 // (once the hash's bits are used up the sequence passes every slot). A
 // rebuild drops the tombstones and sizes the table at least three times the
@@ -130,14 +136,17 @@ inline constexpr std::size_t kMinSlots = 32;
 
 // A probe's answer: the position of the pair found (the number of pairs
 // when none), the slot that holds it or, on a miss, the slot a new pair of
-// the key takes (the first tombstone passed, else the empty slot that ended
-// the probe), the key's hash bits for that slot, and how many slots the
-// probe visited.
+// the key takes (the first tombstone passed, else the next free slot), the
+// key's hash bits for that slot, how many slots the probe visited, and where
+// the probe started with the hash that leads it on (for marking the slots a
+// new pair's probe passes).
 struct Spot {
     std::size_t position;
     std::size_t slot;
     std::uint32_t tag;
     std::size_t probes;
+    std::size_t home;
+    std::uint64_t hash;
 };
 
 // No slot: the pairs were scanned.
@@ -231,7 +240,7 @@ public:
         // The index has room for the new pair where its probe ended; a key
         // found by scanning takes no slot.
         if (spot.slot != detail::kNoSlot) {
-            occupy(spot.slot, n, spot.tag);
+            occupy(spot, n);
         } else if (n + 1 >= key_hash::kIndexFrom) {
             indexed_ = n + 1;
         }
@@ -248,7 +257,7 @@ public:
         Value removed = std::move(entries_[i].value);
         // The slot stays filled as a tombstone: it counts until a rebuild.
         if (spot.slot != detail::kNoSlot) {
-            slots_[spot.slot] = tombstone();
+            slots_[spot.slot] = tombstone() | (slots_[spot.slot] & passed_);
         } else if (i < indexed_) {
             unindex(i);
         }
@@ -276,7 +285,7 @@ public:
     std::size_t probe_length(const Value& key) const noexcept {
         const std::size_t n = entries_.size();
         if (n < key_hash::kIndexFrom || !indexable(key)) return 0;
-        return probe_key(key).probes;
+        return probe_key<false>(key).probes;
     }
 
 private:
@@ -294,8 +303,9 @@ private:
         dead_[i >> 6] |= std::uint64_t{1} << (i & 63);
         ++holes_;
     }
-    // The slot value of a removed pair: all position bits set, no hash bits.
-    std::uint32_t tombstone() const noexcept { return ~tag_mask_; }
+    // The slot value of a removed pair: all position bits set, no hash bits
+    // (and the passed bit the slot had).
+    std::uint32_t tombstone() const noexcept { return positions_; }
 
     static bool indexable(const Value& key) noexcept { return Keys::is_int(key) || Keys::hashable(key); }
 
@@ -360,39 +370,63 @@ private:
         const detail::Spot spot =
             probe<false>(home_of(key, hash), hash, [position](std::size_t found) { return found == position; });
         // A miss: an equal earlier pair holds the key's slot.
-        if (spot.position == position) slots_[spot.slot] = tombstone();
+        if (spot.position == position) slots_[spot.slot] = tombstone() | (slots_[spot.slot] & passed_);
     }
 
     // Follows the probe of a key with hash `hash` from `home` until a pair
-    // at a position of which `matches` holds, or an empty slot: the start,
-    // its neighbour (mostly in the same cache line), then slots the hash
-    // picks. The table has an empty slot (it is at most half filled), so the
-    // probe ends. Without `kWhere` (a plain look-up) the slot of a miss is
-    // the empty one.
+    // at a position of which `matches` holds, an empty slot, or a slot no
+    // key's probe went on past: the start, its neighbour (mostly in the same
+    // cache line), then slots the hash picks. The table has an empty slot
+    // (it is at most half filled), so the probe ends. Without `kWhere` (a
+    // plain look-up) the slot of a miss is where the probe ended; with it,
+    // the first tombstone met or else the next free slot on.
     template <bool kWhere, class Matches>
     [[gnu::always_inline]] detail::Spot probe(std::size_t home, std::uint64_t hash, Matches matches) const noexcept {
         const std::size_t mask = slots_.size() - 1;
         const std::uint32_t tag = detail::hash_tag(hash, tag_mask_);
-        const std::uint32_t dead = tombstone();
+        const std::uint32_t positions = positions_;
         std::size_t free = detail::kNoSlot, probes = 0;
+        bool absent = false;
         detail::Spot spot{};
         // Whether the probe ends at slot `s`, with `spot` its answer.
         const auto ends_at = [&](std::size_t s) {
             ++probes;
-            const std::uint32_t slot = slots_[s];
-            if (slot == 0) {
-                spot = {entries_.size(), free == detail::kNoSlot ? s : free, tag, probes};
+            const std::uint32_t at = slots_[s];
+            if (at == 0) {
+                spot = {entries_.size(), free == detail::kNoSlot ? s : free, tag, probes, home, hash};
                 return true;
             }
-            if (kWhere && slot == dead) {
-                if (free == detail::kNoSlot) free = s;
-                return false;
+            const std::uint32_t place = at & positions;
+            if constexpr (!kWhere) {
+                if ((at & tag_mask_) == tag && place != positions) {
+                    const std::size_t position = place - 1;
+                    if (matches(position)) {
+                        spot = {position, s, tag, probes, home, hash};
+                        return true;
+                    }
+                }
+                // No key went on past this slot: the key is not in the index.
+                if ((at & passed_) != 0) return false;
+                spot = {entries_.size(), s, tag, probes, home, hash};
+                return true;
+            } else {
+                if (place == positions) {
+                    if (free == detail::kNoSlot) free = s;
+                } else if (!absent && (at & tag_mask_) == tag) {
+                    const std::size_t position = place - 1;
+                    if (matches(position)) {
+                        spot = {position, s, tag, probes, home, hash};
+                        return true;
+                    }
+                }
+                // Past a slot no key went on past, the key is not in the
+                // index: a new pair takes the first tombstone met, else the
+                // next free slot on.
+                if ((at & passed_) == 0) absent = true;
+                if (!absent || free == detail::kNoSlot) return false;
+                spot = {entries_.size(), free, tag, probes, home, hash};
+                return true;
             }
-            if ((slot & tag_mask_) != tag || (!kWhere && slot == dead)) return false;
-            const std::size_t position = (slot & ~tag_mask_) - 1;
-            if (!matches(position)) return false;
-            spot = {position, s, tag, probes};
-            return true;
         };
         if (ends_at(home)) return spot;
         std::uint64_t perturb = hash;
@@ -410,10 +444,11 @@ private:
                      });
     }
 
+    template <bool kWhere = true>
     detail::Spot probe_key(const Value& key) const noexcept {
-        if (Keys::is_int(key)) return probe_int(Keys::as_int(key));
+        if (Keys::is_int(key)) return probe_int<kWhere>(Keys::as_int(key));
         const std::uint64_t hash = Keys::hash(key);
-        return probe<true>(hash & (slots_.size() - 1), hash,
+        return probe<kWhere>(hash & (slots_.size() - 1), hash,
                            [this, &key](std::size_t position) { return Keys::same(entries_[position].key, key); });
     }
 
@@ -443,17 +478,26 @@ private:
         if (n >= key_hash::kIndexFrom && indexable(key)) return probe_key(key);
         for (std::size_t i = 0; i < n; ++i) {
             if (holes_ != 0 && hole(i)) continue;
-            if (Keys::equal(entries_[i].key, key)) return {i, detail::kNoSlot, 0, 0};
+            if (Keys::equal(entries_[i].key, key)) return {i, detail::kNoSlot, 0, 0, 0, 0};
         }
-        return {n, detail::kNoSlot, 0, 0};
+        return {n, detail::kNoSlot, 0, 0, 0, 0};
     }
 
-    // Puts the pair at `position` in `slot`, where its probe ended. The
-    // caller made sure the index stays at most half filled.
-    void occupy(std::size_t slot, std::size_t position, std::uint32_t tag) noexcept {
-        if (slots_[slot] == 0) ++filled_;
-        slots_[slot] = static_cast<std::uint32_t>(position + 1) | tag;
+    // Puts the pair at `position` in the slot where its probe ended, and
+    // marks the slots the probe passed on the way. The caller made sure the
+    // index stays at most half filled.
+    void occupy(const detail::Spot& spot, std::size_t position) noexcept {
+        std::uint32_t& slot = slots_[spot.slot];
+        if (slot == 0) ++filled_;
+        slot = static_cast<std::uint32_t>(position + 1) | spot.tag | (slot & passed_);
         indexed_ = position + 1;
+        if (spot.slot == spot.home) return;
+        const std::size_t mask = slots_.size() - 1;
+        slots_[spot.home] |= passed_;
+        std::uint64_t perturb = spot.hash;
+        for (std::size_t s = (spot.home + 1) & mask; s != spot.slot; s = detail::next_slot(s, perturb, mask)) {
+            slots_[s] |= passed_;
+        }
     }
 
     // Indexes the pair at `position` unless it is a hole, unhashable, or an
@@ -464,7 +508,7 @@ private:
         const Value& key = entries_[position].key;
         if (!indexable(key)) return;
         const detail::Spot spot = probe_key(key);
-        if (spot.position == entries_.size()) occupy(spot.slot, position, spot.tag);
+        if (spot.position == entries_.size()) occupy(spot, position);
     }
 
     // The size of a new index for `pairs` live pairs among `entries_`: at
@@ -500,11 +544,14 @@ private:
     void install(Slots& fresh) noexcept {
         slots_.swap(fresh);
         fresh.release();
-        // Positions + 1 stay below the table size; the bits above it hold
-        // hash bits (none once the table needs all 32).
+        // Positions + 1 stay below the table size and below kMaxIndexed, so
+        // within 31 bits; the bit above them is the passed bit and the bits
+        // above that hold hash bits (none once the positions need 31).
         const std::size_t want = slots_.size();
-        const int position_bits = std::bit_width(want);
-        tag_mask_ = position_bits >= 32 ? 0 : ~((std::uint32_t{1} << position_bits) - 1);
+        const int position_bits = std::min(static_cast<int>(std::bit_width(want)), 31);
+        passed_ = std::uint32_t{1} << position_bits;
+        positions_ = passed_ - 1;
+        tag_mask_ = position_bits >= 31 ? 0 : ~((std::uint32_t{1} << (position_bits + 1)) - 1);
         modulus_ = detail::prime_below(want);
         reciprocal_ = std::numeric_limits<std::uint64_t>::max() / modulus_ + 1;
         fill_index();
@@ -524,6 +571,10 @@ private:
 
     Slots slots_;
     std::uint32_t tag_mask_ = 0;
+    // The bit a slot has once some key's probe went on past it, and the
+    // bits below it, a pair's position + 1 (all set: a tombstone).
+    std::uint32_t passed_ = 0;
+    std::uint32_t positions_ = 0;
     // Int keys start probing at their value modulo this prime below the
     // table size, found by multiplying with 2^64 / modulus_, rounded up.
     std::uint64_t modulus_ = 0;

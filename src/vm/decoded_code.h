@@ -204,6 +204,47 @@ enum InternalOp : std::uint16_t {
     kOpLocalArithStoreSub,
     kOpLocalArithStoreMul,
     kOpLocalArithStoreDiv,
+    // LoadLocal a; LoadLocal; op; LoadLocal; op; StoreLocal; Pop: a number
+    // computed from three locals stored into a local (x = x2 - y2 + cx).
+    // b: the second slot | third slot << 16; c: the target slot | first
+    // operator << 16 | second operator << 24.
+    kOpLocalAffineStore,
+    // LoadLocal a; LoadLocal; op; LoadConst k (c); comparison; JumpIfFalse
+    // (b: the second slot | operator << 16 | outcome mask << 24; the target
+    // is read from the JumpIfFalse's own entry): two locals combined and
+    // tested against a number constant (if x2 + y2 > 4.0).
+    kOpLocalLocalArithConstCompareJump,
+    kOpLocalLocalArithConstCompareJumpPool,
+    // kOpLocalAffineStore with both operators chosen when the code is
+    // decoded: sixteen handlers, the first operator's offset (float_op_offset,
+    // four forms) plus the second's (one form); Mod keeps the step that reads
+    // them from the entry.
+    kOpLocalAffineStoreAddAdd,
+    kOpLocalAffineStoreAddSub,
+    kOpLocalAffineStoreAddMul,
+    kOpLocalAffineStoreAddDiv,
+    kOpLocalAffineStoreSubAdd,
+    kOpLocalAffineStoreSubSub,
+    kOpLocalAffineStoreSubMul,
+    kOpLocalAffineStoreSubDiv,
+    kOpLocalAffineStoreMulAdd,
+    kOpLocalAffineStoreMulSub,
+    kOpLocalAffineStoreMulMul,
+    kOpLocalAffineStoreMulDiv,
+    kOpLocalAffineStoreDivAdd,
+    kOpLocalAffineStoreDivSub,
+    kOpLocalAffineStoreDivMul,
+    kOpLocalAffineStoreDivDiv,
+    // kOpLocalLocalArithConstCompareJump (both constant forms) with the
+    // operator chosen when the code is decoded (float_op_offset, two forms).
+    kOpLocalLocalArithAddConstCompareJump,
+    kOpLocalLocalArithAddConstCompareJumpPool,
+    kOpLocalLocalArithSubConstCompareJump,
+    kOpLocalLocalArithSubConstCompareJumpPool,
+    kOpLocalLocalArithMulConstCompareJump,
+    kOpLocalLocalArithMulConstCompareJumpPool,
+    kOpLocalLocalArithDivConstCompareJump,
+    kOpLocalLocalArithDivConstCompareJumpPool,
     kInternalOpCount
 };
 

@@ -492,6 +492,33 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpLocalArithStoreSub] = &&op_LocalArithStoreSub;
     labels[vm::detail::kOpLocalArithStoreMul] = &&op_LocalArithStoreMul;
     labels[vm::detail::kOpLocalArithStoreDiv] = &&op_LocalArithStoreDiv;
+    labels[vm::detail::kOpLocalAffineStore] = &&op_LocalAffineStore;
+    labels[vm::detail::kOpLocalLocalArithConstCompareJump] = &&op_LocalLocalArithConstCompareJump;
+    labels[vm::detail::kOpLocalLocalArithConstCompareJumpPool] = &&op_LocalLocalArithConstCompareJumpPool;
+    labels[vm::detail::kOpLocalAffineStoreAddAdd] = &&op_LocalAffineStoreAddAdd;
+    labels[vm::detail::kOpLocalAffineStoreAddSub] = &&op_LocalAffineStoreAddSub;
+    labels[vm::detail::kOpLocalAffineStoreAddMul] = &&op_LocalAffineStoreAddMul;
+    labels[vm::detail::kOpLocalAffineStoreAddDiv] = &&op_LocalAffineStoreAddDiv;
+    labels[vm::detail::kOpLocalAffineStoreSubAdd] = &&op_LocalAffineStoreSubAdd;
+    labels[vm::detail::kOpLocalAffineStoreSubSub] = &&op_LocalAffineStoreSubSub;
+    labels[vm::detail::kOpLocalAffineStoreSubMul] = &&op_LocalAffineStoreSubMul;
+    labels[vm::detail::kOpLocalAffineStoreSubDiv] = &&op_LocalAffineStoreSubDiv;
+    labels[vm::detail::kOpLocalAffineStoreMulAdd] = &&op_LocalAffineStoreMulAdd;
+    labels[vm::detail::kOpLocalAffineStoreMulSub] = &&op_LocalAffineStoreMulSub;
+    labels[vm::detail::kOpLocalAffineStoreMulMul] = &&op_LocalAffineStoreMulMul;
+    labels[vm::detail::kOpLocalAffineStoreMulDiv] = &&op_LocalAffineStoreMulDiv;
+    labels[vm::detail::kOpLocalAffineStoreDivAdd] = &&op_LocalAffineStoreDivAdd;
+    labels[vm::detail::kOpLocalAffineStoreDivSub] = &&op_LocalAffineStoreDivSub;
+    labels[vm::detail::kOpLocalAffineStoreDivMul] = &&op_LocalAffineStoreDivMul;
+    labels[vm::detail::kOpLocalAffineStoreDivDiv] = &&op_LocalAffineStoreDivDiv;
+    labels[vm::detail::kOpLocalLocalArithAddConstCompareJump] = &&op_LocalLocalArithAddConstCompareJump;
+    labels[vm::detail::kOpLocalLocalArithAddConstCompareJumpPool] = &&op_LocalLocalArithAddConstCompareJumpPool;
+    labels[vm::detail::kOpLocalLocalArithSubConstCompareJump] = &&op_LocalLocalArithSubConstCompareJump;
+    labels[vm::detail::kOpLocalLocalArithSubConstCompareJumpPool] = &&op_LocalLocalArithSubConstCompareJumpPool;
+    labels[vm::detail::kOpLocalLocalArithMulConstCompareJump] = &&op_LocalLocalArithMulConstCompareJump;
+    labels[vm::detail::kOpLocalLocalArithMulConstCompareJumpPool] = &&op_LocalLocalArithMulConstCompareJumpPool;
+    labels[vm::detail::kOpLocalLocalArithDivConstCompareJump] = &&op_LocalLocalArithDivConstCompareJump;
+    labels[vm::detail::kOpLocalLocalArithDivConstCompareJumpPool] = &&op_LocalLocalArithDivConstCompareJumpPool;
 // A limited run keeps its count in the machine too, so that it stays exact
 // when an instruction is left by an exception (memory refused).
 #define NEXT()                                              \
@@ -883,6 +910,33 @@ dispatch:
         case vm::detail::kOpLocalArithStoreSub: goto op_LocalArithStoreSub;
         case vm::detail::kOpLocalArithStoreMul: goto op_LocalArithStoreMul;
         case vm::detail::kOpLocalArithStoreDiv: goto op_LocalArithStoreDiv;
+        case vm::detail::kOpLocalAffineStore: goto op_LocalAffineStore;
+        case vm::detail::kOpLocalLocalArithConstCompareJump: goto op_LocalLocalArithConstCompareJump;
+        case vm::detail::kOpLocalLocalArithConstCompareJumpPool: goto op_LocalLocalArithConstCompareJumpPool;
+        case vm::detail::kOpLocalAffineStoreAddAdd: goto op_LocalAffineStoreAddAdd;
+        case vm::detail::kOpLocalAffineStoreAddSub: goto op_LocalAffineStoreAddSub;
+        case vm::detail::kOpLocalAffineStoreAddMul: goto op_LocalAffineStoreAddMul;
+        case vm::detail::kOpLocalAffineStoreAddDiv: goto op_LocalAffineStoreAddDiv;
+        case vm::detail::kOpLocalAffineStoreSubAdd: goto op_LocalAffineStoreSubAdd;
+        case vm::detail::kOpLocalAffineStoreSubSub: goto op_LocalAffineStoreSubSub;
+        case vm::detail::kOpLocalAffineStoreSubMul: goto op_LocalAffineStoreSubMul;
+        case vm::detail::kOpLocalAffineStoreSubDiv: goto op_LocalAffineStoreSubDiv;
+        case vm::detail::kOpLocalAffineStoreMulAdd: goto op_LocalAffineStoreMulAdd;
+        case vm::detail::kOpLocalAffineStoreMulSub: goto op_LocalAffineStoreMulSub;
+        case vm::detail::kOpLocalAffineStoreMulMul: goto op_LocalAffineStoreMulMul;
+        case vm::detail::kOpLocalAffineStoreMulDiv: goto op_LocalAffineStoreMulDiv;
+        case vm::detail::kOpLocalAffineStoreDivAdd: goto op_LocalAffineStoreDivAdd;
+        case vm::detail::kOpLocalAffineStoreDivSub: goto op_LocalAffineStoreDivSub;
+        case vm::detail::kOpLocalAffineStoreDivMul: goto op_LocalAffineStoreDivMul;
+        case vm::detail::kOpLocalAffineStoreDivDiv: goto op_LocalAffineStoreDivDiv;
+        case vm::detail::kOpLocalLocalArithAddConstCompareJump: goto op_LocalLocalArithAddConstCompareJump;
+        case vm::detail::kOpLocalLocalArithAddConstCompareJumpPool: goto op_LocalLocalArithAddConstCompareJumpPool;
+        case vm::detail::kOpLocalLocalArithSubConstCompareJump: goto op_LocalLocalArithSubConstCompareJump;
+        case vm::detail::kOpLocalLocalArithSubConstCompareJumpPool: goto op_LocalLocalArithSubConstCompareJumpPool;
+        case vm::detail::kOpLocalLocalArithMulConstCompareJump: goto op_LocalLocalArithMulConstCompareJump;
+        case vm::detail::kOpLocalLocalArithMulConstCompareJumpPool: goto op_LocalLocalArithMulConstCompareJumpPool;
+        case vm::detail::kOpLocalLocalArithDivConstCompareJump: goto op_LocalLocalArithDivConstCompareJump;
+        case vm::detail::kOpLocalLocalArithDivConstCompareJumpPool: goto op_LocalLocalArithDivConstCompareJumpPool;
         default: goto op_invalid;
     }
 #endif
@@ -2024,6 +2078,10 @@ op_JumpToLocalLocalCompare:
     ip = code + ip->a;
     ++cycles;
     goto op_LocalLocalCompareJump;
+    // The end of a test fused with the JumpIfFalse after it, `test` bytes
+    // on: on to the code after the jump when `r`, else to the jump's target,
+    // the JumpIfFalse entry's own operand.
+#define JUMP_UNLESS(r, test) ip = (r) ? ip + (test) + instruction_length(Opcode::JumpIfFalse) : code + ip[test].a
     // The jump target is the JumpIfFalse entry's own operand.
 #define LOCAL_CONST_COMPARE_JUMP(constant)                                                                \
     do {                                                                                                  \
@@ -2035,11 +2093,7 @@ op_JumpToLocalLocalCompare:
             FALLBACK();                                                                                   \
         }                                                                                                 \
         cycles += 3;                                                                                      \
-        if (r) {                                                                                          \
-            ip += kTest + instruction_length(Opcode::JumpIfFalse);                                        \
-        } else {                                                                                          \
-            ip = code + ip[kTest].a;                                                                      \
-        }                                                                                                 \
+        JUMP_UNLESS(r, kTest);                                                                            \
     } while (0)
 op_LocalConstCompareJump:
     LOCAL_CONST_COMPARE_JUMP(HELD_INT);
@@ -2057,11 +2111,7 @@ op_LocalConstCompareJumpPool:
         if (!ROOM(1) || sp == stack || !fused_compare(ip->c, sp[-1], constant(ip->b), r)) FALLBACK();     \
         --sp;                                                                                             \
         cycles += 2;                                                                                      \
-        if (r) {                                                                                          \
-            ip += kTest + instruction_length(Opcode::JumpIfFalse);                                        \
-        } else {                                                                                          \
-            ip = code + ip[kTest].a;                                                                      \
-        }                                                                                                 \
+        JUMP_UNLESS(r, kTest);                                                                            \
     } while (0)
 op_ConstCompareJump:
     CONST_COMPARE_JUMP(HELD_INT);
@@ -2070,6 +2120,46 @@ op_ConstCompareJumpPool:
     CONST_COMPARE_JUMP(POOL_NUMBER);
     NEXT();
 #undef CONST_COMPARE_JUMP
+    // Two locals combined and tested against a number constant, the sum
+    // kept in a register (if x2 + y2 > 4.0); the target is the JumpIfFalse
+    // entry's own operand.
+#define LOCAL_LOCAL_ARITH_CONST_COMPARE_JUMP(opcode, constant)                                            \
+    do {                                                                                                  \
+        constexpr std::size_t kTest = 2 * instruction_length(Opcode::LoadLocal) + 1 +                     \
+                                      instruction_length(Opcode::LoadConst) + 1;                          \
+        const std::uint32_t first = ip->a;                                                                \
+        const std::uint32_t second = ip->b & 0xFFFF;                                                      \
+        VmValue sum;                                                                                      \
+        bool r;                                                                                           \
+        if (!ROOM(2) || first >= nlocals || second >= nlocals ||                                          \
+            !fused_number((opcode), locals[first], locals[second], &sum) ||                               \
+            !fused_compare(ip->b >> 24, sum, constant(ip->c), r)) {                                       \
+            FALLBACK();                                                                                   \
+        }                                                                                                 \
+        cycles += 5;                                                                                      \
+        JUMP_UNLESS(r, kTest);                                                                            \
+    } while (0)
+op_LocalLocalArithConstCompareJump:
+    LOCAL_LOCAL_ARITH_CONST_COMPARE_JUMP((ip->b >> 16) & 0xFF, HELD_INT);
+    NEXT();
+op_LocalLocalArithConstCompareJumpPool:
+    LOCAL_LOCAL_ARITH_CONST_COMPARE_JUMP((ip->b >> 16) & 0xFF, POOL_NUMBER);
+    NEXT();
+    // The handlers with the operator chosen when the code was decoded.
+#define WITH_OPERATOR(name)                                                                               \
+    op_LocalLocalArith##name##ConstCompareJump:                                                           \
+    LOCAL_LOCAL_ARITH_CONST_COMPARE_JUMP(static_cast<std::uint32_t>(Opcode::name), HELD_INT);             \
+    NEXT();                                                                                               \
+    op_LocalLocalArith##name##ConstCompareJumpPool:                                                       \
+    LOCAL_LOCAL_ARITH_CONST_COMPARE_JUMP(static_cast<std::uint32_t>(Opcode::name), POOL_NUMBER);          \
+    NEXT();
+    WITH_OPERATOR(Add)
+    WITH_OPERATOR(Sub)
+    WITH_OPERATOR(Mul)
+    WITH_OPERATOR(Div)
+#undef WITH_OPERATOR
+#undef LOCAL_LOCAL_ARITH_CONST_COMPARE_JUMP
+#undef JUMP_UNLESS
 op_LocalLocalCompareJump: {
     const std::uint32_t first = ip->a;
     const std::uint32_t second = ip->b & 0xFFFF;
@@ -2193,6 +2283,44 @@ op_LocalAffine: {
     ip += kAffineBytes;
 }
     NEXT();
+    // A number from three locals stored into a local that holds no
+    // reference (x = x2 - y2 + cx), the partial result kept in a register.
+#define LOCAL_AFFINE_STORE(first_op, second_op)                                                           \
+    do {                                                                                                  \
+        const std::uint32_t first = ip->a;                                                                \
+        const std::uint32_t second = ip->b & 0xFFFF;                                                      \
+        const std::uint32_t third = ip->b >> 16;                                                          \
+        const std::uint32_t target = ip->c & 0xFFFF;                                                      \
+        VmValue partial;                                                                                  \
+        if (!ROOM(2) || first >= nlocals || second >= nlocals || third >= nlocals || target >= nlocals || \
+            locals[target].is_heap() || !fused_number((first_op), locals[first], locals[second], &partial) || \
+            !fused_number((second_op), partial, locals[third], &locals[target])) {                       \
+            FALLBACK();                                                                                   \
+        }                                                                                                 \
+        cycles += 6;                                                                                      \
+        ip += 3 * instruction_length(Opcode::LoadLocal) + 2 + instruction_length(Opcode::StoreLocal) +    \
+              instruction_length(Opcode::Pop);                                                            \
+    } while (0)
+op_LocalAffineStore:
+    LOCAL_AFFINE_STORE((ip->c >> 16) & 0xFF, ip->c >> 24);
+    NEXT();
+    // The handlers with both operators chosen when the code was decoded.
+#define WITH_OPERATORS(first, second)                                                                     \
+    op_LocalAffineStore##first##second:                                                                   \
+    LOCAL_AFFINE_STORE(static_cast<std::uint32_t>(Opcode::first), static_cast<std::uint32_t>(Opcode::second)); \
+    NEXT();
+#define WITH_FIRST_OPERATOR(first)                                                                        \
+    WITH_OPERATORS(first, Add)                                                                            \
+    WITH_OPERATORS(first, Sub)                                                                            \
+    WITH_OPERATORS(first, Mul)                                                                            \
+    WITH_OPERATORS(first, Div)
+    WITH_FIRST_OPERATOR(Add)
+    WITH_FIRST_OPERATOR(Sub)
+    WITH_FIRST_OPERATOR(Mul)
+    WITH_FIRST_OPERATOR(Div)
+#undef WITH_FIRST_OPERATOR
+#undef WITH_OPERATORS
+#undef LOCAL_AFFINE_STORE
 op_LocalAffineIndex: {
     const std::uint32_t slot = ip->a;
     if (!ROOM(3) || slot >= nlocals || !fused_affine(*ip, locals, nlocals, sp)) AFFINE_FALLBACK();

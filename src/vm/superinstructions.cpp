@@ -217,6 +217,13 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
     // LoadLocal a, then:
     const std::size_t q = p + kLoad;
     const std::uint16_t after = m.base(q + kLoad);
+    if (m.affine(p) && m.seq(p + kAffineBytes, {Opcode::StoreLocal, Opcode::Pop})) {
+        // x = x2 - y2 + cx: three locals, two operators, one store.
+        x.op = kOpLocalAffineStore;
+        x.b = m[q].a | m[q + kLoad + kOne].a << 16;
+        x.c = m[p + kAffineBytes].a | std::uint32_t{after} << 16 | std::uint32_t{m.base(p + kAffineBytes - kOne)} << 24;
+        return;
+    }
     if (m.affine(q)) {
         // A local container indexed by a key computed from three locals
         // (a[i * n + k]), or any local followed by such a number.
@@ -323,6 +330,13 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
             x.op = kOpLocalLocalArithStore;  // s = s + i
             x.b = m[q].a;
             x.c = m[r + kOne].a | std::uint32_t{after} << 16;
+        } else if (is_arith(after) && m.is(r + kOne, Opcode::LoadConst) && m.number_constant(m[r + kOne].a) &&
+                   is_comparison(m.base(r + kOne + kLoad)) && m.is(r + kOne + kLoad + kOne, Opcode::JumpIfFalse)) {
+            // if x2 + y2 > 4.0
+            x.op = m.for_constant(kOpLocalLocalArithConstCompareJump, m[r + kOne].a);
+            x.b = m[q].a | std::uint32_t{after} << 16 |
+                  comparison_mask(static_cast<Opcode>(m.base(r + kOne + kLoad))) << 24;
+            x.c = m.constant_operand(m[r + kOne].a);
         } else if (is_arith(after) && m.is(r + kOne, Opcode::LoadConst) && m.number_constant(m[r + kOne].a) &&
                    is_arith(m.base(r + kOne + kLoad))) {
             x.op = m.for_constant(kOpLocalLocalArithConstArith, m[r + kOne].a);  // i + j + 1
@@ -439,6 +453,18 @@ void fuse_superinstructions(std::vector<Insn>& insns, const PoolFacts& pool) {
         }
         const int offset = float_op_offset(static_cast<Opcode>(op), 1);
         if (offset >= 0) x.op = static_cast<std::uint16_t>(add + offset);
+    }
+    for (std::size_t p = 0; p + 1 < insns.size(); ++p) {
+        Insn& x = insns[p];
+        if (x.op == kOpLocalAffineStore) {
+            const int first = float_op_offset(static_cast<Opcode>((x.c >> 16) & 0xFF), 4);
+            const int second = float_op_offset(static_cast<Opcode>(x.c >> 24), 1);
+            if (first >= 0 && second >= 0) x.op = static_cast<std::uint16_t>(kOpLocalAffineStoreAddAdd + first + second);
+        } else if (x.op == kOpLocalLocalArithConstCompareJump || x.op == kOpLocalLocalArithConstCompareJumpPool) {
+            const int offset = float_op_offset(static_cast<Opcode>((x.b >> 16) & 0xFF), 2);
+            const int pool = x.op - kOpLocalLocalArithConstCompareJump;
+            if (offset >= 0) x.op = static_cast<std::uint16_t>(kOpLocalLocalArithAddConstCompareJump + offset + pool);
+        }
     }
 }
 

@@ -1144,7 +1144,12 @@ typedef struct {
    neighbouring slot and from there along slots its mixed value picks (slot
    * 5 + 1 plus the hash's bits shifted in, ol_map_next), so keys that meet
    at one slot part soon and a miss beside a run of keys ends within a few
-   probes. `filled` counts the slots in use,
+   probes. One bit beside the position (`passed`) says that some key's probe
+   went on past the slot: a probe that meets a slot without it, and not its
+   key there, ends, so a miss among keys that sit at their own slots (keys
+   in order, their removed neighbours) reads one slot. The bit is set on
+   every slot a store's probe passes and kept until a rebuild; a removal
+   and a pair taking a tombstone leave it. `filled` counts the slots in use,
    tombstones included, and one test of it, where a pair takes an empty slot
    (ol_map_occupy), decides a rebuild: the table is never more than half
    filled, so every probe ends. A rebuild drops the tombstones and sizes the
@@ -1154,7 +1159,9 @@ typedef struct {
 typedef struct {
     size_t mask;
     size_t filled;
-    uint32_t tag_mask; /* the bits above the widest position; 0 once positions need all 32 */
+    uint32_t tag_mask; /* the bits above the passed bit; 0 once positions need 31 or 32 */
+    uint32_t passed;   /* the bit above the widest position; 0 once positions need all 32 */
+    uint32_t go_on;    /* what a slot's probe goes on by: `passed`, or every bit without one */
     uint64_t modulus;
     uint64_t reciprocal; /* 2^64 / modulus, rounded up */
     uint32_t slots[];
@@ -1192,8 +1199,9 @@ static inline uint64_t ol_map_prime_below(uint64_t size) {
     }
 }
 
-/* A removed pair's slot: every position bit set, no tag bits. */
-static inline uint32_t ol_map_tomb(const ol_map_index_t* ix) { return ~ix->tag_mask; }
+/* A removed pair's slot: every position bit set, no tag bits (and the
+   passed bit it had). */
+static inline uint32_t ol_map_tomb(const ol_map_index_t* ix) { return ~(ix->tag_mask | ix->passed); }
 
 /* The bits a slot keeps beside its position: the top half of the key mixed,
    where the slot's own position bits (the low ones) carry nothing. */
@@ -1239,30 +1247,73 @@ static inline size_t ol_map_probe(const ol_map_t* m, int64_t key, size_t* slot) 
        matches costs a read of its pair. */
     const uint64_t hash = ol_map_mix((uint64_t)key);
     const uint32_t tag = ol_map_tag(ix, hash), tomb = ol_map_tomb(ix), tag_mask = ix->tag_mask;
+    const uint32_t passed = ix->passed, go_on = ix->go_on;
     size_t free_slot = SIZE_MAX, s = ol_map_home(ix, key);
     uint64_t perturb = hash;
+    bool absent = false;
     for (size_t visited = 1;; visited++) {
         uint32_t at = ix->slots[s];
         if (at == 0) {
             *slot = free_slot == SIZE_MAX ? s : free_slot;
             return m->used;
         }
-        if (at == tomb) {
+        uint32_t plain = at & ~passed;
+        if (plain == tomb) {
             if (free_slot == SIZE_MAX) free_slot = s;
-        } else if ((at & tag_mask) == tag) {
-            size_t pos = (size_t)(at & ~tag_mask) - 1;
+        } else if (!absent && (plain & tag_mask) == tag) {
+            size_t pos = (size_t)(plain & ~tag_mask) - 1;
             if (m->entries[pos].key == key) {
                 *slot = s;
                 return pos;
             }
         }
+        /* No key went on past this slot: the key is not stored. A new pair
+           takes the first tombstone met, else the next free slot on. */
+        if ((at & go_on) == 0) absent = true;
+        if (absent && free_slot != SIZE_MAX) {
+            *slot = free_slot;
+            return m->used;
+        }
         s = visited == 1 ? (s + 1) & ix->mask : ol_map_next(s, &perturb, ix->mask);
     }
 }
 
+/* Position of the pair with `key`, or m->used: the probe of a look-up, which
+   ends at the first slot no key went on past. */
 static inline size_t ol_map_find(const ol_map_t* m, int64_t key) {
-    size_t slot = 0;
-    return ol_map_probe(m, key, &slot);
+    const ol_map_index_t* ix = m->index;
+    if (ix == NULL) {
+        size_t slot = 0;
+        return ol_map_probe(m, key, &slot);
+    }
+    const uint64_t hash = ol_map_mix((uint64_t)key);
+    const uint32_t tag = ol_map_tag(ix, hash), tomb = ol_map_tomb(ix), tag_mask = ix->tag_mask;
+    const uint32_t passed = ix->passed, go_on = ix->go_on;
+    size_t s = ol_map_home(ix, key);
+    uint64_t perturb = hash;
+    for (size_t visited = 1;; visited++) {
+        uint32_t at = ix->slots[s];
+        if (at == 0) return m->used;
+        uint32_t plain = at & ~passed;
+        if (plain != tomb && (plain & tag_mask) == tag) {
+            size_t pos = (size_t)(plain & ~tag_mask) - 1;
+            if (m->entries[pos].key == key) return pos;
+        }
+        if ((at & go_on) == 0) return m->used;
+        s = visited == 1 ? (s + 1) & ix->mask : ol_map_next(s, &perturb, ix->mask);
+    }
+}
+
+/* Marks every slot the probe of `key` passes before `slot`, where its pair
+   now sits. */
+static inline void ol_map_mark_passed(ol_map_index_t* ix, int64_t key, size_t slot) {
+    if (ix->passed == 0) return;
+    uint64_t perturb = ol_map_mix((uint64_t)key);
+    size_t s = ol_map_home(ix, key);
+    for (size_t visited = 1; s != slot; visited++) {
+        ix->slots[s] |= ix->passed;
+        s = visited == 1 ? (s + 1) & ix->mask : ol_map_next(s, &perturb, ix->mask);
+    }
 }
 
 /* Fills the zeroed slots of `ix` with the live pairs. */
@@ -1273,8 +1324,10 @@ static inline void ol_map_fill_index(ol_map_t* m, ol_map_index_t* ix) {
         int64_t key = m->entries[i].key;
         uint64_t hash = ol_map_mix((uint64_t)key), perturb = hash;
         size_t s = ol_map_home(ix, key);
-        if (ix->slots[s] != 0) s = (s + 1) & ix->mask;
-        while (ix->slots[s] != 0) s = ol_map_next(s, &perturb, ix->mask);
+        for (size_t visited = 1; ix->slots[s] != 0; visited++) {
+            ix->slots[s] |= ix->passed;
+            s = visited == 1 ? (s + 1) & ix->mask : ol_map_next(s, &perturb, ix->mask);
+        }
         ix->slots[s] = (uint32_t)(i + 1) | ol_map_tag(ix, hash);
     }
 }
@@ -1293,11 +1346,14 @@ static inline bool ol_map_reindex(ol_map_t* m, size_t pairs) {
     if (ix == NULL) return false;
     memset(ix->slots, 0, size * sizeof(uint32_t));
     ix->mask = size - 1;
-    /* Positions + 1 stay below twice the size (size > used); the bits above
-       them hold the tag (none once positions need all 32). */
+    /* Positions + 1 stay below twice the size (size > used); the bit above
+       them is the passed bit and the bits above that hold the tag (none
+       once positions need 31 bits, no passed bit once they need 32). */
     unsigned position_bits = 1;
     while (((uint64_t)1 << position_bits) <= size) position_bits++;
-    ix->tag_mask = position_bits >= 32 ? 0 : ~(((uint32_t)1 << position_bits) - 1);
+    ix->passed = position_bits >= 32 ? 0 : (uint32_t)1 << position_bits;
+    ix->tag_mask = position_bits >= 31 ? 0 : ~(((uint32_t)1 << (position_bits + 1)) - 1);
+    ix->go_on = ix->passed != 0 ? ix->passed : ~(uint32_t)0;
     ix->modulus = ol_map_prime_below(size);
     ix->reciprocal = UINT64_MAX / ix->modulus + 1;
     ol_map_fill_index(m, ix);
@@ -1311,7 +1367,9 @@ static inline bool ol_map_reindex(ol_map_t* m, size_t pairs) {
 static inline void ol_map_occupy(ol_map_t* m, size_t slot, size_t pos) {
     ol_map_index_t* ix = m->index;
     if (ix->slots[slot] == 0) ix->filled++;
-    ix->slots[slot] = (uint32_t)(pos + 1) | ol_map_tag(ix, ol_map_mix((uint64_t)m->entries[pos].key));
+    int64_t key = m->entries[pos].key;
+    ix->slots[slot] = (uint32_t)(pos + 1) | ol_map_tag(ix, ol_map_mix((uint64_t)key)) | (ix->slots[slot] & ix->passed);
+    ol_map_mark_passed(ix, key, slot);
 }
 
 /* Stores a pair. Only making room for it can be refused (in the pairs, or
@@ -1424,7 +1482,7 @@ static inline int64_t ol_fn_map_remove(ol_map_t* m, int64_t key) {
         memset(m->holes, 0, words * sizeof(uint64_t));
     }
     int64_t val = m->entries[pos].val;
-    if (m->index != NULL) m->index->slots[slot] = ol_map_tomb(m->index);
+    if (m->index != NULL) m->index->slots[slot] = ol_map_tomb(m->index) | (m->index->slots[slot] & m->index->passed);
     m->entries[pos].key = 0;
     m->entries[pos].val = 0;
     if (pos + 1 == m->used) {

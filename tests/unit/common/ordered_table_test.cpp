@@ -199,6 +199,29 @@ TEST(OrderedTable, MissesAfterRemovalsAreShort) {
     }
 }
 
+// Int keys stored in order sit at their own slots, and no probe went on past
+// those: a miss among them (a removed neighbour) or beside them reads one
+// slot. A key crowded off its slot marks the slots its probe passed, so the
+// keys after it are still found.
+TEST(OrderedTable, MissesAmongKeysAtTheirOwnSlotsReadOneSlot) {
+    constexpr std::int64_t n = 20000;
+    Table table;
+    for (std::int64_t k = 0; k < n; ++k) table.set(num(k), num(k));
+    for (std::int64_t k = 0; k < n; k += 2) table.remove(num(k));
+    std::size_t longest = 0;
+    for (std::int64_t k = 0; k < n; k += 2) longest = std::max(longest, table.probe_length(num(k)));
+    for (std::int64_t k = 0; k < n; ++k) longest = std::max(longest, table.probe_length(num(-1 - k)));
+    EXPECT_EQ(longest, 1u);
+    // 20,000 keys keep an index of 65,536 slots, whose Int keys start at
+    // their value modulo 65,521: these take the removed keys' slots and
+    // crowd past the kept ones.
+    for (std::int64_t k = 0; k < n; ++k) table.set(num(k + 65521), num(k));
+    for (std::int64_t k = 0; k < n; ++k) {
+        ASSERT_NE(table.find(num(k + 65521)), nullptr) << k;
+        ASSERT_EQ(table.find(num(k))  != nullptr, k % 2 == 1) << k;
+    }
+}
+
 // Keys that lie side by side, step by a stride, or all start at one slot:
 // misses beside them end within a few slots, and the keys themselves are
 // found.

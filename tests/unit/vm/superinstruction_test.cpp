@@ -1597,9 +1597,27 @@ TEST(Superinstructions, ComputedValuesStoredAndTested) {
             code.op(LoadLocal, 2).op(LoadLocal, 0).op(LoadLocal, 1).op(op).op(LoadLocal, 3).op(MakeTuple, 3);
         };
     };
+    // local 0 = local 0 first local 1 then local 2 (x = x * y - c): the
+    // target is an operand, read before it is written.
+    const auto into_operand = [](Opcode first, Opcode then, C a, C b, C c) {
+        return [=](Pool& p, Code& code) {
+            code.op(LoadConst, p.add(a)).op(StoreLocal, 0).op(Pop);
+            code.op(LoadConst, p.add(b)).op(StoreLocal, 1).op(Pop);
+            code.op(LoadConst, p.add(c)).op(StoreLocal, 2).op(Pop);
+            code.op(LoadLocal, 0).op(LoadLocal, 1).op(first).op(LoadLocal, 2).op(then).op(StoreLocal, 0).op(Pop);
+            code.op(LoadLocal, 0);
+        };
+    };
     const C one = C::make_float(1.0), two = C::make_float(2.0), four = C::make_float(4.0);
     const C seven = C::make_int(7), three = C::make_int(3), zero = C::make_int(0);
     run_cases({
+        {"into its first operand", into_operand(Mul, Sub, seven, three, C::make_int(1)), "=> Int 20"},
+        {"into its first operand, Floats", into_operand(Div, Add, one, four, two), "=> Float 2.25"},
+        {"the first operator refused", into_operand(Sub, Add, seven, four, four),
+         "!! Cannot subtract 'Int' and 'Float'"},
+        {"the first operator divides by zero", into_operand(Mod, Add, seven, zero, three), "!! Modulo by zero"},
+        {"texts joined, then a number", into_operand(Add, Add, C::make_string("a"), C::make_string("b"), one),
+         "!! Cannot add types 'String' and 'Float'"},
         {"Int plus", both(Add, seven, three, zero), "=> Tuple (10, 10, 0)"},
         {"Int minus", both(Sub, seven, three, zero), "=> Tuple (4, 4, 0)"},
         {"Int times", both(Mul, seven, three, zero), "=> Tuple (21, 21, 0)"},
@@ -1633,6 +1651,8 @@ TEST(Superinstructions, ComputedValuesStoredAndTested) {
          "=> String yes"},
         {"Int against Float", test(Less, C::make_int(1), C::make_int(2), four), "=> String no"},
         {"texts", test(Eq, C::make_string("a"), C::make_string("b"), C::make_string("ab")), "=> String yes"},
+        {"Int and Float summed", test(Less, C::make_int(1), two, four), "!! Cannot add types 'Int' and 'Float'"},
+        {"wide Int sum wraps", test(Less, C::make_int(INT64_MAX), C::make_int(1), zero), "=> String yes"},
     });
 }
 
