@@ -244,18 +244,36 @@ template <typename Number>
     return true;
 }
 
+// The number (x first y) then z, written to `out`, a slot that holds no
+// reference (it may be any of the three); false with nothing written when
+// the plain instructions have to run instead. The partial result lives
+// here, not in the run loop, whose indirect jumps may not leave the scope
+// of a value.
+[[gnu::always_inline]] inline bool fused_two_ops(std::uint32_t first, std::uint32_t then, const VmValue& x,
+                                                 const VmValue& y, const VmValue& z, VmValue* out) {
+    VmValue partial;
+    return fused_number(first, x, y, &partial) && fused_number(then, partial, z, out);
+}
+
+// x op y tested against the number `k` by a comparison fused with its jump
+// (fused_compare), with the comparison's result; false when the plain
+// instructions have to run instead.
+template <typename Number>
+[[gnu::always_inline]] inline bool fused_sum_compare(std::uint32_t opcode, std::uint32_t mask, const VmValue& x,
+                                                     const VmValue& y, const Number& k, bool& out) {
+    VmValue sum;
+    return fused_number(opcode, x, y, &sum) && fused_compare(mask, sum, k, out);
+}
+
 // The number x op y op z of the three locals a kOpLocalAffine entry names
-// (decoded_code.h), written to `out`, a slot that holds no reference; false
-// with nothing written when the plain instructions have to run instead.
+// (decoded_code.h), written to `out` as fused_two_ops does.
 [[gnu::always_inline]] inline bool fused_affine(const Insn& insn, const VmValue* locals, std::uint32_t nlocals,
                                                 VmValue* out) {
     const std::uint32_t x = insn.b & 0xFFFF;
     const std::uint32_t y = insn.b >> 16;
     const std::uint32_t z = insn.c & 0xFFFF;
     if (x >= nlocals || y >= nlocals || z >= nlocals) return false;
-    VmValue partial;
-    return fused_number((insn.c >> 16) & 0xFF, locals[x], locals[y], &partial) &&
-           fused_number(insn.c >> 24, partial, locals[z], out);
+    return fused_two_ops((insn.c >> 16) & 0xFF, insn.c >> 24, locals[x], locals[y], locals[z], out);
 }
 
 // All three values are Ints (whose tag is 0), tested at once.
@@ -2129,11 +2147,9 @@ op_ConstCompareJumpPool:
                                       instruction_length(Opcode::LoadConst) + 1;                          \
         const std::uint32_t first = ip->a;                                                                \
         const std::uint32_t second = ip->b & 0xFFFF;                                                      \
-        VmValue sum;                                                                                      \
         bool r;                                                                                           \
         if (!ROOM(2) || first >= nlocals || second >= nlocals ||                                          \
-            !fused_number((opcode), locals[first], locals[second], &sum) ||                               \
-            !fused_compare(ip->b >> 24, sum, constant(ip->c), r)) {                                       \
+            !fused_sum_compare((opcode), ip->b >> 24, locals[first], locals[second], constant(ip->c), r)) { \
             FALLBACK();                                                                                   \
         }                                                                                                 \
         cycles += 5;                                                                                      \
@@ -2291,10 +2307,9 @@ op_LocalAffine: {
         const std::uint32_t second = ip->b & 0xFFFF;                                                      \
         const std::uint32_t third = ip->b >> 16;                                                          \
         const std::uint32_t target = ip->c & 0xFFFF;                                                      \
-        VmValue partial;                                                                                  \
         if (!ROOM(2) || first >= nlocals || second >= nlocals || third >= nlocals || target >= nlocals || \
-            locals[target].is_heap() || !fused_number((first_op), locals[first], locals[second], &partial) || \
-            !fused_number((second_op), partial, locals[third], &locals[target])) {                       \
+            locals[target].is_heap() ||                                                                   \
+            !fused_two_ops((first_op), (second_op), locals[first], locals[second], locals[third], &locals[target])) { \
             FALLBACK();                                                                                   \
         }                                                                                                 \
         cycles += 6;                                                                                      \
