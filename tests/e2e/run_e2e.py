@@ -61,7 +61,9 @@ executable run with the words after the file);
 native entry of DIFFERENCES gives the native expectations (or is not run); a
 listed case that runs unchanged fails. Every other case prints the machine's
 output natively or is refused by the native check ("#n!" lines): a C compiler
-failure fails it.
+failure fails it. In a sanitized build (ORLITH_SANITIZED set) the native
+engine only writes each program's C (`compile --emit-c`) and fails on a
+sanitizer's report: the C that gcc builds carries no sanitizer.
 
 On Windows, where a source that mentions "gui" or "game" takes the native
 route of `run`, the "vm" engine builds such a source first and runs its
@@ -573,6 +575,39 @@ def interp_skip_reason(case):
     return None
 
 
+# A sanitized report on standard error: the run found a memory or
+# undefined-behaviour fault.
+SANITIZER_REPORT_RE = re.compile(r"ERROR: (?:Address|Leak|Thread)Sanitizer|runtime error: ")
+
+
+def emit_only(orlith, case, path):
+    """The native engine in a sanitized build: only orlith itself carries the
+    sanitizer there, not the C that gcc builds from its output, so each run
+    command's program goes through the native check and the C generator
+    (`compile --emit-c`), and the case passes when no run reports a fault; what
+    the built programs print is the full suite's to check."""
+    folder, name = os.path.split(os.path.abspath(path))
+    problems = []
+    with tempfile.TemporaryDirectory(prefix="orlith-e2e-") as scratch:
+        root = os.path.join(scratch, os.path.basename(folder))
+        shutil.copytree(folder, root, symlinks=True)
+        for subdir, command in case["commands"] or [(None, ENGINES["vm"])]:
+            words = [w.replace("{file}", name) for w in shlex.split(command)][1:]
+            programs = [w for w in words if not w.startswith("-")][:1]
+            argv = LAUNCHER + [orlith, "compile", "--emit-c", "-o", os.path.join(scratch, "emitted.c")] + programs
+            cwd = os.path.join(root, subdir) if subdir else root
+            proc = subprocess.run(argv, cwd=cwd, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+            err = proc.stderr.decode("utf-8", "replace")
+            if proc.returncode not in (0, 1) or SANITIZER_REPORT_RE.search(err):
+                problems.append(f"{' '.join(argv)}: status {proc.returncode}\n{err}")
+    if problems:
+        print(f"FAIL {path} [native, C emitted only]")
+        for p in problems:
+            print(p)
+        return 1
+    return 0
+
+
 def run(binaries, path, engine):
     case = parse_case(path)
     if case.get("platform") and PLATFORM not in case["platform"]:
@@ -621,6 +656,8 @@ def run(binaries, path, engine):
             why = "; ".join(DIFFERENCES[n][0] for n in case["differs"] if DIFFERENCES[n][2:] == ("unrun",))
             print(f"{path}: skipped natively: {why}")
             return 0
+        if os.environ.get("ORLITH_SANITIZED"):
+            return emit_only(binaries["native"], case, path)
         # The native route is asked for on every run command, before the file
         # (the words after it are the program's).
         case["commands"] = [(d, re.sub(r"^\s*run\b", "run --native", c, count=1)) for d, c in case["commands"]]
