@@ -257,7 +257,7 @@ public:
         Value removed = std::move(entries_[i].value);
         // The slot stays filled as a tombstone: it counts until a rebuild.
         if (spot.slot != detail::kNoSlot) {
-            slots_[spot.slot] = tombstone() | (slots_[spot.slot] & passed_);
+            bury(spot.slot);
         } else if (i < indexed_) {
             unindex(i);
         }
@@ -305,7 +305,10 @@ private:
     }
     // The slot value of a removed pair: all position bits set, no hash bits
     // (and the passed bit the slot had).
-    std::uint32_t tombstone() const noexcept { return positions_; }
+    std::uint32_t tombstone() const noexcept { return passed_ - 1; }
+    // Turns a pair's slot into a tombstone; probes that went on past it
+    // still do.
+    void bury(std::size_t slot) noexcept { slots_[slot] = tombstone() | (slots_[slot] & passed_); }
 
     static bool indexable(const Value& key) noexcept { return Keys::is_int(key) || Keys::hashable(key); }
 
@@ -370,7 +373,7 @@ private:
         const detail::Spot spot =
             probe<false>(home_of(key, hash), hash, [position](std::size_t found) { return found == position; });
         // A miss: an equal earlier pair holds the key's slot.
-        if (spot.position == position) slots_[spot.slot] = tombstone() | (slots_[spot.slot] & passed_);
+        if (spot.position == position) bury(spot.slot);
     }
 
     // Follows the probe of a key with hash `hash` from `home` until a pair
@@ -384,7 +387,9 @@ private:
     [[gnu::always_inline]] detail::Spot probe(std::size_t home, std::uint64_t hash, Matches matches) const noexcept {
         const std::size_t mask = slots_.size() - 1;
         const std::uint32_t tag = detail::hash_tag(hash, tag_mask_);
-        const std::uint32_t positions = positions_;
+        // A slot's position + 1 apart from its passed and hash bits; all set
+        // for a tombstone.
+        const std::uint32_t positions = tombstone();
         std::size_t free = detail::kNoSlot, probes = 0;
         bool absent = false;
         detail::Spot spot{};
@@ -550,7 +555,6 @@ private:
         const std::size_t want = slots_.size();
         const int position_bits = std::min(static_cast<int>(std::bit_width(want)), 31);
         passed_ = std::uint32_t{1} << position_bits;
-        positions_ = passed_ - 1;
         tag_mask_ = position_bits >= 31 ? 0 : ~((std::uint32_t{1} << (position_bits + 1)) - 1);
         modulus_ = detail::prime_below(want);
         reciprocal_ = std::numeric_limits<std::uint64_t>::max() / modulus_ + 1;
@@ -571,10 +575,9 @@ private:
 
     Slots slots_;
     std::uint32_t tag_mask_ = 0;
-    // The bit a slot has once some key's probe went on past it, and the
-    // bits below it, a pair's position + 1 (all set: a tombstone).
+    // The bit a slot has once some key's probe went on past it; the bits
+    // below it hold a pair's position + 1 (all set: a tombstone).
     std::uint32_t passed_ = 0;
-    std::uint32_t positions_ = 0;
     // Int keys start probing at their value modulo this prime below the
     // table size, found by multiplying with 2^64 / modulus_, rounded up.
     std::uint64_t modulus_ = 0;

@@ -440,31 +440,39 @@ void fuse_superinstructions(std::vector<Insn>& insns, const PoolFacts& pool) {
         }
         if (loop != 0 && p + bytes + 1 < insns.size() && insns[p + bytes].op == kOpJumpToForNext) x.op = loop;
     }
-    // The operator of the steps left in their plain form, chosen now.
+    // The operators of the steps left in their plain form, chosen now.
     for (std::size_t p = 0; p + 1 < insns.size(); ++p) {
         Insn& x = insns[p];
+        int offset = -1;
         std::uint16_t add = 0;
-        std::uint32_t op = 0;
         switch (x.op) {
-            case kOpLocalLocalArith: add = kOpLocalLocalArithAdd, op = x.c; break;
-            case kOpLocalLocalArithStore: add = kOpLocalLocalArithStoreAdd, op = x.c >> 16; break;
-            case kOpLocalArithStore: add = kOpLocalArithStoreAdd, op = x.c; break;
+            case kOpLocalLocalArith:
+                add = kOpLocalLocalArithAdd, offset = float_op_offset(static_cast<Opcode>(x.c), 1);
+                break;
+            case kOpLocalLocalArithStore:
+                add = kOpLocalLocalArithStoreAdd, offset = float_op_offset(static_cast<Opcode>(x.c >> 16), 1);
+                break;
+            case kOpLocalArithStore:
+                add = kOpLocalArithStoreAdd, offset = float_op_offset(static_cast<Opcode>(x.c), 1);
+                break;
+            case kOpLocalAffineStore: {
+                // Both operators: sixteen handlers, the first's four apart.
+                const int first = float_op_offset(static_cast<Opcode>((x.c >> 16) & 0xFF), 4);
+                const int second = float_op_offset(static_cast<Opcode>(x.c >> 24), 1);
+                add = kOpLocalAffineStoreAddAdd, offset = first >= 0 && second >= 0 ? first + second : -1;
+                break;
+            }
+            case kOpLocalLocalArithConstCompareJump:
+            case kOpLocalLocalArithConstCompareJumpPool: {
+                // Each operator in both constant forms.
+                const int op = float_op_offset(static_cast<Opcode>((x.b >> 16) & 0xFF), 2);
+                add = kOpLocalLocalArithAddConstCompareJump;
+                offset = op >= 0 ? op + (x.op - kOpLocalLocalArithConstCompareJump) : -1;
+                break;
+            }
             default: continue;
         }
-        const int offset = float_op_offset(static_cast<Opcode>(op), 1);
         if (offset >= 0) x.op = static_cast<std::uint16_t>(add + offset);
-    }
-    for (std::size_t p = 0; p + 1 < insns.size(); ++p) {
-        Insn& x = insns[p];
-        if (x.op == kOpLocalAffineStore) {
-            const int first = float_op_offset(static_cast<Opcode>((x.c >> 16) & 0xFF), 4);
-            const int second = float_op_offset(static_cast<Opcode>(x.c >> 24), 1);
-            if (first >= 0 && second >= 0) x.op = static_cast<std::uint16_t>(kOpLocalAffineStoreAddAdd + first + second);
-        } else if (x.op == kOpLocalLocalArithConstCompareJump || x.op == kOpLocalLocalArithConstCompareJumpPool) {
-            const int offset = float_op_offset(static_cast<Opcode>((x.b >> 16) & 0xFF), 2);
-            const int pool = x.op - kOpLocalLocalArithConstCompareJump;
-            if (offset >= 0) x.op = static_cast<std::uint16_t>(kOpLocalLocalArithAddConstCompareJump + offset + pool);
-        }
     }
 }
 

@@ -1159,9 +1159,8 @@ typedef struct {
 typedef struct {
     size_t mask;
     size_t filled;
-    uint32_t tag_mask; /* the bits above the passed bit; 0 once positions need 31 or 32 */
-    uint32_t passed;   /* the bit above the widest position; 0 once positions need all 32 */
-    uint32_t go_on;    /* what a slot's probe goes on by: `passed`, or every bit without one */
+    uint32_t tag_mask; /* the bits above the passed bit; 0 once positions need 31 */
+    uint32_t passed;   /* the bit above the widest position */
     uint64_t modulus;
     uint64_t reciprocal; /* 2^64 / modulus, rounded up */
     uint32_t slots[];
@@ -1247,7 +1246,7 @@ static inline size_t ol_map_probe(const ol_map_t* m, int64_t key, size_t* slot) 
        matches costs a read of its pair. */
     const uint64_t hash = ol_map_mix((uint64_t)key);
     const uint32_t tag = ol_map_tag(ix, hash), tomb = ol_map_tomb(ix), tag_mask = ix->tag_mask;
-    const uint32_t passed = ix->passed, go_on = ix->go_on;
+    const uint32_t passed = ix->passed;
     size_t free_slot = SIZE_MAX, s = ol_map_home(ix, key);
     uint64_t perturb = hash;
     bool absent = false;
@@ -1269,7 +1268,7 @@ static inline size_t ol_map_probe(const ol_map_t* m, int64_t key, size_t* slot) 
         }
         /* No key went on past this slot: the key is not stored. A new pair
            takes the first tombstone met, else the next free slot on. */
-        if ((at & go_on) == 0) absent = true;
+        if ((at & passed) == 0) absent = true;
         if (absent && free_slot != SIZE_MAX) {
             *slot = free_slot;
             return m->used;
@@ -1288,7 +1287,7 @@ static inline size_t ol_map_find(const ol_map_t* m, int64_t key) {
     }
     const uint64_t hash = ol_map_mix((uint64_t)key);
     const uint32_t tag = ol_map_tag(ix, hash), tomb = ol_map_tomb(ix), tag_mask = ix->tag_mask;
-    const uint32_t passed = ix->passed, go_on = ix->go_on;
+    const uint32_t passed = ix->passed;
     size_t s = ol_map_home(ix, key);
     uint64_t perturb = hash;
     for (size_t visited = 1;; visited++) {
@@ -1299,7 +1298,7 @@ static inline size_t ol_map_find(const ol_map_t* m, int64_t key) {
             size_t pos = (size_t)(plain & ~tag_mask) - 1;
             if (m->entries[pos].key == key) return pos;
         }
-        if ((at & go_on) == 0) return m->used;
+        if ((at & passed) == 0) return m->used;
         s = visited == 1 ? (s + 1) & ix->mask : ol_map_next(s, &perturb, ix->mask);
     }
 }
@@ -1307,7 +1306,6 @@ static inline size_t ol_map_find(const ol_map_t* m, int64_t key) {
 /* Marks every slot the probe of `key` passes before `slot`, where its pair
    now sits. */
 static inline void ol_map_mark_passed(ol_map_index_t* ix, int64_t key, size_t slot) {
-    if (ix->passed == 0) return;
     uint64_t perturb = ol_map_mix((uint64_t)key);
     size_t s = ol_map_home(ix, key);
     for (size_t visited = 1; s != slot; visited++) {
@@ -1346,14 +1344,13 @@ static inline bool ol_map_reindex(ol_map_t* m, size_t pairs) {
     if (ix == NULL) return false;
     memset(ix->slots, 0, size * sizeof(uint32_t));
     ix->mask = size - 1;
-    /* Positions + 1 stay below twice the size (size > used); the bit above
-       them is the passed bit and the bits above that hold the tag (none
-       once positions need 31 bits, no passed bit once they need 32). */
+    /* Positions + 1 stay below the size and below 2^31 (used is checked
+       above), so within 31 bits; the bit above them is the passed bit and
+       the bits above that hold the tag (none once positions need 31). */
     unsigned position_bits = 1;
-    while (((uint64_t)1 << position_bits) <= size) position_bits++;
-    ix->passed = position_bits >= 32 ? 0 : (uint32_t)1 << position_bits;
+    while (position_bits < 31 && ((uint64_t)1 << position_bits) <= size) position_bits++;
+    ix->passed = (uint32_t)1 << position_bits;
     ix->tag_mask = position_bits >= 31 ? 0 : ~(((uint32_t)1 << (position_bits + 1)) - 1);
-    ix->go_on = ix->passed != 0 ? ix->passed : ~(uint32_t)0;
     ix->modulus = ol_map_prime_below(size);
     ix->reciprocal = UINT64_MAX / ix->modulus + 1;
     ol_map_fill_index(m, ix);
