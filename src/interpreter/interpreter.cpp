@@ -258,7 +258,7 @@ Result<std::int64_t, RuntimeError> Interpreter::interpret(const Program& program
 
 Result<Value, RuntimeError> Interpreter::call_named_function(std::string_view name, std::vector<Value> args) {
     return at_top_level(0, [&]() -> Value {
-        const Value* fn = globals_.find(interpreter::intern(name));
+        const Value* fn = globals_.find(name);
         if (fn == nullptr) fail(std::nullopt, "Function " + interpreter::quoted(name) + " not found in global scope");
         const Value callee = *fn;
         return call(callee, args, nullptr);
