@@ -62,10 +62,19 @@ inline Flow exec_placed(const StmtNode& statement, Interpreter& in) {
 
 struct BlockCode {
     std::vector<StmtPtr> statements;
+    // One handler around the whole loop: nothing per statement.
     Flow run(Interpreter& in) const {
-        for (const StmtPtr& s : statements) {
-            const Flow f = exec_placed(*s, in);
-            if (f != Flow::Normal) return f;
+        const StmtPtr* at = statements.data();
+        const StmtPtr* const end = at + statements.size();
+        try {
+            for (; at != end; ++at) {
+                const Flow f = (*at)->exec(in);
+                if (f != Flow::Normal) return f;
+            }
+        } catch (const std::bad_alloc&) {
+            out_of_memory_at(**at);
+        } catch (const std::length_error&) {
+            out_of_memory_at(**at);
         }
         return Flow::Normal;
     }
