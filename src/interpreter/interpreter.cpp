@@ -110,7 +110,8 @@ Value interpreter::builtin_value(std::string_view name) {
 }
 
 Interpreter::Interpreter()
-    : slots_(std::make_unique<interpreter::SlotStack>()), out_of_memory_(Value::make_string(std::string(kOutOfMemory))) {
+    : slots_(std::make_unique<interpreter::SlotStack>()),
+      out_of_memory_(Value::make_string(std::string(kOutOfMemory))) {
     for (const builtins::BuiltinInfo& info : builtins::kAll) {
         if (info.reach == BuiltinReach::Global) globals_.define(info.name, interpreter::builtin_value(info.name));
     }
@@ -242,7 +243,8 @@ Result<std::int64_t, RuntimeError> Interpreter::interpret(const Program& program
         for (std::size_t i = 0; i < stored->items.size(); ++i) {
             const Item& item = stored->items[i];
             if (statements[i]) {
-                const interpreter::Flow flow = in_file(item.origin, [&] { return interpreter::exec_placed(*statements[i], *this); });
+                const interpreter::Flow flow =
+                    in_file(item.origin, [&] { return interpreter::exec_placed(*statements[i], *this); });
                 if (flow == interpreter::Flow::Return) return exit_code(return_value_);
                 continue;
             }

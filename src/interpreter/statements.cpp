@@ -1,8 +1,5 @@
 // Execution of statements: bindings, assignments, branches, loops, returns,
 // loop signals and exceptions.
-#include <new>
-#include <stdexcept>
-
 #include "interpreter/nodes.h"
 #include "platform/utf8.h"
 #include "runtime/collection_builtins.h"
@@ -302,15 +299,13 @@ Flow LoopSignalNode::exec(Interpreter& in) const {
 }
 
 Flow TryNode::exec(Interpreter& in) const {
+    // Memory refused in the body arrives as a failure at its place
+    // (BlockCode::run).
     std::string message;
     try {
         return body.run(in);
     } catch (RuntimeError& error) {
         message = std::move(error.message);
-    } catch (const std::bad_alloc&) {
-        message = Interpreter::kOutOfMemory;
-    } catch (const std::length_error&) {
-        message = Interpreter::kOutOfMemory;
     }
     // The body's block has ended: what its locals held goes, as a call's
     // locals go when it returns, so that memory the body filled is there
@@ -322,8 +317,8 @@ Flow TryNode::exec(Interpreter& in) const {
     // (what fills it is held outside the try): a failure of memory gives
     // the text the interpreter made beforehand.
     if (catch_slot) {
-        in.frame()[*catch_slot] =
-            message == Interpreter::kOutOfMemory ? in.out_of_memory() : Value::make_string(std::move(message));
+        Value& caught = in.frame()[*catch_slot];
+        caught = message == Interpreter::kOutOfMemory ? in.out_of_memory() : Value::make_string(std::move(message));
     }
     return handler.run(in);
 }

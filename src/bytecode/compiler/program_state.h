@@ -57,7 +57,8 @@ struct ProgramState {
 // comes back after it.
 class PlaceOf {
 public:
-    PlaceOf(ProgramState& state, const Span& span) : state_(state), saved_(std::exchange(state.place, span)) {}
+    PlaceOf(ProgramState& state, const Span& span)
+        : state_(state), saved_(std::exchange(state.place, span)) {}
     ~PlaceOf() { state_.place = saved_; }
     PlaceOf(const PlaceOf&) = delete;
     PlaceOf& operator=(const PlaceOf&) = delete;
