@@ -62,8 +62,10 @@ inline Flow exec_placed(const StmtNode& statement, Interpreter& in) {
 
 struct BlockCode {
     std::vector<StmtPtr> statements;
-    // One handler around the whole loop: nothing per statement.
-    Flow run(Interpreter& in) const {
+    // One handler around the whole loop: nothing per statement. Inlined
+    // into the loops and branches that run blocks, as it was before it had
+    // a handler (which the compiler's estimate counts against inlining).
+    [[gnu::always_inline]] Flow run(Interpreter& in) const {
         const StmtPtr* at = statements.data();
         const StmtPtr* const end = at + statements.size();
         try {
