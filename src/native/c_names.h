@@ -19,7 +19,7 @@ namespace orlith::native {
 inline constexpr std::string_view kClashPrefix = "ol_user_";
 inline constexpr std::string_view kFieldPrefix = "ol_field_";
 
-// The C spelling of a field name (and of an extern's parameter, named the same way).
+// The C spelling of a field name.
 std::string c_field_name(std::string_view name);
 
 // Whether the runtime defines a function "ol_fn_{name}" (hosted, GUI or bare-metal).

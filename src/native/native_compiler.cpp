@@ -266,13 +266,13 @@ void NativeCompiler::emit_externs() {
         output_ += "extern " + (ext.return_type ? map_extern_type(ext.return_type->name, &renamed_structs_) : std::string("void")) + " " +
                    name + "(";
         if (ext.params.empty()) output_ += "void";
-        // The parameters' names as a field's are written (no keyword or macro
-        // can take them); one named again goes unnamed.
+        // The parameters' names as a function's parameters are written (no
+        // keyword or macro can take them); one named again goes unnamed.
         std::set<std::string_view> seen;
         for (std::size_t i = 0; i < ext.params.size(); ++i) {
             if (i > 0) output_ += ", ";
             output_ += map_extern_type(ext.params[i].type_annotation.name, &renamed_structs_);
-            if (seen.insert(ext.params[i].name).second) output_ += " " + c_field_name(ext.params[i].name);
+            if (seen.insert(ext.params[i].name).second) output_ += " ol_var_" + ext.params[i].name;
         }
         output_ += ");\n";
     }

@@ -108,12 +108,12 @@ TEST(GeneratorLayout, DeclarationsTable) {
         {"extern fn sqrt(x: Float) -> Float\n", "extern double sqrt", false},
         {"extern fn Beep(a: Int, b: Int)\n", "extern void Beep", false},
         {"extern fn zz(s: String) -> Int\nextern fn my_add(a: Int, b: Int) -> Int\n",
-         "extern int64_t my_add(int64_t ol_field_a, int64_t ol_field_b);\n"
-         "extern int64_t zz(const char* ol_field_s);\n"},
+         "extern int64_t my_add(int64_t ol_var_a, int64_t ol_var_b);\n"
+         "extern int64_t zz(const char* ol_var_s);\n"},
         {"extern fn tick()\n", "extern void tick(void);\n"},
-        // Parameters are named as fields are (no keyword or macro can take them); one named again, no name.
+        // Parameters are named as a function's are (no keyword or macro can take them); one named again, no name.
         {"extern fn pair(int: Int, errno: Int, a: Int, a: Int) -> Int\n",
-         "extern int64_t pair(int64_t ol_field_int, int64_t ol_field_errno, int64_t ol_field_a, int64_t);\n"},
+         "extern int64_t pair(int64_t ol_var_int, int64_t ol_var_errno, int64_t ol_var_a, int64_t);\n"},
         {"fn main() -> Int:\n    return 3\n", "    return (int)ol_fn_main(ol_frames + 1);\n}\n"},
         {"fn main():\n    print(1)\n", "    ol_fn_main(ol_frames + 1);\n    return 0;\n}\n"},
         {"fn work(n: Int) -> Int:\n    return n\n",
@@ -152,7 +152,7 @@ TEST(GeneratorLayout, DeclarationsTable) {
                   .find("} ol_struct_Color;\n"),
               generate("struct Color:\n    r: Int\n    g: Int\n    b: Int\n    a: Int\n").rfind("} ol_struct_Color;\n"));
     // The bare-metal header declares no C library function: the extern does.
-    EXPECT_NE(generate("extern fn sqrt(x: Float) -> Float\n", true).find("extern double sqrt(double ol_field_x);\n"),
+    EXPECT_NE(generate("extern fn sqrt(x: Float) -> Float\n", true).find("extern double sqrt(double ol_var_x);\n"),
               std::string::npos);
     // Freestanding: kernel_main wins over main.
     const std::string bare = generate("fn main():\n    print(1)\nfn kernel_main():\n    print(2)\n", true);
@@ -937,6 +937,8 @@ TEST(GeneratorStatements, MethodCalls) {
         {"fn f():\n    let m = {1: 2}\n    let n = m.size()\n", "((int64_t)(ol_var_m.len))"},
         {"fn f():\n    let m = {1: 2}\n    let h = m.has(1)\n", "ol_fn_map_has(ol_var_m, 1LL)"},
         {"struct Point:\n    x: Int\nfn f():\n    let p = Point(1)\n    let x = p.x\n", "ol_var_p.ol_field_x"},
+        // A text's `len` is the runtime's own member, not a field.
+        {"fn f():\n    let s = \"ab\"\n    let n = s.len\n", "ol_var_n = ol_var_s.len;"},
     };
     for (const Fragment& f : cases) {
         const std::string body = body_of(generate(f.source), "f");
