@@ -146,7 +146,11 @@ static inline void ol_check_stdout(void) {
      nothing else holds it;
    - ol_alloc_kept and ol_free_kept: zeroed memory of the C allocator that
      holds no address of the collector's, which the runtime gives back
-     itself (the emulated memory of a thread, when the thread ends). */
+     itself (the emulated memory of a thread, when the thread ends);
+     ol_realloc_kept grows such memory (NULL gives new memory), its new
+     bytes not zeroed. A large block of the C allocator grows by moving its
+     pages and goes back to the system when it is given back, where the
+     collector's copies into a new block and keeps the old one's pages. */
 #if !defined(OL_NO_GC) && !defined(_WIN32) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
 #define OL_GC 1
 /* Threads are started through the collector's own pthread_create, so that
@@ -240,6 +244,12 @@ static inline void ol_free(void* p) {
 
 static inline void* ol_alloc_kept(size_t size) {
     void* p = calloc(1, size == 0 ? 1 : size);
+    if (p == NULL) ol_out_of_memory();
+    return p;
+}
+
+static inline void* ol_realloc_kept(void* old, size_t size) {
+    void* p = realloc(old, size == 0 ? 1 : size);
     if (p == NULL) ol_out_of_memory();
     return p;
 }

@@ -859,7 +859,11 @@ static inline ol_string_t ol_fn_json_stringify_int(int64_t n) {
    sorted by their bytes (equal keys in document order), made in `order` the
    first time it is searched; a smaller one, or one with a key written with
    escapes or bytes that are not UTF-8, is scanned. The tables hold no
-   address, the index itself the tables'. */
+   address and are the C allocator's (ol_realloc_kept), so a document's
+   tables grow without a copy beside them and go back to the system with
+   the index: the index (the collector's) is given back with its tables
+   when a newer document takes its place or its thread ends
+   (ol_str_cursor_leave). */
 #define OL_JSON_SORTED_FROM 16
 #define OL_JSON_UNSORTED SIZE_MAX
 
@@ -890,7 +894,7 @@ static inline void ol_json_room(void** table, size_t* cap, size_t count, size_t 
         if (next > SIZE_MAX / 2 / size) ol_out_of_memory();
         next *= 2;
     }
-    *table = ol_realloc_bytes(*table, next * size);
+    *table = ol_realloc_kept(*table, next * size);
     *cap = next;
 }
 
@@ -1015,10 +1019,10 @@ static inline bool ol_json_value(ol_json_in_t* in, ol_buf_t* out, ol_json_index_
 /* Gives back an index and its tables. */
 static inline void ol_json_index_free(ol_json_index_t* idx) {
     if (idx == NULL) return;
-    ol_free(idx->nodes);
-    ol_free(idx->kids);
-    ol_free(idx->order);
-    ol_free(idx->pending);
+    ol_free_kept(idx->nodes);
+    ol_free_kept(idx->kids);
+    ol_free_kept(idx->order);
+    ol_free_kept(idx->pending);
     ol_free(idx);
 }
 
@@ -1046,23 +1050,35 @@ static inline ol_json_index_t* ol_json_index_of(ol_string_t raw) {
     here->json_index[slot] = NULL;
     ol_json_index_free(idx);
     idx = (ol_json_index_t*)ol_alloc(sizeof *idx);
+    /* In its slot before it is read, so that the tables of a read that
+       memory cut short are given back with the slot's next document. */
+    here->json_index[slot] = idx;
     {
         ol_json_in_t in = {raw, 0, 0};
         idx->ok = ol_json_value(&in, NULL, idx);
         ol_json_skip_ws(&in);
         idx->ok = idx->ok && in.pos == raw.len;
     }
-    ol_free(idx->pending);
+    ol_free_kept(idx->pending);
     idx->pending = NULL;
     if (!idx->ok) {
-        ol_free(idx->nodes);
-        ol_free(idx->kids);
+        ol_free_kept(idx->nodes);
+        ol_free_kept(idx->kids);
         memset(idx, 0, sizeof *idx);
     }
-    here->json_index[slot] = idx;
     here->json_data[slot] = raw.data;
     here->json_len[slot] = raw.len;
     return idx;
+}
+
+/* Called last by a started thread: gives back the documents its cursor
+   keeps, whose tables the collector would not. */
+static inline void ol_str_cursor_leave(ol_str_cursor_t* cursor) {
+    for (int i = 0; i < OL_JSON_KEPT; i++) {
+        ol_json_index_free((ol_json_index_t*)cursor->json_index[i]);
+        cursor->json_index[i] = NULL;
+        cursor->json_data[i] = NULL;
+    }
 }
 
 static inline bool ol_fn_json_is_valid(ol_string_t raw) { return ol_json_index_of(raw)->ok; }
