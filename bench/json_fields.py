@@ -46,9 +46,10 @@ print(ids, chars, ok)
 """
 
 
-def document():
+def document(count=ITEMS):
+    """The document's text: {"items": [...]} with `count` objects."""
     items = []
-    for i in range(ITEMS):
+    for i in range(count):
         items.append({"id": i, "name": "item-%d" % i, "score": (i * 37 % 1000) / 8, "ok": i % 3 != 0,
                       "tags": ["a", "b%d" % (i % 7), "c"], "note": "x" * 14})
     return json.dumps({"items": items})

@@ -24,6 +24,29 @@ public:
     // The tag order is part of the model: Null is 0 ... Object is 5.
     enum class Kind : std::uint8_t { Null = 0, Bool = 1, Number = 2, String = 3, Array = 4, Object = 5 };
 
+    // The digits of an integer literal beyond Int's range: rare, so one
+    // pointer wide (a value is 40 bytes, a kept document holds millions) and
+    // copied with the value.
+    class Digits {
+    public:
+        Digits() = default;
+        explicit Digits(std::string digits) : text_(std::make_unique<const std::string>(std::move(digits))) {}
+        Digits(const Digits& other) : text_(other.text_ ? std::make_unique<const std::string>(*other.text_) : nullptr) {}
+        Digits& operator=(const Digits& other) {
+            if (this != &other) *this = Digits(other);
+            return *this;
+        }
+        Digits(Digits&&) noexcept = default;
+        Digits& operator=(Digits&&) noexcept = default;
+
+        const std::string* get() const { return text_.get(); }
+        const std::string& operator*() const { return *text_; }
+        explicit operator bool() const { return text_ != nullptr; }
+
+    private:
+        std::unique_ptr<const std::string> text_;
+    };
+
     // A Number is a double; an integer literal that fits an Int, and an Int
     // put in by code, also keep their exact value, which the writer and the
     // integer lookups use, so a 64-bit integer survives a read and a write.
@@ -32,7 +55,7 @@ public:
     struct Number {
         double value = 0.0;
         std::optional<std::int64_t> exact;
-        std::shared_ptr<const std::string> digits;  // shared by copies, never changed
+        Digits digits;
         friend bool operator==(const Number& a, const Number& b);
     };
     using Array = std::vector<JsonValue>;
@@ -56,7 +79,7 @@ public:
     // as, `digits` its own text as the Number keeps it.
     static JsonValue big_integer(double value, std::string digits) {
         return JsonValue(std::in_place_index<2>,
-                         Number{value, std::nullopt, std::make_shared<const std::string>(std::move(digits))});
+                         Number{value, std::nullopt, Digits(std::move(digits))});
     }
     static JsonValue string(std::string s) { return JsonValue(std::in_place_index<3>, std::move(s)); }
     static JsonValue array(Array items) { return JsonValue(std::in_place_index<4>, std::move(items)); }

@@ -12,6 +12,19 @@
 namespace orlith::json {
 namespace {
 
+// A document is kept between queries (json/parsed_document.h), so a small
+// container or text gives back the room it grew into: most of a document's
+// values are small, and their room is memory of the heap. A block of more
+// than kFitBytes comes from the system's pages, whose room the program never
+// touched takes no memory, and fitting it would hold two copies at once.
+constexpr std::size_t kFitBytes = 64 * 1024;
+
+template <typename Container>
+void fit(Container& c) {
+    if (c.capacity() > c.size() && c.capacity() * sizeof(typename Container::value_type) <= kFitBytes)
+        c.shrink_to_fit();
+}
+
 // Messages with a placeholder show the offending character between apostrophes.
 std::string with_char(std::string_view prefix, char32_t c, std::string_view suffix = "'") {
     std::string m(prefix);
@@ -166,6 +179,7 @@ Result<JsonValue> parse_array(CharStream& in) {
         if (c == ',') {
             skip_ws(in);
         } else if (c == ']') {
+            fit(items);
             return JsonValue::array(std::move(items));
         } else if (c == CharStream::kEnd) {
             return err("Unterminated array");
@@ -200,6 +214,7 @@ Result<JsonValue> parse_object(CharStream& in) {
         if (after == ',') {
             skip_ws(in);
         } else if (after == '}') {
+            fit(members);
             return JsonValue::object(std::move(members));
         } else if (after == CharStream::kEnd) {
             return err("Unterminated object");
@@ -302,7 +317,10 @@ Result<std::string> parse_string(CharStream& in) {
 
         const char32_t c = in.next();
         if (c == CharStream::kEnd) return err("Unterminated string literal");
-        if (c == '"') return out;
+        if (c == '"') {
+            fit(out);
+            return out;
+        }
         if (c == '\\') {
             auto escaped = parse_escape(in, out);
             if (!escaped) return err(std::move(escaped).error());

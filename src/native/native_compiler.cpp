@@ -313,7 +313,8 @@ void NativeCompiler::emit_thread_trampoline(const Program& program) {
         return out;
     };
     // The thread's text cursor lives in this frame, which the collector scans
-    // (see ol_str_cursor_enter). The thread's own try frame catches what its
+    // (see ol_str_cursor_enter); leaving, the thread gives back the JSON
+    // documents it keeps (ol_str_cursor_leave). The thread's own try frame catches what its
     // function leaves uncaught, memory the system refused included: the
     // failure is reported with no frame open (a refusal then ends the
     // program), the join gives -1, and the program goes on. The result is
@@ -338,6 +339,7 @@ void NativeCompiler::emit_thread_trampoline(const Program& program) {
         out += "        ret_code = (" + std::string(cast) + ")-1;\n";
         out += "    }\n";
         out += "    ol_current_try = NULL;\n";
+        out += "    ol_str_cursor_leave(&ol_thread_cursor);\n";
         return out;
     };
     output_ += "/* --- Thread Trampoline Dispatcher --- */\n#ifdef _WIN32\n";

@@ -899,9 +899,15 @@ static inline ol_string_t ol_fn_json_stringify_int(int64_t n) {
    array's items and each object's keys as node numbers in `kids`. An object
    of OL_JSON_SORTED_FROM members or more is searched through its keys
    sorted by their bytes (equal keys in document order), made in `order` the
-   first time it is searched; a smaller one, or one with a key written with
-   escapes or bytes that are not UTF-8, is scanned. The tables hold no
-   address, the index itself the tables'. */
+   first time it is searched, and has one more entry in `kids` after its
+   keys: its first entry in `order` plus one, 0 before it is made,
+   OL_JSON_UNSORTED when it is scanned. A smaller one, or one with a key
+   written with escapes or bytes that are not UTF-8, is scanned. The tables hold no
+   address and are the C allocator's (ol_realloc_kept), so a document's
+   tables grow without a copy beside them and go back to the system with
+   the index: the index (the collector's) is given back with its tables
+   when a newer document takes its place or its thread ends
+   (ol_str_cursor_leave). */
 #define OL_JSON_SORTED_FROM 16
 #define OL_JSON_UNSORTED SIZE_MAX
 
@@ -909,7 +915,6 @@ typedef struct {
     size_t start; /* where the value's first character is */
     size_t kids;  /* an array or object: its first entry in `kids`; a key: 1 when it is not plain */
     size_t count; /* an array's items, an object's members; a key: its bytes between the quotes */
-    size_t order; /* a large object: its first entry in `order` plus one, 0 before it is made */
 } ol_json_node_t;
 
 typedef struct {
@@ -932,7 +937,7 @@ static inline void ol_json_room(void** table, size_t* cap, size_t count, size_t 
         if (next > SIZE_MAX / 2 / size) ol_out_of_memory();
         next *= 2;
     }
-    *table = ol_realloc_bytes(*table, next * size);
+    *table = ol_realloc_kept(*table, next * size);
     *cap = next;
 }
 
@@ -1016,13 +1021,16 @@ static inline bool ol_json_value(ol_json_in_t* in, ol_buf_t* out, ol_json_index_
         in->depth--;
         if (out != NULL) ol_buf_putc(out, (char)close);
         if (idx != NULL) {
-            /* The entries move from the open ones to the array's or object's own. */
+            /* The entries move from the open ones to the array's or object's
+               own, a large object's with the entry of its sorted keys. */
             size_t n = idx->pending_count - pending;
-            ol_json_room((void**)&idx->kids, &idx->kid_cap, idx->kid_count, n, sizeof(size_t));
+            size_t sorted = close == '}' && n >= OL_JSON_SORTED_FROM ? 1 : 0;
+            ol_json_room((void**)&idx->kids, &idx->kid_cap, idx->kid_count, n + sorted, sizeof(size_t));
             if (n > 0) memcpy(idx->kids + idx->kid_count, idx->pending + pending, n * sizeof(size_t));
+            if (sorted) idx->kids[idx->kid_count + n] = 0;
             idx->nodes[number].kids = idx->kid_count;
             idx->nodes[number].count = n;
-            idx->kid_count += n;
+            idx->kid_count += n + sorted;
             idx->pending_count = pending;
         }
         return true;
@@ -1057,10 +1065,10 @@ static inline bool ol_json_value(ol_json_in_t* in, ol_buf_t* out, ol_json_index_
 /* Gives back an index and its tables. */
 static inline void ol_json_index_free(ol_json_index_t* idx) {
     if (idx == NULL) return;
-    ol_free(idx->nodes);
-    ol_free(idx->kids);
-    ol_free(idx->order);
-    ol_free(idx->pending);
+    ol_free_kept(idx->nodes);
+    ol_free_kept(idx->kids);
+    ol_free_kept(idx->order);
+    ol_free_kept(idx->pending);
     ol_free(idx);
 }
 
@@ -1088,23 +1096,35 @@ static inline ol_json_index_t* ol_json_index_of(ol_string_t raw) {
     here->json_index[slot] = NULL;
     ol_json_index_free(idx);
     idx = (ol_json_index_t*)ol_alloc(sizeof *idx);
+    /* In its slot before it is read, so that the tables of a read that
+       memory cut short are given back with the slot's next document. */
+    here->json_index[slot] = idx;
     {
         ol_json_in_t in = {raw, 0, 0};
         idx->ok = ol_json_value(&in, NULL, idx);
         ol_json_skip_ws(&in);
         idx->ok = idx->ok && in.pos == raw.len;
     }
-    ol_free(idx->pending);
+    ol_free_kept(idx->pending);
     idx->pending = NULL;
     if (!idx->ok) {
-        ol_free(idx->nodes);
-        ol_free(idx->kids);
+        ol_free_kept(idx->nodes);
+        ol_free_kept(idx->kids);
         memset(idx, 0, sizeof *idx);
     }
-    here->json_index[slot] = idx;
     here->json_data[slot] = raw.data;
     here->json_len[slot] = raw.len;
     return idx;
+}
+
+/* Called last by a started thread: gives back the documents its cursor
+   keeps, whose tables the collector would not. */
+static inline void ol_str_cursor_leave(ol_str_cursor_t* cursor) {
+    for (int i = 0; i < OL_JSON_KEPT; i++) {
+        ol_json_index_free((ol_json_index_t*)cursor->json_index[i]);
+        cursor->json_index[i] = NULL;
+        cursor->json_data[i] = NULL;
+    }
 }
 
 static inline bool ol_fn_json_is_valid(ol_string_t raw) { return ol_json_index_of(raw)->ok; }
@@ -1137,7 +1157,7 @@ static inline void ol_json_sort_keys(ol_string_t text, ol_json_index_t* idx, siz
     size_t n = o->count, *from, *to;
     for (size_t j = 0; j < n; j++) {
         if (idx->nodes[idx->kids[o->kids + j]].kids != 0) {
-            o->order = OL_JSON_UNSORTED;
+            idx->kids[o->kids + n] = OL_JSON_UNSORTED;
             return;
         }
     }
@@ -1165,7 +1185,7 @@ static inline void ol_json_sort_keys(ol_string_t text, ol_json_index_t* idx, siz
         to = t;
     }
     if (from != idx->order + idx->order_count) memcpy(to, from, n * sizeof(size_t));
-    o->order = idx->order_count + 1;
+    idx->kids[o->kids + n] = idx->order_count + 1;
     idx->order_count += n;
 }
 
@@ -1174,9 +1194,9 @@ static inline void ol_json_sort_keys(ol_string_t text, ol_json_index_t* idx, siz
 static inline bool ol_json_member(ol_string_t text, ol_json_index_t* idx, size_t* at, const char* key, size_t len) {
     const ol_json_node_t* o = &idx->nodes[*at];
     if (text.data[o->start] != '{') return false;
-    if (o->count >= OL_JSON_SORTED_FROM && o->order == 0) ol_json_sort_keys(text, idx, *at);
-    if (o->count >= OL_JSON_SORTED_FROM && o->order != OL_JSON_UNSORTED) {
-        const size_t* keys = idx->order + (o->order - 1);
+    if (o->count >= OL_JSON_SORTED_FROM && idx->kids[o->kids + o->count] == 0) ol_json_sort_keys(text, idx, *at);
+    if (o->count >= OL_JSON_SORTED_FROM && idx->kids[o->kids + o->count] != OL_JSON_UNSORTED) {
+        const size_t* keys = idx->order + (idx->kids[o->kids + o->count] - 1);
         size_t lo = 0, hi = o->count;
         while (lo < hi) {
             size_t mid = lo + (hi - lo) / 2;

@@ -58,7 +58,7 @@ TEST(GeneratorLayout, EmptyUnitsHaveTheirSectionsInOrder) {
         "    ol_current_try = &ol_thread_frame;\n"
         "    if (setjmp(ol_thread_frame.env) == 0) {\n    } else {\n        ol_current_try = NULL;\n"
         "        ol_thread_failed(targs->func_name, ol_thread_frame.err);\n        ret_code = (DWORD)-1;\n    }\n"
-        "    ol_current_try = NULL;\n    ol_free(targs);\n",
+        "    ol_current_try = NULL;\n    ol_str_cursor_leave(&ol_thread_cursor);\n    ol_free(targs);\n",
         "/* --- Global Variables --- */\n\n/* --- Function Implementations --- */\n",
         "/* --- Native Entrypoint --- */\nint main(int ol__argc, char** ol__argv) {\n    ol_runtime_start();\n    #ifdef _WIN32\n"
         "        WSADATA ol__wsa_data;\n        WSAStartup(MAKEWORD(2, 2), &ol__wsa_data);\n    #endif\n"

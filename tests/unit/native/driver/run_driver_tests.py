@@ -831,10 +831,10 @@ def test_users_own_c_functions():
           in open(os.path.join(d, "app.c")).read(), o + e)
     # Built as the C file's opening comment says, with the user's C beside it.
     opening = open(os.path.join(d, "app.c")).read().split("*/", 2)[1]
-    check("own C: the opening comment says how to build", "gcc -O2 FILE.c -o FILE -l:libgc.a -lm -ldl -lpthread -lrt"
-          in opening, opening)
-    built = subprocess.run(["gcc", "-O2", "app.c", "own.c", "-o", "app", "-l:libgc.a", "-lm", "-ldl", "-lpthread",
-                            "-lrt"], cwd=d, capture_output=True, timeout=300)
+    check("own C: the opening comment says how to build",
+          "gcc -O2 -DSTBTT_STATIC FILE.c -o FILE -l:libgc.a -lm -ldl -lpthread -lrt" in opening, opening)
+    built = subprocess.run(["gcc", "-O2", "-DSTBTT_STATIC", "app.c", "own.c", "-o", "app", "-l:libgc.a", "-lm", "-ldl",
+                            "-lpthread", "-lrt"], cwd=d, capture_output=True, timeout=300)
     check("own C: linked by hand", built.returncode == 0, built.stderr[-400:])
     ran = subprocess.run([os.path.join(d, "app")], cwd=d, capture_output=True, timeout=60)
     check("own C: runs", ran.stdout == b"12 own\n", ran)
