@@ -231,6 +231,10 @@ bool NativeCompiler::fresh_call(const Expr& value) const {
 bool NativeCompiler::emitted_fresh(std::size_t value_at, const Expr& value_expr) const {
     if (const auto* call = without_grouping(value_expr)->as<CallExpr>(); call != nullptr && fresh_calls_.contains(call))
         return true;
+    if (const auto* sum = without_grouping(value_expr)->as<BinaryExpr>()) {
+        const auto written = fresh_written_.find(sum);
+        if (written != fresh_written_.end() && written->second >= value_at) return true;
+    }
     const std::string_view value = std::string_view(output_).substr(value_at);
     return value.starts_with("ol_str_concat_fresh(") || value.starts_with("ol_str_concat_int_fresh(") ||
            value.starts_with("ol_str_chain_next(") || value.starts_with("ol_str_chain_next_int(");
@@ -1376,8 +1380,10 @@ void NativeCompiler::emit_binary(const BinaryExpr& binary) {
             output_ += digits ? "ol_str_chain_first_int(" : "ol_str_chain_first(";
         } else if ((fresh || fresh_links_.contains(&binary)) && lower_link(binary) != nullptr) {
             output_ += digits ? "ol_str_chain_next_int(" : "ol_str_chain_next(";
+            if (dropped == dropped_sums_.end()) fresh_written_[&binary] = output_.size();
         } else if (fresh) {
             output_ += digits ? "ol_str_concat_int_fresh(" : "ol_str_concat_fresh(";
+            if (dropped == dropped_sums_.end()) fresh_written_[&binary] = output_.size();
         } else {
             output_ += digits ? (growing ? "ol_str_concat_int(" : "ol_str_concat_int_value(")
                               : (growing ? "ol_str_concat(" : "ol_str_concat_value(");

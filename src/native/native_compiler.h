@@ -245,6 +245,11 @@ private:
     // (kCopyingBuiltins), and those calls written as that built-in's C.
     bool fresh_call(const Expr& value) const;
     std::unordered_set<const CallExpr*> fresh_calls_;
+    // The sums written as texts of their own (the last link of a fresh
+    // chain, or a fresh sum), each with where in output_ it was written
+    // last: the value of an expression whose operands are held first (the
+    // links held before a call operand runs, `({ ...; ol_str_chain_next(...); })`).
+    std::unordered_map<const BinaryExpr*, std::size_t> fresh_written_;
     // A text of its own: a fresh sum or a copying built-in's call.
     bool fresh_value(const Expr& value) const { return fresh_sum(value) != nullptr || fresh_call(value); }
     // A `let` of a text that later assignments give other texts, none of

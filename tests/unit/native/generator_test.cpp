@@ -653,6 +653,28 @@ TEST(GeneratorStatements, UnnamedSumsGivenBackAfterTheirStatement) {
     expect_bodies(head, cases);
 }
 
+// A chain whose links are held before a later call operand runs (the
+// call may have an effect) is still one text of its own, given back as a
+// chain written in one go is.
+TEST(GeneratorStatements, ChainsWithCallOperandsGivenBack) {
+    const char* head =
+        "let kept = [\"\"]\n"
+        "fn digits(n: Int) -> String:\n    return json_stringify_int(n)\n"
+        "fn f():\n    let s = \"a\"\n    let last = \"\"\n    for i in range(3):\n";
+    const char* drop = "            ol_str_drop(ol_var_d);\n";
+    const Fragment cases[] = {
+        {"        let d = s + \"x=\" + digits(i) + \", y=\" + digits(i % 7)\n        print(len(d))\n", drop},
+        {"        let d = \"x=\" + digits(i) + \", y=\" + digits(i)\n        print(d)\n", drop},
+        {"        let d = s + json_stringify_int(i) + \",\" + json_stringify_int(i)\n        print(len(d))\n", drop},
+        {"        let d = s + digits(i) + digits(i)\n        print(len(d))\n",
+         "__auto_type ol__held"},
+        {"        let d = s + digits(i) + digits(i)\n        print(len(d))\n", drop},
+        {"        last = s + digits(i) + \",\" + digits(i)\n    print(last)\n", "ol__own0_last = 1; }"},
+        {"        let d = s + digits(i) + digits(i)\n        kept[0] = d\n", drop, false},
+    };
+    expect_bodies(head, cases);
+}
+
 // Statements and expressions inside `fn f()`: the body must contain the text.
 TEST(GeneratorStatements, Table) {
     const Fragment cases[] = {
