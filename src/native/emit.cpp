@@ -310,9 +310,46 @@ std::vector<NativeCompiler::TextPart> NativeCompiler::text_parts(const StructDec
     return out;
 }
 
+const CallExpr* NativeCompiler::built_by(const StructDecl& decl, const CallExpr& call) const {
+    const auto* callee = call.callee->as<IdentifierExpr>();
+    if (callee == nullptr || !program_functions_.contains(callee->name) || externs_.contains(callee->name))
+        return nullptr;
+    auto found = function_decls_.find(callee->name);
+    if (found == function_decls_.end()) return nullptr;
+    const FunctionDecl& fn = *found->second;
+    if (fn.body.statements.size() != 1 || call.args.size() != fn.params.size()) return nullptr;
+    const auto* ret = fn.body.statements[0].as<ReturnStmt>();
+    const CallExpr* build = ret != nullptr && ret->value ? call_of(*ret->value) : nullptr;
+    const auto* made = build != nullptr ? build->callee->as<IdentifierExpr>() : nullptr;
+    if (made == nullptr || made->name != decl.name) return nullptr;
+    for (std::size_t i = 0; i < fn.params.size(); ++i) {
+        std::size_t named = 0;
+        for (std::size_t j = 0; j < fn.params.size(); ++j)
+            if (fn.params[j].name == fn.params[i].name) ++named;
+        each_node(*ret->value, [&](const Expr& e) {
+            if (const auto* id = e.as<IdentifierExpr>(); id != nullptr && id->name == fn.params[i].name) ++named;
+        });
+        if (named > 2) return nullptr;
+    }
+    return build;
+}
+
 std::vector<const Expr*> NativeCompiler::text_values(const StructDecl& decl, const CallExpr& build,
                                                      std::vector<const CallExpr*>* calls, std::size_t depth) const {
     std::vector<const Expr*> out;
+    if (const auto* callee = build.callee->as<IdentifierExpr>(); depth == 0 && callee != nullptr && callee->name != decl.name) {
+        // A builder's call: its parts hold the arguments it passes on.
+        const CallExpr* inner = built_by(decl, build);
+        if (inner == nullptr) return std::vector<const Expr*>(text_parts(decl).size(), nullptr);
+        const FunctionDecl& fn = *function_decls_.at(callee->name);
+        for (const Expr* e : text_values(decl, *inner)) {
+            const auto* id = e != nullptr ? without_grouping(*e)->as<IdentifierExpr>() : nullptr;
+            const auto param = std::find_if(fn.params.begin(), fn.params.end(),
+                                            [&](const Param& p) { return id != nullptr && p.name == id->name; });
+            out.push_back(param == fn.params.end() ? nullptr : &build.args[param - fn.params.begin()]);
+        }
+        return out;
+    }
     if (calls != nullptr) calls->push_back(&build);
     for (std::size_t k = 0; k < decl.fields.size(); ++k) {
         const Expr* value = k < build.args.size() ? &build.args[k] : nullptr;
@@ -334,7 +371,7 @@ std::vector<const Expr*> NativeCompiler::text_values(const StructDecl& decl, con
 bool NativeCompiler::holds_own_texts(const LetStmt& let, const std::vector<Stmt>& block, std::size_t rest) {
     if (volatile_names_.contains(let.name) || globals_.contains(let.name)) return false;
     const Type type = let_type(let, checker_);
-    UnsharedText::Holder holder{let.name, "", nullptr, nullptr};
+    UnsharedText::Holder holder{let.name, "", nullptr, nullptr, nullptr};
     const StructDecl* decl = nullptr;
     std::vector<TextPart> parts;
     if (type.is(Type::Kind::Struct)) {
@@ -362,6 +399,10 @@ bool NativeCompiler::holds_own_texts(const LetStmt& let, const std::vector<Stmt>
             return part;
         };
         holder.text_values = [this, decl](const CallExpr& build) { return text_values(*decl, build); };
+        holder.builds = [this, decl](const CallExpr& build) {
+            const auto* callee = build.callee->as<IdentifierExpr>();
+            return callee != nullptr && (callee->name == decl->name || built_by(*decl, build) != nullptr);
+        };
     } else if (type.is(Type::Kind::List) && type.element().is(Type::Kind::String)) {
         // A list of its own: made right here.
         const Expr* value = without_grouping(let.value);

@@ -307,8 +307,16 @@ private:
     // The values a call of `decl`'s constructor puts in its text parts, in
     // their order (null for those of a followed struct not built by its
     // constructor right there), and the constructor calls that build them.
+    // `build` may also call a builder of the struct (see built_by): then a
+    // part holds the call's argument where the builder puts a parameter.
     std::vector<const Expr*> text_values(const StructDecl& decl, const CallExpr& build,
                                          std::vector<const CallExpr*>* calls = nullptr, std::size_t depth = 0) const;
+    // When `call` calls a program function whose body is only
+    // `return S(...)`, S `decl`'s constructor, and that names each of its
+    // parameters at most once: that constructor call, else null. The
+    // struct's parts then hold what the constructor is given, the texts
+    // passed as its parameters among them (`holder = wrap(d, i)`).
+    const CallExpr* built_by(const StructDecl& decl, const CallExpr& call) const;
     // The `+` sums of the text parts a statement fills (made as texts of their own).
     std::vector<const Expr*> filled_texts(const Stmt& statement, const LetStmt& owner) const;
     // Writes a holder's constructor call: which text parts were written as

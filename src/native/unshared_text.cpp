@@ -374,8 +374,7 @@ private:
                 if (a.name != holder_.name) break;
                 if (list() || in_try) return false;
                 const auto* call = without_grouping(a.value)->as<CallExpr>();
-                const auto* callee = call != nullptr ? call->callee->as<IdentifierExpr>() : nullptr;
-                if (callee == nullptr || callee->name != holder_.constructor) return false;
+                if (call == nullptr || !holder_.builds(*call)) return false;
                 UnsharedText::Rebuilt rebuilt{&a, {}};
                 for (const Expr* value : holder_.text_values(*call))
                     rebuilt.handed.push_back(value != nullptr ? owner_.hands_over(block, at, *value) : nullptr);
@@ -581,15 +580,45 @@ std::optional<std::vector<UnsharedText::Refill>> UnsharedText::refilled_unshared
     return refills;
 }
 
+bool UnsharedText::parameter_passed_through(const FunctionDecl& fn, std::size_t index) {
+    if (!parameter_returned(fn, index)) return false;
+    const std::string& name = fn.params[index].name;
+    bool every = true;
+    bool any = false;
+    each_statement(fn.body.statements, [&](const Stmt& s) {
+        const auto* r = s.as<ReturnStmt>();
+        if (r == nullptr) return;
+        any = true;
+        const auto* id = r->value ? without_grouping(*r->value)->as<IdentifierExpr>() : nullptr;
+        if (id == nullptr || id->name != name) every = false;
+    });
+    return any && every;
+}
+
+const Expr& UnsharedText::passed_value(const Expr& value) {
+    const Expr* e = without_grouping(value);
+    while (const auto* call = e->as<CallExpr>()) {
+        const auto* callee = call->callee->as<IdentifierExpr>();
+        const FunctionDecl* fn = callee != nullptr && !names_.builtin(callee->name) ? names_.function(callee->name)
+                                                                                    : nullptr;
+        if (fn == nullptr || call->args.size() != fn->params.size()) break;
+        std::size_t k = 0;
+        while (k < call->args.size() && !parameter_passed_through(*fn, k)) ++k;
+        if (k == call->args.size()) break;
+        e = without_grouping(call->args[k]);
+    }
+    return *e;
+}
+
 const LetStmt* UnsharedText::handed_over(const std::vector<Stmt>& block, std::size_t at) {
     const auto* assign = block[at].as<AssignStmt>();
-    const auto* id = assign != nullptr ? without_grouping(assign->value)->as<IdentifierExpr>() : nullptr;
+    const auto* id = assign != nullptr ? passed_value(assign->value).as<IdentifierExpr>() : nullptr;
     if (id == nullptr || id->name == assign->name) return nullptr;
     return hands_over(block, at, assign->value);
 }
 
 const LetStmt* UnsharedText::hands_over(const std::vector<Stmt>& block, std::size_t at, const Expr& value) {
-    const auto* id = without_grouping(value)->as<IdentifierExpr>();
+    const auto* id = passed_value(value).as<IdentifierExpr>();
     if (id == nullptr) return nullptr;
     // Named once in the statement: `S(d, d)` or `r[len(d)] = d` hands it
     // over to no one.

@@ -653,6 +653,47 @@ TEST(GeneratorStatements, UnnamedSumsGivenBackAfterTheirStatement) {
     expect_bodies(head, cases);
 }
 
+// A text handed over through a call: a function that returns the very
+// parameter it was given (on every `return`, keeping it nowhere else), or
+// one that only returns what a struct's constructor makes of its
+// parameters (each named once), hands the text over as the assignment
+// without the call would. Any other function leaves it to the collector.
+TEST(GeneratorStatements, TextsHandedOverThroughCalls) {
+    const char* head =
+        "struct H:\n    text: String\n    n: Int\n"
+        "struct P:\n    a: String\n    b: String\n"
+        "let kept = [\"\"]\n"
+        "fn same(s: String) -> String:\n    return s\n"
+        "fn cut(s: String) -> String:\n    return str_substring(s, 0, 2)\n"
+        "fn either(s: String, t: String, b: Bool) -> String:\n    if b:\n        return s\n    return t\n"
+        "fn wrap(s: String, n: Int) -> H:\n    return H(s, n)\n"
+        "fn wrap_sum(s: String, n: Int) -> H:\n    return H(s + \"x\", n)\n"
+        "fn wrap_shown(s: String, n: Int) -> H:\n    print(s)\n    return H(s, n)\n"
+        "fn both(s: String) -> P:\n    return P(s, s)\n"
+        "fn f():\n    let s = \"a\"\n    let last = \"\"\n    let h = H(\"\", 0)\n    let p = P(\"\", \"\")\n"
+        "    for i in range(3):\n        let d = s + json_stringify_int(i)\n";
+    const char* owned = "_last = 1; }";
+    const char* built = "_h_text = 1;";
+    const Fragment cases[] = {
+        {"        last = same(d)\n    print(last)\n", owned},
+        {"        last = same(same(d))\n    print(last)\n", owned},
+        {"        last = same(d)\n    print(last)\n", "ol_string_t ol_var_d = ol_str_concat_int_fresh("},
+        {"        last = cut(d)\n    print(last)\n", owned, false},
+        {"        last = either(d, s, i > 0)\n    print(last)\n", owned, false},
+        {"        last = same(d)\n        print(d)\n    print(last)\n", owned, false},
+        {"        last = same(d)\n    kept[0] = last\n", owned, false},
+        {"        h = wrap(d, i)\n    print(h.text, h.n)\n", built},
+        {"        h = H(same(d), i)\n    print(h.text, h.n)\n", built},
+        {"        h = wrap(d, i)\n    print(h.text, h.n)\n", "ol_string_t ol_var_d = ol_str_concat_int_fresh("},
+        {"        h = wrap_sum(d, i)\n    print(h.text)\n", built, false},
+        {"        h = wrap_shown(d, i)\n    print(h.text)\n", built, false},
+        {"        h = wrap(d, i)\n    kept[0] = h.text\n", built, false},
+        {"        h = wrap(d, i)\n        print(d)\n    print(h.text)\n", built, false},
+        {"        p = both(d)\n    print(p.a, p.b)\n", "_p_a = 1;", false},
+    };
+    expect_bodies(head, cases);
+}
+
 // A chain whose links are held before a later call operand runs (the
 // call may have an effect) is still one text of its own, given back as a
 // chain written in one go is.
