@@ -214,7 +214,7 @@ bool NativeCompiler::owns_texts(const LetStmt& let, const std::vector<Stmt>& blo
         return false;
     owners_.insert(&let);
     for (const UnsharedText::Refill& r : *refills) {
-        refills_.emplace(r.assign, RefillOf{&let, r.handed});
+        refills_.emplace(r.assign, RefillOf{&let, r.handed, {}});
         if (r.handed != nullptr && !volatile_names_.contains(r.handed->name)) handed_lets_.insert(r.handed);
     }
     return true;
@@ -252,7 +252,7 @@ void NativeCompiler::emit_refill(const AssignStmt& assign, const RefillOf& refil
     const bool own =
         refill.handed != nullptr ? fresh_lets_.contains(refill.handed) : emitted_fresh(value_at, assign.value);
     output_ += "; if (" + flag + " && " + old + ".block != " + c_name + ".block) ol_str_drop(" + old + "); " + flag +
-               " = " + (own ? "1" : "0") + "; }\n";
+               " = " + (!refill.handed_flag.empty() ? refill.handed_flag : own ? "1" : "0") + "; }\n";
 }
 
 namespace {
@@ -716,6 +716,11 @@ void NativeCompiler::emit_stmt(const Stmt& statement) {
             return;
         case StmtKind::Expr: {
             const Expr& e = statement.as<ExprStmt>()->expr;
+            if (const auto* call = without_grouping(e)->as<CallExpr>()) {
+                // A text of this block's own handed to the function called.
+                if (auto h = handing_calls_.find(call); h != handing_calls_.end() && fresh_lets_.contains(h->second))
+                    line(InventedNames::fixed("handing") + " = 1;");
+            }
             if (const auto* call = e.as<CallExpr>()) {
                 if (const auto* id = call->callee->as<IdentifierExpr>(); id && (id->name == "show" || id->name == "print")) {
                     emit_show_call(call->args);

@@ -260,7 +260,19 @@ private:
     struct RefillOf {
         const LetStmt* owner;
         const LetStmt* handed;  // the `let` whose text the assignment hands over, or null
+        // For a global given a parameter that calls hand a text of their
+        // own (see handed_flags_): the function's C flag that says so.
+        std::string handed_flag;
     };
+    // Functions that hand a parameter to a refilled global (`last = s`,
+    // UnsharedText::handed_parameter), each with a C flag of its own that
+    // says whether this call was handed a text of the caller's own: read
+    // from ol__handing as the function starts, which is set just before
+    // the calls that hand one over (handing_calls_, with the `let` whose
+    // text they hand) and cleared by that start, so that no other call
+    // takes it for its own.
+    std::unordered_map<const FunctionDecl*, std::string> handed_flags_;
+    std::unordered_map<const CallExpr*, const LetStmt*> handing_calls_;
     std::unordered_set<const LetStmt*> owners_;
     // Top-level `let`s of texts refilled as a local is, by the functions
     // (UnsharedText::global_refilled): the C global flag beside each.

@@ -112,6 +112,31 @@ void each_statement(const Stmt& s, const Visit& visit) {
     }
 }
 
+// Calls `visit` with each block, nested ones included, and each place in it.
+template <typename Visit>
+void each_place(const std::vector<Stmt>& block, const Visit& visit) {
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        visit(block, i);
+        const Stmt& s = block[i];
+        switch (s.kind()) {
+            case StmtKind::If: {
+                const auto& f = *s.as<IfStmt>();
+                each_place(f.then_block.statements, visit);
+                for (const ElifBranch& e : f.elif_branches) each_place(e.body.statements, visit);
+                if (f.else_block) each_place(f.else_block->statements, visit);
+                break;
+            }
+            case StmtKind::While: each_place(s.as<WhileStmt>()->body.statements, visit); break;
+            case StmtKind::For: each_place(s.as<ForStmt>()->body.statements, visit); break;
+            case StmtKind::Try:
+                each_place(s.as<TryStmt>()->body.statements, visit);
+                each_place(s.as<TryStmt>()->catch_body.statements, visit);
+                break;
+            default: break;
+        }
+    }
+}
+
 // Calls `visit` on each call in the statement's own expressions.
 template <typename Visit>
 void each_call(const Stmt& s, const Visit& visit) {
@@ -608,6 +633,39 @@ const Expr& UnsharedText::passed_value(const Expr& value) {
         e = without_grouping(call->args[k]);
     }
     return *e;
+}
+
+std::optional<std::size_t> UnsharedText::handed_parameter(const FunctionDecl& fn, const AssignStmt& assign) {
+    const std::vector<Stmt>& body = fn.body.statements;
+    std::size_t at = 0;
+    while (at < body.size() && body[at].as<AssignStmt>() != &assign) ++at;
+    const auto* id = without_grouping(assign.value)->as<IdentifierExpr>();
+    if (at == body.size() || id == nullptr || id->name == assign.name) return std::nullopt;
+    std::size_t index = 0;
+    while (index < fn.params.size() && fn.params[index].name != id->name) ++index;
+    if (index == fn.params.size() || named_again(fn, index)) return std::nullopt;
+    UnsharedWalk before(*this, id->name);
+    before.statements(body, 0, at);
+    if (!before.holds() || named_after(id->name, body, at + 1)) return std::nullopt;
+    return index;
+}
+
+std::vector<std::pair<const CallExpr*, const LetStmt*>> UnsharedText::handing_calls(
+    const FunctionDecl& fn, std::size_t index, const std::vector<const FunctionDecl*>& functions) {
+    std::vector<std::pair<const CallExpr*, const LetStmt*>> out;
+    for (const FunctionDecl* caller : functions) {
+        each_place(caller->body.statements, [&](const std::vector<Stmt>& block, std::size_t at) {
+            const auto* statement = block[at].as<ExprStmt>();
+            const auto* call = statement != nullptr ? without_grouping(statement->expr)->as<CallExpr>() : nullptr;
+            if (call == nullptr || callee_name(*call) != fn.name || names_.builtin(fn.name) ||
+                names_.function(fn.name) != &fn || call->args.size() != fn.params.size())
+                return;
+            for (const Expr& a : call->args)
+                if (!without_grouping(a)->is<IdentifierExpr>() && !without_grouping(a)->is<Literal>()) return;
+            if (const LetStmt* let = hands_over(block, at, call->args[index])) out.emplace_back(call, let);
+        });
+    }
+    return out;
 }
 
 const LetStmt* UnsharedText::handed_over(const std::vector<Stmt>& block, std::size_t at) {

@@ -165,6 +165,20 @@ public:
     // `v = d` does.
     bool parameter_passed_through(const FunctionDecl& fn, std::size_t index);
 
+    // Whether `assign`, a statement of `fn`'s body itself (in no nested
+    // block) that gives a variable one of fn's parameters (`last = s`),
+    // holds the only keeping of the text passed as it: the statements
+    // before it keep nothing of it and none after names it. The
+    // parameter's index, or nullopt.
+    std::optional<std::size_t> handed_parameter(const FunctionDecl& fn, const AssignStmt& assign);
+
+    // The calls of `fn` in the bodies of `functions`, each a statement of
+    // its own whose arguments are names and literals, that hand the text of
+    // a `let` of their block over to fn's parameter `index` (as hands_over
+    // says for `v = d`): each with that `let`.
+    std::vector<std::pair<const CallExpr*, const LetStmt*>> handing_calls(
+        const FunctionDecl& fn, std::size_t index, const std::vector<const FunctionDecl*>& functions);
+
     // The value `value` is under parentheses and calls of the program's
     // functions that pass an argument through (`same(same(d))` is d).
     const Expr& passed_value(const Expr& value);

@@ -694,6 +694,58 @@ TEST(GeneratorStatements, TextsHandedOverThroughCalls) {
     expect_bodies(head, cases);
 }
 
+// A function that gives a refilled global its parameter (`last = s`, a
+// statement of its body itself, the parameter kept nowhere before it and
+// named nowhere after) takes over the text of a `let` that a call hands it
+// (a call on its own, of names and literals, whose `let` nothing else
+// keeps): the call sets ol__handing, which the function reads as it
+// starts, and the global owns the text when it was one of the caller's own.
+TEST(GeneratorStatements, GlobalTextsHandedOverByACall) {
+    const char* head = "let last = \"\"\nlet kept = [\"\"]\nfn f():\n    let s = \"a\"\n";
+    const char* loop = "    for i in range(3):\n        let d = s + json_stringify_int(i)\n";
+    const char* remember = "fn remember(s: String):\n    last = s\n";
+    const char* handing = "ol__handing = 1;";
+    struct Case {
+        const char* rest;   // after the loop's `let d`
+        const char* items;  // the program's other items
+        bool handed;
+    };
+    const Case cases[] = {
+        {"        remember(d)\n", remember, true},
+        {"        remember((d))\n    print(last)\n", remember, true},
+        {"        remember(d)\n", "fn remember(s: String):\n    print(len(s))\n    last = s\n", true},
+        // The caller's text is kept elsewhere, or not its own to hand.
+        {"        remember(d)\n        print(d)\n", remember, false},
+        {"        let e = \"x\"\n        remember(e)\n", remember, false},
+        {"        remember(d + \"x\")\n", remember, false},
+        {"        print(len(str_to_upper(d)))\n        kept[0] = d\n        remember(d)\n", remember, false},
+        // The function keeps the parameter some other way too, or not
+        // surely once.
+        {"        remember(d)\n", "fn remember(s: String):\n    kept[0] = s\n    last = s\n", false},
+        {"        remember(d)\n", "fn remember(s: String):\n    last = s\n    print(s)\n", false},
+        {"        remember(d)\n", "fn remember(s: String):\n    for k in range(1):\n        last = s\n", false},
+        {"        remember(d)\n", "fn remember(s: String, s: String):\n    last = s\n", false},
+        // The global itself is kept, or a thread may read it.
+        {"        remember(d)\n    kept[0] = last\n", remember, false},
+        {"        remember(d)\n",
+         "fn remember(s: String):\n    last = s\nfn w(n: Int) -> Int:\n    return n\n"
+         "fn h():\n    print(thread_spawn(\"w\", 1))\n",
+         false},
+    };
+    for (const Case& c : cases) {
+        const std::string source = std::string(head) + loop + c.rest + c.items;
+        const std::string unit = generate(source);
+        const std::string body = body_of(unit, "f");
+        ASSERT_FALSE(body.empty()) << source;
+        EXPECT_EQ(body.find(handing) != std::string::npos, c.handed) << source << "\n--- body\n" << body;
+        if (c.handed) {
+            const std::string callee = body_of(unit, "remember");
+            EXPECT_EQ(callee.find("    bool ol__handed"), 0u) << callee;
+            EXPECT_NE(callee.find("_last = ol__handed"), std::string::npos) << callee;
+        }
+    }
+}
+
 // A chain whose links are held before a later call operand runs (the
 // call may have an effect) is still one text of its own, given back as a
 // chain written in one go is.
