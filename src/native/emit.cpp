@@ -214,7 +214,7 @@ bool NativeCompiler::owns_texts(const LetStmt& let, const std::vector<Stmt>& blo
         return false;
     owners_.insert(&let);
     for (const UnsharedText::Refill& r : *refills) {
-        refills_.emplace(r.assign, RefillOf{&let, r.handed});
+        refills_.emplace(r.assign, RefillOf{&let, r.handed, {}});
         if (r.handed != nullptr && !volatile_names_.contains(r.handed->name)) handed_lets_.insert(r.handed);
     }
     return true;
@@ -231,6 +231,10 @@ bool NativeCompiler::fresh_call(const Expr& value) const {
 bool NativeCompiler::emitted_fresh(std::size_t value_at, const Expr& value_expr) const {
     if (const auto* call = without_grouping(value_expr)->as<CallExpr>(); call != nullptr && fresh_calls_.contains(call))
         return true;
+    if (const auto* sum = without_grouping(value_expr)->as<BinaryExpr>()) {
+        const auto written = fresh_written_.find(sum);
+        if (written != fresh_written_.end() && written->second >= value_at) return true;
+    }
     const std::string_view value = std::string_view(output_).substr(value_at);
     return value.starts_with("ol_str_concat_fresh(") || value.starts_with("ol_str_concat_int_fresh(") ||
            value.starts_with("ol_str_chain_next(") || value.starts_with("ol_str_chain_next_int(");
@@ -248,7 +252,7 @@ void NativeCompiler::emit_refill(const AssignStmt& assign, const RefillOf& refil
     const bool own =
         refill.handed != nullptr ? fresh_lets_.contains(refill.handed) : emitted_fresh(value_at, assign.value);
     output_ += "; if (" + flag + " && " + old + ".block != " + c_name + ".block) ol_str_drop(" + old + "); " + flag +
-               " = " + (own ? "1" : "0") + "; }\n";
+               " = " + (!refill.handed_flag.empty() ? refill.handed_flag : own ? "1" : "0") + "; }\n";
 }
 
 namespace {
@@ -306,9 +310,46 @@ std::vector<NativeCompiler::TextPart> NativeCompiler::text_parts(const StructDec
     return out;
 }
 
+const CallExpr* NativeCompiler::built_by(const StructDecl& decl, const CallExpr& call) const {
+    const auto* callee = call.callee->as<IdentifierExpr>();
+    if (callee == nullptr || !program_functions_.contains(callee->name) || externs_.contains(callee->name))
+        return nullptr;
+    auto found = function_decls_.find(callee->name);
+    if (found == function_decls_.end()) return nullptr;
+    const FunctionDecl& fn = *found->second;
+    if (fn.body.statements.size() != 1 || call.args.size() != fn.params.size()) return nullptr;
+    const auto* ret = fn.body.statements[0].as<ReturnStmt>();
+    const CallExpr* build = ret != nullptr && ret->value ? call_of(*ret->value) : nullptr;
+    const auto* made = build != nullptr ? build->callee->as<IdentifierExpr>() : nullptr;
+    if (made == nullptr || made->name != decl.name) return nullptr;
+    for (std::size_t i = 0; i < fn.params.size(); ++i) {
+        std::size_t named = 0;
+        for (std::size_t j = 0; j < fn.params.size(); ++j)
+            if (fn.params[j].name == fn.params[i].name) ++named;
+        each_node(*ret->value, [&](const Expr& e) {
+            if (const auto* id = e.as<IdentifierExpr>(); id != nullptr && id->name == fn.params[i].name) ++named;
+        });
+        if (named > 2) return nullptr;
+    }
+    return build;
+}
+
 std::vector<const Expr*> NativeCompiler::text_values(const StructDecl& decl, const CallExpr& build,
                                                      std::vector<const CallExpr*>* calls, std::size_t depth) const {
     std::vector<const Expr*> out;
+    if (const auto* callee = build.callee->as<IdentifierExpr>(); depth == 0 && callee != nullptr && callee->name != decl.name) {
+        // A builder's call: its parts hold the arguments it passes on.
+        const CallExpr* inner = built_by(decl, build);
+        if (inner == nullptr) return std::vector<const Expr*>(text_parts(decl).size(), nullptr);
+        const FunctionDecl& fn = *function_decls_.at(callee->name);
+        for (const Expr* e : text_values(decl, *inner)) {
+            const auto* id = e != nullptr ? without_grouping(*e)->as<IdentifierExpr>() : nullptr;
+            const auto param = std::find_if(fn.params.begin(), fn.params.end(),
+                                            [&](const Param& p) { return id != nullptr && p.name == id->name; });
+            out.push_back(param == fn.params.end() ? nullptr : &build.args[param - fn.params.begin()]);
+        }
+        return out;
+    }
     if (calls != nullptr) calls->push_back(&build);
     for (std::size_t k = 0; k < decl.fields.size(); ++k) {
         const Expr* value = k < build.args.size() ? &build.args[k] : nullptr;
@@ -330,7 +371,7 @@ std::vector<const Expr*> NativeCompiler::text_values(const StructDecl& decl, con
 bool NativeCompiler::holds_own_texts(const LetStmt& let, const std::vector<Stmt>& block, std::size_t rest) {
     if (volatile_names_.contains(let.name) || globals_.contains(let.name)) return false;
     const Type type = let_type(let, checker_);
-    UnsharedText::Holder holder{let.name, "", nullptr, nullptr};
+    UnsharedText::Holder holder{let.name, "", nullptr, nullptr, nullptr};
     const StructDecl* decl = nullptr;
     std::vector<TextPart> parts;
     if (type.is(Type::Kind::Struct)) {
@@ -358,6 +399,10 @@ bool NativeCompiler::holds_own_texts(const LetStmt& let, const std::vector<Stmt>
             return part;
         };
         holder.text_values = [this, decl](const CallExpr& build) { return text_values(*decl, build); };
+        holder.builds = [this, decl](const CallExpr& build) {
+            const auto* callee = build.callee->as<IdentifierExpr>();
+            return callee != nullptr && (callee->name == decl->name || built_by(*decl, build) != nullptr);
+        };
     } else if (type.is(Type::Kind::List) && type.element().is(Type::Kind::String)) {
         // A list of its own: made right here.
         const Expr* value = without_grouping(let.value);
@@ -671,6 +716,11 @@ void NativeCompiler::emit_stmt(const Stmt& statement) {
             return;
         case StmtKind::Expr: {
             const Expr& e = statement.as<ExprStmt>()->expr;
+            if (const auto* call = without_grouping(e)->as<CallExpr>()) {
+                // A text of this block's own handed to the function called.
+                if (auto h = handing_calls_.find(call); h != handing_calls_.end() && fresh_lets_.contains(h->second))
+                    line(InventedNames::fixed("handing") + " = 1;");
+            }
             if (const auto* call = e.as<CallExpr>()) {
                 if (const auto* id = call->callee->as<IdentifierExpr>(); id && (id->name == "show" || id->name == "print")) {
                     emit_show_call(call->args);
@@ -1380,8 +1430,10 @@ void NativeCompiler::emit_binary(const BinaryExpr& binary) {
             output_ += digits ? "ol_str_chain_first_int(" : "ol_str_chain_first(";
         } else if ((fresh || fresh_links_.contains(&binary)) && lower_link(binary) != nullptr) {
             output_ += digits ? "ol_str_chain_next_int(" : "ol_str_chain_next(";
+            if (dropped == dropped_sums_.end()) fresh_written_[&binary] = output_.size();
         } else if (fresh) {
             output_ += digits ? "ol_str_concat_int_fresh(" : "ol_str_concat_fresh(";
+            if (dropped == dropped_sums_.end()) fresh_written_[&binary] = output_.size();
         } else {
             output_ += digits ? (growing ? "ol_str_concat_int(" : "ol_str_concat_int_value(")
                               : (growing ? "ol_str_concat(" : "ol_str_concat_value(");

@@ -132,21 +132,58 @@ void NativeCompiler::find_refilled_globals(const Program& program, const std::ve
     std::map<std::string_view, std::size_t> declared;
     for (const Stmt* s : top_level)
         if (const auto* let = s->as<LetStmt>()) ++declared[let->name];
+    // A function that gives the global its parameter (`last = s`), from
+    // calls that hand it texts of their own: those calls and the flag.
+    struct Handing {
+        const FunctionDecl* function = nullptr;
+        std::vector<std::pair<const CallExpr*, const LetStmt*>> calls;
+    };
+    const auto handing = [&](const AssignStmt& assign) {
+        Handing out;
+        for (const FunctionDecl* fn : functions) {
+            const std::optional<std::size_t> index = unshared_.handed_parameter(*fn, assign);
+            if (!index) continue;
+            // One flag per function: a function that hands two is left alone.
+            if (handed_flags_.contains(fn)) break;
+            out.calls = unshared_.handing_calls(*fn, *index, functions);
+            std::erase_if(out.calls, [&](const auto& c) { return assigned_in_try.contains(c.second->name); });
+            if (!out.calls.empty()) out.function = fn;
+            break;
+        }
+        return out;
+    };
     for (const Stmt* s : top_level) {
         const auto* let = s->as<LetStmt>();
         if (let == nullptr || declared[let->name] != 1 || !global_lets_.at(let).type.is(Type::Kind::String)) continue;
         std::optional<std::vector<UnsharedText::Refill>> refills =
             unshared_.global_refilled(let->name, functions, top_level, *s);
+        if (!refills) continue;
+        std::vector<Handing> handings;
+        for (const UnsharedText::Refill& r : *refills)
+            handings.push_back(r.handed == nullptr ? handing(*r.assign) : Handing{});
         // Worth a flag only where it may come to hold a text of its own (a
         // sum's operands are typed in their function, when it is written).
-        if (!refills || std::none_of(refills->begin(), refills->end(), [&](const UnsharedText::Refill& r) {
-                const auto* sum = without_grouping(r.assign->value)->as<BinaryExpr>();
-                return r.handed != nullptr || (sum != nullptr && sum->op == BinaryOp::Add) ||
-                       fresh_call(r.assign->value);
-            }))
-            continue;
-        for (const UnsharedText::Refill& r : *refills) {
-            refills_.emplace(r.assign, RefillOf{let, r.handed});
+        bool may_own = false;
+        for (std::size_t k = 0; k < refills->size(); ++k) {
+            const UnsharedText::Refill& r = (*refills)[k];
+            const auto* sum = without_grouping(r.assign->value)->as<BinaryExpr>();
+            if (r.handed != nullptr || (sum != nullptr && sum->op == BinaryOp::Add) || fresh_call(r.assign->value) ||
+                handings[k].function != nullptr)
+                may_own = true;
+        }
+        if (!may_own) continue;
+        for (std::size_t k = 0; k < refills->size(); ++k) {
+            const UnsharedText::Refill& r = (*refills)[k];
+            RefillOf of{let, r.handed, {}};
+            if (const FunctionDecl* fn = handings[k].function; fn != nullptr && !handed_flags_.contains(fn)) {
+                if (handed_flags_.empty()) output_ += "static bool " + InventedNames::fixed("handing") + " = 0;\n";
+                of.handed_flag = handed_flags_[fn] = invented_.make("handed", fn->name);
+                for (const auto& [call, handed] : handings[k].calls) {
+                    handing_calls_.emplace(call, handed);
+                    handed_lets_.insert(handed);
+                }
+            }
+            refills_.emplace(r.assign, std::move(of));
             if (r.handed != nullptr && !assigned_in_try.contains(r.handed->name)) handed_lets_.insert(r.handed);
         }
         std::string flag = invented_.make("owns", let->name);
@@ -366,6 +403,10 @@ void NativeCompiler::emit_function(const FunctionDecl& function) {
     result_type_ = declared_type(function.return_type);
     output_ += result_type_ + " " + c_function_name(function.name) + "(" + parameter_list(function, true) + ") {\n";
     ++indent_;
+    // Taken before anything that may fail, so that no later call meets it.
+    if (auto handed = handed_flags_.find(&function); handed != handed_flags_.end())
+        line("bool " + handed->second + " = " + InventedNames::fixed("handing") + "; " +
+             InventedNames::fixed("handing") + " = 0;");
     line(hosted() ? "ol_check_frames(ol_frames);" : "ol_enter_call();");
     try_depth_ = 0;
     loop_starts_.clear();

@@ -245,6 +245,11 @@ private:
     // (kCopyingBuiltins), and those calls written as that built-in's C.
     bool fresh_call(const Expr& value) const;
     std::unordered_set<const CallExpr*> fresh_calls_;
+    // The sums written as texts of their own (the last link of a fresh
+    // chain, or a fresh sum), each with where in output_ it was written
+    // last: the value of an expression whose operands are held first (the
+    // links held before a call operand runs, `({ ...; ol_str_chain_next(...); })`).
+    std::unordered_map<const BinaryExpr*, std::size_t> fresh_written_;
     // A text of its own: a fresh sum or a copying built-in's call.
     bool fresh_value(const Expr& value) const { return fresh_sum(value) != nullptr || fresh_call(value); }
     // A `let` of a text that later assignments give other texts, none of
@@ -255,7 +260,19 @@ private:
     struct RefillOf {
         const LetStmt* owner;
         const LetStmt* handed;  // the `let` whose text the assignment hands over, or null
+        // For a global given a parameter that calls hand a text of their
+        // own (see handed_flags_): the function's C flag that says so.
+        std::string handed_flag;
     };
+    // Functions that hand a parameter to a refilled global (`last = s`,
+    // UnsharedText::handed_parameter), each with a C flag of its own that
+    // says whether this call was handed a text of the caller's own: read
+    // from ol__handing as the function starts, which is set just before
+    // the calls that hand one over (handing_calls_, with the `let` whose
+    // text they hand) and cleared by that start, so that no other call
+    // takes it for its own.
+    std::unordered_map<const FunctionDecl*, std::string> handed_flags_;
+    std::unordered_map<const CallExpr*, const LetStmt*> handing_calls_;
     std::unordered_set<const LetStmt*> owners_;
     // Top-level `let`s of texts refilled as a local is, by the functions
     // (UnsharedText::global_refilled): the C global flag beside each.
@@ -302,8 +319,16 @@ private:
     // The values a call of `decl`'s constructor puts in its text parts, in
     // their order (null for those of a followed struct not built by its
     // constructor right there), and the constructor calls that build them.
+    // `build` may also call a builder of the struct (see built_by): then a
+    // part holds the call's argument where the builder puts a parameter.
     std::vector<const Expr*> text_values(const StructDecl& decl, const CallExpr& build,
                                          std::vector<const CallExpr*>* calls = nullptr, std::size_t depth = 0) const;
+    // When `call` calls a program function whose body is only
+    // `return S(...)`, S `decl`'s constructor, and that names each of its
+    // parameters at most once: that constructor call, else null. The
+    // struct's parts then hold what the constructor is given, the texts
+    // passed as its parameters among them (`holder = wrap(d, i)`).
+    const CallExpr* built_by(const StructDecl& decl, const CallExpr& call) const;
     // The `+` sums of the text parts a statement fills (made as texts of their own).
     std::vector<const Expr*> filled_texts(const Stmt& statement, const LetStmt& owner) const;
     // Writes a holder's constructor call: which text parts were written as

@@ -112,6 +112,31 @@ void each_statement(const Stmt& s, const Visit& visit) {
     }
 }
 
+// Calls `visit` with each block, nested ones included, and each place in it.
+template <typename Visit>
+void each_place(const std::vector<Stmt>& block, const Visit& visit) {
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        visit(block, i);
+        const Stmt& s = block[i];
+        switch (s.kind()) {
+            case StmtKind::If: {
+                const auto& f = *s.as<IfStmt>();
+                each_place(f.then_block.statements, visit);
+                for (const ElifBranch& e : f.elif_branches) each_place(e.body.statements, visit);
+                if (f.else_block) each_place(f.else_block->statements, visit);
+                break;
+            }
+            case StmtKind::While: each_place(s.as<WhileStmt>()->body.statements, visit); break;
+            case StmtKind::For: each_place(s.as<ForStmt>()->body.statements, visit); break;
+            case StmtKind::Try:
+                each_place(s.as<TryStmt>()->body.statements, visit);
+                each_place(s.as<TryStmt>()->catch_body.statements, visit);
+                break;
+            default: break;
+        }
+    }
+}
+
 // Calls `visit` on each call in the statement's own expressions.
 template <typename Visit>
 void each_call(const Stmt& s, const Visit& visit) {
@@ -374,8 +399,7 @@ private:
                 if (a.name != holder_.name) break;
                 if (list() || in_try) return false;
                 const auto* call = without_grouping(a.value)->as<CallExpr>();
-                const auto* callee = call != nullptr ? call->callee->as<IdentifierExpr>() : nullptr;
-                if (callee == nullptr || callee->name != holder_.constructor) return false;
+                if (call == nullptr || !holder_.builds(*call)) return false;
                 UnsharedText::Rebuilt rebuilt{&a, {}};
                 for (const Expr* value : holder_.text_values(*call))
                     rebuilt.handed.push_back(value != nullptr ? owner_.hands_over(block, at, *value) : nullptr);
@@ -581,15 +605,78 @@ std::optional<std::vector<UnsharedText::Refill>> UnsharedText::refilled_unshared
     return refills;
 }
 
+bool UnsharedText::parameter_passed_through(const FunctionDecl& fn, std::size_t index) {
+    if (!parameter_returned(fn, index)) return false;
+    const std::string& name = fn.params[index].name;
+    bool every = true;
+    bool any = false;
+    each_statement(fn.body.statements, [&](const Stmt& s) {
+        const auto* r = s.as<ReturnStmt>();
+        if (r == nullptr) return;
+        any = true;
+        const auto* id = r->value ? without_grouping(*r->value)->as<IdentifierExpr>() : nullptr;
+        if (id == nullptr || id->name != name) every = false;
+    });
+    return any && every;
+}
+
+const Expr& UnsharedText::passed_value(const Expr& value) {
+    const Expr* e = without_grouping(value);
+    while (const auto* call = e->as<CallExpr>()) {
+        const auto* callee = call->callee->as<IdentifierExpr>();
+        const FunctionDecl* fn = callee != nullptr && !names_.builtin(callee->name) ? names_.function(callee->name)
+                                                                                    : nullptr;
+        if (fn == nullptr || call->args.size() != fn->params.size()) break;
+        std::size_t k = 0;
+        while (k < call->args.size() && !parameter_passed_through(*fn, k)) ++k;
+        if (k == call->args.size()) break;
+        e = without_grouping(call->args[k]);
+    }
+    return *e;
+}
+
+std::optional<std::size_t> UnsharedText::handed_parameter(const FunctionDecl& fn, const AssignStmt& assign) {
+    const std::vector<Stmt>& body = fn.body.statements;
+    std::size_t at = 0;
+    while (at < body.size() && body[at].as<AssignStmt>() != &assign) ++at;
+    const auto* id = without_grouping(assign.value)->as<IdentifierExpr>();
+    if (at == body.size() || id == nullptr || id->name == assign.name) return std::nullopt;
+    std::size_t index = 0;
+    while (index < fn.params.size() && fn.params[index].name != id->name) ++index;
+    if (index == fn.params.size() || named_again(fn, index)) return std::nullopt;
+    UnsharedWalk before(*this, id->name);
+    before.statements(body, 0, at);
+    if (!before.holds() || named_after(id->name, body, at + 1)) return std::nullopt;
+    return index;
+}
+
+std::vector<std::pair<const CallExpr*, const LetStmt*>> UnsharedText::handing_calls(
+    const FunctionDecl& fn, std::size_t index, const std::vector<const FunctionDecl*>& functions) {
+    std::vector<std::pair<const CallExpr*, const LetStmt*>> out;
+    for (const FunctionDecl* caller : functions) {
+        each_place(caller->body.statements, [&](const std::vector<Stmt>& block, std::size_t at) {
+            const auto* statement = block[at].as<ExprStmt>();
+            const auto* call = statement != nullptr ? without_grouping(statement->expr)->as<CallExpr>() : nullptr;
+            if (call == nullptr || callee_name(*call) != fn.name || names_.builtin(fn.name) ||
+                names_.function(fn.name) != &fn || call->args.size() != fn.params.size())
+                return;
+            for (const Expr& a : call->args)
+                if (!without_grouping(a)->is<IdentifierExpr>() && !without_grouping(a)->is<Literal>()) return;
+            if (const LetStmt* let = hands_over(block, at, call->args[index])) out.emplace_back(call, let);
+        });
+    }
+    return out;
+}
+
 const LetStmt* UnsharedText::handed_over(const std::vector<Stmt>& block, std::size_t at) {
     const auto* assign = block[at].as<AssignStmt>();
-    const auto* id = assign != nullptr ? without_grouping(assign->value)->as<IdentifierExpr>() : nullptr;
+    const auto* id = assign != nullptr ? passed_value(assign->value).as<IdentifierExpr>() : nullptr;
     if (id == nullptr || id->name == assign->name) return nullptr;
     return hands_over(block, at, assign->value);
 }
 
 const LetStmt* UnsharedText::hands_over(const std::vector<Stmt>& block, std::size_t at, const Expr& value) {
-    const auto* id = without_grouping(value)->as<IdentifierExpr>();
+    const auto* id = passed_value(value).as<IdentifierExpr>();
     if (id == nullptr) return nullptr;
     // Named once in the statement: `S(d, d)` or `r[len(d)] = d` hands it
     // over to no one.

@@ -114,6 +114,9 @@ public:
         // text parts, in order; null for a part it fills some other way (a
         // followed struct not built by its constructor right there).
         std::function<std::vector<const Expr*>(const CallExpr& build)> text_values;
+        // For a struct: whether a call rebuilds it (its constructor's, or a
+        // function's that only returns what its constructor makes).
+        std::function<bool(const CallExpr& build)> builds;
     };
 
     // What the statements after a holder's `let` do with it: the
@@ -136,7 +139,8 @@ public:
     // Whether the statements block[rest...] use the holder only as
     //  - a struct: reads of its fields `h.f` (of a followed struct's fields
     //    `h.f.g`, never of the followed struct as a whole) and assignments
-    //    `h = S(...)` of its own struct built right there;
+    //    `h = S(...)` of its own struct built right there (or by a call of
+    //    a function that only returns what S makes: `h = wrap(d, i)`);
     //  - a list: reads of its slots `r[i]`, its length `len(r)`, and stores
     //    into its slots `r[i] = v`;
     // where no read of a text part, and no store, names it in a value that
@@ -154,6 +158,30 @@ public:
     // returning it, or a value that may share its bytes: its result is
     // then followed as the text itself (`let e = same(d)`).
     bool parameter_returned(const FunctionDecl& fn, std::size_t index);
+
+    // Whether every `return` of `fn` returns its parameter `index` itself,
+    // which it keeps nowhere else (parameter_returned): its result is then
+    // the very text passed, and `v = same(d)` hands d's text over as
+    // `v = d` does.
+    bool parameter_passed_through(const FunctionDecl& fn, std::size_t index);
+
+    // Whether `assign`, a statement of `fn`'s body itself (in no nested
+    // block) that gives a variable one of fn's parameters (`last = s`),
+    // holds the only keeping of the text passed as it: the statements
+    // before it keep nothing of it and none after names it. The
+    // parameter's index, or nullopt.
+    std::optional<std::size_t> handed_parameter(const FunctionDecl& fn, const AssignStmt& assign);
+
+    // The calls of `fn` in the bodies of `functions`, each a statement of
+    // its own whose arguments are names and literals, that hand the text of
+    // a `let` of their block over to fn's parameter `index` (as hands_over
+    // says for `v = d`): each with that `let`.
+    std::vector<std::pair<const CallExpr*, const LetStmt*>> handing_calls(
+        const FunctionDecl& fn, std::size_t index, const std::vector<const FunctionDecl*>& functions);
+
+    // The value `value` is under parentheses and calls of the program's
+    // functions that pass an argument through (`same(same(d))` is d).
+    const Expr& passed_value(const Expr& value);
 
 private:
     using Parameter = std::pair<const FunctionDecl*, std::size_t>;

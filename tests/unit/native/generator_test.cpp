@@ -646,6 +646,121 @@ TEST(GeneratorStatements, UnnamedSumsGivenBackAfterTheirStatement) {
     expect_bodies(head, cases);
 }
 
+// A text handed over through a call: a function that returns the very
+// parameter it was given (on every `return`, keeping it nowhere else), or
+// one that only returns what a struct's constructor makes of its
+// parameters (each named once), hands the text over as the assignment
+// without the call would. Any other function leaves it to the collector.
+TEST(GeneratorStatements, TextsHandedOverThroughCalls) {
+    const char* head =
+        "struct H:\n    text: String\n    n: Int\n"
+        "struct P:\n    a: String\n    b: String\n"
+        "let kept = [\"\"]\n"
+        "fn same(s: String) -> String:\n    return s\n"
+        "fn cut(s: String) -> String:\n    return str_substring(s, 0, 2)\n"
+        "fn either(s: String, t: String, b: Bool) -> String:\n    if b:\n        return s\n    return t\n"
+        "fn wrap(s: String, n: Int) -> H:\n    return H(s, n)\n"
+        "fn wrap_sum(s: String, n: Int) -> H:\n    return H(s + \"x\", n)\n"
+        "fn wrap_shown(s: String, n: Int) -> H:\n    print(s)\n    return H(s, n)\n"
+        "fn both(s: String) -> P:\n    return P(s, s)\n"
+        "fn f():\n    let s = \"a\"\n    let last = \"\"\n    let h = H(\"\", 0)\n    let p = P(\"\", \"\")\n"
+        "    for i in range(3):\n        let d = s + json_stringify_int(i)\n";
+    const char* owned = "_last = 1; }";
+    const char* built = "_h_text = 1;";
+    const Fragment cases[] = {
+        {"        last = same(d)\n    print(last)\n", owned},
+        {"        last = same(same(d))\n    print(last)\n", owned},
+        {"        last = same(d)\n    print(last)\n", "ol_string_t ol_var_d = ol_str_concat_int_fresh("},
+        {"        last = cut(d)\n    print(last)\n", owned, false},
+        {"        last = either(d, s, i > 0)\n    print(last)\n", owned, false},
+        {"        last = same(d)\n        print(d)\n    print(last)\n", owned, false},
+        {"        last = same(d)\n    kept[0] = last\n", owned, false},
+        {"        h = wrap(d, i)\n    print(h.text, h.n)\n", built},
+        {"        h = H(same(d), i)\n    print(h.text, h.n)\n", built},
+        {"        h = wrap(d, i)\n    print(h.text, h.n)\n", "ol_string_t ol_var_d = ol_str_concat_int_fresh("},
+        {"        h = wrap_sum(d, i)\n    print(h.text)\n", built, false},
+        {"        h = wrap_shown(d, i)\n    print(h.text)\n", built, false},
+        {"        h = wrap(d, i)\n    kept[0] = h.text\n", built, false},
+        {"        h = wrap(d, i)\n        print(d)\n    print(h.text)\n", built, false},
+        {"        p = both(d)\n    print(p.a, p.b)\n", "_p_a = 1;", false},
+    };
+    expect_bodies(head, cases);
+}
+
+// A function that gives a refilled global its parameter (`last = s`, a
+// statement of its body itself, the parameter kept nowhere before it and
+// named nowhere after) takes over the text of a `let` that a call hands it
+// (a call on its own, of names and literals, whose `let` nothing else
+// keeps): the call sets ol__handing, which the function reads as it
+// starts, and the global owns the text when it was one of the caller's own.
+TEST(GeneratorStatements, GlobalTextsHandedOverByACall) {
+    const char* head = "let last = \"\"\nlet kept = [\"\"]\nfn f():\n    let s = \"a\"\n";
+    const char* loop = "    for i in range(3):\n        let d = s + json_stringify_int(i)\n";
+    const char* remember = "fn remember(s: String):\n    last = s\n";
+    const char* handing = "ol__handing = 1;";
+    struct Case {
+        const char* rest;   // after the loop's `let d`
+        const char* items;  // the program's other items
+        bool handed;
+    };
+    const Case cases[] = {
+        {"        remember(d)\n", remember, true},
+        {"        remember((d))\n    print(last)\n", remember, true},
+        {"        remember(d)\n", "fn remember(s: String):\n    print(len(s))\n    last = s\n", true},
+        // The caller's text is kept elsewhere, or not its own to hand.
+        {"        remember(d)\n        print(d)\n", remember, false},
+        {"        let e = \"x\"\n        remember(e)\n", remember, false},
+        {"        remember(d + \"x\")\n", remember, false},
+        {"        print(len(str_to_upper(d)))\n        kept[0] = d\n        remember(d)\n", remember, false},
+        // The function keeps the parameter some other way too, or not
+        // surely once.
+        {"        remember(d)\n", "fn remember(s: String):\n    kept[0] = s\n    last = s\n", false},
+        {"        remember(d)\n", "fn remember(s: String):\n    last = s\n    print(s)\n", false},
+        {"        remember(d)\n", "fn remember(s: String):\n    for k in range(1):\n        last = s\n", false},
+        {"        remember(d)\n", "fn remember(s: String, s: String):\n    last = s\n", false},
+        // The global itself is kept, or a thread may read it.
+        {"        remember(d)\n    kept[0] = last\n", remember, false},
+        {"        remember(d)\n",
+         "fn remember(s: String):\n    last = s\nfn w(n: Int) -> Int:\n    return n\n"
+         "fn h():\n    print(thread_spawn(\"w\", 1))\n",
+         false},
+    };
+    for (const Case& c : cases) {
+        const std::string source = std::string(head) + loop + c.rest + c.items;
+        const std::string unit = generate(source);
+        const std::string body = body_of(unit, "f");
+        ASSERT_FALSE(body.empty()) << source;
+        EXPECT_EQ(body.find(handing) != std::string::npos, c.handed) << source << "\n--- body\n" << body;
+        if (c.handed) {
+            const std::string callee = body_of(unit, "remember");
+            EXPECT_EQ(callee.find("    bool ol__handed"), 0u) << callee;
+            EXPECT_NE(callee.find("_last = ol__handed"), std::string::npos) << callee;
+        }
+    }
+}
+
+// A chain whose links are held before a later call operand runs (the
+// call may have an effect) is still one text of its own, given back as a
+// chain written in one go is.
+TEST(GeneratorStatements, ChainsWithCallOperandsGivenBack) {
+    const char* head =
+        "let kept = [\"\"]\n"
+        "fn digits(n: Int) -> String:\n    return json_stringify_int(n)\n"
+        "fn f():\n    let s = \"a\"\n    let last = \"\"\n    for i in range(3):\n";
+    const char* drop = "            ol_str_drop(ol_var_d);\n";
+    const Fragment cases[] = {
+        {"        let d = s + \"x=\" + digits(i) + \", y=\" + digits(i % 7)\n        print(len(d))\n", drop},
+        {"        let d = \"x=\" + digits(i) + \", y=\" + digits(i)\n        print(d)\n", drop},
+        {"        let d = s + json_stringify_int(i) + \",\" + json_stringify_int(i)\n        print(len(d))\n", drop},
+        {"        let d = s + digits(i) + digits(i)\n        print(len(d))\n",
+         "__auto_type ol__held"},
+        {"        let d = s + digits(i) + digits(i)\n        print(len(d))\n", drop},
+        {"        last = s + digits(i) + \",\" + digits(i)\n    print(last)\n", "ol__own0_last = 1; }"},
+        {"        let d = s + digits(i) + digits(i)\n        kept[0] = d\n", drop, false},
+    };
+    expect_bodies(head, cases);
+}
+
 // Statements and expressions inside `fn f()`: the body must contain the text.
 TEST(GeneratorStatements, Table) {
     const Fragment cases[] = {

@@ -741,6 +741,19 @@ fn main() -> Int:
     print(total)
     return 0
 """),
+    # A chain whose links are held while a later call operand runs goes
+    # back to the pool whole too.
+    ("chains with call operands", """
+fn main() -> Int:
+    let total = 0
+    let i = 0
+    while i < 400000:
+        let c = "x=" + json_stringify_int(i) + ", y=" + json_stringify_int(i % 7)
+        total = total + len(c)
+        i = i + 1
+    print(total)
+    return 0
+"""),
 ]
 
 
