@@ -1352,7 +1352,39 @@ void NativeCompiler::emit_unary(const UnaryExpr& unary) {
     emit_expr(*unary.operand);
 }
 
+// A map read compared by `==` or `!=` (compared_read): a missing key equals
+// null and nothing else, as on the machine.
+void NativeCompiler::emit_compared_read(const BinaryExpr& binary, const Expr& compared, const TypeOf& types) {
+    const MapRead read = *map_read(compared, types);
+    const Expr& other = &compared == binary.left.get() ? *binary.right : *binary.left;
+    const bool with_null = is_kind(type_of(other), Type::Kind::Null);
+    // In the machine's order: the map, the key and the other side, or the
+    // other side first when it stands on the left.
+    std::vector<Operand> operands;
+    const bool read_first = &compared == binary.left.get();
+    if (!read_first && !with_null) operands.push_back({&other, false});
+    operands.push_back({read.map, false});
+    operands.push_back({read.key, false});
+    if (read_first && !with_null) operands.push_back({&other, false});
+    emit_in_order(operands, [&] {
+        // "found": the key is there (compared with null), or holds the value.
+        const bool found = (binary.op == BinaryOp::Eq) != with_null;
+        output_ += found ? "(" : "(!";
+        output_ += with_null ? "ol_fn_map_has(" : "ol_map_holds(";
+        emit_expr(*read.map);
+        output_ += ", ";
+        emit_int_cast(*read.key);
+        if (!with_null) {
+            output_ += ", ";
+            emit_int_cast(other);
+        }
+        output_ += "))";
+    });
+}
+
 void NativeCompiler::emit_binary(const BinaryExpr& binary) {
+    const TypeOf types = [this](const Expr& e) { return type_of(e); };
+    if (const Expr* read = compared_read(binary, types)) return emit_compared_read(binary, *read, types);
     const Type left = type_or_int(*binary.left);
     const Type right = type_or_int(*binary.right);
     const auto emit_left = [&] { emit_expr(*binary.left); };

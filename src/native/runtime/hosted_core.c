@@ -1441,6 +1441,12 @@ static inline int64_t ol_map_at_str(ol_map_t m, ol_string_t key) {
 
 static inline bool ol_fn_map_has(ol_map_t m, int64_t key) { return ol_map_find(&m, key) < m.used; }
 
+/* `map_get(m, key) == value`: a missing key gives null, which equals no value. */
+static inline bool ol_map_holds(ol_map_t m, int64_t key, int64_t value) {
+    size_t pos = ol_map_find(&m, key);
+    return pos < m.used && m.entries[pos].val == value;
+}
+
 /* Moves the live pairs together, keeping their order, and rebuilds the
    index; when the system refuses a new one, the old one (which has room for
    every live pair) is cleared and filled again, so compacting never fails. */

@@ -1,0 +1,105 @@
+// Map reads that may find no key. On the machine `map_get(m, k)` and
+// `m.get(k)` give null for a key the map does not hold; native code holds
+// what a map gives as an Int or a Bool, which has no null. A read is
+// compiled natively where its key is sure to be there (PresentKeys), or
+// where the read is compared by `==` or `!=` (compared_read), which native
+// code answers as the machine does, a missing key equal to null alone.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ast/ast.h"
+#include "semantics/type.h"
+
+namespace orlith::native {
+
+// The type native code gives an expression, where it is known.
+using TypeOf = std::function<std::optional<Type>(const Expr&)>;
+
+// The map and the key of a read `map_get(m, k)`, or `m.get(k)` on a map.
+struct MapRead {
+    const Expr* map;
+    const Expr* key;
+};
+std::optional<MapRead> map_read(const Expr& e, const TypeOf& type_of);
+
+// The read that `left == right` (or `!=`) compares: the left operand when it
+// is one, else the right, as long as the other side is an Int, a Bool, a
+// value of type Any or null. Native code compares such a read with the
+// map's lookup (a missing key equals only null); nullptr for any other
+// comparison.
+const Expr* compared_read(const BinaryExpr& b, const TypeOf& type_of);
+
+// The keys a stretch of code knows its maps hold: those of the `map_has`
+// tests that lead to it (`if map_has(m, k):`, `elif`, `while`, `if not
+// map_has(m, k): return` and an `else` after it) and of the loops over a
+// map's keys, and of the stores `m[k] = v` and the `let`s and assignments
+// of map literals, each key named by a variable or written as a literal,
+// until a statement may take a key out (map_remove, the remove method, a
+// call of a function of the program that does either, itself or through its
+// calls) or binds the map's or the key's name again. A map literal holds
+// the keys written in it.
+class PresentKeys {
+public:
+    struct Guard {
+        std::string map;
+        std::string key_name;                // the key's variable, or
+        const Literal* key_literal = nullptr;  // the key written out
+    };
+    using Guards = std::vector<Guard>;
+
+    PresentKeys(const Program& program, TypeOf type_of);
+
+    // Whether the read's key is sure to be in its map here.
+    bool present(const MapRead& read) const;
+
+    const Guards& guards() const { return guards_; }
+    void restore(Guards saved) { guards_ = std::move(saved); }
+
+    // Before each statement of a block: forgets what it may undo.
+    void before(const Stmt& s);
+    // After each statement of a block: a store `m[k] = v`, a map literal
+    // bound to a name, and an `if not map_has(m, k):` whose block always
+    // leaves (return, break, continue, throw) tell the rest.
+    void after(const Stmt& s);
+
+    // What a condition's truth tells: `map_has(m, k)`, `m.has(k)` and the
+    // `and` of such tests.
+    Guards when_true(const Expr& condition) const;
+    // ... and its falsehood: `not map_has(m, k)`.
+    Guards when_false(const Expr& condition) const;
+    // The keys a `for` over `map_keys(m)` or `m.keys()` walks, when nothing
+    // in its body may undo them.
+    Guards loop_keys(const ForStmt& loop) const;
+
+    void add(const Guards& more) { guards_.insert(guards_.end(), more.begin(), more.end()); }
+
+private:
+    // What running code may do to the guards: take keys out, bind names again.
+    struct Effects {
+        bool removes = false;
+        std::set<std::string, std::less<>> bound;
+        bool undoes(const Guard& g) const { return removes || bound.contains(g.map) || bound.contains(g.key_name); }
+    };
+    void effects_of(const Expr& e, Effects& out) const;
+    void effects_of(const Stmt& s, Effects& out) const;
+    void effects_of(const Block& b, Effects& out) const;
+    std::optional<Guard> guard_of(const Expr& test) const;
+    static std::optional<Guard> guard_of(const std::string& map, const Expr& key);
+    static void forget(Guards& guards, const Effects& effects);
+
+    TypeOf type_of_;
+    // What a call may run that takes keys out: the program's functions that
+    // do, and the methods that may be one of them; and what a call by name
+    // may run that does not (the program's other functions, structs, externs).
+    std::set<std::string, std::less<>> removers_;
+    std::set<std::string, std::less<>> removing_methods_;
+    std::set<std::string, std::less<>> known_;
+    Guards guards_;
+};
+
+}  // namespace orlith::native
