@@ -1388,9 +1388,9 @@ private:
         if (exact_reads_.contains(&e)) return;
         if (const std::optional<MapRead> read = map_read(e, type_of_); !read || present_keys_->present(*read)) return;
         refuse(e.span, "'" + std::string(name) +
-                           "' of a key the map may not hold cannot be compiled natively: the machine gives null "
-                           "for a missing key, which native code has no value for; read it under "
-                           "'if map_has(map, key):', or compare it with null");
+                           "' of a key the map may not hold cannot be compiled natively; the machine gives null "
+                           "for a missing key, which native code has no value for, so read it under "
+                           "'if map_has(map, key)' or compare it with null");
     }
 
     void refuse_arguments(const Span& span, std::string_view name, bool only_freestanding = false) {

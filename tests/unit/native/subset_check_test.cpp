@@ -802,8 +802,8 @@ TEST(NativeSubset, RefusalsInAnIncludedFileNameTheFile) {
 // The refusal of a map read whose key may be missing, at `at`, inside `main`.
 std::string missing_key(const char* at, const char* read = "map_get") {
     return std::string(at) + ": " + in("main") + "'" + read +
-           "' of a key the map may not hold cannot be compiled natively: the machine gives null for a missing "
-           "key, which native code has no value for; read it under 'if map_has(map, key):', or compare it with null";
+           "' of a key the map may not hold cannot be compiled natively; the machine gives null for a missing "
+           "key, which native code has no value for, so read it under 'if map_has(map, key)' or compare it with null";
 }
 
 // A map read of a missing key gives null on the machine, which native code
