@@ -30,16 +30,6 @@ std::optional<MapRead> map_call(const Expr& e, std::string_view name, std::strin
     return std::nullopt;
 }
 
-bool same_literal(const Literal& a, const Literal& b) {
-    if (a.kind() != b.kind()) return false;
-    switch (a.kind()) {
-        case LiteralKind::Int: return a.as_int() == b.as_int();
-        case LiteralKind::Bool: return a.as_bool() == b.as_bool();
-        case LiteralKind::String: return a.as_string() == b.as_string();
-        default: return false;
-    }
-}
-
 bool leaves(const Block& b) {
     if (b.statements.empty()) return false;
     const StmtKind k = b.statements.back().kind();
@@ -65,51 +55,74 @@ const Expr* compared_read(const BinaryExpr& b, const TypeOf& type_of) {
 }
 
 PresentKeys::PresentKeys(const Program& program, TypeOf type_of) : type_of_(std::move(type_of)) {
-    // A function takes keys out when its body does, or calls one that does:
-    // settled by passes, each finding the callers of the last pass's finds.
     std::vector<const FunctionDecl*> functions;
     for (const Item& item : program.items) {
         if (const auto* fn = item.as<FunctionDecl>()) {
             functions.push_back(fn);
-            known_.insert(fn->name);
+            functions_.emplace(fn->name, Effects{});
+            // A method `x.m()` of a struct runs the program's `S_m` or `m`.
+            methods_[fn->name].push_back(fn->name);
+            for (std::size_t i = fn->name.find('_'); i != std::string::npos; i = fn->name.find('_', i + 1))
+                methods_[fn->name.substr(i + 1)].push_back(fn->name);
         }
-        if (const auto* st = item.as<StructDecl>()) known_.insert(st->name);
-        if (const auto* ext = item.as<ExternFunctionDecl>()) known_.insert(ext->name);
+        if (const auto* st = item.as<StructDecl>()) others_.insert(st->name);
+        if (const auto* ext = item.as<ExternFunctionDecl>()) others_.insert(ext->name);
     }
-    for (std::size_t before = SIZE_MAX; before != removers_.size();) {
-        before = removers_.size();
+    // What a function may do is what its body does, with what the functions
+    // it calls may do: it only grows, pass by pass, until it settles.
+    for (bool grew = true; grew;) {
+        grew = false;
         for (const FunctionDecl* fn : functions) {
-            if (removers_.contains(fn->name)) continue;
             Effects effects;
             effects_of(fn->body, effects);
-            if (!effects.removes) continue;
-            removers_.insert(fn->name);
-            // A method `x.m()` of a struct runs the program's `S_m` or `m`.
-            removing_methods_.insert(fn->name);
-            for (std::size_t i = fn->name.find('_'); i != std::string::npos; i = fn->name.find('_', i + 1))
-                removing_methods_.insert(fn->name.substr(i + 1));
+            Effects& known = functions_.at(fn->name);
+            if (effects.removes == known.removes && effects.bound.size() == known.bound.size()) continue;
+            known = std::move(effects);
+            grew = true;
         }
     }
 }
 
+std::optional<std::string> PresentKeys::key_text(const Expr& key) {
+    const Expr* k = without_grouping(key);
+    if (const auto* name = k->as<IdentifierExpr>()) return name->name;
+    bool negative = false;
+    if (const auto* minus = k->as<UnaryExpr>(); minus && minus->op == UnaryOp::Neg) {
+        negative = true;
+        k = without_grouping(*minus->operand);
+    }
+    const auto* literal = k->as<Literal>();
+    if (literal == nullptr) return std::nullopt;
+    switch (literal->kind()) {
+        case LiteralKind::Int: {
+            // -(-2^63) wraps to itself, as the machine computes it.
+            const auto value = static_cast<std::uint64_t>(literal->as_int());
+            return "#" + std::to_string(static_cast<std::int64_t>(negative ? 0 - value : value));
+        }
+        case LiteralKind::Bool:
+            if (!negative) return literal->as_bool() ? "#true" : "#false";
+            return std::nullopt;
+        case LiteralKind::String:
+            if (!negative) return "#\"" + literal->as_string();
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
 bool PresentKeys::present(const MapRead& read) const {
-    const Expr& key = *without_grouping(*read.key);
-    const auto* literal = key.as<Literal>();
-    if (const auto* map = without_grouping(*read.map)->as<MapExpr>(); map && literal) {
+    const std::optional<std::string> key = key_text(*read.key);
+    if (!key) return false;
+    if (const auto* map = without_grouping(*read.map)->as<MapExpr>()) {
+        if (!key->starts_with('#')) return false;
         for (const MapEntry& entry : map->entries)
-            if (const auto* written = without_grouping(entry.key)->as<Literal>(); written && same_literal(*written, *literal))
-                return true;
+            if (key_text(entry.key) == key) return true;
         return false;
     }
     const auto* map = without_grouping(*read.map)->as<IdentifierExpr>();
-    const auto* name = key.as<IdentifierExpr>();
-    if (map == nullptr || (name == nullptr && literal == nullptr)) return false;
-    for (const Guard& g : guards_) {
-        if (g.map != map->name) continue;
-        if (name != nullptr ? g.key_name == name->name
-                            : g.key_literal != nullptr && same_literal(*g.key_literal, *literal))
-            return true;
-    }
+    if (map == nullptr) return false;
+    for (const Guard& g : guards_)
+        if (g.map == map->name && g.key == *key) return true;
     return false;
 }
 
@@ -125,25 +138,32 @@ void PresentKeys::before(const Stmt& s) {
 }
 
 std::optional<PresentKeys::Guard> PresentKeys::guard_of(const std::string& map, const Expr& key) {
-    const Expr& k = *without_grouping(key);
-    if (const auto* name = k.as<IdentifierExpr>()) return Guard{map, name->name};
-    if (const auto* literal = k.as<Literal>()) return Guard{map, "", literal};
-    return std::nullopt;
+    std::optional<std::string> text = key_text(key);
+    if (!text) return std::nullopt;
+    return Guard{map, std::move(*text)};
 }
 
 void PresentKeys::after(const Stmt& s) {
+    // The key stored, or written in the literal, is the variable's value when
+    // it was read: what the rest of the statement does may change it.
+    Guards stored;
+    Effects since;
     if (const auto* store = s.as<IndexAssignStmt>()) {
         if (const auto* map = without_grouping(store->object)->as<IdentifierExpr>(); map && is_map(store->object, type_of_))
-            if (std::optional<Guard> g = guard_of(map->name, store->index)) add({std::move(*g)});
-        return;
+            if (std::optional<Guard> g = guard_of(map->name, store->index)) stored.push_back(std::move(*g));
+        effects_of(store->index, since);
+        effects_of(store->value, since);
     }
     const Expr* bound = s.is<LetStmt>() ? &s.as<LetStmt>()->value : s.is<AssignStmt>() ? &s.as<AssignStmt>()->value : nullptr;
-    if (bound != nullptr) {
-        const auto* literal = without_grouping(*bound)->as<MapExpr>();
-        if (literal == nullptr) return;
+    if (const auto* literal = bound != nullptr ? without_grouping(*bound)->as<MapExpr>() : nullptr) {
         const std::string& name = s.is<LetStmt>() ? s.as<LetStmt>()->name : s.as<AssignStmt>()->name;
         for (const MapEntry& entry : literal->entries)
-            if (std::optional<Guard> g = guard_of(name, entry.key); g && g->key_name != name) add({std::move(*g)});
+            if (std::optional<Guard> g = guard_of(name, entry.key); g && g->key != name) stored.push_back(std::move(*g));
+        effects_of(*bound, since);
+    }
+    if (!stored.empty() || bound != nullptr || s.is<IndexAssignStmt>()) {
+        forget(stored, since);
+        add(stored);
         return;
     }
     const auto* branch = s.as<IfStmt>();
@@ -206,14 +226,22 @@ PresentKeys::Guards PresentKeys::loop_keys(const ForStmt& loop) const {
 }
 
 void PresentKeys::effects_of(const Expr& e, Effects& out) const {
+    const auto runs = [&](const std::string& function) {
+        const Effects& callee = functions_.at(function);
+        out.removes = out.removes || callee.removes;
+        out.bound.insert(callee.bound.begin(), callee.bound.end());
+    };
     each_node(e, [&](const Expr& node) {
         const auto* call = node.as<CallExpr>();
-        if (call == nullptr || out.removes) return;
+        if (call == nullptr) return;
         if (const auto* id = call->callee->as<IdentifierExpr>()) {
-            out.removes = id->name == "map_remove" || removers_.contains(id->name) ||
-                          !(builtins::called_by_name(id->name) || known_.contains(id->name));
+            if (functions_.contains(id->name)) return runs(id->name);
+            if (id->name == "map_remove" || !(builtins::called_by_name(id->name) || others_.contains(id->name)))
+                out.removes = true;
         } else if (const auto* member = call->callee->as<MemberExpr>()) {
-            out.removes = member->field == "remove" || removing_methods_.contains(member->field);
+            if (member->field == "remove") out.removes = true;
+            if (auto it = methods_.find(member->field); it != methods_.end())
+                for (const std::string& function : it->second) runs(function);
         } else {
             out.removes = true;
         }

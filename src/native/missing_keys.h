@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -41,14 +42,14 @@ const Expr* compared_read(const BinaryExpr& b, const TypeOf& type_of);
 // of map literals, each key named by a variable or written as a literal,
 // until a statement may take a key out (map_remove, the remove method, a
 // call of a function of the program that does either, itself or through its
-// calls) or binds the map's or the key's name again. A map literal holds
-// the keys written in it.
+// calls) or binds the map's or the key's name again (itself, or through a
+// call of a function that binds that name). A map literal holds the keys
+// written in it.
 class PresentKeys {
 public:
     struct Guard {
         std::string map;
-        std::string key_name;                // the key's variable, or
-        const Literal* key_literal = nullptr;  // the key written out
+        std::string key;  // the key's variable, or the key written out (key_text)
     };
     using Guards = std::vector<Guard>;
 
@@ -83,22 +84,25 @@ private:
     struct Effects {
         bool removes = false;
         std::set<std::string, std::less<>> bound;
-        bool undoes(const Guard& g) const { return removes || bound.contains(g.map) || bound.contains(g.key_name); }
+        bool undoes(const Guard& g) const { return removes || bound.contains(g.map) || bound.contains(g.key); }
     };
     void effects_of(const Expr& e, Effects& out) const;
     void effects_of(const Stmt& s, Effects& out) const;
     void effects_of(const Block& b, Effects& out) const;
     std::optional<Guard> guard_of(const Expr& test) const;
     static std::optional<Guard> guard_of(const std::string& map, const Expr& key);
+    // A key named by a variable: its name; written out (an Int, with its
+    // sign, a Bool or a text): "#" and its value, which no name can be.
+    static std::optional<std::string> key_text(const Expr& key);
     static void forget(Guards& guards, const Effects& effects);
 
     TypeOf type_of_;
-    // What a call may run that takes keys out: the program's functions that
-    // do, and the methods that may be one of them; and what a call by name
-    // may run that does not (the program's other functions, structs, externs).
-    std::set<std::string, std::less<>> removers_;
-    std::set<std::string, std::less<>> removing_methods_;
-    std::set<std::string, std::less<>> known_;
+    // What a call of each of the program's functions may do (the names it
+    // binds may be globals), the functions a method call may run, and the
+    // other names a call may name that do nothing to a map (structs, externs).
+    std::map<std::string, Effects, std::less<>> functions_;
+    std::map<std::string, std::vector<std::string>, std::less<>> methods_;
+    std::set<std::string, std::less<>> others_;
     Guards guards_;
 };
 

@@ -817,6 +817,8 @@ TEST(NativeSubset, MapReadsOfKeysThatMayBeMissing) {
         "let g = {1: 1}\n\nstruct Bag:\n    n: Int\n\nfn Bag_drop(b: Bag) -> Int:\n    return forget(b.n)\n\n"
         "fn forget(n: Int) -> Int:\n    map_remove(g, n)\n    return 0\n\nfn shown(n: Int) -> Int:\n"
         "    print(n)\n    return n\n\n";
+    const std::string kRenew =
+        "let g = {1: 1}\nlet key = 1\n\nfn renew() -> Int:\n    g = {key: 0}\n    key = 2\n    return 0\n\nfn main():\n";
     const Case cases[] = {
         // Sure to be there.
         {kMain + "    if map_has(m, k):\n        let v: Int = map_get(m, k)\n        print(v + 1)\n", ""},
@@ -833,6 +835,7 @@ TEST(NativeSubset, MapReadsOfKeysThatMayBeMissing) {
         {kMain + "    print(map_get(m, 2), map_get({true: false}, true))\n    m[k] = 7\n    print(m.get(k))\n", ""},
         {kMain + "    m = {4: 1}\n    print(map_get(m, 4))\n", ""},
         {kRemovers + kMain + "    if map_has(m, k):\n        print(shown(map_get(m, k)))\n", ""},
+        {kMain + "    m[-1] = 3\n    print(map_get(m, -1), map_get({-2: true}, -2), map_get(m, 2))\n", ""},
         // Dropped, or compared: native code answers as the machine does.
         {kMain + "    map_get(m, k)\n    print(map_get(m, k) == null, map_get(m, 1) != null, null == m.get(k))\n"
                  "    print(map_get(m, k) == 0, 5 != map_get(m, k), m.get(k) == 0)\n",
@@ -859,6 +862,10 @@ TEST(NativeSubset, MapReadsOfKeysThatMayBeMissing) {
         {kMain + "    if not map_has(m, k):\n        print(0)\n    print(map_get(m, k))\n", missing_key("6:11")},
         {kMain + "    if map_has(m, k) or k == 1:\n        print(map_get(m, k))\n", missing_key("5:15")},
         {kMain + "    print(map_get(m, 1) == map_get(m, k))\n", missing_key("4:28")},
+        // A function that binds the global map, or the global key, anew.
+        {kRenew + "    if map_has(g, 1):\n        print(renew(), map_get(g, 1))\n", missing_key("11:24")},
+        {kRenew + "    g[key] = renew()\n    print(map_get(g, key))\n", missing_key("11:11")},
+        {kRenew + "    g[key] = 5\n    print(map_get(g, key))\n", ""},
         {kMain + "    print(map_get(m, k) == \"a\")\n", missing_key("4:11")},
     };
     for (const Case& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
