@@ -1054,13 +1054,27 @@ void NativeCompiler::emit_show_call(const std::vector<Expr>& arguments) {
         if (!inert(arguments[i])) last_risky = i + 1;
         if (has_effect(arguments[i])) last_effect = i + 1;
     }
+    // A map read with nothing after it that has an effect is looked up as it
+    // is printed, which shows null for a missing key (its map and key are
+    // computed in their turn).
+    const TypeOf types = [this](const Expr& e) { return type_of(e); };
+    std::vector<std::optional<MapRead>> reads(arguments.size());
+    for (std::size_t i = arguments.size(); i-- > 0;) {
+        reads[i] = map_read(arguments[i], types);
+        if (has_effect(arguments[i])) break;
+    }
     std::vector<const Expr*> hold;
     if (last_risky > 1) {
         for (std::size_t i = 0; i < last_risky; ++i) {
             const Expr& a = arguments[i];
             std::vector<const Expr*> later;
             for (std::size_t j = i + 1; j < arguments.size(); ++j) later.push_back(&arguments[j]);
-            if (!inert(a) || (i + 1 < last_effect && !stable(a) && !read_late(a, later))) hold.push_back(&a);
+            if (reads[i]) {
+                for (const Expr* part : {reads[i]->map, reads[i]->key})
+                    if (!inert(*part)) hold.push_back(part);
+            } else if (!inert(a) || (i + 1 < last_effect && !stable(a) && !read_late(a, later))) {
+                hold.push_back(&a);
+            }
         }
     }
     const std::size_t mark = held_.size();
@@ -1078,6 +1092,15 @@ void NativeCompiler::emit_show_call(const std::vector<Expr>& arguments) {
     }
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (i > 0) line("ol_print_space();");
+        if (reads[i]) {
+            write_indent();
+            output_ += "ol_print_map_read(";
+            emit_expr(*reads[i]->map);
+            output_ += ", ";
+            emit_int_cast(*reads[i]->key);
+            output_ += is_kind(type_of(arguments[i]), Type::Kind::Bool) ? ", true);\n" : ", false);\n";
+            continue;
+        }
         const auto [open, close] = printer_for(type_or_int(arguments[i]));
         write_indent();
         output_ += open;

@@ -5,6 +5,7 @@
 
 #include "builtins/builtins.h"
 #include "native/expression_walk.h"
+#include "native/method_names.h"
 #include "native/scoped_walk.h"
 
 namespace orlith::native {
@@ -126,6 +127,24 @@ bool PresentKeys::present(const MapRead& read) const {
     return false;
 }
 
+bool PresentKeys::printed(const std::vector<Expr>& arguments, std::size_t at) const {
+    if (!map_read(arguments[at], type_of_)) return false;
+    bool pure = true;
+    for (std::size_t i = at + 1; i < arguments.size(); ++i)
+        each_node(arguments[i], [&](const Expr& node) {
+            const auto* call = node.as<CallExpr>();
+            if (call == nullptr) return;
+            if (const auto* id = call->callee->as<IdentifierExpr>()) {
+                pure = pure && listed(kPureBuiltins, id->name) && !functions_.contains(id->name);
+            } else if (const auto* member = call->callee->as<MemberExpr>()) {
+                pure = pure && listed(kPureMethods, member->field) && !methods_.contains(member->field);
+            } else {
+                pure = false;
+            }
+        });
+    return pure;
+}
+
 void PresentKeys::forget(Guards& guards, const Effects& effects) {
     std::erase_if(guards, [&](const Guard& g) { return effects.undoes(g); });
 }
@@ -228,6 +247,7 @@ PresentKeys::Guards PresentKeys::loop_keys(const ForStmt& loop) const {
 void PresentKeys::effects_of(const Expr& e, Effects& out) const {
     const auto runs = [&](const std::string& function) {
         const Effects& callee = functions_.at(function);
+        out.calls = true;
         out.removes = out.removes || callee.removes;
         out.bound.insert(callee.bound.begin(), callee.bound.end());
     };
@@ -238,12 +258,15 @@ void PresentKeys::effects_of(const Expr& e, Effects& out) const {
             if (functions_.contains(id->name)) return runs(id->name);
             if (id->name == "map_remove" || !(builtins::called_by_name(id->name) || others_.contains(id->name)))
                 out.removes = true;
+            if (others_.contains(id->name) || !builtins::called_by_name(id->name)) out.calls = true;
         } else if (const auto* member = call->callee->as<MemberExpr>()) {
             if (member->field == "remove") out.removes = true;
+            if (methods_.contains(member->field)) out.calls = true;
             if (auto it = methods_.find(member->field); it != methods_.end())
                 for (const std::string& function : it->second) runs(function);
         } else {
             out.removes = true;
+            out.calls = true;
         }
     });
 }

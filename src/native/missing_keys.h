@@ -58,6 +58,13 @@ public:
     // Whether the read's key is sure to be in its map here.
     bool present(const MapRead& read) const;
 
+    // Whether the read `arguments[at]` of a print or show prints as on the
+    // machine (null for a missing key): native code looks the key up when
+    // it prints the value, after the later arguments are computed, so these
+    // may call only the built-ins that compute a value (the generator looks
+    // a printed read up late wherever nothing after it has an effect).
+    bool printed(const std::vector<Expr>& arguments, std::size_t at) const;
+
     const Guards& guards() const { return guards_; }
     void restore(Guards saved) { guards_ = std::move(saved); }
 
@@ -83,6 +90,7 @@ private:
     // What running code may do to the guards: take keys out, bind names again.
     struct Effects {
         bool removes = false;
+        bool calls = false;  // a call of anything but a built-in
         std::set<std::string, std::less<>> bound;
         bool undoes(const Guard& g) const { return removes || bound.contains(g.map) || bound.contains(g.key); }
     };

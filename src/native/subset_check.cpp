@@ -982,6 +982,7 @@ private:
                         id && (id->name == "show" || id->name == "print")) {
                         for (std::size_t i = 0; i < call->args.size(); ++i) {
                             const Expr& a = call->args[i];
+                            if (present_keys_->printed(call->args, i)) exact_reads_.insert(without_grouping(a));
                             note_printed_only(a, call->args, i);
                             walk_expr(a);
                             const std::optional<Type> t = type_of(a);

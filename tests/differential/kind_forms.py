@@ -852,13 +852,13 @@ def map_bools_any(r):
 def map_missing_keys(r):
     """Maps of Ints and Bools holding 0 and false, read (map_get and the get
     method) at keys they hold and keys they do not: compared with null and
-    with values, read under map_has (if, elif, else after `not`, a loop that
-    goes on past a missing key, while), in a loop over the map's keys, after
-    a store, and compared again after a removal; in functions and at the top
-    level, on globals and locals. Now and then a read no test guards is
-    printed, or stored where an Int is declared and added to inside a try
-    (the machine prints null or fails; natively refused). Found: natively a
-    stored 0 or false read as missing and a missing key as 0."""
+    with values, printed, read under map_has (if, elif, else after `not`, a
+    loop that goes on past a missing key, while), in a loop over the map's
+    keys, after a store, and compared again after a removal; in functions
+    and at the top level, on globals and locals. Now and then a read no test
+    guards is put in a list, or stored where an Int is declared and added to
+    inside a try (the machine shows null or fails; natively refused). Found:
+    natively a stored 0 or false read as missing and a missing key as 0."""
     n = r.randint(2, 4)
     ints = ", ".join("%d: %d" % (i + 1, r.choice([0, 0, 1, 5, -3])) for i in range(n))
     bools = ", ".join("%d: %s" % (i + 1, r.choice(["false", "false", "true"])) for i in range(n))
@@ -877,7 +877,7 @@ def map_missing_keys(r):
         m = r.choice(["mk_li", "mk_lb", "mk_gi", "mk_gb"] if in_function else ["mk_gi", "mk_gb"])
         ints_map = m.endswith("i")
         k, t = key(), "mk %d" % u
-        form = r.choice(["null", "null", "value", "guard", "guard", "elif", "else", "skip", "while", "loop",
+        form = r.choice(["null", "null", "value", "printed", "guard", "guard", "elif", "else", "skip", "while", "loop",
                          "store", "remove"] + (["unguarded"] if r.random() < 0.1 else []))
         if form == "null":
             lines = ['print("%s", map_get(%s, %s) == null, map_get(%s, %s) != null, null == map_get(%s, %s))'
@@ -886,6 +886,8 @@ def map_missing_keys(r):
             v = value(ints_map)
             lines = ['print("%s", map_get(%s, %s) == %s, %s.get(%s) != %s, %s == %s.get(%s))'
                      % (t, m, k, v, m, k, v, v, m, k)]
+        elif form == "printed":
+            lines = ['print("%s", map_get(%s, %s), %s.get(%s), %s)' % (t, m, k, m, k, r.choice(["1", "len(\"ab\")", k]))]
         elif form == "guard":
             test = "map_has(%s, %s)" % (m, k) if r.random() < 0.5 else "%s.has(%s)" % (m, k)
             read = "map_get(%s, %s)" % (m, k) if r.random() < 0.5 else "%s.get(%s)" % (m, k)
@@ -914,8 +916,8 @@ def map_missing_keys(r):
         elif ints_map and r.random() < 0.5:  # the machine fails; natively refused
             lines = ["try:", "    let mk_x%d: Int = map_get(%s, %s)" % (u, m, k), '    print("%s", mk_x%d + 1)' % (t, u),
                      "catch e:", '    print("%s", e)' % t]
-        else:  # the machine prints null for a missing key; natively refused
-            lines = ['print("%s", map_get(%s, %s))' % (t, m, k)]
+        else:  # the machine shows null for a missing key; natively refused
+            lines = ['print("%s", [map_get(%s, %s)])' % (t, m, k)]
         if in_function:
             body += lines
         else:

@@ -1570,6 +1570,16 @@ static inline void ol_print_bool_map(ol_map_t m, bool bool_keys, bool bool_value
     putchar('}');
 }
 
+/* print(map_get(m, key)): the value, or null for a key the map does not hold. */
+static inline void ol_print_map_read(ol_map_t m, int64_t key, bool bool_values) {
+    size_t pos = ol_map_find(&m, key);
+    if (pos < m.used) {
+        ol_print_slot(m.entries[pos].val, bool_values);
+    } else {
+        fputs("null", stdout);
+    }
+}
+
 /* --- Rich String Library Runtime (Phase 16) --- */
 /* A list of strings that grows by doubling, starting with room for `cap`. */
 typedef struct {

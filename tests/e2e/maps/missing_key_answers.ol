@@ -1,11 +1,12 @@
 # A map read of a missing key is null and equals null alone; a stored 0 or
-# false is a value, not null. Compared with null or a value, dropped, or read
-# where its key is sure to be there (tested by map_has, walked by a loop over
-# the map's keys, just stored, written in the literal), a read gives the
-# same answer on every engine, natively too.
+# false is a value, not null. Compared with null or a value, printed,
+# dropped, or read where its key is sure to be there (tested by map_has,
+# walked by a loop over the map's keys, just stored, written in the
+# literal), a read gives the same answer on every engine, natively too.
 #> null-tests false true false true
 #> value-tests true false true false true false
 #> bool-tests true false true false
+#> printed 0 null 5 false null
 #> guarded 0 5 false
 #> walked 1 0
 #> walked 2 5
@@ -30,6 +31,7 @@ fn main() -> Int:
     print("null-tests", map_get(counts, 1) == null, map_get(counts, k) == null, map_get(counts, 2) == null, null != map_get(counts, 1))
     print("value-tests", map_get(counts, 1) == 0, map_get(counts, k) == 0, map_get(counts, k) != 0, counts.get(2) != 5, 5 == counts.get(2), counts.get(k) == 5)
     print("bool-tests", map_get(flags, 1) == false, map_get(flags, 2) == false, flags.get(2) != false, map_get(flags, 1) != false)
+    print("printed", map_get(counts, 1), map_get(counts, k), counts.get(2), flags.get(1), map_get(flags, k))
     map_get(counts, k)
     if map_has(counts, 1) and counts.has(2):
         let a: Int = map_get(counts, 1)

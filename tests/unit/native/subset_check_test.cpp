@@ -809,7 +809,7 @@ std::string missing_key(const char* at, const char* read = "map_get") {
 // A map read of a missing key gives null on the machine, which native code
 // cannot hold: a read builds where its key is sure to be there (tested,
 // walked, stored or written in the literal, and nothing since may take it
-// out or bind the names again), or where it is dropped or compared.
+// out or bind the names again), or where it is dropped, compared or printed.
 TEST(NativeSubset, MapReadsOfKeysThatMayBeMissing) {
     const std::string kMain = "fn main():\n    let m = {1: 0, 2: 5}\n    let k = 3\n";
     // Functions that take a key out of a global map, themselves or through a call, and one that does not.
@@ -836,37 +836,40 @@ TEST(NativeSubset, MapReadsOfKeysThatMayBeMissing) {
         {kMain + "    m = {4: 1}\n    print(map_get(m, 4))\n", ""},
         {kRemovers + kMain + "    if map_has(m, k):\n        print(shown(map_get(m, k)))\n", ""},
         {kMain + "    m[-1] = 3\n    print(map_get(m, -1), map_get({-2: true}, -2), map_get(m, 2))\n", ""},
-        // Dropped, or compared: native code answers as the machine does.
+        // Dropped, compared or printed: native code answers as the machine does.
+        {kRemovers + kMain + "    print(shown(2), map_get(m, k), len(\"ab\"), m.get(k + 1))\n    show(map_get(m, shown(k)))\n", ""},
         {kMain + "    map_get(m, k)\n    print(map_get(m, k) == null, map_get(m, 1) != null, null == m.get(k))\n"
                  "    print(map_get(m, k) == 0, 5 != map_get(m, k), m.get(k) == 0)\n",
          ""},
         // Not sure to be there.
-        {kMain + "    print(map_get(m, k))\n", missing_key("4:11")},
+        {kMain + "    print([map_get(m, k)])\n", missing_key("4:12")},
         {kMain + "    let x: Int = m.get(k)\n", missing_key("4:18", "get")},
-        {kMain + "    print(map_get(m, 9))\n", missing_key("4:11")},
-        {kMain + "    if map_has(m, k):\n        map_remove(m, k)\n        print(map_get(m, k))\n", missing_key("6:15")},
-        {kMain + "    if map_has(m, 1):\n        m.remove(2)\n        print(map_get(m, 1))\n", missing_key("6:15")},
-        {kRemovers + kMain + "    if map_has(g, 1):\n        print(forget(5), map_get(g, 1))\n",
-         missing_key("21:26")},
-        {kRemovers + kMain + "    let b = Bag(1)\n    if map_has(g, 1):\n        print(b.drop(), map_get(g, 1))\n",
-         missing_key("22:25")},
-        {kRemovers + kMain + "    if map_has(g, 1) and forget(1) == 0:\n        print(map_get(g, 1))\n",
-         missing_key("21:15")},
-        {kMain + "    if map_has(m, k):\n        k = 9\n        print(map_get(m, k))\n", missing_key("6:15")},
-        {kMain + "    if map_has(m, k):\n        let m = {0: 0}\n        print(map_get(m, k))\n", missing_key("6:15")},
-        {kMain + "    if map_has(m, k):\n        for i in range(2):\n            print(map_get(m, k))\n"
+        {kMain + "    print([map_get(m, 9)])\n", missing_key("4:12")},
+        {kMain + "    if map_has(m, k):\n        map_remove(m, k)\n        print([map_get(m, k)])\n", missing_key("6:16")},
+        {kMain + "    if map_has(m, 1):\n        m.remove(2)\n        print([map_get(m, 1)])\n", missing_key("6:16")},
+        {kRemovers + kMain + "    if map_has(g, 1):\n        print([forget(5), map_get(g, 1)])\n",
+         missing_key("21:27")},
+        {kRemovers + kMain + "    let b = Bag(1)\n    if map_has(g, 1):\n        print([b.drop(), map_get(g, 1)])\n",
+         missing_key("22:26")},
+        {kRemovers + kMain + "    if map_has(g, 1) and forget(1) == 0:\n        print([map_get(g, 1)])\n",
+         missing_key("21:16")},
+        {kMain + "    if map_has(m, k):\n        k = 9\n        print([map_get(m, k)])\n", missing_key("6:16")},
+        {kMain + "    if map_has(m, k):\n        let m = {0: 0}\n        print([map_get(m, k)])\n", missing_key("6:16")},
+        {kMain + "    if map_has(m, k):\n        for i in range(2):\n            print([map_get(m, k)])\n"
                  "            map_remove(m, 1)\n",
-         missing_key("6:19")},
-        {kMain + "    for key in map_keys(m):\n        print(map_get(m, key))\n        map_remove(m, 1)\n",
-         missing_key("5:15")},
-        {kMain + "    if not map_has(m, k):\n        print(0)\n    print(map_get(m, k))\n", missing_key("6:11")},
-        {kMain + "    if map_has(m, k) or k == 1:\n        print(map_get(m, k))\n", missing_key("5:15")},
+         missing_key("6:20")},
+        {kMain + "    for key in map_keys(m):\n        print([map_get(m, key)])\n        map_remove(m, 1)\n",
+         missing_key("5:16")},
+        {kMain + "    if not map_has(m, k):\n        print(0)\n    print([map_get(m, k)])\n", missing_key("6:12")},
+        {kMain + "    if map_has(m, k) or k == 1:\n        print([map_get(m, k)])\n", missing_key("5:16")},
         {kMain + "    print(map_get(m, 1) == map_get(m, k))\n", missing_key("4:28")},
         // A function that binds the global map, or the global key, anew.
-        {kRenew + "    if map_has(g, 1):\n        print(renew(), map_get(g, 1))\n", missing_key("11:24")},
-        {kRenew + "    g[key] = renew()\n    print(map_get(g, key))\n", missing_key("11:11")},
+        {kRenew + "    if map_has(g, 1):\n        print([renew(), map_get(g, 1)])\n", missing_key("11:25")},
+        {kRenew + "    g[key] = renew()\n    print([map_get(g, key)])\n", missing_key("11:12")},
         {kRenew + "    g[key] = 5\n    print(map_get(g, key))\n", ""},
         {kMain + "    print(map_get(m, k) == \"a\")\n", missing_key("4:11")},
+        // Printed, when nothing after it in the print may run the program's code.
+        {kRemovers + kMain + "    print(map_get(m, k), m.get(1), shown(1))\n", missing_key("20:11")},
     };
     for (const Case& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
 }
