@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,12 +44,39 @@ struct StmtNode {
 };
 using StmtPtr = std::unique_ptr<StmtNode>;
 
+// Fails with "Out of memory" at `statement`: memory the system refused to
+// a statement of a block (a text sum, a literal, a store) fails there, with
+// its place, as a failure a built-in raises has its call's.
+[[noreturn]] void out_of_memory_at(const StmtNode& statement);
+
+// Runs one statement, memory refused to it failing at its place.
+inline Flow exec_placed(const StmtNode& statement, Interpreter& in) {
+    try {
+        return statement.exec(in);
+    } catch (const std::bad_alloc&) {
+        out_of_memory_at(statement);
+    } catch (const std::length_error&) {
+        out_of_memory_at(statement);
+    }
+}
+
 struct BlockCode {
     std::vector<StmtPtr> statements;
-    Flow run(Interpreter& in) const {
-        for (const StmtPtr& s : statements) {
-            const Flow f = s->exec(in);
-            if (f != Flow::Normal) return f;
+    // One handler around the whole loop: nothing per statement. Inlined
+    // into the loops and branches that run blocks, as it was before it had
+    // a handler (which the compiler's estimate counts against inlining).
+    [[gnu::always_inline]] Flow run(Interpreter& in) const {
+        const StmtPtr* at = statements.data();
+        const StmtPtr* const end = at + statements.size();
+        try {
+            for (; at != end; ++at) {
+                const Flow f = (*at)->exec(in);
+                if (f != Flow::Normal) return f;
+            }
+        } catch (const std::bad_alloc&) {
+            out_of_memory_at(**at);
+        } catch (const std::length_error&) {
+            out_of_memory_at(**at);
         }
         return Flow::Normal;
     }

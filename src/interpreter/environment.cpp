@@ -11,7 +11,7 @@ void Environment::define(Symbol name, Value value) {
 }
 
 std::optional<Value> Environment::get(std::string_view name) const {
-    if (const Value* v = find(interpreter::intern(name))) return *v;
+    if (const Value* v = find(name)) return *v;
     return std::nullopt;
 }
 

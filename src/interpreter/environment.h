@@ -28,6 +28,11 @@ public:
 
     // A copy of the bound value, or nothing.
     std::optional<Value> get(std::string_view name) const;
+    // The value bound to a name, or null; a name never seen stays unseen.
+    const Value* find(std::string_view name) const {
+        const std::optional<Symbol> symbol = interpreter::find_symbol(name);
+        return symbol ? find(*symbol) : nullptr;
+    }
     // The bound value, or null.
     const Value* find(Symbol name) const noexcept {
         return name < slots_.size() && slots_[name].bound ? &slots_[name].value : nullptr;
@@ -38,7 +43,10 @@ public:
 
     // Replaces the value of a bound name and gives true; false (and nothing
     // bound) when the name is not bound.
-    bool assign(std::string_view name, Value value) { return assign(interpreter::intern(name), std::move(value)); }
+    bool assign(std::string_view name, Value value) {
+        const std::optional<Symbol> symbol = interpreter::find_symbol(name);
+        return symbol && assign(*symbol, std::move(value));
+    }
     bool assign(Symbol name, Value value);
 
     // Every binding, sorted by name in byte order.

@@ -109,7 +109,9 @@ Value interpreter::builtin_value(std::string_view name) {
     return Value::make_builtin(carried);
 }
 
-Interpreter::Interpreter() : slots_(std::make_unique<interpreter::SlotStack>()) {
+Interpreter::Interpreter()
+    : slots_(std::make_unique<interpreter::SlotStack>()),
+      out_of_memory_(Value::make_string(std::string(kOutOfMemory))) {
     for (const builtins::BuiltinInfo& info : builtins::kAll) {
         if (info.reach == BuiltinReach::Global) globals_.define(info.name, interpreter::builtin_value(info.name));
     }
@@ -168,7 +170,9 @@ auto Interpreter::at_top_level(std::size_t slots, Body body) {
     } catch (RuntimeError& error) {
         return Result<R, RuntimeError>(err(std::move(error)));
     } catch (const std::bad_alloc&) {
-        return Result<R, RuntimeError>(err(RuntimeError{std::nullopt, "Out of memory"}));
+        return Result<R, RuntimeError>(err(RuntimeError{std::nullopt, std::string(kOutOfMemory)}));
+    } catch (const std::length_error&) {
+        return Result<R, RuntimeError>(err(RuntimeError{std::nullopt, std::string(kOutOfMemory)}));
     }
 }
 
@@ -210,7 +214,14 @@ auto in_file(const std::string& origin, Body body) {
     try {
         return body();
     } catch (RuntimeError& error) {
-        if (!error.origin) error.origin = origin;
+        // The file's name is copied: when memory has run out, the failure
+        // goes on with its place but without the name.
+        if (!error.origin) {
+            try {
+                error.origin = origin;
+            } catch (const std::bad_alloc&) {
+            }
+        }
         throw;
     }
 }
@@ -232,7 +243,8 @@ Result<std::int64_t, RuntimeError> Interpreter::interpret(const Program& program
         for (std::size_t i = 0; i < stored->items.size(); ++i) {
             const Item& item = stored->items[i];
             if (statements[i]) {
-                const interpreter::Flow flow = in_file(item.origin, [&] { return statements[i]->exec(*this); });
+                const interpreter::Flow flow =
+                    in_file(item.origin, [&] { return interpreter::exec_placed(*statements[i], *this); });
                 if (flow == interpreter::Flow::Return) return exit_code(return_value_);
                 continue;
             }
@@ -248,7 +260,7 @@ Result<std::int64_t, RuntimeError> Interpreter::interpret(const Program& program
 
 Result<Value, RuntimeError> Interpreter::call_named_function(std::string_view name, std::vector<Value> args) {
     return at_top_level(0, [&]() -> Value {
-        const Value* fn = globals_.find(interpreter::intern(name));
+        const Value* fn = globals_.find(name);
         if (fn == nullptr) fail(std::nullopt, "Function " + interpreter::quoted(name) + " not found in global scope");
         const Value callee = *fn;
         return call(callee, args, nullptr);
@@ -261,7 +273,7 @@ Result<ControlFlow, RuntimeError> Interpreter::eval_stmt(const Stmt& stmt) {
     const interpreter::StmtPtr code = lower.top_level(stmt, slots);
     return at_top_level(slots, [&]() -> ControlFlow {
         if (frames_active_ == 0) frames_active_ = 1;
-        switch (code->exec(*this)) {
+        switch (interpreter::exec_placed(*code, *this)) {
             case interpreter::Flow::Return: return ControlFlow{ControlFlow::Return, std::move(return_value_)};
             case interpreter::Flow::Break: return ControlFlow{ControlFlow::Break, Value()};
             case interpreter::Flow::Continue: return ControlFlow{ControlFlow::Continue, Value()};
@@ -390,9 +402,9 @@ Value Interpreter::call_builtin(const BuiltinObject& builtin, std::span<Value> a
     try {
         result.emplace(handler(*this, args));
     } catch (const std::bad_alloc&) {
-        fail(at(span), "Out of memory");
+        fail(at(span), std::string(kOutOfMemory));
     } catch (const std::length_error&) {
-        fail(at(span), "Out of memory");
+        fail(at(span), std::string(kOutOfMemory));
     }
     if (!*result) fail(at(span), std::move(*result).error());
     return std::move(*result).value();

@@ -150,6 +150,12 @@ public:
         return value;
     }
 
+    // The message of a failure of memory, and its text made when the
+    // interpreter is, so that a catch of such a failure gives its variable
+    // the text without the memory that ran out.
+    static constexpr std::string_view kOutOfMemory = "Out of memory";
+    const Value& out_of_memory() const { return out_of_memory_; }
+
     // The one-character text of an ASCII byte (below 0x80), made once and
     // shared: the table's own reference keeps every holder from growing it
     // in place.
@@ -187,6 +193,7 @@ private:
     std::uintptr_t stack_limit_ = 0;
     std::vector<Value> chain_values_;
     std::array<Value, 128> ascii_chars_;
+    Value out_of_memory_;
 
     runtime::OutputSink output_sink_;
     runtime::InputSink input_sink_;

@@ -1,8 +1,5 @@
 // Execution of statements: bindings, assignments, branches, loops, returns,
 // loop signals and exceptions.
-#include <new>
-#include <stdexcept>
-
 #include "interpreter/nodes.h"
 #include "platform/utf8.h"
 #include "runtime/collection_builtins.h"
@@ -302,17 +299,13 @@ Flow LoopSignalNode::exec(Interpreter& in) const {
 }
 
 Flow TryNode::exec(Interpreter& in) const {
+    // Memory refused in the body arrives as a failure at its place
+    // (BlockCode::run).
     std::string message;
     try {
         return body.run(in);
     } catch (RuntimeError& error) {
         message = std::move(error.message);
-    } catch (const std::bad_alloc&) {
-        // Memory refused to the body (a text grown past what the system
-        // gives) fails it as any failure does, as on the machine.
-        message = "Out of memory";
-    } catch (const std::length_error&) {
-        message = "Out of memory";
     }
     // The body's block has ended: what its locals held goes, as a call's
     // locals go when it returns, so that memory the body filled is there
@@ -320,9 +313,18 @@ Flow TryNode::exec(Interpreter& in) const {
     Value* frame = in.frame();
     for (std::uint32_t slot = body_first; slot < body_end; ++slot) frame[slot] = Value();
     // The handler runs outside the catch clause, so its own failure travels
-    // up like any other.
-    if (catch_slot) in.frame()[*catch_slot] = Value::make_string(std::move(message));
+    // up like any other. Memory may still be full when the catch begins
+    // (what fills it is held outside the try): a failure of memory gives
+    // the text the interpreter made beforehand.
+    if (catch_slot) {
+        Value& caught = in.frame()[*catch_slot];
+        caught = message == Interpreter::kOutOfMemory ? in.out_of_memory() : Value::make_string(std::move(message));
+    }
     return handler.run(in);
+}
+
+void out_of_memory_at(const StmtNode& statement) {
+    Interpreter::fail(statement.span, std::string(Interpreter::kOutOfMemory));
 }
 
 Flow ThrowNode::exec(Interpreter& in) const {

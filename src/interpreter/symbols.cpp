@@ -30,6 +30,13 @@ Symbol intern(std::string_view name) {
     return id;
 }
 
+std::optional<Symbol> find_symbol(std::string_view name) {
+    Table& t = table();
+    std::lock_guard lock(t.mutex);
+    if (auto it = t.ids.find(name); it != t.ids.end()) return it->second;
+    return std::nullopt;
+}
+
 const std::string& symbol_name(Symbol symbol) {
     Table& t = table();
     std::lock_guard lock(t.mutex);

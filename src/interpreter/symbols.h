@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,9 @@ namespace interpreter {
 
 // The symbol of a name, made on first use. Thread-safe.
 Symbol intern(std::string_view name);
+// The symbol of a name already made, or nothing: a name looked up from
+// outside the code (a text given to `thread_spawn`) is not kept.
+std::optional<Symbol> find_symbol(std::string_view name);
 // The name of a symbol. Thread-safe; the text stays valid for the process.
 const std::string& symbol_name(Symbol symbol);
 

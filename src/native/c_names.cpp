@@ -8,51 +8,7 @@
 
 namespace orlith::native {
 
-namespace {
-
-// clang-format off
-constexpr std::string_view kClashing[] = {
-    // C keywords, C23's among them, and GNU C's spellings without underscores.
-    "auto", "break", "case", "char", "const", "continue", "default", "do", "double", "else", "enum", "extern",
-    "float", "for", "goto", "if", "inline", "int", "long", "register", "restrict", "return", "short", "signed",
-    "sizeof", "static", "struct", "switch", "typedef", "union", "unsigned", "void", "volatile", "while",
-    "alignas", "alignof", "bool", "constexpr", "false", "nullptr", "static_assert", "thread_local", "true",
-    "typeof", "typeof_unqual", "asm",
-    // Macros the compilers predefine (GNU C on Linux and x86, mingw-w64).
-    "linux", "unix", "i386", "WIN32", "WIN64", "WINNT",
-    // Object-like macros of the runtime's headers that are no plain renaming.
-    "NULL", "EOF", "errno", "stdin", "stdout", "stderr", "environ", "h_addr", "h_errno", "s_addr", "s_host",
-    "s_imp", "s_impno", "s_lh", "s_net", "s6_addr", "s6_addr16", "s6_addr32", "s6_bytes", "s6_words",
-    "d_fileno", "st_atime", "st_mtime", "st_ctime", "sched_priority", "math_errhandling", "near", "far",
-    "cdecl", "pascal", "interface", "small", "hyper",
-    // Type names of the runtime and its headers (a constructor parameter
-    // named so would hide the type from the parameters after it).
-    "int8_t", "int16_t", "int32_t", "int64_t", "uint8_t", "uint16_t", "uint32_t", "uint64_t", "intptr_t",
-    "uintptr_t", "size_t", "ssize_t", "ptrdiff_t", "wchar_t", "FILE", "DIR", "jmp_buf", "va_list", "time_t",
-    "SOCKET", "socklen_t", "DWORD", "HANDLE", "BOOL", "BYTE", "WORD",
-};
-// clang-format on
-
-}  // namespace
-
-bool field_name_clashes(std::string_view name) {
-    // "_" starts the generator's own names and the implementation's; "ol_"
-    // the runtime's (and the prefixed names, so that no two names meet).
-    if (name.starts_with("_") || name.starts_with("ol_") || name.starts_with("stbtt_") || name.starts_with("STBTT_"))
-        return true;
-    for (std::string_view n : kClashing)
-        if (n == name) return true;
-    bool capital = false;
-    for (char c : name) {
-        if (c >= 'a' && c <= 'z') return false;
-        capital = capital || (c >= 'A' && c <= 'Z');
-    }
-    return capital;
-}
-
-std::string c_field_name(std::string_view name) {
-    return field_name_clashes(name) ? std::string(kClashPrefix) + std::string(name) : std::string(name);
-}
+std::string c_field_name(std::string_view name) { return std::string(kFieldPrefix) + std::string(name); }
 
 namespace {
 

@@ -1,15 +1,13 @@
-// Names a program chose that C would not read as the program means them.
+// The C names of a program's own names.
 //
-// Struct fields are written into C as they stand, and function and struct
-// names after "ol_fn_" and "ol_struct_". A field named like a C keyword, a
-// macro the compiler predefines ("linux", "unix") or one the runtime's headers
-// define, a name of the runtime ("ol_..." and the generator's own "_inst"), or
-// a function or struct whose "ol_fn_" name is a runtime function, would not
-// compile; such a name gets the fixed prefix below, and so does every name
-// that starts with "ol_" (so that no name meets another's prefixed form);
-// every other name stays as written. The headers' macros are all capitals ("M_PI", "INFINITY",
-// "EXIT_SUCCESS", "AF_INET") but for a few listed ones ("errno", "stdin"), so
-// every all-capitals field name gets the prefix.
+// Function and struct names are written after "ol_fn_" and "ol_struct_",
+// and every field after "ol_field_": C reads no keyword there, and no macro
+// of the runtime's headers ("errno", "si_pid", "sa_handler", "EOF") can take
+// it, since every name that starts with "ol_" is the runtime's or the
+// generator's. A function or struct whose "ol_fn_" name is a runtime
+// function, or whose own name starts with "ol_" (so that no name meets
+// another's prefixed form), gets the fixed prefix below after "ol_fn_" or
+// "ol_struct_" as well.
 #pragma once
 
 #include <string>
@@ -19,9 +17,7 @@
 namespace orlith::native {
 
 inline constexpr std::string_view kClashPrefix = "ol_user_";
-
-// Whether a field name, written as it stands, clashes in C.
-bool field_name_clashes(std::string_view name);
+inline constexpr std::string_view kFieldPrefix = "ol_field_";
 
 // The C spelling of a field name.
 std::string c_field_name(std::string_view name);

@@ -1280,7 +1280,11 @@ void NativeCompiler::emit_operand(const Expr& expression) {
         case ExprKind::Member: {
             const auto& m = *expression.as<MemberExpr>();
             emit_expr(*m.object);
-            output_ += all_digits(m.field) ? "._f" + m.field : "." + c_field_name(m.field);
+            // A text's, a list's or a map's `len` is the runtime's own member.
+            const std::optional<Type> object = type_of(*m.object);
+            const bool runtime_value = object && (object->is(Type::Kind::String) || object->is(Type::Kind::List) ||
+                                                  object->is(Type::Kind::Map));
+            output_ += all_digits(m.field) ? "._f" + m.field : "." + (runtime_value ? m.field : c_field_name(m.field));
             return;
         }
         case ExprKind::List: {

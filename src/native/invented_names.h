@@ -7,7 +7,7 @@
 // functions as "ol_fn_{name}", structs as "ol_struct_{name}" (their
 // printers "ol_print_struct_{name}"), with "ol_user_" before a name that
 // would meet the runtime's or that starts with "ol_" itself (c_names.h);
-// fields as members of their struct; externs as they stand, which the
+// fields as "ol_field_{name}"; externs as they stand, which the
 // native check refuses when they start with "ol_". The runtime's own names,
 // and the few the generator writes beside them ("ol_frames", "ol_no_value"),
 // have a letter after "ol_".

@@ -245,7 +245,8 @@ void NativeCompiler::emit_structs(const Program& program) {
         output_ += "    return _inst;\n}\n\n";
     }
     if (hosted() && !has_color)
-        output_ += "typedef struct { int64_t r; int64_t g; int64_t b; int64_t a; } ol_struct_Color;\n";
+        output_ += "typedef struct { int64_t ol_field_r; int64_t ol_field_g; int64_t ol_field_b; int64_t ol_field_a; } "
+                   "ol_struct_Color;\n";
 }
 
 void NativeCompiler::emit_gui_block() {
@@ -265,13 +266,13 @@ void NativeCompiler::emit_externs() {
         output_ += "extern " + (ext.return_type ? map_extern_type(ext.return_type->name, &renamed_structs_) : std::string("void")) + " " +
                    name + "(";
         if (ext.params.empty()) output_ += "void";
-        // The parameters' names as a field's would be written (a keyword or a
-        // macro takes the clash prefix); one named again goes unnamed.
+        // The parameters' names as a function's parameters are written (no
+        // keyword or macro can take them); one named again goes unnamed.
         std::set<std::string_view> seen;
         for (std::size_t i = 0; i < ext.params.size(); ++i) {
             if (i > 0) output_ += ", ";
             output_ += map_extern_type(ext.params[i].type_annotation.name, &renamed_structs_);
-            if (seen.insert(ext.params[i].name).second) output_ += " " + c_field_name(ext.params[i].name);
+            if (seen.insert(ext.params[i].name).second) output_ += " ol_var_" + ext.params[i].name;
         }
         output_ += ");\n";
     }

@@ -361,6 +361,7 @@ private:
             if (const auto* stmt = item.as<Stmt>()) {
                 body_ = 0;
                 current_function_.clear();
+                refuse_function_replaced(*stmt);
                 // The top-level statements run in order, the functions between them never.
                 present_keys_->before(*stmt);
                 walk_stmt(*stmt);
@@ -375,6 +376,15 @@ private:
             }
         }
         origin_ = nullptr;
+    }
+
+    // A top-level `let` of a function's name replaces the function on the
+    // machine from there on (a call that follows fails); C keeps both.
+    void refuse_function_replaced(const Stmt& stmt) {
+        const auto* let = stmt.as<LetStmt>();
+        if (let == nullptr || !functions_.contains(let->name)) return;
+        refuse(stmt.span, "the global '" + let->name + "' takes the name of the function '" + let->name +
+                              "', so this program cannot be compiled natively");
     }
 
     // An extern stands in C under its own name, and the runtime and the
@@ -1283,6 +1293,8 @@ private:
             // A call by a built-in's name calls the built-in, whatever variable has that name.
             const bool builtin = builtins::called_by_name(name) || externs_.contains(name);
             if (!builtin && (is_local(name) || globals_.contains(name))) {
+                // A call of a function that a global replaces: the global's `let` is refused.
+                if (!is_local(name) && functions_.contains(name)) return;
                 refuse(call.callee->span, "function values cannot be compiled natively");
                 return;
             }
@@ -1442,7 +1454,9 @@ private:
         if (!header_declares(name)) {
             if (own_c_) return;
             if (builtins::lookup(name)) {
-                refuse_unavailable(span, name);  // the machine's built-in of that name
+                // The machine calls its built-in of that name, which C has under another.
+                refuse_declaration(ext, "the extern function '" + name +
+                                            "' is named like a built-in, so this program cannot be compiled natively");
             } else {
                 refuse(span, "the extern function '" + name +
                                  "' is not part of the C runtime, so orlith cannot link a program that calls it; "
@@ -1455,15 +1469,19 @@ private:
             refuse_unavailable(span, name);
             return;
         }
-        // The fault is the declaration's: the refusal points at it.
-        if (const CPrototype* prototype = c_prototype(name); prototype && !declared_as(ext, *prototype)) {
-            auto origin = extern_origins_.find(name);
-            refusals_.push_back({order_++, at(ext.span, origin != extern_origins_.end() ? origin->second : nullptr) +
-                                               "'" + extern_text(ext) + "' does not match the C library's '" +
-                                               std::string(prototype->c_text) +
-                                               "', so this program cannot be compiled natively",
-                                 {current_function_}});
-        }
+        if (const CPrototype* prototype = c_prototype(name); prototype && !declared_as(ext, *prototype))
+            refuse_declaration(ext, "'" + extern_text(ext) + "' does not match the C library's '" +
+                                        std::string(prototype->c_text) +
+                                        "', so this program cannot be compiled natively");
+    }
+
+    // A refusal whose fault is the extern's declaration: it points there,
+    // though a call brought it about.
+    void refuse_declaration(const ExternFunctionDecl& ext, const std::string& message) {
+        auto origin = extern_origins_.find(ext.name);
+        refusals_.push_back(
+            {order_++, at(ext.span, origin != extern_origins_.end() ? origin->second : nullptr) + message,
+             {current_function_}});
     }
 
     static bool declared_as(const ExternFunctionDecl& ext, const CPrototype& prototype) {

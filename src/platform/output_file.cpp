@@ -73,6 +73,9 @@ Result<ScratchFile> ScratchFile::create(const fs::path& folder, std::string_view
         }
         file += suffix;
         const fs::path candidate = folder / path_from_utf8(file);
+        // An interruption waits until the file is registered for removal,
+        // so none can come between its making and the handler hearing of it.
+        const HoldInterrupts held;
         Result<void> created = write_new_file(candidate, "");
         if (created) return ScratchFile(candidate, RemoveOnInterrupt(candidate, RemoveOnInterrupt::What::file));
         reason = created.error();

@@ -95,8 +95,10 @@ private:
 // While it lives, an interruption waits: it takes effect (the temporaries
 // removed, the process ended by the signal) once this goes, so that steps
 // that belong together, such as recording a dependency in "orlith.toml" and
-// "orlith.lock" and keeping its folder, happen all or not at all. Windows
-// ends a console process its own way: there this does nothing.
+// "orlith.lock" and keeping its folder, or making a scratch file and
+// registering it for removal, happen all or not at all. On Windows the
+// console event's handler waits for the hold to end (a closed console
+// still ends the process once the system's own wait runs out).
 class HoldInterrupts {
 public:
     HoldInterrupts();

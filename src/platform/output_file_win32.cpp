@@ -67,18 +67,20 @@ Result<void> write_through(const fs::path& target, std::string_view bytes) {
 namespace {
 
 // Console events are handled on a thread of their own, so a lock and the
-// ordinary file calls serve here.
+// ordinary file calls serve here. The lock is also what holds an
+// interruption back (HoldInterrupts): the handler waits for it, and the
+// thread that holds it may register paths meanwhile.
 struct Entry {
     fs::path path;
     RemoveOnInterrupt::What what;
 };
 
-std::mutex g_mutex;
+std::recursive_mutex g_mutex;
 std::list<Entry> g_entries;
 
 BOOL WINAPI remove_on_interrupt(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
     std::error_code ec;
     for (const Entry& e : g_entries) {
         if (e.what != RemoveOnInterrupt::What::empty_folder) fs::remove_all(e.path, ec);
@@ -92,22 +94,26 @@ BOOL WINAPI remove_on_interrupt(DWORD event) {
     return FALSE;  // then the default handler ends the process
 }
 
+void install_handler() {
+    static std::once_flag once;
+    std::call_once(once, [] { SetConsoleCtrlHandler(remove_on_interrupt, TRUE); });
+}
+
 }  // namespace
 
 RemoveOnInterrupt::RemoveOnInterrupt(const fs::path& path, What what) {
-    static std::once_flag once;
-    std::call_once(once, [] { SetConsoleCtrlHandler(remove_on_interrupt, TRUE); });
+    install_handler();
     std::error_code ec;
     fs::path absolute = fs::absolute(path, ec);
     if (ec) return;
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
     g_entries.push_back({std::move(absolute), what});
     slot_ = &g_entries.back();
 }
 
 RemoveOnInterrupt::~RemoveOnInterrupt() {
     if (slot_ == nullptr) return;
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
     g_entries.remove_if([this](const Entry& e) { return &e == slot_; });
 }
 
@@ -118,8 +124,13 @@ ForwardInterrupt::ForwardInterrupt(std::int64_t id, bool group) {
 
 ForwardInterrupt::~ForwardInterrupt() = default;
 
-HoldInterrupts::HoldInterrupts() = default;
+// The handler is installed first, so that an event during the hold waits
+// for it rather than ending the process at once.
+HoldInterrupts::HoldInterrupts() {
+    install_handler();
+    g_mutex.lock();
+}
 
-HoldInterrupts::~HoldInterrupts() = default;
+HoldInterrupts::~HoldInterrupts() { g_mutex.unlock(); }
 
 }  // namespace orlith::platform

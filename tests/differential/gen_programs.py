@@ -138,6 +138,9 @@ KINDS = {
                        "beside a list `s`, loop counters, held operands, try frames, give-back flags, old and new "
                        "forms): texts refilled, lists stored into and structs rebuilt in a loop, declared in its "
                        "block or beside the holders they imitate, a kept text handed to some of them",
+    "macro-fields": "struct fields named like macros of the system headers native code includes (signal.h's "
+                    "si_pid and sa_handler, errno, EOF) or C's keywords, made, stored into directly and through a "
+                    "parameter, read, compared and printed",
 }
 
 INDENT = "    "

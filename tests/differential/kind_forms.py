@@ -1523,6 +1523,59 @@ def generator_names(r):
     return out, False
 
 
+# Names the system headers a native build includes define as object-like
+# macros (signal.h's, which gc.h brings in, first), keywords of C, and names
+# of the C library: a struct field written into C as it stands under one of
+# them does not build.
+MACRO_FIELD_NAMES = ["si_pid", "si_uid", "si_status", "si_addr", "si_value", "si_int", "si_ptr", "si_band",
+                     "si_fd", "si_utime", "si_stime", "si_timerid", "si_overrun", "si_call_addr", "si_syscall",
+                     "si_arch", "si_lower", "si_upper", "si_pkey", "sa_handler", "sa_sigaction",
+                     "sigev_notify_function", "sigev_notify_attributes", "sigev_notify_thread_id", "st_atim",
+                     "st_mtim", "st_ctim", "st_atime", "st_mtime", "st_ctime", "errno", "stdin", "stdout",
+                     "stderr", "environ", "h_addr", "h_errno", "s_addr", "s6_addr", "d_fileno", "math_errhandling",
+                     "sched_priority", "EOF", "NULL", "BUFSIZ", "RAND_MAX", "SIGINT", "SIG_DFL", "EINTR",
+                     "CLOCKS_PER_SEC", "linux", "unix", "int", "char", "static", "register", "_inst", "_f0"]
+
+
+def macro_fields(r):
+    """A struct whose fields are named like macros of the system headers
+    (si_pid, sa_handler, errno, EOF, ...) or C's keywords: made, stored into
+    directly and through a parameter, read, compared and printed, on every
+    engine alike.
+    Found: a field si_pid (or sa_handler, sigev_notify_function) made gcc fail
+    ("'ol_struct_Mf' has no member named '_sifields'")."""
+    names = r.sample(MACRO_FIELD_NAMES, r.randint(2, 5))
+    kinds = [r.choice(["Int", "Int", "String", "Bool"]) for _ in names]
+    fields = list(zip(names, kinds))
+    values = [str(i * 7 - 3) if k == "Int" else '"m%d"' % i if k == "String" else r.choice(["true", "false"])
+              for i, k in enumerate(kinds)]
+    out = ["struct Mf:"] + ["    %s: %s" % f for f in fields]
+    parts = ["m.%s" % n if k == "Int" else "len(m.%s)" % n for n, k in fields if k != "Bool"]
+    total = " + ".join(parts + ["k"])
+    # One function reads its parameter's fields; another stores into the
+    # fields of a struct of its own (made, or a copy the parameter gives).
+    out += ["fn mf_sum(m: Mf, k: Int) -> Int:", "    return " + total]
+    out += ["fn mf_bump(k: Int) -> Int:", "    let m = Mf(%s)" % ", ".join(values)]
+    out += ["    m.%s = m.%s + k" % (n, n) for n, k in fields if k == "Int"]
+    out += ['    m.%s = m.%s + "+"' % (n, n) for n, k in fields if k == "String"]
+    out += ["    m.%s = not m.%s" % (n, n) for n, k in fields if k == "Bool"]
+    out += ["    return mf_sum(m, k)"]
+    out += ["let mf = Mf(%s)" % ", ".join(values)]
+    n, k = r.choice(fields)
+    out += [{"Int": "mf.%s = mf.%s * 2 + 1", "String": 'mf.%s = mf.%s + "!"', "Bool": "mf.%s = not mf.%s"}[k]
+            % (n, n)]
+    if r.random() < 0.5:
+        out += ["for mf_i in range(%d):" % r.randint(1, 4), '    print("mf bump", mf_bump(mf_i), mf_sum(mf, mf_i))']
+    else:
+        out += ['print("mf bump", mf_bump(2), mf_sum(mf, 2))']
+    out += ['print("mf", %s)' % ", ".join("mf.%s" % n for n in names)]
+    for n, k in fields:
+        if k == "Int":
+            out += ['print("mf compare", mf.%s == %s, mf.%s > 0)' % (n, values[names.index(n)], n)]
+            break
+    return out, False
+
+
 FORMS = {
     "redeclared": redeclared,
     "many-messages": many_messages,
@@ -1552,6 +1605,7 @@ FORMS = {
     "temporary-uses": temporaries_uses,
     "index-after-threads": index_after_threads,
     "generator-names": generator_names,
+    "macro-fields": macro_fields,
 }
 # Forms that take the names of the externs the program declares already.
 TAKES_DECLARED = {"extern-variable"}

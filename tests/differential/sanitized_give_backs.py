@@ -14,7 +14,10 @@ Built with -DOL_NO_GC the runtime runs on the C allocator, each give-back
 is a free(), and the sanitizer stops the program at the first read of
 freed memory. Programs whose C gives nothing back, that the native build
 refuses, or whose end-to-end header gives them arguments, an environment,
-input or an address-space limit they run into on purpose are skipped; every other program runs in a scratch folder of its own
+input or an address-space limit they run into on purpose are skipped, and so
+are programs with no end-to-end expectations that read their command-line
+words (a bench program, a test's helper: what they are given lives with
+whoever runs them); every other program runs in a scratch folder of its own
 (beside a copy of its source) and must print what the VM prints and end
 with the VM's status.
 """
@@ -42,12 +45,23 @@ ENV = dict(os.environ, ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1"
 # End-to-end header lines that the driver turns into arguments, an
 # environment or input, or a limit the program runs into on purpose.
 DRIVEN = re.compile(r"^# (command(?!: run \{file\}$)|env|stdin|file|server|differs|address space)", re.MULTILINE)
+# A program that reads its command-line words, and the end-to-end lines that
+# say what a program run without any prints or ends with.
+READS_WORDS = re.compile(r"\bos_get_args\s*\(")
+EXPECTED = re.compile(r"^#([ni]?[>!]|( native| interp)? exit:)", re.MULTILINE)
+
+
+def driven(source_text):
+    """Whether the program is run with what the comparison cannot give it."""
+    if DRIVEN.search(source_text):
+        return True
+    return bool(READS_WORDS.search(source_text)) and not EXPECTED.search(source_text)
 
 
 def check(orlith, original, work):
     """None when skipped, else (ok, message)."""
     text = original.read_bytes()
-    if DRIVEN.search(text.decode(errors="replace")):
+    if driven(text.decode(errors="replace")):
         return None
     source = work / original.name
     source.write_bytes(text)

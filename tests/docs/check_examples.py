@@ -73,8 +73,8 @@ def examples(text):
         raise SystemExit(f"line {pending[0]}: example has no output block under it")
 
 
-# Examples whose native output differs where the README says native programs
-# differ, by the example's first line: the reason, shown while it differs.
+# Examples whose native output differs where docs/native.md says native
+# programs differ, by the example's first line: the reason, shown while it differs.
 KNOWN_NATIVE: dict[str, str] = {
     "struct Failure:": "a thrown value that is not a text is caught as 'Error thrown'",
 }

@@ -141,7 +141,7 @@ DIFFERENCES = {
                      "list inside the loop are not seen", False),
 }
 
-# Where a native build differs from the virtual machine (what the README
+# Where a native build differs from the virtual machine (what docs/native.md
 # lists). A case naming an entry whose third field is "own" gives the native
 # expectations ("#n>", "#n!", "# native exit: N"); "unrun" leaves the case
 # unrun natively. A listed case that passes on the VM's expectations fails, so

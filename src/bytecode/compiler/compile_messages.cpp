@@ -10,8 +10,9 @@ std::string position(const Span& span) { return std::to_string(span.line) + ":" 
 
 }  // namespace
 
-std::string too_many_constants() {
-    return "Too many constants: a program can hold at most " + std::to_string(Compiler::kMaxConstants);
+std::string too_many_constants(const Span& span) {
+    return "Too many constants at " + position(span) + ": a program can hold at most " +
+           std::to_string(Compiler::kMaxConstants);
 }
 
 std::string too_many_locals(std::string_view unit) {

@@ -12,7 +12,7 @@ namespace orlith::compiler::messages {
 inline std::string break_outside_loop() { return "'break' outside loop"; }
 inline std::string continue_outside_loop() { return "'continue' outside loop"; }
 
-std::string too_many_constants();
+std::string too_many_constants(const Span& span);
 // `unit` names the code: "function 'f'" or "the top-level code".
 std::string too_many_locals(std::string_view unit);
 // `what` is "elements in list literal", "entries in map literal", ...

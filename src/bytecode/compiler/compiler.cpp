@@ -29,6 +29,7 @@ void declare_function(ProgramState& state, CodeGen& top, const FunctionDecl& fn)
         state.fail(compiler::messages::too_many_parameters(fn.name, fn.params.size()));
         return;
     }
+    const compiler::PlaceOf place(state, fn.span);
     state.name(fn.name);  // the name's String constant comes before the Function's
     const std::size_t function_index = state.constant(Constant::make_function(
         FunctionProto{fn.name, {}, static_cast<std::uint32_t>(fn.params.size())}));
@@ -42,6 +43,7 @@ void declare_struct(ProgramState& state, CodeGen& top, const StructDecl& decl) {
         state.fail(compiler::messages::too_many_fields(decl.name, field_count));
         return;
     }
+    const compiler::PlaceOf place(state, decl.span);
     state.name(decl.name);
     StructDefProto def{decl.name, {}};
     def.fields.reserve(field_count);

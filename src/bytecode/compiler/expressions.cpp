@@ -29,12 +29,14 @@ Opcode binary_opcode(BinaryOp op) {
 }  // namespace
 
 void CodeGen::compile_expr(const Expr& expression) {
+    const PlaceOf place(state_, expression.span);
     if (TypeChecker::checked_link(expression) == nullptr) return compile_operand(expression);
     compile_chain(expression);
 }
 
 // Everything but a chain link.
 void CodeGen::compile_operand(const Expr& expression) {
+    const PlaceOf place(state_, expression.span);
     switch (expression.kind()) {
         case ExprKind::Literal: {
             const Literal& literal = *expression.as<Literal>();

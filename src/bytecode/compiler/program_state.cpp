@@ -10,7 +10,7 @@ namespace orlith::compiler {
 
 std::size_t ProgramState::constant(Constant c) {
     const std::size_t index = pool.add(std::move(c));
-    if (index >= Compiler::kMaxConstants) fail(messages::too_many_constants());
+    if (index >= Compiler::kMaxConstants) fail(messages::too_many_constants(place));
     return index;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "bytecode/compiler/constant_pool.h"
@@ -30,6 +31,9 @@ struct ProgramState {
     // Each built-in or extern named as a value: the Function constant that
     // calls it with its own arguments.
     StringMap<std::size_t> builtin_values;
+    // Where the code being compiled stands: a constant the pool has no room
+    // for is refused there (PlaceOf).
+    Span place{};
     // The first compile error; once set, compiling stops at the next statement.
     std::optional<std::string> error;
 
@@ -47,6 +51,21 @@ struct ProgramState {
     // Called by name, a built-in of the compiler's list or an extern name
     // compiles to CallBuiltin.
     bool is_builtin_call(std::string_view callee) const;
+};
+
+// While it lives, the code compiled stands at `span`; the place before
+// comes back after it.
+class PlaceOf {
+public:
+    PlaceOf(ProgramState& state, const Span& span)
+        : state_(state), saved_(std::exchange(state.place, span)) {}
+    ~PlaceOf() { state_.place = saved_; }
+    PlaceOf(const PlaceOf&) = delete;
+    PlaceOf& operator=(const PlaceOf&) = delete;
+
+private:
+    ProgramState& state_;
+    Span saved_;
 };
 
 }  // namespace orlith::compiler

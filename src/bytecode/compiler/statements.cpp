@@ -37,6 +37,7 @@ void CodeGen::compile_block(const Block& block) {
 }
 
 void CodeGen::compile_statement(const Stmt& statement) {
+    const PlaceOf place(state_, statement.span);
     switch (statement.kind()) {
         case StmtKind::Let:
             compile_let(*statement.as<LetStmt>());

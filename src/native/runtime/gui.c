@@ -462,13 +462,13 @@ static inline void ol_fn_gui_clear_rgb(int64_t r, int64_t g, int64_t b) {
     if (ol_gui_framebuffer == NULL) return;
     for (size_t i = 0; i < (size_t)ol_gui_width * (size_t)ol_gui_height; i++) ol_gui_framebuffer[i] = color;
 }
-static inline void ol_fn_gui_clear(ol_struct_Color col) { ol_fn_gui_clear_rgb(col.r, col.g, col.b); }
+static inline void ol_fn_gui_clear(ol_struct_Color col) { ol_fn_gui_clear_rgb(col.ol_field_r, col.ol_field_g, col.ol_field_b); }
 
 static inline void ol_fn_gui_draw_pixel_rgb(int64_t x, int64_t y, int64_t r, int64_t g, int64_t b) {
     ol_gui_store(x, y, ol_pack_color(r, g, b, 255));
 }
 static inline void ol_fn_gui_draw_pixel(int64_t x, int64_t y, ol_struct_Color col) {
-    ol_fn_gui_draw_pixel_rgb(x, y, col.r, col.g, col.b);
+    ol_fn_gui_draw_pixel_rgb(x, y, col.ol_field_r, col.ol_field_g, col.ol_field_b);
 }
 
 static inline void ol_fn_gui_draw_rect_rgb(int64_t x, int64_t y, int64_t w, int64_t h, int64_t r, int64_t g,
@@ -485,7 +485,7 @@ static inline void ol_fn_gui_draw_rect_rgb(int64_t x, int64_t y, int64_t w, int6
     }
 }
 static inline void ol_fn_gui_draw_rect(int64_t x, int64_t y, int64_t w, int64_t h, ol_struct_Color col) {
-    ol_fn_gui_draw_rect_rgb(x, y, w, h, col.r, col.g, col.b);
+    ol_fn_gui_draw_rect_rgb(x, y, w, h, col.ol_field_r, col.ol_field_g, col.ol_field_b);
 }
 
 /* Pixel rows and columns a centre and reach can touch, clipped to the frame
@@ -520,7 +520,7 @@ static inline void ol_fn_gui_draw_circle_rgb(int64_t cx, int64_t cy, int64_t rad
     }
 }
 static inline void ol_fn_gui_draw_circle(int64_t cx, int64_t cy, int64_t radius, ol_struct_Color col) {
-    ol_fn_gui_draw_circle_rgb(cx, cy, radius, col.r, col.g, col.b);
+    ol_fn_gui_draw_circle_rgb(cx, cy, radius, col.ol_field_r, col.ol_field_g, col.ol_field_b);
 }
 
 /* The integer Bresenham line, both ends included. Along the longer axis the
@@ -558,7 +558,7 @@ static inline void ol_fn_gui_draw_line_rgb(int64_t x1, int64_t y1, int64_t x2, i
     }
 }
 static inline void ol_fn_gui_draw_line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, ol_struct_Color col) {
-    ol_fn_gui_draw_line_rgb(x1, y1, x2, y2, col.r, col.g, col.b);
+    ol_fn_gui_draw_line_rgb(x1, y1, x2, y2, col.ol_field_r, col.ol_field_g, col.ol_field_b);
 }
 
 static inline void ol_blend_pixel_alpha(int64_t x, int64_t y, int64_t r, int64_t g, int64_t b, double alpha) {
@@ -665,21 +665,13 @@ static inline void ol_parse_bitmap_font_text(const char* text, size_t len, uint8
 
 static inline int64_t ol_fn_gui_load_font(ol_string_t path) {
     if (path.data == NULL || ol_dynamic_font_count >= OL_MAX_DYNAMIC_FONTS) return -1;
-    FILE* f = ol_open_file(path, "rb");
-    if (f == NULL) return -1;
-    long size = -1;
-    if (fseek(f, 0, SEEK_END) == 0) size = ftell(f);
-    if (size < 1 || size > 33554432L || fseek(f, 0, SEEK_SET) != 0) {
-        fclose(f);
-        return -1;
-    }
-    unsigned char* bytes = (unsigned char*)ol_alloc_bytes((size_t)size);
-    if (fread(bytes, 1, (size_t)size, f) != (size_t)size) {
+    size_t size = 0;
+    unsigned char* bytes = (unsigned char*)ol_read_whole_file(path, (size_t)32 << 20, &size);
+    if (bytes == NULL) return -1;
+    if (size == 0) {
         ol_free(bytes);
-        fclose(f);
         return -1;
     }
-    fclose(f);
     int64_t slot = ol_dynamic_font_count;
     ol_dynamic_font_t* font = &ol_dynamic_fonts[slot];
     memset(font, 0, sizeof *font);
@@ -826,14 +818,14 @@ static inline void ol_fn_gui_draw_text_font_rgb(ol_string_t text, int64_t x, int
 
 static inline void ol_fn_gui_draw_text_font(ol_string_t text, int64_t x, int64_t y, int64_t scale, int64_t family,
                                             ol_struct_Color col) {
-    ol_fn_gui_draw_text_font_rgb(text, x, y, scale, family, col.r, col.g, col.b);
+    ol_fn_gui_draw_text_font_rgb(text, x, y, scale, family, col.ol_field_r, col.ol_field_g, col.ol_field_b);
 }
 static inline void ol_fn_gui_draw_text_rgb(ol_string_t text, int64_t x, int64_t y, int64_t scale, int64_t r, int64_t g,
                                            int64_t b) {
     ol_fn_gui_draw_text_font_rgb(text, x, y, scale, ol_gui_font_family, r, g, b);
 }
 static inline void ol_fn_gui_draw_text(ol_string_t text, int64_t x, int64_t y, int64_t scale, ol_struct_Color col) {
-    ol_fn_gui_draw_text_font_rgb(text, x, y, scale, ol_gui_font_family, col.r, col.g, col.b);
+    ol_fn_gui_draw_text_font_rgb(text, x, y, scale, ol_gui_font_family, col.ol_field_r, col.ol_field_g, col.ol_field_b);
 }
 
 /* --- Sound --- */
@@ -932,8 +924,8 @@ static inline int64_t ol_fn_ui_slider_int(int64_t x, int64_t y, int64_t w, int64
 
 static inline void ol_fn_ui_panel(int64_t x, int64_t y, int64_t w, int64_t h, ol_struct_Color bg,
                                   ol_struct_Color border) {
-    ol_fn_gui_draw_rect_rgb(x, y, w, h, bg.r, bg.g, bg.b);
-    ol_ui_edges(x, y, w, h, border.r, border.g, border.b);
+    ol_fn_gui_draw_rect_rgb(x, y, w, h, bg.ol_field_r, bg.ol_field_g, bg.ol_field_b);
+    ol_ui_edges(x, y, w, h, border.ol_field_r, border.ol_field_g, border.ol_field_b);
 }
 
 static inline void ol_fn_ui_progress_bar(int64_t x, int64_t y, int64_t w, int64_t h, int64_t pct,
@@ -941,7 +933,7 @@ static inline void ol_fn_ui_progress_bar(int64_t x, int64_t y, int64_t w, int64_
     pct = ol_clamp_i64(pct, 0, 100);
     ol_fn_gui_draw_rect_rgb(x, y, w, h, 30, 41, 59);
     int64_t filled = (int64_t)((ol_wide_t)w * pct / 100);
-    if (filled > 0) ol_fn_gui_draw_rect_rgb(x, y, filled, h, fill.r, fill.g, fill.b);
+    if (filled > 0) ol_fn_gui_draw_rect_rgb(x, y, filled, h, fill.ol_field_r, fill.ol_field_g, fill.ol_field_b);
     ol_ui_edges(x, y, w, h, 71, 85, 105);
 }
 

@@ -3,10 +3,10 @@
 
 static inline ol_struct_Color ol_rgba(int64_t r, int64_t g, int64_t b, int64_t a) {
     ol_struct_Color c;
-    c.r = r;
-    c.g = g;
-    c.b = b;
-    c.a = a;
+    c.ol_field_r = r;
+    c.ol_field_g = g;
+    c.ol_field_b = b;
+    c.ol_field_a = a;
     return c;
 }
 
@@ -15,23 +15,23 @@ static inline double ol_clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); 
 /* One pixel of a round edge at squared distance d2 from the centre point or
    line: fully covered inside radius - 0.5, partly up to radius + 0.5. */
 static inline void ol_aa_edge_pixel(int64_t x, int64_t y, double d2, double radius, ol_struct_Color col) {
-    double alpha = (double)col.a / 255.0;
+    double alpha = (double)col.ol_field_a / 255.0;
     double inner = radius - 0.5 < 0 ? 0 : radius - 0.5;
     if (d2 <= inner * inner) {
-        if (col.a >= 255) {
-            ol_gui_store(x, y, ol_pack_color(col.r, col.g, col.b, 255));
+        if (col.ol_field_a >= 255) {
+            ol_gui_store(x, y, ol_pack_color(col.ol_field_r, col.ol_field_g, col.ol_field_b, 255));
         } else {
-            ol_blend_pixel_alpha(x, y, col.r, col.g, col.b, alpha);
+            ol_blend_pixel_alpha(x, y, col.ol_field_r, col.ol_field_g, col.ol_field_b, alpha);
         }
     } else if (d2 < (radius + 0.5) * (radius + 0.5)) {
         double coverage = ol_clamp01(radius + 0.5 - sqrt(d2));
-        ol_blend_pixel_alpha(x, y, col.r, col.g, col.b, alpha * coverage);
+        ol_blend_pixel_alpha(x, y, col.ol_field_r, col.ol_field_g, col.ol_field_b, alpha * coverage);
     }
 }
 
 static inline void ol_fn_gui_draw_circle_aa(int64_t cx, int64_t cy, int64_t radius, ol_struct_Color col) {
     int64_t x0, x1, y0, y1;
-    if (ol_gui_framebuffer == NULL || col.a <= 0 || radius <= 0) return;
+    if (ol_gui_framebuffer == NULL || col.ol_field_a <= 0 || radius <= 0) return;
     int64_t reach = radius < INT64_MAX ? radius + 1 : radius;
     if (!ol_gui_clip_span(cx, reach, ol_gui_width, &x0, &x1) || !ol_gui_clip_span(cy, reach, ol_gui_height, &y0, &y1))
         return;
@@ -47,7 +47,7 @@ static inline void ol_fn_gui_draw_circle_aa(int64_t cx, int64_t cy, int64_t radi
 static inline void ol_fn_gui_draw_capsule_aa(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t radius,
                                              ol_struct_Color col) {
     int64_t px0, px1, py0, py1;
-    if (ol_gui_framebuffer == NULL || col.a <= 0) return;
+    if (ol_gui_framebuffer == NULL || col.ol_field_a <= 0) return;
     int64_t reach = radius < INT64_MAX ? radius + 1 : radius;
     int64_t left = x1 < x2 ? x1 : x2, right = x1 < x2 ? x2 : x1;
     int64_t top = y1 < y2 ? y1 : y2, bottom = y1 < y2 ? y2 : y1;
@@ -116,26 +116,26 @@ static inline bool ol_gui_clip_range(int64_t from, int64_t extent, int64_t size,
 static inline void ol_fn_gui_draw_rounded_rect(int64_t x, int64_t y, int64_t w, int64_t h, int64_t radius,
                                                ol_struct_Color col) {
     int64_t x0, x1, y0, y1;
-    if (ol_gui_framebuffer == NULL || col.a <= 0 || w <= 0 || h <= 0) return;
+    if (ol_gui_framebuffer == NULL || col.ol_field_a <= 0 || w <= 0 || h <= 0) return;
     int64_t limit = (w < h ? w : h) / 2;
     if (radius > limit) radius = limit;
     if (radius <= 0) {
-        ol_fn_gui_draw_rect_rgb(x, y, w, h, col.r, col.g, col.b);
+        ol_fn_gui_draw_rect_rgb(x, y, w, h, col.ol_field_r, col.ol_field_g, col.ol_field_b);
         return;
     }
     if (!ol_gui_clip_range(x, w, ol_gui_width, &x0, &x1) || !ol_gui_clip_range(y, h, ol_gui_height, &y0, &y1)) return;
-    double alpha = (double)col.a / 255.0;
-    uint32_t opaque = ol_pack_color(col.r, col.g, col.b, 255);
+    double alpha = (double)col.ol_field_a / 255.0;
+    uint32_t opaque = ol_pack_color(col.ol_field_r, col.ol_field_g, col.ol_field_b, 255);
     ol_wide_t band_top = (ol_wide_t)y + radius, band_bottom = (ol_wide_t)y + h - radius;
     ol_wide_t inner_left = (ol_wide_t)x + radius, inner_right = (ol_wide_t)x + w - radius;
     for (int64_t py = y0; py < y1; py++) {
         bool straight_row = py >= band_top && py < band_bottom;
         for (int64_t px = x0; px < x1; px++) {
             if (straight_row || (px >= inner_left && px < inner_right)) {
-                if (col.a >= 255) {
+                if (col.ol_field_a >= 255) {
                     ol_gui_framebuffer[(size_t)py * (size_t)ol_gui_width + (size_t)px] = opaque;
                 } else {
-                    ol_blend_pixel_alpha(px, py, col.r, col.g, col.b, alpha);
+                    ol_blend_pixel_alpha(px, py, col.ol_field_r, col.ol_field_g, col.ol_field_b, alpha);
                 }
                 continue;
             }
@@ -150,21 +150,21 @@ static inline void ol_fn_gui_draw_rounded_rect(int64_t x, int64_t y, int64_t w, 
 static inline void ol_fn_gui_draw_rounded_rect_outline(int64_t x, int64_t y, int64_t w, int64_t h, int64_t radius,
                                                        int64_t stroke, ol_struct_Color col) {
     int64_t x0, x1, y0, y1;
-    if (ol_gui_framebuffer == NULL || col.a <= 0 || w <= 0 || h <= 0 || stroke <= 0) return;
+    if (ol_gui_framebuffer == NULL || col.ol_field_a <= 0 || w <= 0 || h <= 0 || stroke <= 0) return;
     int64_t half = (w < h ? w : h) / 2;
     if (stroke > half) stroke = half;
     int64_t outer = ol_clamp_i64(radius, 0, half);
     int64_t inner = outer - stroke > 0 ? outer - stroke : 0;
     int64_t ix = ol_int_add(x, stroke), iy = ol_int_add(y, stroke), iw = w - 2 * stroke, ih = h - 2 * stroke;
     if (!ol_gui_clip_range(x, w, ol_gui_width, &x0, &x1) || !ol_gui_clip_range(y, h, ol_gui_height, &y0, &y1)) return;
-    double alpha = (double)col.a / 255.0;
+    double alpha = (double)col.ol_field_a / 255.0;
     for (int64_t py = y0; py < y1; py++) {
         bool inner_middle_row = iw > 0 && ih > 0 && py >= (ol_wide_t)iy + inner && py < (ol_wide_t)iy + ih - inner;
         for (int64_t px = x0; px < x1; px++) {
             if (inner_middle_row && px >= ix && px < (ol_wide_t)ix + iw) continue;
             double coverage = ol_rounded_coverage(px, py, x, y, w, h, outer) -
                               ol_rounded_coverage(px, py, ix, iy, iw, ih, inner);
-            if (coverage > 0) ol_blend_pixel_alpha(px, py, col.r, col.g, col.b, alpha * coverage);
+            if (coverage > 0) ol_blend_pixel_alpha(px, py, col.ol_field_r, col.ol_field_g, col.ol_field_b, alpha * coverage);
         }
     }
 }
@@ -172,16 +172,16 @@ static inline void ol_fn_gui_draw_rounded_rect_outline(int64_t x, int64_t y, int
 static inline void ol_fn_gui_draw_shadow(int64_t x, int64_t y, int64_t w, int64_t h, int64_t radius, int64_t blur,
                                          ol_struct_Color col) {
     static const double passes[2][2] = {{1.00, 0.45}, {0.50, 0.30}};
-    if (ol_gui_framebuffer == NULL || col.a <= 0 || w <= 0 || h <= 0 || blur <= 0) return;
+    if (ol_gui_framebuffer == NULL || col.ol_field_a <= 0 || w <= 0 || h <= 0 || blur <= 0) return;
     if (blur > 1000000) blur = 1000000;
-    double alpha = (double)col.a / 255.0;
+    double alpha = (double)col.ol_field_a / 255.0;
     int64_t offset = (int64_t)((double)blur * 0.4 + 0.5);
     for (int i = 0; i < 2; i++) {
         int64_t spread = (int64_t)((double)blur * passes[i][0] + 0.5);
         int64_t opacity = ol_clamp_i64(ol_trunc_i64(alpha * passes[i][1] * 0.75 * 255.0 + 0.5), 1, 255);
         ol_fn_gui_draw_rounded_rect(ol_int_sub(x, spread / 2), ol_int_sub(ol_int_add(y, offset), spread / 2),
                                     ol_int_add(w, spread), ol_int_add(h, spread), ol_int_add(radius, spread / 2),
-                                    ol_rgba(col.r, col.g, col.b, opacity));
+                                    ol_rgba(col.ol_field_r, col.ol_field_g, col.ol_field_b, opacity));
     }
 }
 
@@ -194,10 +194,10 @@ static inline void ol_fn_gui_draw_gradient_rect(int64_t x, int64_t y, int64_t w,
         for (int64_t px = x0; px < x1; px++) {
             double t = vertical ? ((double)py - (double)y) / (double)h : ((double)px - (double)x) / (double)w;
             t = ol_clamp01(t);
-            int64_t r = ol_trunc_i64((double)col1.r * (1 - t) + (double)col2.r * t + 0.5);
-            int64_t g = ol_trunc_i64((double)col1.g * (1 - t) + (double)col2.g * t + 0.5);
-            int64_t b = ol_trunc_i64((double)col1.b * (1 - t) + (double)col2.b * t + 0.5);
-            double opacity = ((double)col1.a * (1 - t) + (double)col2.a * t) / 255.0;
+            int64_t r = ol_trunc_i64((double)col1.ol_field_r * (1 - t) + (double)col2.ol_field_r * t + 0.5);
+            int64_t g = ol_trunc_i64((double)col1.ol_field_g * (1 - t) + (double)col2.ol_field_g * t + 0.5);
+            int64_t b = ol_trunc_i64((double)col1.ol_field_b * (1 - t) + (double)col2.ol_field_b * t + 0.5);
+            double opacity = ((double)col1.ol_field_a * (1 - t) + (double)col2.ol_field_a * t) / 255.0;
             ol_blend_pixel_alpha(px, py, r, g, b, opacity);
         }
     }
@@ -207,8 +207,8 @@ static inline void ol_fn_gui_draw_gradient_rect(int64_t x, int64_t y, int64_t w,
 static inline void ol_ui_centred_label(ol_string_t label, int64_t x, int64_t y, int64_t w, int64_t h,
                                        ol_struct_Color col) {
     int64_t length = label.data != NULL ? (int64_t)label.len : 0;
-    ol_fn_gui_draw_text_rgb(label, ol_int_add(x, ol_int_sub(w, length * 8) / 2), ol_int_add(y, ol_int_sub(h, 8) / 2), 1, col.r, col.g,
-                            col.b);
+    ol_fn_gui_draw_text_rgb(label, ol_int_add(x, ol_int_sub(w, length * 8) / 2), ol_int_add(y, ol_int_sub(h, 8) / 2), 1, col.ol_field_r, col.ol_field_g,
+                            col.ol_field_b);
 }
 
 static inline void ol_fn_ui_card(int64_t x, int64_t y, int64_t w, int64_t h, int64_t radius, int64_t elevation,
@@ -289,27 +289,27 @@ static inline int64_t ol_fn_ui_slider_styled(int64_t x, int64_t y, int64_t w, in
 static inline void ol_fn_ui_badge(int64_t x, int64_t y, ol_string_t text, ol_struct_Color bg, ol_struct_Color fg) {
     int64_t length = text.data != NULL ? (int64_t)text.len : 0;
     ol_fn_gui_draw_rounded_rect(x, y, length * 8 + 16, 22, 11, bg);
-    ol_fn_gui_draw_text_rgb(text, ol_int_add(x, 8), ol_int_add(y, 7), 1, fg.r, fg.g, fg.b);
+    ol_fn_gui_draw_text_rgb(text, ol_int_add(x, 8), ol_int_add(y, 7), 1, fg.ol_field_r, fg.ol_field_g, fg.ol_field_b);
 }
 
 /* A filled box with a border of border_width pixels inside its edges. */
 static inline void ol_fn_gui_draw_box(int64_t x, int64_t y, int64_t w, int64_t h, int64_t radius, int64_t border_width,
                                       ol_struct_Color bg, ol_struct_Color border) {
-    bool has_border = border_width > 0 && border.a > 0;
+    bool has_border = border_width > 0 && border.ol_field_a > 0;
     if (radius > 0) {
         ol_fn_gui_draw_rounded_rect(x, y, w, h, radius, bg);
         if (has_border) ol_fn_gui_draw_rounded_rect_outline(x, y, w, h, radius, border_width, border);
         return;
     }
-    ol_fn_gui_draw_rect_rgb(x, y, w, h, bg.r, bg.g, bg.b);
+    ol_fn_gui_draw_rect_rgb(x, y, w, h, bg.ol_field_r, bg.ol_field_g, bg.ol_field_b);
     if (!has_border || w <= 0 || h <= 0) return;
     for (int64_t s = 0; s < border_width && s < w && s < h; s++) {
         int64_t left = ol_int_add(x, s), top = ol_int_add(y, s);
         int64_t right = ol_int_add(x, w - 1 - s), bottom = ol_int_add(y, h - 1 - s);
-        ol_fn_gui_draw_line_rgb(left, top, right, top, border.r, border.g, border.b);
-        ol_fn_gui_draw_line_rgb(left, bottom, right, bottom, border.r, border.g, border.b);
-        ol_fn_gui_draw_line_rgb(left, top, left, bottom, border.r, border.g, border.b);
-        ol_fn_gui_draw_line_rgb(right, top, right, bottom, border.r, border.g, border.b);
+        ol_fn_gui_draw_line_rgb(left, top, right, top, border.ol_field_r, border.ol_field_g, border.ol_field_b);
+        ol_fn_gui_draw_line_rgb(left, bottom, right, bottom, border.ol_field_r, border.ol_field_g, border.ol_field_b);
+        ol_fn_gui_draw_line_rgb(left, top, left, bottom, border.ol_field_r, border.ol_field_g, border.ol_field_b);
+        ol_fn_gui_draw_line_rgb(right, top, right, bottom, border.ol_field_r, border.ol_field_g, border.ol_field_b);
     }
 }
 
@@ -319,10 +319,10 @@ static inline bool ol_fn_ui_button_styled(int64_t x, int64_t y, int64_t w, int64
     bool inside = ol_ui_inside(x, y, w, h);
     ol_struct_Color fill = bg;
     if (inside && ol_gui_mouse_buttons[0]) {
-        fill = ol_rgba(ol_int_mul(bg.r, 8) / 10, ol_int_mul(bg.g, 8) / 10, ol_int_mul(bg.b, 8) / 10, bg.a);
+        fill = ol_rgba(ol_int_mul(bg.ol_field_r, 8) / 10, ol_int_mul(bg.ol_field_g, 8) / 10, ol_int_mul(bg.ol_field_b, 8) / 10, bg.ol_field_a);
     } else if (inside) {
-        ol_fn_gui_draw_shadow(x, y, w, h, radius, 4, ol_rgba(bg.r, bg.g, bg.b, 100));
-        fill = ol_rgba(bg.r > 225 ? 255 : bg.r + 30, bg.g > 225 ? 255 : bg.g + 30, bg.b > 225 ? 255 : bg.b + 30, bg.a);
+        ol_fn_gui_draw_shadow(x, y, w, h, radius, 4, ol_rgba(bg.ol_field_r, bg.ol_field_g, bg.ol_field_b, 100));
+        fill = ol_rgba(bg.ol_field_r > 225 ? 255 : bg.ol_field_r + 30, bg.ol_field_g > 225 ? 255 : bg.ol_field_g + 30, bg.ol_field_b > 225 ? 255 : bg.ol_field_b + 30, bg.ol_field_a);
     }
     ol_fn_gui_draw_box(x, y, w, h, radius, border_width, fill, border);
     ol_ui_centred_label(label, x, y, w, h, text_color);

@@ -282,23 +282,53 @@ static inline ol_array_t ol_fn_os_get_args(void) {
 #define ol_ftell64 ftello
 #endif
 
-static inline ol_string_t ol_fn_fs_read_to_string(ol_string_t path) {
+/* The most a whole-file read takes, as on the other engines: a longer file,
+   or a stream that goes on past it (/dev/zero), reads as nothing. */
+#define OL_READ_LIMIT ((size_t)1 << 30)
+
+/* The whole file at `path`, read to its end whatever size the system
+   reports (a pipe, a FIFO or a /proc file reports none or 0 and still holds
+   bytes), NUL-ended, with its length in *len; NULL when it cannot be opened
+   or read, or holds more than `limit` bytes. The size a regular file
+   reports only says how much room to take first. */
+static inline char* ol_read_whole_file(ol_string_t path, size_t limit, size_t* len) {
     FILE* f = ol_open_file(path, "rb");
-    if (f == NULL) return ol_str_empty();
-    if (ol_fseek64(f, 0, SEEK_END) != 0) {
-        fclose(f);
-        return ol_str_empty();
+    if (f == NULL) return NULL;
+    int64_t reported = -1;
+    if (ol_fseek64(f, 0, SEEK_END) == 0) {
+        reported = (int64_t)ol_ftell64(f);
+        if ((reported > 0 && (uint64_t)reported > limit) || ol_fseek64(f, 0, SEEK_SET) != 0) {
+            fclose(f);
+            return NULL;
+        }
     }
-    int64_t size = (int64_t)ol_ftell64(f);
-    if (size < 0 || (uint64_t)size >= SIZE_MAX || ol_fseek64(f, 0, SEEK_SET) != 0) {
-        fclose(f);
-        return ol_str_empty();
+    clearerr(f);
+    /* One byte more than reported, so that the first read already meets the end. */
+    size_t room = reported > 0 ? (size_t)reported + 1 : 4096;
+    if (room > limit + 1) room = limit + 1;
+    char* data = (char*)ol_alloc_bytes(room + 1);
+    size_t got = 0;
+    for (;;) {
+        got += fread(data + got, 1, room - got, f);
+        if (got < room || got > limit) break;
+        room = room > (limit + 1) / 2 ? limit + 1 : room * 2;
+        data = (char*)ol_realloc_bytes(data, room + 1);
     }
-    char* data = (char*)ol_alloc_bytes((size_t)size + 1);
-    size_t got = fread(data, 1, (size_t)size, f);
+    bool failed = ferror(f) != 0 || got > limit;
     fclose(f);
+    if (failed) {
+        ol_free(data);
+        return NULL;
+    }
     data[got] = '\0';
-    return ol_str_from_outside(ol_str_make(data, got));
+    *len = got;
+    return data;
+}
+
+static inline ol_string_t ol_fn_fs_read_to_string(ol_string_t path) {
+    size_t len = 0;
+    char* data = ol_read_whole_file(path, OL_READ_LIMIT, &len);
+    return data == NULL ? ol_str_empty() : ol_str_from_outside(ol_str_make(data, len));
 }
 
 /* Closes a file that was written to: true when `written` (every write so
@@ -508,13 +538,25 @@ static inline bool ol_fn_fs_move_file(ol_string_t src, ol_string_t dst) {
 #endif
 }
 
+/* The size the path's metadata gives (links followed; 0 for a folder, as
+   on the other engines), without opening the file: opening a FIFO would
+   wait for a writer. */
 static inline int64_t ol_fn_fs_file_size(ol_string_t path) {
-    FILE* f = ol_open_file(path, "rb");
-    if (f == NULL) return -1;
-    int64_t size = -1;
-    if (ol_fseek64(f, 0, SEEK_END) == 0) size = (int64_t)ol_ftell64(f);
-    fclose(f);
-    return size;
+#ifdef _WIN32
+    BY_HANDLE_FILE_INFORMATION info;
+    wchar_t* name = ol_wide_path(path);
+    bool found = name != NULL && ol_file_identity(name, &info);
+    ol_free(name);
+    if (!found) return -1;
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return 0;
+    uint64_t size = ((uint64_t)info.nFileSizeHigh << 32) | info.nFileSizeLow;
+    return size > (uint64_t)INT64_MAX ? -1 : (int64_t)size;
+#else
+    struct stat st;
+    const char* name = ol_str_path(path);
+    if (name == NULL || stat(name, &st) != 0) return -1;
+    return (int64_t)st.st_size;
+#endif
 }
 
 static inline bool ol_fn_fs_is_dir(ol_string_t path) {

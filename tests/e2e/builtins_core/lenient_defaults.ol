@@ -2,7 +2,7 @@
 # not read, by their default, and ignore surplus arguments. The extern
 # declarations below give the built-ins the signatures that let a checked
 # program call them that way.
-#n! Native compile error: 37:11: in function 'main': 'str_split' is not available in native code
+#n! Native compile error: 8:1: the extern function 'str_split' is named like a built-in, so this program cannot be compiled natively
 # native exit: 1
 
 extern fn str_split(s: String) -> [String]

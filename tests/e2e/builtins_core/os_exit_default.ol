@@ -1,6 +1,6 @@
 # os_exit with a code that is not an Int exits with status 0, even when main
 # would have returned another status.
-#n! Native compile error: 10:5: in function 'main': 'os_exit' is not available in native code
+#n! Native compile error: 6:1: the extern function 'os_exit' is named like a built-in, so this program cannot be compiled natively
 # native exit: 1
 
 extern fn os_exit(code: String) -> Unit

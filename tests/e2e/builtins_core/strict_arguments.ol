@@ -1,7 +1,7 @@
 # The checking built-ins fail on a missing argument with their own message.
 # The extern declarations below drop arguments from their signatures so that
 # a checked program can make such calls; every failure is catchable.
-#n! Native compile error: 23:9: in function 'main': 'fs_read_to_string' is not available in native code
+#n! Native compile error: 7:1: the extern function 'fs_read_to_string' is named like a built-in, so this program cannot be compiled natively
 # native exit: 1
 
 extern fn fs_read_to_string() -> String

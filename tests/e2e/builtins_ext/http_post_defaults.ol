@@ -2,7 +2,7 @@
 # empty body too.
 # server: {python} peers.py http {port}
 # command: run {file} {port}
-#n! Native compile error: 15:11: in function 'main': 'net_http_post' is not available in native code
+#n! Native compile error: 10:1: the extern function 'net_http_post' is named like a built-in, so this program cannot be compiled natively
 # native exit: 1
 #> POST /echo type=application/json length=7 body={"a":1}
 #> POST /echo type=application/json length=0 body=

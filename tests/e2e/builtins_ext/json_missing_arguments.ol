@@ -1,7 +1,7 @@
 # Missing arguments take the defaults: the empty text for the document and
 # the path (an empty document does not parse, an empty path is the whole
 # document), 0, 0.0 and false for the values written.
-#n! Native compile error: 20:11: in function 'main': 'json_is_valid' is not available in native code
+#n! Native compile error: 9:1: the extern function 'json_is_valid' is named like a built-in, so this program cannot be compiled natively
 # native exit: 1
 #> false array [1] 0 false
 #> "" 0 0 false

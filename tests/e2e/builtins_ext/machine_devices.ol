@@ -1,7 +1,7 @@
 # Sound and message-box stand-ins without an output sink write nothing at
 # all; Beep and MessageBoxA, reached through extern declarations, answer 1.
 # Missing arguments of the memory and port built-ins count as 0.
-#n! Native compile error: 19:5: in function 'main': 'audio_play_tone' is not available in native code
+#n! Native compile error: 16:1: the extern function 'audio_play_tone' is named like a built-in, so this program cannot be compiled natively
 # native exit: 1
 #> stand-ins: 1 1 1
 #> address and port 0: 7 7

@@ -58,7 +58,33 @@ Program constants_program(std::size_t distinct) {
 
 TEST(OperandLimits, ConstantPoolHoldsAtMost65536Entries) {
     EXPECT_TRUE(compiles(constants_program(65536)));
-    EXPECT_EQ(compile_error(constants_program(65537)), "Too many constants: a program can hold at most 65536");
+    EXPECT_EQ(compile_error(constants_program(65537)), "Too many constants at 1:1: a program can hold at most 65536");
+}
+
+// A list of `count` distinct Ints from `first` on line `line`, each element
+// at its own column.
+Stmt numbers_on_line(std::uint64_t line, std::int64_t first, std::size_t count) {
+    std::vector<Expr> elements;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t column = i + 1;
+        elements.push_back(Expr{Literal::make_int(first + static_cast<std::int64_t>(i)), Span{line, column, line, column}});
+    }
+    return Stmt{ExprStmt{Expr{ListExpr{std::move(elements)}, Span{line, 1, line, 1}}}, Span{line, 1, line, 1}};
+}
+
+// Each distinct constant of a literal counts; the one that finds no room
+// is refused at its place, as the other limits are.
+TEST(OperandLimits, TheConstantThatFindsNoRoomIsRefusedAtItsPlace) {
+    std::vector<Stmt> statements;
+    statements.push_back(numbers_on_line(1, 0, 40000));
+    statements.push_back(numbers_on_line(2, 40000, 40000));
+    EXPECT_EQ(compile_error(top_level_program(std::move(statements))),
+              "Too many constants at 2:25537: a program can hold at most 65536");
+    // The same constants again take no more room.
+    std::vector<Stmt> repeated;
+    repeated.push_back(numbers_on_line(1, 0, 40000));
+    repeated.push_back(numbers_on_line(2, 0, 40000));
+    EXPECT_TRUE(compiles(top_level_program(std::move(repeated))));
 }
 
 Program locals_program(std::size_t count) {

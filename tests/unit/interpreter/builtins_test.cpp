@@ -1,7 +1,10 @@
 // Built-ins that need a sink, scripted input or the shared generator.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "address_space.h"
 #include "net/url_coding.h"
@@ -76,6 +79,42 @@ TEST(BuiltinsDeathTest, MemoryRefusedInsideABuiltinIsCatchable) {
         const bool ok = caught.lines == Lines{"Out of memory", "1000000"} && caught.error.empty() &&
                         uncaught.lines.empty() && uncaught.error.ends_with(": Out of memory") &&
                         doubled.lines == Lines{"Out of memory", "true"} && doubled.error.empty();
+        std::_Exit(ok ? 0 : 1);
+    };
+    EXPECT_EXIT(run_with_little_memory(), testing::ExitedWithCode(0), "");
+}
+
+// Memory refused outside every built-in (to a list literal, a text sum, a
+// struct) fails at the place of the statement it was refused to, as a
+// built-in's failure does at its call. What filled memory is a local: it
+// is gone by the time the error is reported.
+TEST(BuiltinsDeathTest, MemoryRefusedOutsideABuiltinFailsAtItsPlace) {
+    struct Case {
+        const char* store;   // the loop's body, from line 8 on
+        const char* places;  // where the failure may be: each "L:C;"
+    };
+    static constexpr Case kCases[] = {
+        {"        kept[i] = [i, i]\n", "8:9;"},
+        {"        let s = t + t\n        kept[i] = [s]\n", "8:9;9:9;"},
+        {"        if i >= 0:\n            kept[i] = [Pair(i, t)]\n", "9:13;"},
+    };
+    auto run_with_little_memory = [] {
+        if (!limit_address_space(std::size_t{64} << 20)) std::_Exit(2);
+        bool ok = true;
+        for (const Case& c : kCases) {
+            const Outcome filled = run(std::string("struct Pair:\n    a: Int\n    b: String\nfn fill() -> Int:\n"
+                                                   "    let kept = array_new(1000000, [0])\n"
+                                                   "    let t = \"0123456789abcdef\"\n    for i in range(len(kept)):\n") +
+                                       c.store + "    return 0\nprint(fill())\n");
+            const std::string_view prefix = "Runtime error at ", suffix = ": Out of memory";
+            const std::string_view error = filled.error;
+            const bool placed = error.starts_with(prefix) && error.ends_with(suffix) &&
+                                std::string_view(c.places).find(std::string(error.substr(
+                                    prefix.size(), error.size() - prefix.size() - suffix.size())) + ";") !=
+                                    std::string_view::npos;
+            if (!placed) std::fprintf(stderr, "%s-> %s\n", c.store, filled.error.c_str());
+            ok = ok && placed;
+        }
         std::_Exit(ok ? 0 : 1);
     };
     EXPECT_EXIT(run_with_little_memory(), testing::ExitedWithCode(0), "");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "address_space.h"
+#include "interpreter/symbols.h"
 #include "support.h"
 
 namespace orlith::test {
@@ -42,6 +43,19 @@ TEST(Threads, FailuresJoinAsMinusOne) {
     EXPECT_NE(err.find("Thread error in 'reads': Runtime error at 5:12: Undefined variable 'setting'"), std::string::npos);
     EXPECT_NE(err.find("Thread error in 'nested': Runtime error at 7:24: Cannot spawn thread: no active program context"),
               std::string::npos);
+}
+
+// A name given to thread_spawn is looked up, not kept: names no code uses
+// (a program may make any number of them) leave nothing behind.
+TEST(Threads, AnAbsentNameIsNotKept) {
+    const char* source =
+        "fn main() -> Int:\n    print(thread_join(thread_spawn(\"never_named_in_code_\" + json_stringify_int(7))))\n"
+        "    return 0\n";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run_text(source), "-1");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Function 'never_named_in_code_7' not found"),
+              std::string::npos);
+    EXPECT_FALSE(interpreter::find_symbol("never_named_in_code_7"));
 }
 
 #if defined(ORLITH_TEST_ADDRESS_LIMIT)

@@ -46,7 +46,8 @@ TEST(GeneratorLayout, EmptyUnitsHaveTheirSectionsInOrder) {
     const std::string hosted = generate("");
     const std::vector<std::string> sections = {
         "/* --- Struct Definitions & Constructors --- */\n",
-        "typedef struct { int64_t r; int64_t g; int64_t b; int64_t a; } ol_struct_Color;\n\n",
+        "typedef struct { int64_t ol_field_r; int64_t ol_field_g; int64_t ol_field_b; int64_t ol_field_a; } "
+        "ol_struct_Color;\n\n",
         "/* --- Orlith GUI & 2D Graphics Engine Runtime (std:gui) --- */\n"
         "/* --- Embedded STB TrueType Vector Font Engine --- */\n#define STB_TRUETYPE_IMPLEMENTATION\n",
         "static const uint8_t ol_font8x8_sans[95][8] = {\n",
@@ -101,16 +102,18 @@ void expect_bodies(std::string_view head, std::span<const Fragment> cases) {
 TEST(GeneratorLayout, DeclarationsTable) {
     const Fragment cases[] = {
         {"struct Color:\n    r: Int\n    g: Int\n    b: Int\n    a: Int\n", "} ol_struct_Color;\n\n"},
-        {"struct Empty:\n    x: Int\n", "static inline ol_struct_Empty ol_fn_Empty(int64_t x) {\n"
-                                         "    ol_struct_Empty _inst;\n    _inst.x = x;\n    return _inst;\n}\n"},
+        {"struct Empty:\n    x: Int\n", "static inline ol_struct_Empty ol_fn_Empty(int64_t ol_field_x) {\n"
+                                         "    ol_struct_Empty _inst;\n    _inst.ol_field_x = ol_field_x;\n"
+                                         "    return _inst;\n}\n"},
         {"extern fn sqrt(x: Float) -> Float\n", "extern double sqrt", false},
         {"extern fn Beep(a: Int, b: Int)\n", "extern void Beep", false},
         {"extern fn zz(s: String) -> Int\nextern fn my_add(a: Int, b: Int) -> Int\n",
-         "extern int64_t my_add(int64_t a, int64_t b);\nextern int64_t zz(const char* s);\n"},
+         "extern int64_t my_add(int64_t ol_var_a, int64_t ol_var_b);\n"
+         "extern int64_t zz(const char* ol_var_s);\n"},
         {"extern fn tick()\n", "extern void tick(void);\n"},
-        // Parameters named like C keywords and macros take the clash prefix; one named again, no name.
+        // Parameters are named as a function's are (no keyword or macro can take them); one named again, no name.
         {"extern fn pair(int: Int, errno: Int, a: Int, a: Int) -> Int\n",
-         "extern int64_t pair(int64_t ol_user_int, int64_t ol_user_errno, int64_t a, int64_t);\n"},
+         "extern int64_t pair(int64_t ol_var_int, int64_t ol_var_errno, int64_t ol_var_a, int64_t);\n"},
         {"fn main() -> Int:\n    return 3\n", "    return (int)ol_fn_main(ol_frames + 1);\n}\n"},
         {"fn main():\n    print(1)\n", "    ol_fn_main(ol_frames + 1);\n    return 0;\n}\n"},
         {"fn work(n: Int) -> Int:\n    return n\n",
@@ -149,7 +152,7 @@ TEST(GeneratorLayout, DeclarationsTable) {
                   .find("} ol_struct_Color;\n"),
               generate("struct Color:\n    r: Int\n    g: Int\n    b: Int\n    a: Int\n").rfind("} ol_struct_Color;\n"));
     // The bare-metal header declares no C library function: the extern does.
-    EXPECT_NE(generate("extern fn sqrt(x: Float) -> Float\n", true).find("extern double sqrt(double x);\n"),
+    EXPECT_NE(generate("extern fn sqrt(x: Float) -> Float\n", true).find("extern double sqrt(double ol_var_x);\n"),
               std::string::npos);
     // Freestanding: kernel_main wins over main.
     const std::string bare = generate("fn main():\n    print(1)\nfn kernel_main():\n    print(2)\n", true);
@@ -157,36 +160,25 @@ TEST(GeneratorLayout, DeclarationsTable) {
     EXPECT_EQ(bare.find("    ol_fn_main();\n"), std::string::npos);
 }
 
-TEST(GeneratorNames, ClashingNamesGetAPrefixOthersStay) {
-    const struct {
-        const char* field;
-        const char* c_name;
-    } cases[] = {
-        {"int", "ol_user_int"},           {"default", "ol_user_default"}, {"linux", "ol_user_linux"},
-        {"unix", "ol_user_unix"},         {"i386", "ol_user_i386"},       {"WIN32", "ol_user_WIN32"},
-        {"_inst", "ol_user__inst"},       {"_f0", "ol_user__f0"},         {"errno", "ol_user_errno"},
-        {"bool", "ol_user_bool"},         {"static_assert", "ol_user_static_assert"}, {"int64_t", "ol_user_int64_t"},
-        {"near", "ol_user_near"},         {"st_atime", "ol_user_st_atime"}, {"ol_data", "ol_user_ol_data"},
-        {"ol_user_x", "ol_user_ol_user_x"}, {"stbtt_x", "ol_user_stbtt_x"},
-        // Every all-capitals name: the headers' macros are spelled so.
-        {"M_PI", "ol_user_M_PI"},         {"INFINITY", "ol_user_INFINITY"}, {"NAN", "ol_user_NAN"},
-        {"RAND_MAX", "ol_user_RAND_MAX"}, {"EXIT_SUCCESS", "ol_user_EXIT_SUCCESS"}, {"BUFSIZ", "ol_user_BUFSIZ"},
-        {"SEEK_SET", "ol_user_SEEK_SET"}, {"INT64_MAX", "ol_user_INT64_MAX"}, {"AF_INET", "ol_user_AF_INET"},
-        {"CLOCKS_PER_SEC", "ol_user_CLOCKS_PER_SEC"}, {"PATH_MAX", "ol_user_PATH_MAX"}, {"X", "ol_user_X"},
-        {"TRUE", "ol_user_TRUE"},         {"interface", "ol_user_interface"},
-        {"Xy", "Xy"},                     {"x_MAX", "x_MAX"},
-        {"x", "x"},                       {"data", "data"},               {"len", "len"},
-        {"Int", "Int"},                   {"user_x", "user_x"},           {"integer", "integer"},
+TEST(GeneratorNames, EveryFieldTakesThePrefix) {
+    // C keywords, macros the compilers predefine or the runtime's headers
+    // define (signal.h's "si_pid" and "sa_handler" among them, all-capitals
+    // ones), the generator's and the runtime's names, and plain names alike.
+    const char* const fields[] = {
+        "int",     "default", "linux",    "unix",     "i386",     "WIN32",     "_inst",        "_f0",
+        "errno",   "bool",    "int64_t",  "near",     "st_atime", "ol_data",   "ol_user_x",    "stbtt_x",
+        "si_pid",  "si_status", "sa_handler", "sigev_notify_function", "st_mtim", "M_PI", "EOF", "NULL",
+        "INFINITY", "SEEK_SET", "interface", "static_assert", "Xy", "x", "data", "len", "Int", "integer",
     };
-    for (const auto& c : cases) {
-        const std::string source = std::string("struct S:\n    ") + c.field + ": Int\n\nfn f(s: S) -> Int:\n    s." +
-                                   c.field + " = 2\n    return s." + c.field + "\n";
+    for (const char* field : fields) {
+        const std::string source = std::string("struct S:\n    ") + field + ": Int\n\nfn f(s: S) -> Int:\n    s." +
+                                   field + " = 2\n    return s." + field + "\n";
         const std::string unit = program_part(generate(source));
-        const std::string n = c.c_name;
+        const std::string n = "ol_field_" + std::string(field);
         for (const std::string& expected :
              {"    int64_t " + n + ";\n", "ol_fn_S(int64_t " + n + ") {\n", "    _inst." + n + " = " + n + ";\n",
               "    ol_var_s." + n + " = 2LL;\n", "    return ol_var_s." + n + ";\n"})
-            EXPECT_NE(unit.find(expected), std::string::npos) << c.field << ": " << expected;
+            EXPECT_NE(unit.find(expected), std::string::npos) << field << ": " << expected;
     }
     // A struct named like a runtime function, or a Color other than the
     // runtime's, is written with the prefix; the runtime's Color stays.
@@ -195,7 +187,8 @@ TEST(GeneratorNames, ClashingNamesGetAPrefixOthersStay) {
                  "let l = array_new_str(1)\n"));
     for (const char* expected :
          {"} ol_struct_ol_user_array_new_str;\n", "} ol_struct_ol_user_Color;\n",
-          "typedef struct { int64_t r; int64_t g; int64_t b; int64_t a; } ol_struct_Color;\n",
+          "typedef struct { int64_t ol_field_r; int64_t ol_field_g; int64_t ol_field_b; int64_t ol_field_a; } "
+          "ol_struct_Color;\n",
           "static ol_struct_ol_user_Color ol_var_c;\n", "ol_var_c = ol_fn_ol_user_Color(ol_str_lit(\"red\"));"})
         EXPECT_NE(unit.find(expected), std::string::npos) << expected;
 
@@ -478,9 +471,9 @@ TEST(GeneratorStatements, TextsGivenBackAsTheirStructIsRebuilt) {
     const char* flag = "bool ol__own";
     const Fragment cases[] = {
         {"        h = H(d, i)\n", owned},
-        {"        h = H(d, i)\n", "if (ol__own0_h_text && ol__old4_h_text.block != ol_var_h.text.block) "
+        {"        h = H(d, i)\n", "if (ol__own0_h_text && ol__old4_h_text.block != ol_var_h.ol_field_text.block) "
                                   "ol_str_drop(ol__old4_h_text);"},
-        {"        h = H(d, i)\n    print(len(h.text))\n", "    if (ol__own0_h_text) ol_str_drop(ol_var_h.text);\n"},
+        {"        h = H(d, i)\n    print(len(h.text))\n", "    if (ol__own0_h_text) ol_str_drop(ol_var_h.ol_field_text);\n"},
         {"        h = H(s + json_stringify_int(i), h.n + 1)\n", owned},
         {"        print(measure(h.text), h.text[0], str_index_of(h.text, \"a\"), h.n)\n        h = H(d, i)\n", owned},
         {"        p = P(s + \"x\", s + \"y\")\n", "ol__own0_p_a = 1; if (ol__own1_p_b"},
@@ -529,11 +522,11 @@ TEST(GeneratorStatements, TextsOfAStructInAStructGivenBack) {
     const char* flag = "bool ol__own";
     const Fragment cases[] = {
         {"        h = H(In(d, i), i, s)\n", owned},
-        {"        h = H(In(d, i), i, s)\n", "ol_string_t ol__old5_h_inner_text = ol_var_h.inner.text; "},
+        {"        h = H(In(d, i), i, s)\n", "ol_string_t ol__old5_h_inner_text = ol_var_h.ol_field_inner.ol_field_text; "},
         {"        h = H(In(d, i), i, s)\n", "if (ol__own0_h_inner_text && ol__old5_h_inner_text.block != "
-                                           "ol_var_h.inner.text.block) ol_str_drop(ol__old5_h_inner_text);"},
+                                           "ol_var_h.ol_field_inner.ol_field_text.block) ol_str_drop(ol__old5_h_inner_text);"},
         {"        h = H(In(d, i), i, s)\n    print(len(h.inner.text))\n",
-         "    if (ol__own0_h_inner_text) ol_str_drop(ol_var_h.inner.text);\n"},
+         "    if (ol__own0_h_inner_text) ol_str_drop(ol_var_h.ol_field_inner.ol_field_text);\n"},
         {"        h = H(In(s + \"x\", i), i, s + \"y\")\n", "ol__own0_h_inner_text = 1; if (ol__own1_h_label"},
         {"        print(measure(h.inner.text), h.inner.text[0], h.inner.n, len(h.label), h.n)\n"
          "        h = H(In(d, i), i, s)\n",
@@ -542,7 +535,7 @@ TEST(GeneratorStatements, TextsOfAStructInAStructGivenBack) {
         {"        let g = G(Deep(In(\"\", 0)))\n        g = G(Deep(In(s + json_stringify_int(i), i)))\n",
          "_g_deep_inner_text = 1; }"},
         {"        let g = G(Deep(In(\"\", 0)))\n        g = G(Deep(In(s + json_stringify_int(i), i)))\n",
-         "_g_deep_inner_text) ol_str_drop(ol_var_g.deep.inner.text);\n"},
+         "_g_deep_inner_text) ol_str_drop(ol_var_g.ol_field_deep.ol_field_inner.ol_field_text);\n"},
         // An inner struct not built right there: its texts are held, not owned.
         {"        h = H(In(d, i), i, s)\n        h = H(other, i, s)\n", "ol__own0_h_inner_text = 0; if"},
         {"        h = H(In(d, i), i, d)\n", flag, false},
@@ -621,7 +614,7 @@ TEST(GeneratorStatements, KernelsGiveBackTheSameTexts) {
         const std::string body = body_of(generate(source, freestanding), "f");
         for (const char* part : {"ol_string_t ol_var_d = ol_str_concat_int_fresh(ol_var_s, ol_var_i);",
                                  "ol_str_drop(ol_var_d);", " = ol_str_concat_fresh(ol_var_s, ol_str_lit(\"x\"))",
-                                 "ol_str_drop(ol_var_last);", "ol_str_drop(ol_var_h.a);", "ol_array_set_owned(ol_var_r, ",
+                                 "ol_str_drop(ol_var_last);", "ol_str_drop(ol_var_h.ol_field_a);", "ol_array_set_owned(ol_var_r, ",
                                  "ol_give_back_marked(ol_var_r, "})
             EXPECT_NE(body.find(part), std::string::npos) << part << (freestanding ? " (kernel)\n" : "\n") << body;
     }
@@ -826,7 +819,7 @@ TEST(GeneratorOrder, OnePrinterPerStructPrinted) {
     for (const char* expected :
          {"static void ol_print_struct_P(ol_struct_P v);\nstatic void ol_print_struct_Q(ol_struct_Q v);\n",
           "static void ol_print_struct_P(ol_struct_P v) {\n    ol_print_str(ol_str_lit(\"P { x: \"));\n"
-          "    ol_print_int(v.x);\n    ol_print_str(ol_str_lit(\", q: \"));\n    ol_print_struct_Q(v.q);\n"
+          "    ol_print_int(v.ol_field_x);\n    ol_print_str(ol_str_lit(\", q: \"));\n    ol_print_struct_Q(v.ol_field_q);\n"
           "    ol_print_str(ol_str_lit(\" }\"));\n}\n"})
         EXPECT_NE(c.find(expected), std::string::npos) << expected;
     EXPECT_EQ(c.find("ol_print_struct_Unprinted"), std::string::npos);
@@ -943,7 +936,9 @@ TEST(GeneratorStatements, MethodCalls) {
         {"fn f():\n    let s = \" a \"\n    let t = s.trim()\n", "ol_fn_str_trim(ol_var_s)"},
         {"fn f():\n    let m = {1: 2}\n    let n = m.size()\n", "((int64_t)(ol_var_m.len))"},
         {"fn f():\n    let m = {1: 2}\n    let h = m.has(1)\n", "ol_fn_map_has(ol_var_m, 1LL)"},
-        {"struct Point:\n    x: Int\nfn f():\n    let p = Point(1)\n    let x = p.x\n", "ol_var_p.x"},
+        {"struct Point:\n    x: Int\nfn f():\n    let p = Point(1)\n    let x = p.x\n", "ol_var_p.ol_field_x"},
+        // A text's `len` is the runtime's own member, not a field.
+        {"fn f():\n    let s = \"ab\"\n    let n = s.len\n", "ol_var_n = ol_var_s.len;"},
     };
     for (const Fragment& f : cases) {
         const std::string body = body_of(generate(f.source), "f");

@@ -570,8 +570,12 @@ TEST(NativeSubset, ExternsAgainstTheCLibraryAndTheUsersOwnC) {
          "calls it; use --emit-c (or --freestanding) and link the C with your own code"},
         // Declared but never called, it needs no definition.
         {"extern fn my_add(a: Int, b: Int) -> Int\nprint(1)\n", ""},
-        // Named like a built-in of the machine: that built-in, which C has under another name.
-        {"extern fn os_exit(code: Int)\nos_exit(1)\n", "2:1: 'os_exit' is not available in native code"},
+        // Named like a built-in of the machine: that built-in, which C has
+        // under another name; the refusal names the declaration.
+        {"extern fn os_exit(code: Int)\nos_exit(1)\n",
+         "1:1: the extern function 'os_exit' is named like a built-in, so this program cannot be compiled natively"},
+        {"extern fn str_trim(s: String) -> String\nfn main() -> Int:\n    print(str_trim(\" a \"))\n    return 0\n",
+         "1:1: the extern function 'str_trim' is named like a built-in, so this program cannot be compiled natively"},
     };
     for (const auto& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
     // Where the user links the C, their own functions are theirs to define.
@@ -589,6 +593,26 @@ TEST(NativeSubset, ExternsAgainstTheCLibraryAndTheUsersOwnC) {
         EXPECT_EQ(refusal(source, {false, false, true}), expected);
         EXPECT_EQ(refusal(source, kFreestanding), expected);
     }
+}
+
+// A top-level `let` of a function's name replaces the function for the
+// rest of the run: refused at the `let`, never at a call it breaks.
+TEST(NativeSubset, AGlobalThatTakesAFunctionsName) {
+    const struct {
+        std::string source;
+        std::string expected;
+    } cases[] = {
+        {"fn f() -> Int:\n    return 1\n\nfn g() -> Int:\n    return f()\n\nprint(g())\nlet f = \"x\"\nprint(g())\n",
+         "8:1: the global 'f' takes the name of the function 'f', so this program cannot be compiled natively"},
+        {"fn f() -> Int:\n    return 1\n\nlet f = 5\nprint(f)\n",
+         "4:1: the global 'f' takes the name of the function 'f', so this program cannot be compiled natively"},
+        {"fn f() -> Int:\n    return 1\n\nfn main() -> Int:\n    print(f())\n    return 0\n\nlet f: Int = 5\n",
+         "8:1: the global 'f' takes the name of the function 'f', so this program cannot be compiled natively"},
+        // A local of that name, or a global of another, is no such `let`.
+        {"fn f() -> Int:\n    return 1\n\nfn main() -> Int:\n    let f = 2\n    print(f)\n    return 0\n", ""},
+        {"fn f() -> Int:\n    return 1\n\nlet g = f()\nprint(g)\n", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
 }
 
 TEST(NativeSubset, NullInPlaceOfAStructIsRefused) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/file_copy.h"
 #include "platform/fs.h"
 #include "platform/mapped_file.h"
 
@@ -145,4 +146,29 @@ TEST_F(FsScratch, PastTheCeilingIsTooLarge) {
 TEST(PlatformFsPosix, PathToTextReplacesBytesThatAreNotUtf8) {
     EXPECT_EQ(platform::path_to_text(fs::path("caf\xC3\xA9")), "caf\xC3\xA9");
     EXPECT_EQ(platform::path_to_text(fs::path("n\xFFx\xE2\x82")), "n\xEF\xBF\xBDx\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+TEST_F(FsScratch, CopyGoesToTheSourcesEndWhateverSizeItReports) {
+    // A procfs file reports 0 bytes; a copy holds its lines all the same.
+    const fs::path status = dir / "status.txt";
+    ASSERT_TRUE(platform::copy_file_replacing("/proc/self/status", status).ok());
+    EXPECT_NE(platform::read_file(status)->find("Name:"), std::string::npos);
+    // Many blocks over a longer file: the bytes exactly, the old tail gone,
+    // the source's permissions taken.
+    std::string text(300001, '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 13 % 256);
+    ASSERT_TRUE(platform::write_file(dir / "src.bin", text).ok());
+    ASSERT_EQ(::chmod((dir / "src.bin").c_str(), 0640), 0);
+    ASSERT_TRUE(platform::write_file(dir / "dst.bin", std::string(400000, 'z')).ok());
+    ASSERT_TRUE(platform::copy_file_replacing(dir / "src.bin", dir / "dst.bin").ok());
+    EXPECT_EQ(*platform::read_file(dir / "dst.bin"), text);
+    struct stat st{};
+    ASSERT_EQ(::stat((dir / "dst.bin").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    // Only regular files at both ends: a device or a folder is refused, never written through.
+    EXPECT_FALSE(platform::copy_file_replacing(dir / "src.bin", "/dev/null").ok());
+    EXPECT_FALSE(platform::copy_file_replacing(dir / "src.bin", dir).ok());
+    EXPECT_FALSE(platform::copy_file_replacing(dir, dir / "copy").ok());
+    EXPECT_FALSE(platform::copy_file_replacing(dir / "missing", dir / "copy").ok());
+    EXPECT_FALSE(fs::exists(dir / "copy"));
 }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "platform/fs.h"
@@ -157,6 +158,47 @@ TEST_F(OutputScratch, AHeldInterruptionWaitsForTheHoldToEnd) {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
         EXPECT_EQ(fs::exists(made / "after"), disarmed);
         fs::remove_all(made);
+    }
+}
+
+// A scratch file is registered for removal before an interruption can see
+// it: processes that make and drop scratch files until a signal ends them
+// leave none behind, wherever in their loop the signal comes (eight at a
+// time, so that some signals come between a file's making and its
+// registration).
+TEST_F(OutputScratch, AnInterruptionLeavesNoScratchFileBehind) {
+    constexpr int kAtOnce = 8;
+    for (int round = 0; round < 4; ++round) {
+        pid_t children[kAtOnce];
+        for (int k = 0; k < kAtOnce; ++k) {
+            const fs::path folder = dir / std::to_string(k);
+            fs::create_directories(folder);
+            int ready[2];
+            ASSERT_EQ(::pipe(ready), 0);
+            children[k] = ::fork();
+            ASSERT_GE(children[k], 0);
+            if (children[k] == 0) {
+                (void)!::write(ready[1], "r", 1);
+                for (;;) (void)platform::ScratchFile::create(folder, "app", "");
+            }
+            ::close(ready[1]);
+            char byte = 0;
+            ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+            ::close(ready[0]);
+        }
+        ::usleep(static_cast<useconds_t>(100 + round * 97));
+        for (const pid_t child : children) ::kill(child, SIGTERM);
+        for (const pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+        }
+        for (int k = 0; k < kAtOnce; ++k) {
+            for (const auto& entry : fs::directory_iterator(dir / std::to_string(k))) {
+                ADD_FAILURE() << "round " << round << " left " << entry.path();
+            }
+        }
+        if (HasFailure()) return;
     }
 }
 

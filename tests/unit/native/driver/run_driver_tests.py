@@ -827,7 +827,7 @@ def test_users_own_c_functions():
         f.write("#include <stdint.h>\nint64_t scale(int64_t x, int64_t by) { return x * by; }\n"
                 "const char* label(const char* s) { (void)s; return \"own\"; }\n")
     status, o, e = run(["compile", "app.ol", "--emit-c", "-o", "app.c"], d)
-    check("own C: --emit-c writes the declarations", status == 0 and "extern int64_t scale(int64_t x, int64_t by);"
+    check("own C: --emit-c writes the declarations", status == 0 and "extern int64_t scale(int64_t ol_var_x, int64_t ol_var_by);"
           in open(os.path.join(d, "app.c")).read(), o + e)
     # Built as the C file's opening comment says, with the user's C beside it.
     opening = open(os.path.join(d, "app.c")).read().split("*/", 2)[1]

@@ -5,7 +5,7 @@
    which holds the test fonts (see gui_cases.py). On Windows the window is
    real (run under a display). */
 #include "hosted_runtime.h"
-typedef struct { int64_t r; int64_t g; int64_t b; int64_t a; } ol_struct_Color;
+typedef struct { int64_t ol_field_r; int64_t ol_field_g; int64_t ol_field_b; int64_t ol_field_a; } ol_struct_Color;
 
 /* --- Orlith GUI & 2D Graphics Engine Runtime (std:gui) --- */
 /* --- Embedded STB TrueType Vector Font Engine --- */

@@ -15,7 +15,7 @@
 #include <sys/resource.h>
 #endif
 
-typedef struct { int64_t r; int64_t g; int64_t b; int64_t a; } ol_struct_Color;
+typedef struct { int64_t ol_field_r; int64_t ol_field_g; int64_t ol_field_b; int64_t ol_field_a; } ol_struct_Color;
 
 static int64_t ol_fn_square(int64_t x) { return x * x; }
 static int64_t ol_fn_a_function_named_with_far_more_than_sixty_three_bytes_finds_its_thread(void) { return 63; }
@@ -1229,6 +1229,69 @@ static void test_names_beyond_ascii(const char* dir) {
     }
 }
 
+/* Streams the system gives no size for (a pipe, a FIFO, a /proc file)
+   are read to their end: a writer's 200,000 bytes, past any pipe's buffer
+   and many times the first room a read takes. */
+#define HARNESS_STREAM_BYTES 200000
+static char harness_stream[HARNESS_STREAM_BYTES];
+#ifdef _WIN32
+static DWORD WINAPI harness_pipe_writer(LPVOID pipe) {
+    HANDLE h = (HANDLE)pipe;
+    if (ConnectNamedPipe(h, NULL) || GetLastError() == ERROR_PIPE_CONNECTED) {
+        DWORD wrote = 0;
+        for (size_t at = 0; at < HARNESS_STREAM_BYTES; at += wrote)
+            if (!WriteFile(h, harness_stream + at, (DWORD)(HARNESS_STREAM_BYTES - at), &wrote, NULL)) break;
+        FlushFileBuffers(h);
+    }
+    CloseHandle(h);
+    return 0;
+}
+#else
+static void* harness_fifo_writer(void* path) {
+    int fd = open((const char*)path, O_WRONLY | O_CLOEXEC);
+    ssize_t wrote = 0;
+    for (size_t at = 0; fd >= 0 && at < HARNESS_STREAM_BYTES; at += (size_t)wrote)
+        if ((wrote = write(fd, harness_stream + at, HARNESS_STREAM_BYTES - at)) <= 0) break;
+    if (fd >= 0) close(fd);
+    return NULL;
+}
+#endif
+
+static void test_unsized_files(const char* dir) {
+    for (size_t i = 0; i < HARNESS_STREAM_BYTES; i++) harness_stream[i] = (char)('a' + i % 26);
+#ifdef _WIN32
+    (void)dir;
+    const char* name = "\\\\.\\pipe\\ol_harness_stream";
+    HANDLE pipe = CreateNamedPipeA(name, PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, NULL);
+    CHECK(pipe != INVALID_HANDLE_VALUE);
+    HANDLE writer = CreateThread(NULL, 0, harness_pipe_writer, pipe, 0, NULL);
+    ol_string_t got = ol_fn_fs_read_to_string(S(name));
+    WaitForSingleObject(writer, INFINITE);
+    CloseHandle(writer);
+#else
+    char name[1100];
+    snprintf(name, sizeof name, "%s/stream.fifo", dir);
+    CHECK(mkfifo(name, 0600) == 0);
+    /* The size is the metadata's: asking it waits for no writer. */
+    CHECK_INT(ol_fn_fs_file_size(S(name)), 0);
+    pthread_t writer;
+    CHECK(pthread_create(&writer, NULL, harness_fifo_writer, name) == 0);
+    ol_string_t got = ol_fn_fs_read_to_string(S(name));
+    pthread_join(writer, NULL);
+#endif
+    CHECK_INT(got.len, HARNESS_STREAM_BYTES);
+    CHECK(got.len == HARNESS_STREAM_BYTES && memcmp(got.data, harness_stream, HARNESS_STREAM_BYTES) == 0);
+#ifdef __linux__
+    /* A /proc file reports 0 bytes; read or copied, it holds its lines. */
+    char copy[1100];
+    snprintf(copy, sizeof copy, "%s/status.txt", dir);
+    CHECK(ol_fn_str_contains(ol_fn_fs_read_to_string(S("/proc/self/status")), S("Name:")));
+    CHECK(ol_fn_fs_copy_file(S("/proc/self/status"), S(copy)));
+    CHECK(ol_fn_str_contains(ol_fn_fs_read_to_string(S(copy)), S("Name:")));
+    CHECK_INT(ol_fn_fs_file_size(S("/proc/self/status")), 0);
+#endif
+}
+
 static void test_os_and_files(const char* dir) {
     char path[1024];
 #ifdef _WIN32
@@ -2227,6 +2290,7 @@ int main(int argc, char** argv) {
     test_assertions();
     test_call_depth();
     test_os_and_files(argv[1]);
+    test_unsized_files(argv[1]);
     test_appends_across_threads();
     test_threads_and_channels();
     test_hardware();

@@ -1,6 +1,6 @@
 /* The GUI runtime as the Android and web builds see it (syntax only). */
 #include "hosted_runtime.h"
-typedef struct { int64_t r; int64_t g; int64_t b; int64_t a; } ol_struct_Color;
+typedef struct { int64_t ol_field_r; int64_t ol_field_g; int64_t ol_field_b; int64_t ol_field_a; } ol_struct_Color;
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include "stb_truetype.h"
