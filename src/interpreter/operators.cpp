@@ -34,8 +34,11 @@ Value int_op(std::int64_t a, BinaryOp op, std::int64_t b, const Span& span) {
     }
 }
 
-// The answer of == (true) for two values the operator accepts.
+// The answer of == (true) for two values the operator accepts. Null equals
+// null alone, whatever the other value (a map read of a missing key is
+// compared with null so).
 bool equal_for(const Value& l, BinaryOp op, const Value& r, const Span& span) {
+    if (l.is_null() || r.is_null()) return l.is_null() && r.is_null();
     switch (l.kind()) {
         case ValueKind::Bool:
             if (r.is_bool()) return l.as_bool() == r.as_bool();
@@ -46,12 +49,7 @@ bool equal_for(const Value& l, BinaryOp op, const Value& r, const Span& span) {
         case ValueKind::Unit:
             if (r.is_unit()) return true;
             break;
-        case ValueKind::Null:
-            if (r.is_null()) return true;
-            if (r.is_struct()) return false;
-            break;
         case ValueKind::Struct:
-            if (r.is_null()) return false;
             if (r.is_struct()) return l.object() == r.object() || l.eq(r);
             break;
         case ValueKind::Tuple:

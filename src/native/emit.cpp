@@ -1104,13 +1104,27 @@ void NativeCompiler::emit_show_call(const std::vector<Expr>& arguments) {
         if (!inert(arguments[i])) last_risky = i + 1;
         if (has_effect(arguments[i])) last_effect = i + 1;
     }
+    // A map read with nothing after it that has an effect is looked up as it
+    // is printed, which shows null for a missing key (its map and key are
+    // computed in their turn).
+    const TypeOf types = [this](const Expr& e) { return type_of(e); };
+    std::vector<std::optional<MapRead>> reads(arguments.size());
+    for (std::size_t i = arguments.size(); i-- > 0;) {
+        reads[i] = map_read(arguments[i], types);
+        if (has_effect(arguments[i])) break;
+    }
     std::vector<const Expr*> hold;
     if (last_risky > 1) {
         for (std::size_t i = 0; i < last_risky; ++i) {
             const Expr& a = arguments[i];
             std::vector<const Expr*> later;
             for (std::size_t j = i + 1; j < arguments.size(); ++j) later.push_back(&arguments[j]);
-            if (!inert(a) || (i + 1 < last_effect && !stable(a) && !read_late(a, later))) hold.push_back(&a);
+            if (reads[i]) {
+                for (const Expr* part : {reads[i]->map, reads[i]->key})
+                    if (!inert(*part)) hold.push_back(part);
+            } else if (!inert(a) || (i + 1 < last_effect && !stable(a) && !read_late(a, later))) {
+                hold.push_back(&a);
+            }
         }
     }
     const std::size_t mark = held_.size();
@@ -1128,6 +1142,15 @@ void NativeCompiler::emit_show_call(const std::vector<Expr>& arguments) {
     }
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (i > 0) line("ol_print_space();");
+        if (reads[i]) {
+            write_indent();
+            output_ += "ol_print_map_read(";
+            emit_expr(*reads[i]->map);
+            output_ += ", ";
+            emit_int_cast(*reads[i]->key);
+            output_ += is_kind(type_of(arguments[i]), Type::Kind::Bool) ? ", true);\n" : ", false);\n";
+            continue;
+        }
         const auto [open, close] = printer_for(type_or_int(arguments[i]));
         write_indent();
         output_ += open;
@@ -1406,7 +1429,39 @@ void NativeCompiler::emit_unary(const UnaryExpr& unary) {
     emit_expr(*unary.operand);
 }
 
+// A map read compared by `==` or `!=` (compared_read): a missing key equals
+// null and nothing else, as on the machine.
+void NativeCompiler::emit_compared_read(const BinaryExpr& binary, const Expr& compared, const TypeOf& types) {
+    const MapRead read = *map_read(compared, types);
+    const Expr& other = &compared == binary.left.get() ? *binary.right : *binary.left;
+    const bool with_null = is_kind(type_of(other), Type::Kind::Null);
+    // In the machine's order: the map, the key and the other side, or the
+    // other side first when it stands on the left.
+    std::vector<Operand> operands;
+    const bool read_first = &compared == binary.left.get();
+    if (!read_first && !with_null) operands.push_back({&other, false});
+    operands.push_back({read.map, false});
+    operands.push_back({read.key, false});
+    if (read_first && !with_null) operands.push_back({&other, false});
+    emit_in_order(operands, [&] {
+        // "found": the key is there (compared with null), or holds the value.
+        const bool found = (binary.op == BinaryOp::Eq) != with_null;
+        output_ += found ? "(" : "(!";
+        output_ += with_null ? "ol_fn_map_has(" : "ol_map_holds(";
+        emit_expr(*read.map);
+        output_ += ", ";
+        emit_int_cast(*read.key);
+        if (!with_null) {
+            output_ += ", ";
+            emit_int_cast(other);
+        }
+        output_ += "))";
+    });
+}
+
 void NativeCompiler::emit_binary(const BinaryExpr& binary) {
+    const TypeOf types = [this](const Expr& e) { return type_of(e); };
+    if (const Expr* read = compared_read(binary, types)) return emit_compared_read(binary, *read, types);
     const Type left = type_or_int(*binary.left);
     const Type right = type_or_int(*binary.right);
     const auto emit_left = [&] { emit_expr(*binary.left); };

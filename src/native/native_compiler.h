@@ -22,6 +22,7 @@
 #include "native/control_flow.h"
 #include "native/global_changes.h"
 #include "native/invented_names.h"
+#include "native/missing_keys.h"
 #include "native/type_map.h"
 #include "native/unshared_text.h"
 #include "native/variable_names.h"
@@ -122,6 +123,7 @@ private:
     void emit_long_chain(const Expr& top);
     bool is_long_chain(const Expr& top) const;
     void emit_binary(const BinaryExpr& binary);
+    void emit_compared_read(const BinaryExpr& binary, const Expr& compared, const TypeOf& types);
     void emit_call(const CallExpr& call);
     void emit_method_call(const MemberExpr& member, const std::vector<Expr>& arguments);
     void emit_index(const IndexExpr& index);

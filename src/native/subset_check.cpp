@@ -16,6 +16,7 @@
 #include "native/function_reach.h"
 #include "native/global_changes.h"
 #include "native/method_names.h"
+#include "native/missing_keys.h"
 #include "native/native_compiler.h"
 #include "native/runtime_text.h"
 #include "semantics/type_checker.h"
@@ -158,6 +159,7 @@ public:
         }
         never_return_ = never_returning(program);
         reach_.emplace(program, checker_);
+        present_keys_.emplace(program, type_of_);
     }
 
     Result<void> run() {
@@ -353,13 +355,17 @@ private:
     void walk_program() {
         bodies_.push_back(Body{});  // the top-level statements, whose names are the globals
         statement_index_ = 0;
+        present_keys_->restore({});
         for (const Item& item : program_.items) {
             origin_ = &item.origin;
             if (const auto* stmt = item.as<Stmt>()) {
                 body_ = 0;
                 current_function_.clear();
                 refuse_function_replaced(*stmt);
+                // The top-level statements run in order, the functions between them never.
+                present_keys_->before(*stmt);
                 walk_stmt(*stmt);
+                present_keys_->after(*stmt);
                 ++statement_index_;
             } else if (const auto* fn = item.as<FunctionDecl>()) {
                 if (judged(fn->name)) walk_function(*fn);
@@ -430,7 +436,10 @@ private:
             if (auto resolved = semantics::resolve_type_annotation(p.type_annotation))
                 checker_.define_variable(p.name, std::move(resolved).value());
         returns_.clear();
-        for (const Stmt& s : fn.body.statements) walk_stmt(s);
+        PresentKeys::Guards top_level = present_keys_->guards();
+        present_keys_->restore({});
+        walk_statements(fn.body);
+        present_keys_->restore(std::move(top_level));
         checker_.exit_scope();
         // Judged once the whole body is known: a local is returned as made
         // unless somewhere in the body it is held twice.
@@ -830,9 +839,21 @@ private:
     void walk_block(const Block& block) {
         if (body_ != 0) scopes_.emplace_back();
         ++block_depth_;
-        for (const Stmt& s : block.statements) walk_stmt(s);
+        walk_statements(block);
         --block_depth_;
         if (body_ != 0) scopes_.pop_back();
+    }
+
+    // A block's statements in order, each knowing the map keys that are
+    // sure to be there (PresentKeys).
+    void walk_statements(const Block& block) {
+        PresentKeys::Guards outer = present_keys_->guards();
+        for (const Stmt& s : block.statements) {
+            present_keys_->before(s);
+            walk_stmt(s);
+            present_keys_->after(s);
+        }
+        present_keys_->restore(std::move(outer));
     }
 
     // A block with its own scope in the checker too.
@@ -840,6 +861,14 @@ private:
         checker_.enter_scope();
         walk_block(block);
         checker_.exit_scope();
+    }
+
+    // ... where the keys `known` are sure to be there too.
+    void walk_scoped(const Block& block, const PresentKeys::Guards& known) {
+        PresentKeys::Guards outer = present_keys_->guards();
+        present_keys_->add(known);
+        walk_scoped(block);
+        present_keys_->restore(std::move(outer));
     }
 
     void walk_stmt(const Stmt& stmt) {
@@ -900,18 +929,20 @@ private:
             case StmtKind::If: {
                 const auto& s = *stmt.as<IfStmt>();
                 walk_expr(s.condition);
-                walk_scoped(s.then_block);
+                walk_scoped(s.then_block, present_keys_->when_true(s.condition));
                 for (const ElifBranch& e : s.elif_branches) {
                     walk_expr(e.condition);
-                    walk_scoped(e.body);
+                    walk_scoped(e.body, present_keys_->when_true(e.condition));
                 }
-                if (s.else_block) walk_scoped(*s.else_block);
+                if (s.else_block)
+                    walk_scoped(*s.else_block, s.elif_branches.empty() ? present_keys_->when_false(s.condition)
+                                                                        : PresentKeys::Guards{});
                 return;
             }
             case StmtKind::While: {
                 const auto& s = *stmt.as<WhileStmt>();
                 walk_expr(s.condition);
-                walk_scoped(s.body);
+                walk_scoped(s.body, present_keys_->when_true(s.condition));
                 return;
             }
             case StmtKind::For: {
@@ -937,7 +968,10 @@ private:
                 // The loop variable is an element the list still holds.
                 if (may_be_shared(element)) alias(loop.variable, loop.iterable);
                 checker_.define_variable(loop.variable, std::move(element));
+                PresentKeys::Guards outer = present_keys_->guards();
+                present_keys_->add(present_keys_->loop_keys(loop));
                 walk_block(loop.body);
+                present_keys_->restore(std::move(outer));
                 if (body_ != 0) scopes_.pop_back();
                 checker_.exit_scope();
                 return;
@@ -958,6 +992,7 @@ private:
                         id && (id->name == "show" || id->name == "print")) {
                         for (std::size_t i = 0; i < call->args.size(); ++i) {
                             const Expr& a = call->args[i];
+                            if (present_keys_->printed(call->args, i)) exact_reads_.insert(without_grouping(a));
                             note_printed_only(a, call->args, i);
                             walk_expr(a);
                             const std::optional<Type> t = type_of(a);
@@ -970,6 +1005,8 @@ private:
                     }
                 }
                 statement_call_ = &e;
+                // A read whose value is dropped gives the same nothing everywhere.
+                if (map_read(e, type_of_)) exact_reads_.insert(without_grouping(e));
                 walk_expr(e);
                 return;
             }
@@ -1121,6 +1158,9 @@ private:
         std::vector<const Expr*> links;
         chain_types_.learn(checker_, e, links);
         const std::size_t n = links.size();
+        for (const Expr* link : links)
+            if (const auto* b = link->as<BinaryExpr>())
+                if (const Expr* read = compared_read(*b, type_of_)) exact_reads_.insert(without_grouping(*read));
         // How deep the generator is, within its run, when it writes each path link.
         std::vector<std::size_t> in_run(n, 0);
         bool refused = false;
@@ -1271,6 +1311,7 @@ private:
                 check_extern_call(e.span, *ext->second);
                 return;
             }
+            if (name == "map_get") refuse_missing_key(e, name);
             // A built-in taking an Int or a Bool given a value of type Any of
             // the other kind. (Those whose function follows the arguments'
             // kinds take more than their row says.)
@@ -1337,6 +1378,7 @@ private:
                 store(*member->object, e.span);
                 return;
             }
+            if (m == "get") refuse_missing_key(e, m);
             runs = map_method(m);
         } else if (object && object->is(Type::Kind::Struct)) {
             refuse_unavailable(e.span, m);
@@ -1349,6 +1391,19 @@ private:
         std::vector<const Expr*> all_args{member->object.get()};
         for (const Expr& a : call.args) all_args.push_back(&a);
         check_runtime_call(e, runs, runs, all_args);
+    }
+
+    // A read of a key the map does not hold gives null on the machine, which
+    // native code, holding what a map gives as an Int or a Bool, cannot
+    // give: the read is compiled where its key is sure to be there, or where
+    // it is dropped or compared (exact_reads_).
+    void refuse_missing_key(const Expr& e, std::string_view name) {
+        if (exact_reads_.contains(&e)) return;
+        if (const std::optional<MapRead> read = map_read(e, type_of_); !read || present_keys_->present(*read)) return;
+        refuse(e.span, "'" + std::string(name) +
+                           "' of a key the map may not hold cannot be compiled natively; the machine gives null "
+                           "for a missing key, which native code has no value for, so read it under "
+                           "'if map_has(map, key)' or compare it with null");
     }
 
     void refuse_arguments(const Span& span, std::string_view name, bool only_freestanding = false) {
@@ -1613,6 +1668,9 @@ private:
     static constexpr std::size_t kMaxPath = 4096;
     std::size_t path_depth_ = 0;  // of the path runs the walk stands in
     ChainTypes chain_types_;
+    TypeOf type_of_ = [this](const Expr& e) { return type_of(e); };
+    std::optional<PresentKeys> present_keys_;  // the map keys sure to be there where the walk is
+    std::set<const Expr*> exact_reads_;        // map reads dropped or compared: natively as on the machine
     // Variables whose `let` or `for` gave them a map's Bools, which the
     // checker types Any (native_type): their type here is Bool, or List[Bool].
     Names map_bool_names_;

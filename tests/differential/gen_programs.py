@@ -112,6 +112,9 @@ KINDS = {
     "map-bools-any": "values of maps of Bools (map_get, map_keys, map_values, their methods, variables and loop "
                      "variables holding them) everywhere a value of type Any can go, now and then walked by a for or "
                      "counted by range inside a try",
+    "map-missing-keys": "maps of Ints and Bools holding 0 and false, read at keys they hold and keys they do not: "
+                        "compared with null and with values, read under map_has, in loops over their keys and after "
+                        "stores and removals; now and then a read no test guards, printed or added to",
     "std-modules": "standard modules included, a function of theirs called or none",
     "not-utf8": "files and standard input holding bytes that are not UTF-8, read as text",
     "early-globals": "globals read or assigned by functions run before the globals' first declaration (caught), "
@@ -561,7 +564,9 @@ class Gen:
         r = self.rng.random()
         if self.in_try and r < 0.3:
             return X(name + "[{0}]", [k], ty=v)
-        if r < 0.6:
+        # A get, whose key native code cannot know to be there, has the native
+        # check refuse the whole program: now and then only.
+        if r < 0.93:
             return X(name + "[({0} %% %d + %d) %% %d]" % (MAP_KEYS, MAP_KEYS, MAP_KEYS), [k], ty=v)
         return X(name + ".get(({0} %% %d + %d) %% %d)" % (MAP_KEYS, MAP_KEYS, MAP_KEYS), [k], ty=v)
 
@@ -654,6 +659,9 @@ class Gen:
             ms = [v for m in MAPS for v in self.vars_of(scope, m, reading=True)]
             if ms:
                 name = r.choice(ms)
+                if self.chance(0.3):  # a missing key reads as null
+                    return X("(map_get(%s, {0}) %s null)" % (name, r.choice(["==", "!="])),
+                             [self.expr("Int", scope, depth + 1)], ty="Bool")
                 return X(name + ".has({0})" if self.chance(0.5) else "map_has(" + name + ", {0})",
                          [self.expr("Int", scope, depth + 1)], ty="Bool")
         return X("json_get_bool({0}, {1})", [X(quote(r.choice(JSON_TEXTS)), ty="String"),

@@ -849,6 +849,83 @@ def map_bools_any(r):
     return out, False
 
 
+def map_missing_keys(r):
+    """Maps of Ints and Bools holding 0 and false, read (map_get and the get
+    method) at keys they hold and keys they do not: compared with null and
+    with values, printed, read under map_has (if, elif, else after `not`, a
+    loop that goes on past a missing key, while), in a loop over the map's
+    keys, after a store, and compared again after a removal; in functions
+    and at the top level, on globals and locals. Now and then a read no test
+    guards is put in a list, or stored where an Int is declared and added to
+    inside a try (the machine shows null or fails; natively refused). Found:
+    natively a stored 0 or false read as missing and a missing key as 0."""
+    n = r.randint(2, 4)
+    ints = ", ".join("%d: %d" % (i + 1, r.choice([0, 0, 1, 5, -3])) for i in range(n))
+    bools = ", ".join("%d: %s" % (i + 1, r.choice(["false", "false", "true"])) for i in range(n))
+    out = ["let mk_gi = {%s}" % ints, "let mk_gb = {%s}" % bools]
+    body = ["let mk_li = {%s}" % ints, "let mk_lb = {%s}" % bools]
+    top = []
+
+    def key():
+        return str(r.randint(-1, n + 2))
+
+    def value(ints_map):
+        return r.choice(["0", "1", "5"]) if ints_map else r.choice(["true", "false"])
+
+    for u in range(r.randint(3, 7)):
+        in_function = r.random() < 0.6
+        m = r.choice(["mk_li", "mk_lb", "mk_gi", "mk_gb"] if in_function else ["mk_gi", "mk_gb"])
+        ints_map = m.endswith("i")
+        k, t = key(), "mk %d" % u
+        form = r.choice(["null", "null", "value", "printed", "guard", "guard", "elif", "else", "skip", "while", "loop",
+                         "store", "remove"] + (["unguarded"] if r.random() < 0.1 else []))
+        if form == "null":
+            lines = ['print("%s", map_get(%s, %s) == null, map_get(%s, %s) != null, null == map_get(%s, %s))'
+                     % (t, m, k, m, k, m, k)]
+        elif form == "value":
+            v = value(ints_map)
+            lines = ['print("%s", map_get(%s, %s) == %s, %s.get(%s) != %s, %s == %s.get(%s))'
+                     % (t, m, k, v, m, k, v, v, m, k)]
+        elif form == "printed":
+            lines = ['print("%s", map_get(%s, %s), %s.get(%s), %s)' % (t, m, k, m, k, r.choice(["1", "len(\"ab\")", k]))]
+        elif form == "guard":
+            test = "map_has(%s, %s)" % (m, k) if r.random() < 0.5 else "%s.has(%s)" % (m, k)
+            read = "map_get(%s, %s)" % (m, k) if r.random() < 0.5 else "%s.get(%s)" % (m, k)
+            lines = ["if %s:" % test, "    let mk_v%d: %s = %s" % (u, "Int" if ints_map else "Bool", read),
+                     '    print("%s", mk_v%d, %s)' % (t, u, read), "else:", '    print("%s absent")' % t]
+        elif form == "elif":
+            lines = ["if %s == 0:" % k, '    print("%s zero")' % t, "elif map_has(%s, %s):" % (m, k),
+                     '    print("%s", map_get(%s, %s))' % (t, m, k)]
+        elif form == "else":
+            lines = ["if not map_has(%s, %s):" % (m, k), '    print("%s absent")' % t, "else:",
+                     '    print("%s", %s.get(%s))' % (t, m, k)]
+        elif form == "skip":
+            lines = ["for mk_j%d in range(-1, %d):" % (u, n + 2), "    if not map_has(%s, mk_j%d):" % (m, u),
+                     "        continue", '    print("%s", mk_j%d, map_get(%s, mk_j%d))' % (t, u, m, u)]
+        elif form == "while":
+            lines = ["let mk_w%d = %s" % (u, k), "while map_has(%s, mk_w%d):" % (m, u),
+                     '    print("%s", mk_w%d, map_get(%s, mk_w%d))' % (t, u, m, u), "    mk_w%d = mk_w%d + 1" % (u, u)]
+        elif form == "loop":
+            lines = ["for mk_k%d in %s:" % (u, "map_keys(%s)" % m if r.random() < 0.5 else "%s.keys()" % m),
+                     '    print("%s", mk_k%d, map_get(%s, mk_k%d), map_get(%s, %d) == null)' % (t, u, m, u, m, n + 1)]
+        elif form == "store":
+            lines = ["%s[%s] = %s" % (m, k, value(ints_map)), 'print("%s", %s.get(%s), map_get(%s, %s) == null)'
+                     % (t, m, k, m, k)]
+        elif form == "remove":
+            lines = ["map_remove(%s, %s)" % (m, k), 'print("%s", map_get(%s, %s) == null, len(%s))' % (t, m, k, m)]
+        elif ints_map and r.random() < 0.5:  # the machine fails; natively refused
+            lines = ["try:", "    let mk_x%d: Int = map_get(%s, %s)" % (u, m, k), '    print("%s", mk_x%d + 1)' % (t, u),
+                     "catch e:", '    print("%s", e)' % t]
+        else:  # the machine shows null for a missing key; natively refused
+            lines = ['print("%s", [map_get(%s, %s)])' % (t, m, k)]
+        if in_function:
+            body += lines
+        else:
+            top += lines
+    out += ["fn mk_run():"] + indent(body) + top + ["mk_run()"]
+    return out, False
+
+
 def std_modules(r):
     """Standard modules included (one or two, std:net most often), with a call
     into one of their functions or none; native code must not refuse the
@@ -1517,6 +1594,7 @@ FORMS = {
     "any-loops": any_loops,
     "empty-literals": empty_literals,
     "map-bools-any": map_bools_any,
+    "map-missing-keys": map_missing_keys,
     "std-modules": std_modules,
     "not-utf8": not_utf8,
     "early-globals": early_globals,

@@ -1454,6 +1454,12 @@ static inline int64_t ol_map_at_str(ol_map_t m, ol_string_t key) {
 
 static inline bool ol_fn_map_has(ol_map_t m, int64_t key) { return ol_map_find(&m, key) < m.used; }
 
+/* `map_get(m, key) == value`: a missing key gives null, which equals no value. */
+static inline bool ol_map_holds(ol_map_t m, int64_t key, int64_t value) {
+    size_t pos = ol_map_find(&m, key);
+    return pos < m.used && m.entries[pos].val == value;
+}
+
 /* Moves the live pairs together, keeping their order, and rebuilds the
    index; when the system refuses a new one, the old one (which has room for
    every live pair) is cleared and filled again, so compacting never fails. */
@@ -1575,6 +1581,16 @@ static inline void ol_print_bool_map(ol_map_t m, bool bool_keys, bool bool_value
         ol_print_slot(m.entries[i].val, bool_values);
     }
     putchar('}');
+}
+
+/* print(map_get(m, key)): the value, or null for a key the map does not hold. */
+static inline void ol_print_map_read(ol_map_t m, int64_t key, bool bool_values) {
+    size_t pos = ol_map_find(&m, key);
+    if (pos < m.used) {
+        ol_print_slot(m.entries[pos].val, bool_values);
+    } else {
+        fputs("null", stdout);
+    }
 }
 
 /* --- Rich String Library Runtime (Phase 16) --- */

@@ -45,10 +45,12 @@ fn main() -> Int:
     assert_eq(avs[0], true)
     let c = channel_new()
     channel_send_bool(c, map_get(m, 1))
-    print(channel_recv_bool(c), map_get(k, av), map_has(k, avs[1]), array_new(2, av))
+    if map_has(k, av):
+        print(channel_recv_bool(c), map_get(k, av), map_has(k, avs[1]), array_new(2, av))
     map_remove(k, av)
-    print(json_stringify_bool(map_get(m, 2)) == "false", k)
-    print(m.get(1), m, avs, [av, map_get(m, 2)])
+    if map_has(m, 2) and m.has(1):
+        print(json_stringify_bool(map_get(m, 2)) == "false", k)
+        print(m.get(1), m, avs, [av, map_get(m, 2)])
     for lv in map_values(m):
         print("loop", lv)
     return 0

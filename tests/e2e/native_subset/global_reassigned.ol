@@ -7,14 +7,14 @@
 #> P { x: 1 } 0 P { x: 40 }
 #> 1 40 2
 #> 1 8 3 3
-#> 1 1 {1: 50}
+#> 1 true {1: 50}
 #> 1 2 9 [9, 7, 7]
 # differs: display
 #i> 1 1 3 50
 #i> P(x: 1) 0 P(x: 40)
 #i> 1 40 2
 #i> 1 8 3 3
-#i> 1 1 {1: 50}
+#i> 1 true {1: 50}
 #i> 1 2 9 [9, 7, 7]
 
 struct P:
@@ -125,6 +125,6 @@ fn main():
     m = {1: 1}
     let f = m[reassign() + 1]
     m = {1: 1}
-    print(f, map_get(m, reassign() + 1), m)
+    print(f, map_get(m, reassign() + 1) == 1, m)
     # Elements of a global list.
     print(one(xs[0], set_first()), one(xs[1], new_xs()), first_of(xs, set_first()), xs)

@@ -772,7 +772,8 @@ TEST(NativeSubset, MapBoolsAsAnyEverywhereAnAnyGoes) {
         // Everywhere else a Bool goes, it builds.
         {kMaps + "let z: Bool = m.get(1)\nlet y = map_values(m)[1]\ny = av\nshow(z, y, k.keys()[0], m.values()[1])\n"
                  "let bs = array_new(2, av)\nbs[0] = map_get(m, 2)\nlet m2 = {5: false}\nm2[5] = av\n"
-                 "print(bs, m2, av == true, map_get(k, av), map_has(k, av))\nassert(av)\nassert_eq(av, true)\n"
+                 "if map_has(k, av):\n    print(bs, m2, av == true, map_get(k, av), map_has(k, av))\n"
+                 "assert(av)\nassert_eq(av, true)\n"
                  "let c = channel_new()\nlet sent = channel_send_bool(c, av)\nmap_remove(k, av)\n"
                  "print(json_stringify_bool(av), sent)\nfor lv in map_values(m):\n    let w = lv\n    w = false\n"
                  "    print(w, lv)\n",
@@ -820,6 +821,81 @@ TEST(NativeSubset, RefusalsInAnIncludedFileNameTheFile) {
     ASSERT_FALSE(checked);
     EXPECT_EQ(checked.error(), "/pkgs/c.ol:2:1: 'extern fn abs(x: Float) -> Float' does not match the C library's "
                                "'int abs(int)', so this program cannot be compiled natively");
+}
+
+// The refusal of a map read whose key may be missing, at `at`, inside `main`.
+std::string missing_key(const char* at, const char* read = "map_get") {
+    return std::string(at) + ": " + in("main") + "'" + read +
+           "' of a key the map may not hold cannot be compiled natively; the machine gives null for a missing "
+           "key, which native code has no value for, so read it under 'if map_has(map, key)' or compare it with null";
+}
+
+// A map read of a missing key gives null on the machine, which native code
+// cannot hold: a read builds where its key is sure to be there (tested,
+// walked, stored or written in the literal, and nothing since may take it
+// out or bind the names again), or where it is dropped, compared or printed.
+TEST(NativeSubset, MapReadsOfKeysThatMayBeMissing) {
+    const std::string kMain = "fn main():\n    let m = {1: 0, 2: 5}\n    let k = 3\n";
+    // Functions that take a key out of a global map, themselves or through a call, and one that does not.
+    const std::string kRemovers =
+        "let g = {1: 1}\n\nstruct Bag:\n    n: Int\n\nfn Bag_drop(b: Bag) -> Int:\n    return forget(b.n)\n\n"
+        "fn forget(n: Int) -> Int:\n    map_remove(g, n)\n    return 0\n\nfn shown(n: Int) -> Int:\n"
+        "    print(n)\n    return n\n\n";
+    const std::string kRenew =
+        "let g = {1: 1}\nlet key = 1\n\nfn renew() -> Int:\n    g = {key: 0}\n    key = 2\n    return 0\n\nfn main():\n";
+    const Case cases[] = {
+        // Sure to be there.
+        {kMain + "    if map_has(m, k):\n        let v: Int = map_get(m, k)\n        print(v + 1)\n", ""},
+        {kMain + "    if m.has(k) and m.contains(1):\n        print(m.get(k), map_get(m, 1))\n", ""},
+        {kMain + "    if k == 0:\n        print(0)\n    elif map_has(m, k):\n        print(map_get(m, k))\n", ""},
+        {kMain + "    if not map_has(m, k):\n        print(0)\n    else:\n        print(map_get(m, k))\n", ""},
+        {kMain + "    for i in range(3):\n        if not map_has(m, i):\n            continue\n"
+                 "        print(map_get(m, i))\n",
+         ""},
+        {kMain + "    while map_has(m, k):\n        print(map_get(m, k))\n        map_remove(m, k)\n", ""},
+        {kMain + "    for key in map_keys(m):\n        print(map_get(m, key))\n    for key in m.keys():\n"
+                 "        m[key] = m.get(key)\n",
+         ""},
+        {kMain + "    print(map_get(m, 2), map_get({true: false}, true))\n    m[k] = 7\n    print(m.get(k))\n", ""},
+        {kMain + "    m = {4: 1}\n    print(map_get(m, 4))\n", ""},
+        {kRemovers + kMain + "    if map_has(m, k):\n        print(shown(map_get(m, k)))\n", ""},
+        {kMain + "    m[-1] = 3\n    print(map_get(m, -1), map_get({-2: true}, -2), map_get(m, 2))\n", ""},
+        // Dropped, compared or printed: native code answers as the machine does.
+        {kRemovers + kMain + "    print(shown(2), map_get(m, k), len(\"ab\"), m.get(k + 1))\n    show(map_get(m, shown(k)))\n", ""},
+        {kMain + "    map_get(m, k)\n    print(map_get(m, k) == null, map_get(m, 1) != null, null == m.get(k))\n"
+                 "    print(map_get(m, k) == 0, 5 != map_get(m, k), m.get(k) == 0)\n",
+         ""},
+        // Not sure to be there.
+        {kMain + "    print([map_get(m, k)])\n", missing_key("4:12")},
+        {kMain + "    let x: Int = m.get(k)\n", missing_key("4:18", "get")},
+        {kMain + "    print([map_get(m, 9)])\n", missing_key("4:12")},
+        {kMain + "    if map_has(m, k):\n        map_remove(m, k)\n        print([map_get(m, k)])\n", missing_key("6:16")},
+        {kMain + "    if map_has(m, 1):\n        m.remove(2)\n        print([map_get(m, 1)])\n", missing_key("6:16")},
+        {kRemovers + kMain + "    if map_has(g, 1):\n        print([forget(5), map_get(g, 1)])\n",
+         missing_key("21:27")},
+        {kRemovers + kMain + "    let b = Bag(1)\n    if map_has(g, 1):\n        print([b.drop(), map_get(g, 1)])\n",
+         missing_key("22:26")},
+        {kRemovers + kMain + "    if map_has(g, 1) and forget(1) == 0:\n        print([map_get(g, 1)])\n",
+         missing_key("21:16")},
+        {kMain + "    if map_has(m, k):\n        k = 9\n        print([map_get(m, k)])\n", missing_key("6:16")},
+        {kMain + "    if map_has(m, k):\n        let m = {0: 0}\n        print([map_get(m, k)])\n", missing_key("6:16")},
+        {kMain + "    if map_has(m, k):\n        for i in range(2):\n            print([map_get(m, k)])\n"
+                 "            map_remove(m, 1)\n",
+         missing_key("6:20")},
+        {kMain + "    for key in map_keys(m):\n        print([map_get(m, key)])\n        map_remove(m, 1)\n",
+         missing_key("5:16")},
+        {kMain + "    if not map_has(m, k):\n        print(0)\n    print([map_get(m, k)])\n", missing_key("6:12")},
+        {kMain + "    if map_has(m, k) or k == 1:\n        print([map_get(m, k)])\n", missing_key("5:16")},
+        {kMain + "    print(map_get(m, 1) == map_get(m, k))\n", missing_key("4:28")},
+        // A function that binds the global map, or the global key, anew.
+        {kRenew + "    if map_has(g, 1):\n        print([renew(), map_get(g, 1)])\n", missing_key("11:25")},
+        {kRenew + "    g[key] = renew()\n    print([map_get(g, key)])\n", missing_key("11:12")},
+        {kRenew + "    g[key] = 5\n    print(map_get(g, key))\n", ""},
+        {kMain + "    print(map_get(m, k) == \"a\")\n", missing_key("4:11")},
+        // Printed, when nothing after it in the print may run the program's code.
+        {kRemovers + kMain + "    print(map_get(m, k), m.get(1), shown(1))\n", missing_key("20:11")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(refusal(c.source), c.expected) << c.source;
 }
 
 // A function with a result that may end without a return gives no value on
