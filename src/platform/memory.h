@@ -18,7 +18,7 @@ void prefer_large_pages(void* data, std::size_t size);
 // reference goes, so a loop that makes and drops a 100 KB text every round
 // would otherwise give the pages back and take them again (a system call
 // and a page fault per 4 KiB) every round. Memory a program no longer uses
-// still goes back when tens of MiB lie free.
+// still goes back to the system, once more than 512 KiB of it lies free.
 void keep_freed_blocks();
 
 }  // namespace orlith::platform

@@ -1,12 +1,7 @@
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <unistd.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
-#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "platform/memory.h"
 
@@ -30,23 +25,21 @@ void prefer_large_pages(void* data, std::size_t size) {
 
 void keep_freed_blocks() {
 #if defined(__GLIBC__)
-    // glibc maps a block of 128 KiB or more on its own and unmaps it when it
-    // is freed, and hands a pool's free top back to the system (madvise or
-    // brk) whenever it exceeds 128 KiB. It raises both limits by itself when
-    // a mapped block is freed (to the block's size and twice that, up to
-    // 32 MiB and 64 MiB), but never for the blocks just under 128 KiB, so a
-    // loop over a 100 KB text returned its pages and faulted them in again
-    // every round. The limits start where glibc's own rule ends instead.
-    // Under a limit on the address space, what a pool keeps counts against
-    // it: there they are a sixty-fourth of the limit at most.
-    constexpr std::size_t kSmallest = std::size_t{128} << 10;
-    std::size_t pooled = std::size_t{32} << 20;  // blocks up to this come from the pools
-    rlimit limit{};
-    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
-        pooled = std::clamp<std::size_t>(static_cast<std::size_t>(limit.rlim_cur / 64), kSmallest, pooled);
-    }
-    mallopt(M_MMAP_THRESHOLD, static_cast<int>(pooled));
-    mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * pooled));
+    // glibc maps a block of 128 KiB or more on its own, and hands a pool's
+    // free top back to the system (madvise or brk) once it passes 128 KiB.
+    // It raises both limits by itself when a mapped block is freed: blocks
+    // up to that one's size then come from the pools, and a pool keeps twice
+    // that free (up to 32 and 64 MiB). Nothing ever raises them for the
+    // blocks just under 128 KiB, so a loop that made and dropped a 100 KB
+    // text gave its pages back and faulted them in again every round.
+    // Freeing one mapped block of 256 KiB at start-up sets glibc's own rule
+    // going from there (a pool keeps 512 KiB free). Setting the limits
+    // instead (mallopt) would stop the rule, and larger limits would leave
+    // growing lists of a few hundred KiB to be copied where the system moves
+    // a mapped block's pages (mremap): more page faults for large maps.
+    static void* volatile block;
+    block = std::malloc(std::size_t{256} << 10);
+    std::free(block);
 #endif
 }
 
