@@ -1,4 +1,8 @@
 // Evaluation of names, operators, calls and literals.
+#include <bit>
+#include <string>
+#include <type_traits>
+
 #include "interpreter/arithmetic.h"
 #include "interpreter/nodes.h"
 #include "runtime/messages.h"
@@ -40,9 +44,25 @@ Value LogicNode::eval(Interpreter& in) const {
 
 namespace {
 
-// The operator on two Ints or two Floats without the general dispatch, else
-// the general rule.
-inline Value apply_binary(Interpreter& in, const Value& l, BinaryOp op, const Value& r, const Span& span) {
+// `l + r` for two texts. When a further `+` takes the sum (`room`), it is
+// made with room to grow (to the next power of two), since the sums after it
+// append in place.
+Value text_sum(const Value& l, const Value& r, bool room) {
+    const std::string& a = l.as_string();
+    const std::string& b = r.as_string();
+    std::string text;
+    text.reserve(room ? std::bit_ceil(a.size() + b.size()) : a.size() + b.size());
+    text += a;
+    text += b;
+    return Value::make_string(std::move(text));
+}
+
+// The operator on two Ints, two Floats or two texts without the general
+// dispatch, else the general rule. `owned` is the left operand when the node
+// evaluated it into a value of its own, else null; `room` is whether a
+// further `+` takes the value.
+inline Value apply_binary(Interpreter& in, const Value& l, BinaryOp op, const Value& r, const Span& span,
+                          Value* owned, bool room) {
     if (l.is_int() && r.is_int()) {
         const auto a = static_cast<std::uint64_t>(l.as_int());
         const auto b = static_cast<std::uint64_t>(r.as_int());
@@ -65,22 +85,45 @@ inline Value apply_binary(Interpreter& in, const Value& l, BinaryOp op, const Va
         }
     } else if (l.is_float() && r.is_float() && op != BinaryOp::Mod) {
         return float_op(l.as_float(), op, r.as_float());
-    } else if (l.is_string() && r.is_string() && (op == BinaryOp::Eq || op == BinaryOp::NotEq)) {
-        const bool equal = l.object() == r.object() || l.as_string() == r.as_string();
-        return Value::make_bool(equal == (op == BinaryOp::Eq));
+    } else if (l.is_string() && r.is_string()) {
+        if (op == BinaryOp::Add) {
+            // A text that only this sum holds is the sum of the links before
+            // it (`a + b + c`): it grows in place, so a chain copies its
+            // first text once rather than once per link.
+            if (owned == nullptr || !l.string_object().unique()) return text_sum(l, r, room);
+            owned->string_object().append(r.as_string());
+            return std::move(*owned);
+        }
+        if (op == BinaryOp::Eq || op == BinaryOp::NotEq) {
+            const bool equal = l.object() == r.object() || l.as_string() == r.as_string();
+            return Value::make_bool(equal == (op == BinaryOp::Eq));
+        }
     }
     return in.binary(l, op, r, span);
 }
 
-template <typename Left, typename Right>
-struct BinaryNode final : ExprNode {
+// What the operator nodes on two operands share: the operator, and whether
+// the node's value is the left operand of a further `+` (`a + b` in
+// `a + b + c`).
+struct OperatorNode : ExprNode {
     BinaryOp op;
+    bool feeds_sum = false;
+};
+
+template <typename Left, typename Right>
+struct BinaryNode final : OperatorNode {
     Left left;
     Right right;
     Value eval(Interpreter& in) const override {
-        const auto& l = left.get(in);
-        const auto& r = right.get(in);
-        return apply_binary(in, l, op, r, span);
+        if constexpr (std::is_same_v<Left, AnyOperand>) {
+            Value l = left.get(in);
+            const auto& r = right.get(in);
+            return apply_binary(in, l, op, r, span, &l, feeds_sum);
+        } else {
+            const auto& l = left.get(in);
+            const auto& r = right.get(in);
+            return apply_binary(in, l, op, r, span, nullptr, feeds_sum);
+        }
     }
 };
 
@@ -139,6 +182,9 @@ ExprPtr make_int_right(const Span& span, BinaryOp op, Left left, std::int64_t ri
 }  // namespace
 
 ExprPtr binary_node(const Span& span, BinaryOp op, ExprPtr left, ExprPtr right) {
+    if (auto* inner = dynamic_cast<OperatorNode*>(left.get()); inner && op == BinaryOp::Add) {
+        inner->feeds_sum = inner->op == BinaryOp::Add;
+    }
     const std::optional<std::uint32_t> l = local_slot(left);
     const std::optional<std::uint32_t> r = local_slot(right);
     if (l && r) return make_binary(span, op, LocalOperand{*l}, LocalOperand{*r});

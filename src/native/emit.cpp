@@ -161,10 +161,6 @@ void NativeCompiler::emit_statements(const Block& block) {
 }
 
 namespace {
-// Chains of at most this many links are made as texts of their own; a
-// longer one is written link by link (see emit_long_chain).
-constexpr std::size_t kFreshChain = 16;
-
 // The sum below `sum` in a chain: its left side when that is a `+` too.
 const BinaryExpr* lower_link(const BinaryExpr& sum) {
     const auto* left = without_grouping(*sum.left)->as<BinaryExpr>();
@@ -184,12 +180,16 @@ void NativeCompiler::mark_links(const BinaryExpr& top) {
 const BinaryExpr* NativeCompiler::fresh_sum(const Expr& value) const {
     const auto* sum = without_grouping(value)->as<BinaryExpr>();
     if (sum == nullptr || sum->op != BinaryOp::Add || growing_sums_.contains(sum)) return nullptr;
-    // Every link of a chain joins two texts (its left side is one).
-    std::size_t links = 0;
-    for (const BinaryExpr* link = sum; link != nullptr; link = lower_link(*link)) {
-        if (++links > kFreshChain || !type_or_int(*link->left).is(Type::Kind::String)) return nullptr;
+    // Every link of a chain joins two texts: its first operand is one, and
+    // so is the right side of every link below the top (the left side of
+    // each link is then the text of the link below). Asking for each link's
+    // left side instead would check the rest of the chain once per link.
+    const BinaryExpr* bottom = sum;
+    for (const BinaryExpr* link = lower_link(*sum); link != nullptr; link = lower_link(*link)) {
+        if (!type_or_int(*link->right).is(Type::Kind::String)) return nullptr;
+        bottom = link;
     }
-    return sum;
+    return type_or_int(*bottom->left).is(Type::Kind::String) ? sum : nullptr;
 }
 
 bool NativeCompiler::drops_text(const LetStmt& let, const std::vector<Stmt>& block, std::size_t rest) {
@@ -235,9 +235,25 @@ bool NativeCompiler::emitted_fresh(std::size_t value_at, const Expr& value_expr)
         const auto written = fresh_written_.find(sum);
         if (written != fresh_written_.end() && written->second >= value_at) return true;
     }
-    const std::string_view value = std::string_view(output_).substr(value_at);
+    std::string_view value = std::string_view(output_).substr(value_at);
+    const auto chain_next = [](std::string_view call) {
+        return call.starts_with("ol_str_chain_next(") || call.starts_with("ol_str_chain_next_int(");
+    };
+    // A long chain (emit_long_chain) is a statement expression whose value
+    // is the variable of its last link: fresh when that link is the chain's.
+    constexpr std::string_view kOpen = "({ __auto_type ", kLink = "; __auto_type ", kClose = "; })";
+    if (value.starts_with(kOpen) && value.ends_with(kClose)) {
+        value.remove_suffix(kClose.size());
+        const std::size_t last = value.rfind(kLink);
+        const std::size_t result = value.rfind("; ");
+        if (last == std::string_view::npos || result == std::string_view::npos) return false;
+        const std::string_view link = value.substr(last + kLink.size());
+        const std::string_view name = value.substr(result + 2);
+        return link.starts_with(name) && link.substr(name.size()).starts_with(" = ") &&
+               chain_next(link.substr(name.size() + 3));
+    }
     return value.starts_with("ol_str_concat_fresh(") || value.starts_with("ol_str_concat_int_fresh(") ||
-           value.starts_with("ol_str_chain_next(") || value.starts_with("ol_str_chain_next_int(");
+           chain_next(value);
 }
 
 void NativeCompiler::emit_refill(const AssignStmt& assign, const RefillOf& refill, const std::string& flag) {

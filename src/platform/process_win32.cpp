@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/memory.h"
 #include "platform/process.h"
 
 namespace orlith::platform {
@@ -16,6 +17,7 @@ void init_process() {
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    keep_freed_blocks();
 }
 
 }  // namespace orlith::platform

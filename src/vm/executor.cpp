@@ -1064,7 +1064,12 @@ op_Add: {
     const VmValue& b = sp[-1];
     NUMERIC_RESULT(wrap_add, +);
     if (a.is_string() && b.is_string()) {
-        if (!concat_into(a, b)) {
+        // A left operand that only the stack holds is the sum of the links
+        // before it (`a + b + c`): it grows in place, so a chain copies its
+        // first text once rather than once per link.
+        const bool done = a.object()->ref_count() == 1 ? VmValue::append_to_sole(a, b.string_object())
+                                                       : concat_into(a, b);
+        if (!done) {
             failure = std::string(vm::kOutOfMemory);
             goto drop2_fail;
         }

@@ -99,15 +99,14 @@ VmValue VmValue::join(std::string_view a, std::string_view b, bool ascii) {
     return VmValue(VmTag::String, s);
 }
 
-bool VmValue::append_in_place(VmValue& owner, VmValue& alias, const VmString& tail) noexcept {
-    auto* s = static_cast<VmString*>(owner.u_.obj);
-    const std::size_t size = s->size_;
+VmString* VmValue::appended(VmString* s, const VmString& tail) noexcept {
+    const std::size_t size = s->size();
     const std::size_t extra = tail.size();
-    if (extra > std::numeric_limits<std::size_t>::max() / 4 - size) return false;
+    if (extra > std::numeric_limits<std::size_t>::max() / 4 - size) return nullptr;
     const std::size_t room = s->spare_ ? std::bit_ceil(size) : size;
     if (size + extra > room) {
         void* grown = std::realloc(s, sizeof(VmString) + std::bit_ceil(size + extra));
-        if (grown == nullptr) return false;
+        if (grown == nullptr) return nullptr;
         s = static_cast<VmString*>(grown);
         s->spare_ = true;
     }
@@ -115,10 +114,23 @@ bool VmValue::append_in_place(VmValue& owner, VmValue& alias, const VmString& ta
     s->size_ = size + extra;
     s->ascii_ = s->ascii_ && tail.is_ascii();
     s->cursor_.appended(size);
+    return s;
+}
+
+bool VmValue::append_in_place(VmValue& owner, VmValue& alias, const VmString& tail) noexcept {
+    VmString* s = appended(static_cast<VmString*>(owner.u_.obj), tail);
+    if (s == nullptr) return false;
     s->release();  // the alias's reference; the owner's remains
     owner.u_.obj = s;
     alias.tag_ = VmTag::Unit;
     alias.u_.i = 0;
+    return true;
+}
+
+bool VmValue::append_to_sole(VmValue& text, const VmString& tail) noexcept {
+    VmString* s = appended(static_cast<VmString*>(text.u_.obj), tail);
+    if (s == nullptr) return false;
+    text.u_.obj = s;
     return true;
 }
 

@@ -235,6 +235,15 @@ private:
     // to the next power of two when full), makes `owner` its only reference
     // and `alias` Unit. False, with nothing changed, when there is no memory.
     static bool append_in_place(VmValue& owner, VmValue& alias, const VmString& tail) noexcept;
+    // For a sum whose left operand is a String that only `text` refers to
+    // (one the sum before it made): appends `tail` to it in place, as
+    // append_in_place does, so a chain `a + b + c + ...` copies `a` once.
+    // False, with nothing changed, when there is no memory.
+    static bool append_to_sole(VmValue& text, const VmString& tail) noexcept;
+    // Their common step: `tail` appended to `s` in place, the block grown to
+    // the next power of two when full. The string (perhaps moved), or null
+    // with `s` unchanged when there is no memory.
+    static VmString* appended(VmString* s, const VmString& tail) noexcept;
 
     static constexpr unsigned kHeapTags = (1u << 2) | (1u << 7) | (1u << 8) | (1u << 9) | (1u << 10);
 

@@ -602,6 +602,19 @@ TEST(GeneratorStatements, TextsGivenBackAsTheirSlotGetsAnother) {
 // A bare-metal build gives back the same texts as a hosted one, to its pool:
 // a text only measured, one a variable, a struct's field or a list's slot
 // holds until the next, one no name holds.
+// A chain of any length is one block of its own, given back as its block
+// ends: written nested (20 links) or link by link (40 links).
+TEST(GeneratorStatements, LongChainsGivenBackWhole) {
+    for (const int links : {20, 40}) {
+        std::string source = "fn f():\n    let t = \"x\"\n    let s = t";
+        for (int i = 0; i < links; ++i) source += " + \"" + std::to_string(i % 10) + "\"";
+        source += "\n    print(len(s))\n";
+        const std::string body = body_of(generate(source), "f");
+        EXPECT_NE(body.find("ol_str_chain_first("), std::string::npos) << links << body;
+        EXPECT_NE(body.find("ol_str_drop(ol_var_s);"), std::string::npos) << links << body;
+    }
+}
+
 TEST(GeneratorStatements, KernelsGiveBackTheSameTexts) {
     const char* source =
         "struct H:\n    a: String\n"

@@ -83,5 +83,19 @@ TEST(VmStringIndex, IndexingFollowsAStringGrownInPlace) {
     EXPECT_EQ(test::outcome(p, c), "!! String index 1 out of bounds (len 1)");
 }
 
+// A chain of sums grows the text its first link made, never one that a
+// constant or a local holds; the ASCII flag and indexing follow each link.
+TEST(VmStringSum, AChainGrowsOnlyTheTextItMade) {
+    Pool p;
+    Code c;
+    const auto ab = p.text("ab");
+    c.op(LoadConst, ab).op(StoreLocal, 0).op(Pop);
+    c.op(LoadLocal, 0).op(LoadConst, p.text("c")).op(Add).op(LoadConst, p.text("\xC3\xA9")).op(Add);
+    c.op(LoadConst, p.text("d")).op(Add).op(StoreLocal, 1).op(Pop);
+    c.op(LoadLocal, 1).op(LoadConst, p.integer(3)).op(Index).op(LoadConst, ab).op(Add);
+    c.op(LoadLocal, 0).op(Add).op(LoadLocal, 1).op(Add);
+    EXPECT_EQ(test::outcome(p, c), "=> String \xC3\xA9" "abababc\xC3\xA9" "d");
+}
+
 }  // namespace
 }  // namespace orlith
