@@ -331,6 +331,17 @@ void fuse_superinstructions(std::vector<Insn>& insns, const PoolFacts& pool);
 // For comparisons fused with a jump: bit s of the mask is the comparison's
 // result when the left operand is below (s = 0), equal to (1) or above (2)
 // the right one, or when the two are unordered (3: a Float NaN takes part).
-std::uint32_t comparison_mask(Opcode comparison);
+constexpr std::uint32_t comparison_mask(Opcode comparison) {
+    constexpr std::uint32_t kBelow = 1, kEqual = 2, kAbove = 4, kUnordered = 8;
+    switch (comparison) {
+        case Opcode::Eq: return kEqual;
+        case Opcode::NotEq: return kBelow | kAbove | kUnordered;
+        case Opcode::Less: return kBelow;
+        case Opcode::LessEq: return kBelow | kEqual;
+        case Opcode::Greater: return kAbove;
+        case Opcode::GreaterEq: return kAbove | kEqual;
+        default: return 0;
+    }
+}
 
 }  // namespace orlith::vm::detail

@@ -40,6 +40,7 @@
 namespace orlith {
 namespace {
 
+using vm::detail::comparison_mask;
 using vm::detail::BuiltinState;
 using vm::detail::Insn;
 using vm::detail::instruction_length;
@@ -2072,8 +2073,22 @@ op_LocalConstPool:
 #undef LOCAL_CONST
 op_CompareJump: {
     bool r;
-    if (BELOW(2) || !fused_compare(ip->b, sp[-2], sp[-1], r)) FALLBACK();
-    sp -= 2;  // two numbers
+    if (BELOW(2)) FALLBACK();
+    if (fused_compare(ip->b, sp[-2], sp[-1], r)) {
+        sp -= 2;  // two numbers
+    } else if (sp[-2].is_string() && sp[-1].is_string() &&
+               (ip->b == comparison_mask(Opcode::Eq) || ip->b == comparison_mask(Opcode::NotEq))) {
+        // Two texts tested by == or != (or a JumpIfTrue's opposite): a
+        // character against a constant in a text walk. Unequal texts take
+        // the outcome "below", which those masks give as they give "above".
+        r = (ip->b >> (values_equal(sp[-2], sp[-1]) ? 1 : 0)) & 1u;
+        --sp;
+        DROP(*sp);
+        --sp;
+        DROP(*sp);
+    } else {
+        FALLBACK();
+    }
     ++cycles;
     if (r) {
         ip += 1 + instruction_length(Opcode::JumpIfFalse);

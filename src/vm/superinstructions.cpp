@@ -438,19 +438,6 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
 
 }  // namespace
 
-std::uint32_t comparison_mask(Opcode comparison) {
-    constexpr std::uint32_t kBelow = 1, kEqual = 2, kAbove = 4, kUnordered = 8;
-    switch (comparison) {
-        case Opcode::Eq: return kEqual;
-        case Opcode::NotEq: return kBelow | kAbove | kUnordered;
-        case Opcode::Less: return kBelow;
-        case Opcode::LessEq: return kBelow | kEqual;
-        case Opcode::Greater: return kAbove;
-        case Opcode::GreaterEq: return kAbove | kEqual;
-        default: return 0;
-    }
-}
-
 void fuse_superinstructions(std::vector<Insn>& insns, const PoolFacts& pool) {
     const Matcher m(insns, pool);
     for (std::size_t p = 0; p + 1 < insns.size(); ++p) fuse_at(m, p, insns[p]);
