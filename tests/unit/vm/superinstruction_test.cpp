@@ -1863,8 +1863,8 @@ TEST(Superinstructions, CountingLoopsAndTextWalks) {
 }
 
 // A comparison taken by a JumpIfTrue is fused as the opposite comparison
-// taken by a JumpIfFalse: the same outcomes, NaN's among them, in every
-// shape of compare-and-jump.
+// taken by a JumpIfFalse: the same outcomes, NaN's and texts among them, in
+// every shape of compare-and-jump.
 TEST(Superinstructions, ComparisonsTakenByJumpIfTrue) {
     // local 0 = a; local 1 = b; then the comparison in the given shape and
     // JumpIfTrue to "yes", else "no".
@@ -1901,6 +1901,12 @@ TEST(Superinstructions, ComparisonsTakenByJumpIfTrue) {
                          "=> String yes"});
         cases.push_back(
             {"an Int and a Float never compare", compare(shape, Less, C::make_int(1), C::make_float(2.5)), "=> String no"});
+        cases.push_back({"equal texts", compare(shape, Eq, C::make_string("ab"), C::make_string("ab")), "=> String yes"});
+        cases.push_back(
+            {"unequal texts", compare(shape, NotEq, C::make_string("ab"), C::make_string("ac")), "=> String yes"});
+        cases.push_back({"texts are not ordered", compare(shape, Less, C::make_string("a"), C::make_string("b")),
+                         "=> String no"});
+        cases.push_back({"a text and an Int", compare(shape, Eq, C::make_string("1"), C::make_int(1)), "=> String no"});
     }
     // local 0 - local 0 against b: 0 < 1, NaN - NaN is NaN.
     cases.push_back({"a difference below a constant",
