@@ -60,10 +60,8 @@ public:
     VmObject(const VmObject&) = delete;
     VmObject& operator=(const VmObject&) = delete;
 
-    // Forced inline: the run loop is too large for the compiler to inline
-    // them on its own everywhere, and a call costs more than the count.
-    [[gnu::always_inline]] void retain() noexcept { ++refs_; }
-    [[gnu::always_inline]] void release() noexcept {
+    void retain() noexcept { ++refs_; }
+    void release() noexcept {
         if (--refs_ == 0) vm::detail::free_object(this);
     }
     std::uintptr_t ref_count() const noexcept { return refs_; }
