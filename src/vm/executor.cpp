@@ -40,8 +40,8 @@
 namespace orlith {
 namespace {
 
-using vm::detail::comparison_mask;
 using vm::detail::BuiltinState;
+using vm::detail::comparison_mask;
 using vm::detail::Insn;
 using vm::detail::instruction_length;
 using vm::detail::PreparedConstant;
