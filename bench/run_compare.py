@@ -77,6 +77,7 @@ TITLES = [
     ("harmonic_range", "10M rounds of s = s + 1.0 / to_float(i + 1)"),
     ("fill_range", "10M Float stores, xs[i] = to_float(i) / 3.0"),
     ("escape_grid", "escape times on a 600 x 400 grid, a call a point"),
+    ("life_grid", "game of life on a flat 120 x 90 list, W and H global lets"),
     ("text", "5 MB text: split, search, replace"),
     ("text_search", "4.5 MB text: searches of 1 to 8 bytes"),
     ("text_search_long", "4.5 MB text: searches of 13 to 93 bytes"),

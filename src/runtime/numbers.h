@@ -48,6 +48,12 @@ struct IntRange {
     std::uint64_t count = 0;
 };
 
+// The number of values from `start` up to `end` (excluded) by steps of 1:
+// the count of int_range(start, end, 1).
+constexpr std::uint64_t unit_range_count(std::int64_t start, std::int64_t end) {
+    return start < end ? static_cast<std::uint64_t>(end) - static_cast<std::uint64_t>(start) : 0;
+}
+
 // Fails with "'range' step cannot be zero" for a zero step.
 Result<IntRange> int_range(std::int64_t start, std::int64_t end, std::int64_t step);
 

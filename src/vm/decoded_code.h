@@ -37,21 +37,33 @@ enum InternalOp : std::uint16_t {
     // Int constant that fits in 32 bits in the entry itself (shown as k
     // below; a run checks only the other operand's type); the next, with
     // k a pool index, takes any number constant (a Float, a wider Int).
+    // Some have a third form, named ...Global, with a LoadGlobal where
+    // the LoadConst stands and k the pool index of the global's name (a
+    // String constant): the run reads the global where the constant would
+    // be, and takes the fast path only while it holds a number (an
+    // undefined global holds Unit), so a grid's `let W = 120` read in a
+    // loop costs what a constant costs.
     kOpStoreLocalPop,       // StoreLocal a; Pop
     kOpLoadLocal2,          // LoadLocal a; LoadLocal b
     kOpLocalConstArith,     // LoadLocal a; LoadConst k (b); Add|Sub|Mul|Div|Mod (c)
     kOpLocalConstArithPool,
+    kOpLocalConstArithGlobal,
     kOpArithStorePop,       // Add|Sub|Mul|Div|Mod (b); StoreLocal a; Pop
     kOpAddStoreGlobalPop,   // Add; StoreGlobal a; Pop
     // LoadLocal a; LoadConst k (b); Add|Sub|Mul|Div|Mod; StoreLocal; Pop
     // (c: target slot | operator << 16)
     kOpLocalConstArithStore,
     kOpLocalConstArithStorePool,
+    // A comparison fused with the jump after it: a JumpIfFalse, or a
+    // JumpIfTrue, fused as the JumpIfFalse of the opposite comparison (the
+    // outcome mask turned over; see comparison_mask). So are the others
+    // below that end in "comparison; JumpIfFalse".
     kOpCompareJump,         // comparison; JumpIfFalse c            (b: outcome mask)
     // LoadLocal a; LoadConst k (b); comparison; JumpIfFalse (c: outcome
     // mask; the target is read from the JumpIfFalse's own entry)
     kOpLocalConstCompareJump,
     kOpLocalConstCompareJumpPool,
+    kOpLocalConstCompareJumpGlobal,
     kOpLocalLocalCompareJump,  // LoadLocal a; LoadLocal k; comparison; JumpIfFalse c
     kOpLocalIndex,          // LoadLocal a; Index
     // The field name of a fused GetField or SetField is a String constant
@@ -68,6 +80,7 @@ enum InternalOp : std::uint16_t {
     kOpUnitReturn,          // PushUnit; Return
     kOpConstArith,          // LoadConst; Add|Sub|Mul|Div|Mod (k: b, c: operator)
     kOpConstArithPool,
+    kOpConstArithGlobal,
     // LoadLocal a; LoadLocal; LoadConst k (b); Add|Sub|Mul|Div|Mod
     // (c: second slot | operator << 16)
     kOpLocalLocalConstArith,
@@ -90,6 +103,7 @@ enum InternalOp : std::uint16_t {
     // or kOpLocalLocalCompareJump: the jump goes straight to that handler.
     kOpJumpToLocalConstCompare,
     kOpJumpToLocalConstComparePool,
+    kOpJumpToLocalConstCompareGlobal,
     kOpJumpToLocalLocalCompare,
     kOpLocalLocalArith,     // LoadLocal a; LoadLocal b; Add|Sub|Mul|Div|Mod (c)
     kOpLocalArith,          // LoadLocal a; Add|Sub|Mul|Div|Mod (c)
@@ -103,10 +117,12 @@ enum InternalOp : std::uint16_t {
     // Add|Sub|Mul|Div|Mod; LoadConst k (b); Add|Sub|Mul|Div|Mod (c)
     kOpArithConstArith,
     kOpArithConstArithPool,
+    kOpArithConstArithGlobal,
     // LoadLocal a; Add|Sub|Mul|Div|Mod; LoadConst k (b); Add|Sub|Mul|Div|Mod
     // (c: first operator | second operator << 16)
     kOpLocalArithConstArith,
     kOpLocalArithConstArithPool,
+    kOpLocalArithConstArithGlobal,
     kOpLoadNumber,          // LoadConst k (b) of a number
     kOpLoadNumberPool,
     kOpForNextJump,         // ForNext a; JumpIfFalse c
@@ -116,6 +132,7 @@ enum InternalOp : std::uint16_t {
     // operator << 24): i + j + 1
     kOpLocalLocalArithConstArith,
     kOpLocalLocalArithConstArithPool,
+    kOpLocalLocalArithConstArithGlobal,
     // LoadLocal a; LoadLocal; LoadLocal; op; LoadLocal; op: a local, then a
     // number computed from three locals, the shape of a row-major key
     // (xs[i * n + j]). b: the first two slots (| second << 16); c: the
@@ -188,6 +205,7 @@ enum InternalOp : std::uint16_t {
     // against a number constant (if x2 + y2 > 4.0).
     kOpConstCompareJump,
     kOpConstCompareJumpPool,
+    kOpConstCompareJumpGlobal,
     // kOpLocalLocalArith, kOpLocalLocalArithStore (not its loop form) and
     // kOpLocalArithStore with the operator chosen when the code is decoded:
     // one handler per operator, Add, Sub, Mul, Div (float_op_offset, one
@@ -313,6 +331,17 @@ void fuse_superinstructions(std::vector<Insn>& insns, const PoolFacts& pool);
 // For comparisons fused with a jump: bit s of the mask is the comparison's
 // result when the left operand is below (s = 0), equal to (1) or above (2)
 // the right one, or when the two are unordered (3: a Float NaN takes part).
-std::uint32_t comparison_mask(Opcode comparison);
+constexpr std::uint32_t comparison_mask(Opcode comparison) {
+    constexpr std::uint32_t kBelow = 1, kEqual = 2, kAbove = 4, kUnordered = 8;
+    switch (comparison) {
+        case Opcode::Eq: return kEqual;
+        case Opcode::NotEq: return kBelow | kAbove | kUnordered;
+        case Opcode::Less: return kBelow;
+        case Opcode::LessEq: return kBelow | kEqual;
+        case Opcode::Greater: return kAbove;
+        case Opcode::GreaterEq: return kAbove | kEqual;
+        default: return 0;
+    }
+}
 
 }  // namespace orlith::vm::detail

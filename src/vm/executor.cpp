@@ -41,6 +41,7 @@ namespace orlith {
 namespace {
 
 using vm::detail::BuiltinState;
+using vm::detail::comparison_mask;
 using vm::detail::Insn;
 using vm::detail::instruction_length;
 using vm::detail::PreparedConstant;
@@ -93,9 +94,11 @@ std::int64_t wrap_mod(std::int64_t a, std::int64_t b) {
     return a % b;
 }
 
-// The language's equality, with two texts compared here: a character
-// against a one-character constant is the common case in text walks.
+// The language's equality, with two Ints and two texts compared here: a
+// character against a one-character constant is the common case in text
+// walks.
 [[gnu::always_inline]] inline bool values_equal(const VmValue& a, const VmValue& b) {
+    if (a.is_int() && b.is_int()) return a.as_int() == b.as_int();
     if (a.is_string() && b.is_string()) {
         const VmString& x = a.string_object();
         const VmString& y = b.string_object();
@@ -416,6 +419,7 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpLoadLocal2] = &&op_LoadLocal2;
     labels[vm::detail::kOpLocalConstArith] = &&op_LocalConstArith;
     labels[vm::detail::kOpLocalConstArithPool] = &&op_LocalConstArithPool;
+    labels[vm::detail::kOpLocalConstArithGlobal] = &&op_LocalConstArithGlobal;
     labels[vm::detail::kOpArithStorePop] = &&op_ArithStorePop;
     labels[vm::detail::kOpAddStoreGlobalPop] = &&op_AddStoreGlobalPop;
     labels[vm::detail::kOpLocalConstArithStore] = &&op_LocalConstArithStore;
@@ -423,6 +427,7 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpCompareJump] = &&op_CompareJump;
     labels[vm::detail::kOpLocalConstCompareJump] = &&op_LocalConstCompareJump;
     labels[vm::detail::kOpLocalConstCompareJumpPool] = &&op_LocalConstCompareJumpPool;
+    labels[vm::detail::kOpLocalConstCompareJumpGlobal] = &&op_LocalConstCompareJumpGlobal;
     labels[vm::detail::kOpLocalLocalCompareJump] = &&op_LocalLocalCompareJump;
     labels[vm::detail::kOpLocalIndex] = &&op_LocalIndex;
     labels[vm::detail::kOpLocalGetField] = &&op_LocalGetField;
@@ -435,6 +440,7 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpUnitReturn] = &&op_UnitReturn;
     labels[vm::detail::kOpConstArith] = &&op_ConstArith;
     labels[vm::detail::kOpConstArithPool] = &&op_ConstArithPool;
+    labels[vm::detail::kOpConstArithGlobal] = &&op_ConstArithGlobal;
     labels[vm::detail::kOpLocalLocalConstArith] = &&op_LocalLocalConstArith;
     labels[vm::detail::kOpLocalLocalConstArithPool] = &&op_LocalLocalConstArithPool;
     labels[vm::detail::kOpBuiltinMapHasJump] = &&op_BuiltinMapHasJump;
@@ -443,6 +449,7 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpLocalLocalConstArithIndexPool] = &&op_LocalLocalConstArithIndexPool;
     labels[vm::detail::kOpJumpToLocalConstCompare] = &&op_JumpToLocalConstCompare;
     labels[vm::detail::kOpJumpToLocalConstComparePool] = &&op_JumpToLocalConstComparePool;
+    labels[vm::detail::kOpJumpToLocalConstCompareGlobal] = &&op_JumpToLocalConstCompareGlobal;
     labels[vm::detail::kOpJumpToLocalLocalCompare] = &&op_JumpToLocalLocalCompare;
     labels[vm::detail::kOpLocalLocalArith] = &&op_LocalLocalArith;
     labels[vm::detail::kOpLocalArith] = &&op_LocalArith;
@@ -452,9 +459,11 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpLocalLocalLocalIndexArith] = &&op_LocalLocalLocalIndexArith;
     labels[vm::detail::kOpArithConstArith] = &&op_ArithConstArith;
     labels[vm::detail::kOpArithConstArithPool] = &&op_ArithConstArithPool;
+    labels[vm::detail::kOpArithConstArithGlobal] = &&op_ArithConstArithGlobal;
     labels[vm::detail::kOpLoadNumberPool] = &&op_LoadNumberPool;
     labels[vm::detail::kOpLoadNumber] = &&op_LoadNumber;
     labels[vm::detail::kOpLocalArithConstArithPool] = &&op_LocalArithConstArithPool;
+    labels[vm::detail::kOpLocalArithConstArithGlobal] = &&op_LocalArithConstArithGlobal;
     labels[vm::detail::kOpLocalArithConstArith] = &&op_LocalArithConstArith;
     labels[vm::detail::kOpBuiltinLen] = &&op_BuiltinLen;
     labels[vm::detail::kOpBuiltinPush] = &&op_BuiltinPush;
@@ -466,6 +475,7 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpJumpToForNext] = &&op_JumpToForNext;
     labels[vm::detail::kOpLocalLocalArithConstArith] = &&op_LocalLocalArithConstArith;
     labels[vm::detail::kOpLocalLocalArithConstArithPool] = &&op_LocalLocalArithConstArithPool;
+    labels[vm::detail::kOpLocalLocalArithConstArithGlobal] = &&op_LocalLocalArithConstArithGlobal;
     labels[vm::detail::kOpLocalSetIndex] = &&op_LocalSetIndex;
     labels[vm::detail::kOpLocalConst] = &&op_LocalConst;
     labels[vm::detail::kOpLocalConstPool] = &&op_LocalConstPool;
@@ -498,6 +508,7 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
     labels[vm::detail::kOpLocalArithStore] = &&op_LocalArithStore;
     labels[vm::detail::kOpConstCompareJump] = &&op_ConstCompareJump;
     labels[vm::detail::kOpConstCompareJumpPool] = &&op_ConstCompareJumpPool;
+    labels[vm::detail::kOpConstCompareJumpGlobal] = &&op_ConstCompareJumpGlobal;
     labels[vm::detail::kOpLocalLocalArithAdd] = &&op_LocalLocalArithAdd;
     labels[vm::detail::kOpLocalLocalArithSub] = &&op_LocalLocalArithSub;
     labels[vm::detail::kOpLocalLocalArithMul] = &&op_LocalLocalArithMul;
@@ -796,6 +807,8 @@ Result<VmValue, VmError> OrlithVM::run(std::string& failure) {
             STEP(JumpIfFalse);                                                              \
         }                                                                                   \
     } while (0)
+// The slot of the global that the String constant `name` names, found once.
+#define GLOBAL_SLOT(name) ((name).global_slot != PreparedConstant::kNoSlot ? (name).global_slot : resolve_global(name))
 // The String constant an operand names.
 #define NAME_CONSTANT(index)                                                            \
     do {                                                                                \
@@ -834,6 +847,7 @@ dispatch:
         case vm::detail::kOpLoadLocal2: goto op_LoadLocal2;
         case vm::detail::kOpLocalConstArith: goto op_LocalConstArith;
         case vm::detail::kOpLocalConstArithPool: goto op_LocalConstArithPool;
+        case vm::detail::kOpLocalConstArithGlobal: goto op_LocalConstArithGlobal;
         case vm::detail::kOpArithStorePop: goto op_ArithStorePop;
         case vm::detail::kOpAddStoreGlobalPop: goto op_AddStoreGlobalPop;
         case vm::detail::kOpLocalConstArithStore: goto op_LocalConstArithStore;
@@ -841,6 +855,7 @@ dispatch:
         case vm::detail::kOpCompareJump: goto op_CompareJump;
         case vm::detail::kOpLocalConstCompareJump: goto op_LocalConstCompareJump;
         case vm::detail::kOpLocalConstCompareJumpPool: goto op_LocalConstCompareJumpPool;
+        case vm::detail::kOpLocalConstCompareJumpGlobal: goto op_LocalConstCompareJumpGlobal;
         case vm::detail::kOpLocalLocalCompareJump: goto op_LocalLocalCompareJump;
         case vm::detail::kOpLocalIndex: goto op_LocalIndex;
         case vm::detail::kOpLocalGetField: goto op_LocalGetField;
@@ -853,6 +868,7 @@ dispatch:
         case vm::detail::kOpUnitReturn: goto op_UnitReturn;
         case vm::detail::kOpConstArith: goto op_ConstArith;
         case vm::detail::kOpConstArithPool: goto op_ConstArithPool;
+        case vm::detail::kOpConstArithGlobal: goto op_ConstArithGlobal;
         case vm::detail::kOpLocalLocalConstArith: goto op_LocalLocalConstArith;
         case vm::detail::kOpLocalLocalConstArithPool: goto op_LocalLocalConstArithPool;
         case vm::detail::kOpBuiltinMapHasJump: goto op_BuiltinMapHasJump;
@@ -861,6 +877,7 @@ dispatch:
         case vm::detail::kOpLocalLocalConstArithIndexPool: goto op_LocalLocalConstArithIndexPool;
         case vm::detail::kOpJumpToLocalConstCompare: goto op_JumpToLocalConstCompare;
         case vm::detail::kOpJumpToLocalConstComparePool: goto op_JumpToLocalConstComparePool;
+        case vm::detail::kOpJumpToLocalConstCompareGlobal: goto op_JumpToLocalConstCompareGlobal;
         case vm::detail::kOpJumpToLocalLocalCompare: goto op_JumpToLocalLocalCompare;
         case vm::detail::kOpLocalLocalArith: goto op_LocalLocalArith;
         case vm::detail::kOpLocalArith: goto op_LocalArith;
@@ -870,9 +887,11 @@ dispatch:
         case vm::detail::kOpLocalLocalLocalIndexArith: goto op_LocalLocalLocalIndexArith;
         case vm::detail::kOpArithConstArith: goto op_ArithConstArith;
         case vm::detail::kOpArithConstArithPool: goto op_ArithConstArithPool;
+        case vm::detail::kOpArithConstArithGlobal: goto op_ArithConstArithGlobal;
         case vm::detail::kOpLoadNumberPool: goto op_LoadNumberPool;
         case vm::detail::kOpLoadNumber: goto op_LoadNumber;
         case vm::detail::kOpLocalArithConstArithPool: goto op_LocalArithConstArithPool;
+        case vm::detail::kOpLocalArithConstArithGlobal: goto op_LocalArithConstArithGlobal;
         case vm::detail::kOpLocalArithConstArith: goto op_LocalArithConstArith;
         case vm::detail::kOpBuiltinLen: goto op_BuiltinLen;
         case vm::detail::kOpBuiltinPush: goto op_BuiltinPush;
@@ -884,6 +903,7 @@ dispatch:
         case vm::detail::kOpJumpToForNext: goto op_JumpToForNext;
         case vm::detail::kOpLocalLocalArithConstArith: goto op_LocalLocalArithConstArith;
         case vm::detail::kOpLocalLocalArithConstArithPool: goto op_LocalLocalArithConstArithPool;
+        case vm::detail::kOpLocalLocalArithConstArithGlobal: goto op_LocalLocalArithConstArithGlobal;
         case vm::detail::kOpLocalSetIndex: goto op_LocalSetIndex;
         case vm::detail::kOpLocalConst: goto op_LocalConst;
         case vm::detail::kOpLocalConstPool: goto op_LocalConstPool;
@@ -916,6 +936,7 @@ dispatch:
         case vm::detail::kOpLocalArithStore: goto op_LocalArithStore;
         case vm::detail::kOpConstCompareJump: goto op_ConstCompareJump;
         case vm::detail::kOpConstCompareJumpPool: goto op_ConstCompareJumpPool;
+        case vm::detail::kOpConstCompareJumpGlobal: goto op_ConstCompareJumpGlobal;
         case vm::detail::kOpLocalLocalArithAdd: goto op_LocalLocalArithAdd;
         case vm::detail::kOpLocalLocalArithSub: goto op_LocalLocalArithSub;
         case vm::detail::kOpLocalLocalArithMul: goto op_LocalLocalArithMul;
@@ -1028,7 +1049,7 @@ op_StoreLocal: {
 op_LoadGlobal: {
     const std::uint32_t index = ip->a;
     NAME_CONSTANT(index);
-    const GlobalSlot& g = globals_[resolve_global(pool[index])];
+    const GlobalSlot& g = globals_[GLOBAL_SLOT(pool[index])];
     if (!g.defined) FAIL("Undefined global variable " + quoted(pool[index].value.as_string()));
     PUSH(g.value);
     STEP(LoadGlobal);
@@ -1038,7 +1059,7 @@ op_StoreGlobal: {
     const std::uint32_t index = ip->a;
     NAME_CONSTANT(index);
     NEED(1);
-    GlobalSlot& g = globals_[resolve_global(pool[index])];
+    GlobalSlot& g = globals_[GLOBAL_SLOT(pool[index])];
     if (!g.defined) FAIL("Cannot assign to undefined global variable " + quoted(pool[index].value.as_string()));
     g.value = sp[-1];
     g.function = nullptr;
@@ -1049,7 +1070,7 @@ op_DefineGlobal: {
     const std::uint32_t index = ip->a;
     NAME_CONSTANT(index);
     NEED(1);
-    GlobalSlot& g = globals_[resolve_global(pool[index])];
+    GlobalSlot& g = globals_[GLOBAL_SLOT(pool[index])];
     g.value = std::move(*--sp);
     g.defined = true;
     g.function = nullptr;
@@ -1243,6 +1264,14 @@ op_ForInit: {
         if (!text.is_string()) text = VmValue::make_string({});
         ::new (sp - 1) VmValue(VmValue::make_int(0));
         PUSH(std::move(text));
+    } else if (argc <= 2 && !BELOW(argc) && sp[-1].is_int() && sp[-static_cast<std::ptrdiff_t>(argc)].is_int()) {
+        // range(n) and range(a, b) of Ints, the common loops, counted here.
+        const std::int64_t start = argc == 2 ? sp[-2].as_int() : 0;
+        const std::int64_t end = sp[-1].as_int();
+        sp -= argc;  // Ints: nothing to release
+        PUSH(VmValue::make_int(1));
+        PUSH(VmValue::make_int(start));
+        PUSH(VmValue::make_int(static_cast<std::int64_t>(runtime::unit_range_count(start, end))));
     } else {
         NEED(argc);
         auto bounds = runtime::collection_builtins::range_arguments(std::span<VmValue>(sp - argc, argc));
@@ -1681,9 +1710,13 @@ op_LoadLocal2: {
     // The superinstructions with a number constant come in two forms
     // (decoded_code.h), written once as a macro taking `constant`: HELD_INT
     // for the Int held in the entry, POOL_NUMBER for a pool constant, each
-    // applied to the operand that names the constant.
+    // applied to the operand that names the constant. GLOBAL_NUMBER, for
+    // the Global forms, reads the global the operand names: the fast paths
+    // take only a number, and an undefined global holds Unit, so the plain
+    // LoadGlobal reports it.
 #define HELD_INT(operand) std::int64_t{static_cast<std::int32_t>(operand)}
 #define POOL_NUMBER(operand) pool[operand].value
+#define GLOBAL_NUMBER(operand) globals_[GLOBAL_SLOT(pool[operand])].value
 #define LOCAL_CONST_ARITH(constant)                                                                       \
     do {                                                                                                  \
         const std::uint32_t slot = ip->a;                                                                 \
@@ -1700,6 +1733,9 @@ op_LocalConstArith:
 op_LocalConstArithPool:
     LOCAL_CONST_ARITH(POOL_NUMBER);
     NEXT();
+op_LocalConstArithGlobal:
+    LOCAL_CONST_ARITH(GLOBAL_NUMBER);
+    NEXT();
 #undef LOCAL_CONST_ARITH
 #define CONST_ARITH(constant)                                                                             \
     do {                                                                                                  \
@@ -1712,6 +1748,9 @@ op_ConstArith:
     NEXT();
 op_ConstArithPool:
     CONST_ARITH(POOL_NUMBER);
+    NEXT();
+op_ConstArithGlobal:
+    CONST_ARITH(GLOBAL_NUMBER);
     NEXT();
 #undef CONST_ARITH
     // The steps below come in one handler reading the operator from the
@@ -1897,10 +1936,7 @@ op_AddStoreGlobalPop: {
     // String, as for a local above. A global is this machine's own: a thread
     // runs on a machine of its own and is given no values of another.
     if (BELOW(2) || !sp[-2].is_string() || !sp[-1].is_string()) FALLBACK();
-    PreparedConstant& name = pool[ip->a];
-    std::uint32_t global = name.global_slot;
-    if (global == PreparedConstant::kNoSlot) global = resolve_global(name);
-    GlobalSlot& g = globals_[global];
+    GlobalSlot& g = globals_[GLOBAL_SLOT(pool[ip->a])];
     if (!g.defined || g.value.object() != sp[-2].object() || sp[-2].object()->ref_count() != 2 ||
         !VmValue::append_in_place(g.value, sp[-2], sp[-1].string_object())) {
         FALLBACK();
@@ -1966,6 +2002,9 @@ op_ArithConstArith:
 op_ArithConstArithPool:
     ARITH_CONST_ARITH(POOL_NUMBER);
     NEXT();
+op_ArithConstArithGlobal:
+    ARITH_CONST_ARITH(GLOBAL_NUMBER);
+    NEXT();
 #undef ARITH_CONST_ARITH
 #define LOCAL_ARITH_CONST_ARITH(constant)                                                                 \
     do {                                                                                                  \
@@ -1981,6 +2020,9 @@ op_LocalArithConstArith:
     NEXT();
 op_LocalArithConstArithPool:
     LOCAL_ARITH_CONST_ARITH(POOL_NUMBER);
+    NEXT();
+op_LocalArithConstArithGlobal:
+    LOCAL_ARITH_CONST_ARITH(GLOBAL_NUMBER);
     NEXT();
 #undef LOCAL_ARITH_CONST_ARITH
 #define LOCAL_LOCAL_ARITH_CONST_ARITH(constant)                                                           \
@@ -1999,6 +2041,9 @@ op_LocalLocalArithConstArith:
     NEXT();
 op_LocalLocalArithConstArithPool:
     LOCAL_LOCAL_ARITH_CONST_ARITH(POOL_NUMBER);
+    NEXT();
+op_LocalLocalArithConstArithGlobal:
+    LOCAL_LOCAL_ARITH_CONST_ARITH(GLOBAL_NUMBER);
     NEXT();
 #undef LOCAL_LOCAL_ARITH_CONST_ARITH
 #undef THEN_CONST_ARITH
@@ -2033,8 +2078,22 @@ op_LocalConstPool:
 #undef LOCAL_CONST
 op_CompareJump: {
     bool r;
-    if (BELOW(2) || !fused_compare(ip->b, sp[-2], sp[-1], r)) FALLBACK();
-    sp -= 2;  // two numbers
+    if (BELOW(2)) FALLBACK();
+    if (fused_compare(ip->b, sp[-2], sp[-1], r)) {
+        sp -= 2;  // two numbers
+    } else if (sp[-2].is_string() && sp[-1].is_string() &&
+               (ip->b == comparison_mask(Opcode::Eq) || ip->b == comparison_mask(Opcode::NotEq))) {
+        // Two texts tested by == or != (or a JumpIfTrue's opposite): a
+        // character against a constant in a text walk. Unequal texts take
+        // the outcome "below", which those masks give as they give "above".
+        r = (ip->b >> (values_equal(sp[-2], sp[-1]) ? 1 : 0)) & 1u;
+        --sp;
+        DROP(*sp);
+        --sp;
+        DROP(*sp);
+    } else {
+        FALLBACK();
+    }
     ++cycles;
     if (r) {
         ip += 1 + instruction_length(Opcode::JumpIfFalse);
@@ -2053,6 +2112,10 @@ op_JumpToLocalConstComparePool:
     ip = code + ip->a;
     ++cycles;
     goto op_LocalConstCompareJumpPool;
+op_JumpToLocalConstCompareGlobal:
+    ip = code + ip->a;
+    ++cycles;
+    goto op_LocalConstCompareJumpGlobal;
 rounds_end:
     NEXT();
 loop_tail: {
@@ -2124,6 +2187,9 @@ op_LocalConstCompareJump:
 op_LocalConstCompareJumpPool:
     LOCAL_CONST_COMPARE_JUMP(POOL_NUMBER);
     NEXT();
+op_LocalConstCompareJumpGlobal:
+    LOCAL_CONST_COMPARE_JUMP(GLOBAL_NUMBER);
+    NEXT();
 #undef LOCAL_CONST_COMPARE_JUMP
     // The value on the stack tested against a number constant, taken off
     // the stack as the comparison would (it is a number).
@@ -2141,6 +2207,9 @@ op_ConstCompareJump:
     NEXT();
 op_ConstCompareJumpPool:
     CONST_COMPARE_JUMP(POOL_NUMBER);
+    NEXT();
+op_ConstCompareJumpGlobal:
+    CONST_COMPARE_JUMP(GLOBAL_NUMBER);
     NEXT();
 #undef CONST_COMPARE_JUMP
     // Two locals combined and tested against a number constant, the sum
@@ -2435,9 +2504,7 @@ op_LocalReturn: {
 #define CALL_GLOBAL(index, argc)                                                                          \
     do {                                                                                                  \
         PreparedConstant& name = pool[index];                                                             \
-        std::uint32_t global = name.global_slot;                                                          \
-        if (global == PreparedConstant::kNoSlot) global = resolve_global(name);                           \
-        GlobalSlot& g = globals_[global];                                                                 \
+        GlobalSlot& g = globals_[GLOBAL_SLOT(name)];                                                      \
         /* A function found before is still the global's: every store clears it. */                       \
         if (g.function == nullptr) [[unlikely]] {                                                         \
             if (!g.defined || !g.value.is_function()) FALLBACK();                                         \
@@ -2517,6 +2584,7 @@ op_LocalConstArithCall:
 #undef LOCAL_CONST_ARGUMENT
 #undef HELD_INT
 #undef POOL_NUMBER
+#undef GLOBAL_NUMBER
 local_const_arith_call:
     CALL_GLOBAL(ip->c & 0xFFFF, ip->c >> 24);
     ++sp;  // the argument written above
@@ -2784,6 +2852,7 @@ fail:
 #undef SET_RETURNED
 #undef ROOM
 #undef NAME_CONSTANT
+#undef GLOBAL_SLOT
 #undef DROP
 #undef CONDITIONAL_JUMP
 #undef NUMERIC_RESULT

@@ -69,6 +69,21 @@ public:
         return static_cast<std::uint32_t>(pool_.small_int[index]);
     }
     bool float_constant(std::uint32_t index) const { return number(index) == NumberKind::Float; }
+    // A number operand at `at` of a superinstruction with a Global form
+    // (decoded_code.h): a LoadConst of a number constant, or a LoadGlobal.
+    bool number_operand(std::size_t at) const {
+        return (is(at, Opcode::LoadConst) && number_constant(insns_[at].a)) ||
+               (is(at, Opcode::LoadGlobal) && string_constant(insns_[at].a));
+    }
+    // The form of `op` for the number operand at `at` (for_constant, or
+    // the Global form), and what names the operand to it.
+    std::uint16_t form(InternalOp op, std::size_t at) const {
+        if (is(at, Opcode::LoadGlobal)) return static_cast<std::uint16_t>(op + 2);
+        return for_constant(op, insns_[at].a);
+    }
+    std::uint32_t operand(std::size_t at) const {
+        return is(at, Opcode::LoadGlobal) ? insns_[at].a : constant_operand(insns_[at].a);
+    }
     // The offset of the handler for the Float operator at `at` among
     // handlers `forms` apart (float_op_offset), or -1.
     int float_op(std::size_t at, int forms) const {
@@ -90,6 +105,15 @@ public:
         return is(at, Opcode::LoadGlobal) && string_constant(insns_[at].a) &&
                is(at + instruction_length(Opcode::LoadGlobal), Opcode::Call) &&
                insns_[at + instruction_length(Opcode::LoadGlobal)].a >= args;
+    }
+    // A comparison at `at` taken by the JumpIfFalse or JumpIfTrue after
+    // it: the outcomes on which the run goes on past the jump
+    // (comparison_mask, turned over for JumpIfTrue); 0 for anything else.
+    std::uint32_t test(std::size_t at) const {
+        if (!is_comparison(base(at))) return 0;
+        const std::uint32_t mask = comparison_mask(static_cast<Opcode>(base(at)));
+        if (is(at + 1, Opcode::JumpIfFalse)) return mask;
+        return is(at + 1, Opcode::JumpIfTrue) ? mask ^ 0xFu : 0;
     }
     // From `at` on: LoadLocal; LoadLocal; op; LoadLocal; op (x * n + j),
     // kAffineBytes long.
@@ -121,6 +145,14 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
             if (m.is(p + kLoad, Opcode::Call) && m.string_constant(x.a)) {
                 x.op = kOpLoadGlobalCall;
                 x.b = m[p + kLoad].a;
+            } else if (m.number_operand(p) && is_arith(m.base(p + kLoad))) {
+                x.op = m.form(kOpConstArith, p);  // % H
+                x.b = m.operand(p);
+                x.c = m.base(p + kLoad);
+            } else if (m.number_operand(p) && m.test(p + kLoad) != 0) {
+                x.op = m.form(kOpConstCompareJump, p);
+                x.b = m.operand(p);
+                x.c = m.test(p + kLoad);
             }
             return;
         case code_of(Opcode::CallBuiltin):
@@ -175,20 +207,19 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
                 x.op = m.for_constant(kOpConstArith, x.a);
                 x.b = m.constant_operand(x.a);
                 x.c = m.base(p + kLoad);
-            } else if (m.number_constant(x.a) && is_comparison(m.base(p + kLoad)) &&
-                       m.is(p + kLoad + kOne, Opcode::JumpIfFalse)) {
+            } else if (m.number_constant(x.a) && m.test(p + kLoad) != 0) {
                 x.op = m.for_constant(kOpConstCompareJump, x.a);  // if x2 + y2 > 4.0
                 x.b = m.constant_operand(x.a);
-                x.c = comparison_mask(static_cast<Opcode>(m.base(p + kLoad)));
+                x.c = m.test(p + kLoad);
             } else if (m.number_constant(x.a)) {
                 x.op = m.for_constant(kOpLoadNumber, x.a);
                 x.b = m.constant_operand(x.a);
             }
             return;
         default:
-            if (is_comparison(x.base) && m.is(p + kOne, Opcode::JumpIfFalse)) {
+            if (m.test(p) != 0) {
                 x.op = kOpCompareJump;
-                x.b = comparison_mask(static_cast<Opcode>(x.base));
+                x.b = m.test(p);
                 x.c = m[p + kOne].a;
             } else if (is_arith(x.base) && m.seq(p + kOne, {Opcode::StoreLocal, Opcode::Pop})) {
                 x.op = kOpArithStorePop;
@@ -205,10 +236,9 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
                 x.op = kOpArithSetField;  // v.x = v.x + d
                 x.b = x.base;
                 x.a = m[p + kOne].a;
-            } else if (is_arith(x.base) && m.is(p + kOne, Opcode::LoadConst) && m.number_constant(m[p + kOne].a) &&
-                       is_arith(m.base(p + kOne + kLoad))) {
-                x.op = m.for_constant(kOpArithConstArith, m[p + kOne].a);  // a * b / 2
-                x.b = m.constant_operand(m[p + kOne].a);
+            } else if (is_arith(x.base) && m.number_operand(p + kOne) && is_arith(m.base(p + kOne + kLoad))) {
+                x.op = m.form(kOpArithConstArith, p + kOne);  // a * b / 2
+                x.b = m.operand(p + kOne);
                 x.c = m.base(p + kOne + kLoad);
             }
             return;
@@ -240,12 +270,27 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
         }
         return;
     }
+    if (m.is(q, Opcode::LoadGlobal) && m.number_operand(q)) {
+        // A local tested against a global or combined with it (yy < H, y * W).
+        if (m.test(q + kLoad) != 0) {
+            x.op = m.form(kOpLocalConstCompareJump, q);
+            x.b = m.operand(q);
+            x.c = m.test(q + kLoad);
+            return;
+        }
+        if (is_arith(after)) {
+            x.op = m.form(kOpLocalConstArith, q);
+            x.b = m.operand(q);
+            x.c = after;
+            return;
+        }
+    }
     if (m.is(q, Opcode::LoadConst) && m.number_constant(m[q].a)) {
         const std::uint32_t k = m[q].a;
-        if (is_comparison(after) && m.is(q + kLoad + kOne, Opcode::JumpIfFalse)) {
+        if (m.test(q + kLoad) != 0) {
             x.op = m.for_constant(kOpLocalConstCompareJump, k);
             x.b = m.constant_operand(k);
-            x.c = comparison_mask(static_cast<Opcode>(after));
+            x.c = m.test(q + kLoad);
         } else if (is_arith(after) && m.seq(q + kLoad + kOne, {Opcode::StoreLocal, Opcode::Pop})) {
             x.op = m.for_constant(kOpLocalConstArithStore, k);
             x.b = m.constant_operand(k);
@@ -322,25 +367,23 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
             x.op = m.for_constant(kOpLocalLocalConstArith, m[r].a);
             x.b = m.constant_operand(m[r].a);
             x.c = m[q].a | std::uint32_t{m.base(r + kLoad)} << 16;
-        } else if (is_comparison(after) && m.is(q + kLoad + kOne, Opcode::JumpIfFalse)) {
+        } else if (m.test(q + kLoad) != 0) {
             x.op = kOpLocalLocalCompareJump;
-            x.b = m[q].a | comparison_mask(static_cast<Opcode>(after)) << 16;
+            x.b = m[q].a | m.test(q + kLoad) << 16;
             x.c = m[q + kLoad + kOne].a;
         } else if (is_arith(after) && m.seq(r + kOne, {Opcode::StoreLocal, Opcode::Pop})) {
             x.op = kOpLocalLocalArithStore;  // s = s + i
             x.b = m[q].a;
             x.c = m[r + kOne].a | std::uint32_t{after} << 16;
         } else if (is_arith(after) && m.is(r + kOne, Opcode::LoadConst) && m.number_constant(m[r + kOne].a) &&
-                   is_comparison(m.base(r + kOne + kLoad)) && m.is(r + kOne + kLoad + kOne, Opcode::JumpIfFalse)) {
+                   m.test(r + kOne + kLoad) != 0) {
             // if x2 + y2 > 4.0
             x.op = m.for_constant(kOpLocalLocalArithConstCompareJump, m[r + kOne].a);
-            x.b = m[q].a | std::uint32_t{after} << 16 |
-                  comparison_mask(static_cast<Opcode>(m.base(r + kOne + kLoad))) << 24;
+            x.b = m[q].a | std::uint32_t{after} << 16 | m.test(r + kOne + kLoad) << 24;
             x.c = m.constant_operand(m[r + kOne].a);
-        } else if (is_arith(after) && m.is(r + kOne, Opcode::LoadConst) && m.number_constant(m[r + kOne].a) &&
-                   is_arith(m.base(r + kOne + kLoad))) {
-            x.op = m.for_constant(kOpLocalLocalArithConstArith, m[r + kOne].a);  // i + j + 1
-            x.b = m.constant_operand(m[r + kOne].a);
+        } else if (is_arith(after) && m.number_operand(r + kOne) && is_arith(m.base(r + kOne + kLoad))) {
+            x.op = m.form(kOpLocalLocalArithConstArith, r + kOne);  // i + j + 1
+            x.b = m.operand(r + kOne);
             x.c = m[q].a | std::uint32_t{after} << 16 | std::uint32_t{m.base(r + kOne + kLoad)} << 24;
         } else if (is_arith(after)) {
             x.op = kOpLocalLocalArith;  // dx * dx, a + b
@@ -379,10 +422,9 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
         x.op = kOpLocalGlobalCall;  // a call whose last argument is a local: f(x), g(a, b)
         x.b = m[q].a;
         x.c = m[q + kLoad].a;
-    } else if (is_arith(m.base(q)) && m.is(q + kOne, Opcode::LoadConst) && m.number_constant(m[q + kOne].a) &&
-               is_arith(m.base(q + kOne + kLoad))) {
-        x.op = m.for_constant(kOpLocalArithConstArith, m[q + kOne].a);  // x + i + 1
-        x.b = m.constant_operand(m[q + kOne].a);
+    } else if (is_arith(m.base(q)) && m.number_operand(q + kOne) && is_arith(m.base(q + kOne + kLoad))) {
+        x.op = m.form(kOpLocalArithConstArith, q + kOne);  // x + i + 1
+        x.b = m.operand(q + kOne);
         x.c = m.base(q) | std::uint32_t{m.base(q + kOne + kLoad)} << 16;
     } else if (is_arith(m.base(q)) && m.seq(q + kOne, {Opcode::StoreLocal, Opcode::Pop})) {
         x.op = kOpLocalArithStore;  // x = x2 - y2 + cx
@@ -396,19 +438,6 @@ void fuse_at(const Matcher& m, std::size_t p, Insn& x) {
 
 }  // namespace
 
-std::uint32_t comparison_mask(Opcode comparison) {
-    constexpr std::uint32_t kBelow = 1, kEqual = 2, kAbove = 4, kUnordered = 8;
-    switch (comparison) {
-        case Opcode::Eq: return kEqual;
-        case Opcode::NotEq: return kBelow | kAbove | kUnordered;
-        case Opcode::Less: return kBelow;
-        case Opcode::LessEq: return kBelow | kEqual;
-        case Opcode::Greater: return kAbove;
-        case Opcode::GreaterEq: return kAbove | kEqual;
-        default: return 0;
-    }
-}
-
 void fuse_superinstructions(std::vector<Insn>& insns, const PoolFacts& pool) {
     const Matcher m(insns, pool);
     for (std::size_t p = 0; p + 1 < insns.size(); ++p) fuse_at(m, p, insns[p]);
@@ -418,6 +447,7 @@ void fuse_superinstructions(std::vector<Insn>& insns, const PoolFacts& pool) {
         if (x.op != code_of(Opcode::Jump)) continue;
         if (insns[x.a].op == kOpLocalConstCompareJump) x.op = kOpJumpToLocalConstCompare;
         if (insns[x.a].op == kOpLocalConstCompareJumpPool) x.op = kOpJumpToLocalConstComparePool;
+        if (insns[x.a].op == kOpLocalConstCompareJumpGlobal) x.op = kOpJumpToLocalConstCompareGlobal;
         if (insns[x.a].op == kOpLocalLocalCompareJump) x.op = kOpJumpToLocalLocalCompare;
         if (insns[x.a].op == kOpForNextJump) x.op = kOpJumpToForNext;
     }

@@ -83,6 +83,7 @@ private:
     void compile_let(const LetStmt& let);
     void compile_assign(const AssignStmt& assign);
     bool compile_append_chain(const AssignStmt& assign);
+    void compile_condition(const Expr& condition, bool when, std::vector<std::size_t>& jumps);
     void compile_if(const IfStmt& stmt);
     void compile_while(const WhileStmt& stmt);
     void compile_for(const ForStmt& stmt);

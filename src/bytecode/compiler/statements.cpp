@@ -1,6 +1,8 @@
 // Statements: each leaves the value stack as it found it.
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "bytecode/compiler/code_gen.h"
 #include "bytecode/compiler/compile_messages.h"
@@ -167,14 +169,63 @@ void CodeGen::compile_assign(const AssignStmt& assign) {
     emit(Opcode::Pop);
 }
 
+namespace {
+
+// The `and` or `or` that `condition` is, parentheses looked through, or null.
+const BinaryExpr* logic_of(const Expr& condition) {
+    const Expr* e = &condition;
+    while (const auto* grouping = e->as<GroupingExpr>()) e = grouping->inner.get();
+    const auto* binary = e->as<BinaryExpr>();
+    return binary && (binary->op == BinaryOp::And || binary->op == BinaryOp::Or) ? binary : nullptr;
+}
+
+}  // namespace
+
+// A condition of an `if`, `elif` or `while` as jumps: the code jumps when
+// the condition is `when` (the jumps' operands go to `jumps`, to be patched
+// by the caller) and goes on after it otherwise. `and` and `or` make no Bool
+// of their own: each operand jumps to where its value decides the outcome,
+// as `a and b` as a value would decide it, operands evaluated in the same
+// order and each taken by a JumpIfFalse or JumpIfTrue, which fails on a
+// value that is no Bool as the jump after the value would.
+void CodeGen::compile_condition(const Expr& condition, bool when, std::vector<std::size_t>& jumps) {
+    const BinaryExpr* logic = logic_of(condition);
+    if (logic == nullptr) {
+        compile_expr(condition);
+        jumps.push_back(emit_jump(when ? Opcode::JumpIfTrue : Opcode::JumpIfFalse));
+        return;
+    }
+    // The operands of a chain of the same operator (a and b and c), first
+    // first, found without recursion: the chain leans left.
+    std::vector<const Expr*> operands;
+    const Expr* left = &condition;
+    for (const BinaryExpr* link = logic; link != nullptr && link->op == logic->op; link = logic_of(*left)) {
+        operands.push_back(link->right.get());
+        left = link->left.get();
+    }
+    operands.push_back(left);
+    std::reverse(operands.begin(), operands.end());
+    // An operand equal to what decides the chain (false for `and`, true for
+    // `or`) decides it; the last operand decides otherwise.
+    const bool decides = logic->op == BinaryOp::Or;
+    if (when == decides) {
+        for (const Expr* operand : operands) compile_condition(*operand, when, jumps);
+        return;
+    }
+    std::vector<std::size_t> decided;
+    for (std::size_t i = 0; i + 1 < operands.size(); ++i) compile_condition(*operands[i], decides, decided);
+    compile_condition(*operands.back(), when, jumps);
+    for (std::size_t jump : decided) patch_jump(jump);
+}
+
 void CodeGen::compile_if(const IfStmt& stmt) {
     std::vector<std::size_t> ends;
     auto branch = [&](const Expr& condition, const Block& body) {
-        compile_expr(condition);
-        const std::size_t skip = emit_jump(Opcode::JumpIfFalse);
+        std::vector<std::size_t> skips;
+        compile_condition(condition, false, skips);
         compile_block(body);
         ends.push_back(emit_jump(Opcode::Jump));
-        patch_jump(skip);
+        for (std::size_t skip : skips) patch_jump(skip);
     };
     branch(stmt.condition, stmt.then_block);
     for (const ElifBranch& elif : stmt.elif_branches) {
@@ -192,13 +243,13 @@ void CodeGen::compile_loop_body(const Block& body, std::size_t start) {
 
 void CodeGen::compile_while(const WhileStmt& stmt) {
     const std::size_t start = code_.size();
-    compile_expr(stmt.condition);
-    const std::size_t exit = emit_jump(Opcode::JumpIfFalse);
+    std::vector<std::size_t> exits;
+    compile_condition(stmt.condition, false, exits);
     enter_scope();
     compile_loop_body(stmt.body, start);
     exit_scope();
     emit_jump_to(start);
-    patch_jump(exit);
+    for (std::size_t exit : exits) patch_jump(exit);
     for (std::size_t jump : loops_.back().breaks) patch_jump(jump);
     loops_.pop_back();
 }

@@ -97,6 +97,25 @@ TEST(Statements, IfElifElseJumpToACommonEnd) {
                      "PushUnit", "Return"}));
 }
 
+// A condition made of `and` and `or` jumps where an operand decides it,
+// making no Bool: `a and b or c` enters the body when a and b are true
+// (b's JumpIfTrue), tries c when a or b is false, and skips the body when c
+// is false too.
+TEST(Statements, AndAndOrInConditionsJumpWhereAnOperandDecides) {
+    EXPECT_EQ(body_of_f("fn f(a: Bool, b: Bool, c: Bool):\n    if a and b or c:\n        print(1)\n"),
+              (Lines{"LoadLocal 0", "JumpIfFalse @16", "LoadLocal 1", "JumpIfTrue @24", "LoadLocal 2",
+                     "JumpIfFalse @37", "LoadConst 1", "CallBuiltin \"print\" 1", "Pop", "Jump @37", "PushUnit",
+                     "Return"}));
+    EXPECT_EQ(body_of_f("fn f(i: Int, ok: Bool):\n    while i < 3 and (ok or i == 0):\n        i = i + 1\n"),
+              (Lines{"LoadLocal 0", "LoadConst 3", "Less", "JumpIfFalse @48", "LoadLocal 1", "JumpIfTrue @32",
+                     "LoadLocal 0", "LoadConst 0", "Eq", "JumpIfFalse @48", "LoadLocal 0", "LoadConst 1", "Add",
+                     "StoreLocal 0", "Pop", "Jump @0", "PushUnit", "Return"}));
+    // As a value, `and` still makes its Bool.
+    EXPECT_EQ(body_of_f("fn f(a: Bool, b: Bool):\n    let c = a and b\n"),
+              (Lines{"LoadLocal 0", "JumpIfFalse @16", "LoadLocal 1", "Jump @17", "PushFalse", "StoreLocal 2", "Pop",
+                     "PushUnit", "Return"}));
+}
+
 TEST(Statements, WhileWithBreakAndContinue) {
     EXPECT_EQ(body_of_f("fn f():\n    while true:\n        break\n        continue\n"),
               (Lines{"PushTrue", "JumpIfFalse @21", "Jump @21", "Jump @0", "Jump @0", "PushUnit", "Return"}));

@@ -1816,6 +1816,15 @@ TEST(Superinstructions, CountingLoopsAndTextWalks) {
         {"range(10, 0, -4)",
          [](Pool& p, Code& c) { range_loop(p, c, {C::make_int(10), C::make_int(0), C::make_int(-4)}); }, "=> Int 18"},
         {"empty range", [](Pool& p, Code& c) { range_loop(p, c, {C::make_int(3), C::make_int(1)}); }, "=> Int 0"},
+        {"range(-2, 4)", [](Pool& p, Code& c) { range_loop(p, c, {C::make_int(-2), C::make_int(4)}); }, "=> Int 3"},
+        {"range over every Int but the largest",
+         [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(kMin)).op(LoadConst, p.integer(kMax)).op(ForInit, 2);
+             c.op(MakeTuple, 3);
+         },
+         "=> Tuple (1, " + std::to_string(kMin) + ", -1)"},
+        {"Float start", [](Pool& p, Code& c) { range_loop(p, c, {C::make_float(1.0), C::make_int(3)}); },
+         "!! 'range' expects Ints, got ('Float', 'Int')"},
         {"last value below the largest Int",
          [](Pool& p, Code& c) { range_loop(p, c, {C::make_int(kMax - 7), C::make_int(kMax), C::make_int(3)}, true); },
          "=> Int " + std::to_string(kMax - 1)},
@@ -1851,6 +1860,146 @@ TEST(Superinstructions, CountingLoopsAndTextWalks) {
         {"empty text", [](Pool& p, Code& c) { text_walk(p, c, C::make_string("")); }, "=> String "},
         {"no text: no round", [](Pool& p, Code& c) { text_walk(p, c, C::make_int(5)); }, "=> String "},
     });
+}
+
+// A comparison taken by a JumpIfTrue is fused as the opposite comparison
+// taken by a JumpIfFalse: the same outcomes, NaN's and texts among them, in
+// every shape of compare-and-jump.
+TEST(Superinstructions, ComparisonsTakenByJumpIfTrue) {
+    // local 0 = a; local 1 = b; then the comparison in the given shape and
+    // JumpIfTrue to "yes", else "no".
+    enum class Shape { TwoLocals, LocalConstant, StackConstant, SumConstant };
+    auto compare = [](Shape shape, Opcode cmp, Constant a, Constant b) {
+        return [shape, cmp, a, b](Pool& p, Code& c) {
+            c.op(LoadConst, p.add(a)).op(StoreLocal, 0).op(Pop);
+            c.op(LoadConst, p.add(b)).op(StoreLocal, 1).op(Pop);
+            switch (shape) {
+                case Shape::TwoLocals: c.op(LoadLocal, 0).op(LoadLocal, 1); break;
+                case Shape::LocalConstant: c.op(LoadLocal, 0).op(LoadConst, p.add(b)); break;
+                case Shape::StackConstant: c.op(LoadConst, p.add(a)).op(LoadConst, p.add(b)); break;
+                case Shape::SumConstant: c.op(LoadLocal, 0).op(LoadLocal, 0).op(Sub).op(LoadConst, p.add(b)); break;
+            }
+            const std::size_t yes = c.op(cmp).jump(JumpIfTrue);
+            c.op(LoadConst, p.text("no")).op(Return).land(yes);
+            c.op(LoadConst, p.text("yes"));
+        };
+    };
+    using C = Constant;
+    std::vector<Case> cases;
+    for (Shape shape : {Shape::TwoLocals, Shape::LocalConstant, Shape::StackConstant}) {
+        cases.push_back({"less", compare(shape, Less, C::make_int(1), C::make_int(2)), "=> String yes"});
+        cases.push_back({"not less", compare(shape, Less, C::make_int(2), C::make_int(2)), "=> String no"});
+        cases.push_back({"equal", compare(shape, Eq, C::make_int(-4), C::make_int(-4)), "=> String yes"});
+        cases.push_back({"not equal", compare(shape, NotEq, C::make_int(-4), C::make_int(-4)), "=> String no"});
+        cases.push_back({"greater equal", compare(shape, GreaterEq, C::make_float(2.5), C::make_float(2.5)),
+                         "=> String yes"});
+        cases.push_back(
+            {"NaN is not less", compare(shape, Less, C::make_float(kNaN), C::make_float(1.0)), "=> String no"});
+        cases.push_back({"NaN is not greater equal", compare(shape, GreaterEq, C::make_float(1.0), C::make_float(kNaN)),
+                         "=> String no"});
+        cases.push_back({"NaN is unequal to itself", compare(shape, NotEq, C::make_float(kNaN), C::make_float(kNaN)),
+                         "=> String yes"});
+        cases.push_back(
+            {"an Int and a Float never compare", compare(shape, Less, C::make_int(1), C::make_float(2.5)), "=> String no"});
+        cases.push_back({"equal texts", compare(shape, Eq, C::make_string("ab"), C::make_string("ab")), "=> String yes"});
+        cases.push_back(
+            {"unequal texts", compare(shape, NotEq, C::make_string("ab"), C::make_string("ac")), "=> String yes"});
+        cases.push_back({"texts are not ordered", compare(shape, Less, C::make_string("a"), C::make_string("b")),
+                         "=> String no"});
+        cases.push_back({"a text and an Int", compare(shape, Eq, C::make_string("1"), C::make_int(1)), "=> String no"});
+    }
+    // local 0 - local 0 against b: 0 < 1, NaN - NaN is NaN.
+    cases.push_back({"a difference below a constant",
+                     compare(Shape::SumConstant, Less, C::make_int(7), C::make_int(1)), "=> String yes"});
+    cases.push_back({"a NaN difference not below a constant",
+                     compare(Shape::SumConstant, Less, C::make_float(kNaN), C::make_float(1.0)), "=> String no"});
+    cases.push_back({"a NaN difference unequal to a constant",
+                     compare(Shape::SumConstant, NotEq, C::make_float(kNaN), C::make_float(1.0)), "=> String yes"});
+    cases.push_back({"a condition of another type", [](Pool& p, Code& c) {
+                         c.op(LoadConst, p.integer(1)).op(JumpIfTrue, 0);
+                     }, "!! Expected Bool in jump condition, found 'Int'"});
+    run_cases(cases);
+}
+
+// A global read where a number constant would be (a grid's `let W = 120`)
+// is fused as the constant would be, and gives what the plain LoadGlobal
+// gives whatever the global holds: a number, a value of another type, or
+// nothing yet.
+TEST(Superinstructions, GlobalsWhereConstantsStand) {
+    using C = Constant;
+    // Defines the global "g" as `value` (unless it is Unit: then it stays
+    // undefined), sets local 0 = 7 and local 1 = 2, then runs `shape`.
+    auto with_global = [](Constant value, std::function<void(Pool&, Code&)> shape) {
+        return [value, shape](Pool& p, Code& c) {
+            if (value.tag() != Constant::Tag::Unit) c.op(LoadConst, p.add(value)).op(DefineGlobal, p.text("g"));
+            c.op(LoadConst, p.integer(7)).op(StoreLocal, 0).op(Pop);
+            c.op(LoadConst, p.integer(2)).op(StoreLocal, 1).op(Pop);
+            shape(p, c);
+        };
+    };
+    // Each shape leaves a Tuple of what it computed, or fails.
+    const std::vector<std::pair<std::string, std::function<void(Pool&, Code&)>>> shapes = {
+        {"local op global", [](Pool& p, Code& c) {
+             c.op(LoadLocal, 0).op(LoadGlobal, p.text("g")).op(Mul).op(MakeTuple, 1);
+         }},
+        {"value op global", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(9)).op(LoadGlobal, p.text("g")).op(Mod).op(MakeTuple, 1);
+         }},
+        {"value op value op global", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(9)).op(LoadConst, p.integer(4)).op(Add).op(LoadGlobal, p.text("g")).op(Sub);
+             c.op(MakeTuple, 1);
+         }},
+        {"value op local op global", [](Pool& p, Code& c) {
+             c.op(LoadConst, p.integer(9)).op(LoadLocal, 0).op(Add).op(LoadGlobal, p.text("g")).op(Div);
+             c.op(MakeTuple, 1);
+         }},
+        {"local op local op global", [](Pool& p, Code& c) {
+             c.op(LoadLocal, 0).op(LoadLocal, 1).op(Add).op(LoadGlobal, p.text("g")).op(Add).op(MakeTuple, 1);
+         }},
+        {"local against global", [](Pool& p, Code& c) {
+             const std::size_t no = c.op(LoadLocal, 0).op(LoadGlobal, p.text("g")).op(Less).jump(JumpIfFalse);
+             c.op(LoadConst, p.text("below")).op(MakeTuple, 1).op(Return).land(no);
+             c.op(LoadConst, p.text("not below")).op(MakeTuple, 1);
+         }},
+        {"value against global", [](Pool& p, Code& c) {
+             const std::size_t no = c.op(LoadConst, p.integer(3)).op(LoadGlobal, p.text("g")).op(GreaterEq).jump(JumpIfFalse);
+             c.op(LoadConst, p.text("at least")).op(MakeTuple, 1).op(Return).land(no);
+             c.op(LoadConst, p.text("less")).op(MakeTuple, 1);
+         }},
+        {"a loop bounded by a global, changed in the loop", [](Pool& p, Code& c) {
+             // while local 1 < g: g = g - 1; local 1 = local 1 + 1
+             const std::uint32_t top = c.here();
+             const std::size_t exit = c.op(LoadLocal, 1).op(LoadGlobal, p.text("g")).op(Less).jump(JumpIfFalse);
+             c.op(LoadGlobal, p.text("g")).op(LoadConst, p.integer(1)).op(Sub).op(StoreGlobal, p.text("g")).op(Pop);
+             c.op(LoadLocal, 1).op(LoadConst, p.integer(1)).op(Add).op(StoreLocal, 1).op(Pop);
+             c.op(Jump, top).land(exit);
+             c.op(LoadLocal, 1).op(LoadGlobal, p.text("g")).op(MakeTuple, 2);
+         }},
+    };
+    const std::vector<std::pair<Constant, std::vector<std::string>>> globals = {
+        {C::make_int(5),
+         {"(35,)", "(4,)", "(8,)", "(3,)", "(14,)", "(not below,)", "(less,)", "(4, 3)"}},
+        {C::make_float(4.0),
+         {"!! Cannot multiply 'Int' and 'Float'", "!! Cannot apply modulo to 'Int' and 'Float'",
+          "!! Cannot subtract 'Int' and 'Float'", "!! Cannot divide 'Int' and 'Float'",
+          "!! Cannot add types 'Int' and 'Float'", "(not below,)", "(less,)", "(2, 4)"}},
+        {C::make_int(0),
+         {"(0,)", "!! Modulo by zero", "(13,)", "!! Division by zero", "(9,)", "(not below,)", "(at least,)", "(2, 0)"}},
+        {C::make_string("W"),
+         {"!! Cannot multiply 'Int' and 'String'", "!! Cannot apply modulo to 'Int' and 'String'",
+          "!! Cannot subtract 'Int' and 'String'", "!! Cannot divide 'Int' and 'String'",
+          "!! Cannot add types 'Int' and 'String'", "(not below,)", "(less,)", "(2, W)"}},
+        {C::make_unit(), std::vector<std::string>(shapes.size(), "!! Undefined global variable 'g'")},
+    };
+    std::vector<Case> cases;
+    for (const auto& [value, outcomes] : globals) {
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            const std::string& outcome = outcomes[i];
+            cases.push_back({shapes[i].first.c_str(), with_global(value, shapes[i].second),
+                             outcome.starts_with("!!") ? outcome : "=> Tuple " + outcome});
+        }
+    }
+    run_cases(cases);
 }
 
 }  // namespace
