@@ -231,29 +231,13 @@ bool NativeCompiler::fresh_call(const Expr& value) const {
 bool NativeCompiler::emitted_fresh(std::size_t value_at, const Expr& value_expr) const {
     if (const auto* call = without_grouping(value_expr)->as<CallExpr>(); call != nullptr && fresh_calls_.contains(call))
         return true;
-    if (const auto* sum = without_grouping(value_expr)->as<BinaryExpr>()) {
-        const auto written = fresh_written_.find(sum);
-        if (written != fresh_written_.end() && written->second >= value_at) return true;
-    }
-    std::string_view value = std::string_view(output_).substr(value_at);
-    const auto chain_next = [](std::string_view call) {
-        return call.starts_with("ol_str_chain_next(") || call.starts_with("ol_str_chain_next_int(");
-    };
-    // A long chain (emit_long_chain) is a statement expression whose value
-    // is the variable of its last link: fresh when that link is the chain's.
-    constexpr std::string_view kOpen = "({ __auto_type ", kLink = "; __auto_type ", kClose = "; })";
-    if (value.starts_with(kOpen) && value.ends_with(kClose)) {
-        value.remove_suffix(kClose.size());
-        const std::size_t last = value.rfind(kLink);
-        const std::size_t result = value.rfind("; ");
-        if (last == std::string_view::npos || result == std::string_view::npos) return false;
-        const std::string_view link = value.substr(last + kLink.size());
-        const std::string_view name = value.substr(result + 2);
-        return link.starts_with(name) && link.substr(name.size()).starts_with(" = ") &&
-               chain_next(link.substr(name.size() + 3));
-    }
-    return value.starts_with("ol_str_concat_fresh(") || value.starts_with("ol_str_concat_int_fresh(") ||
-           chain_next(value);
+    // A sum is fresh when emit_binary wrote it as a text of its own while the
+    // value was written: alone, as the value of its held operands
+    // (`({ ...; ol_str_chain_next(...); })`) or as a long chain's last link.
+    const auto* sum = without_grouping(value_expr)->as<BinaryExpr>();
+    if (sum == nullptr) return false;
+    const auto written = fresh_written_.find(sum);
+    return written != fresh_written_.end() && written->second >= value_at;
 }
 
 void NativeCompiler::emit_refill(const AssignStmt& assign, const RefillOf& refill, const std::string& flag) {
